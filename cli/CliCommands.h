@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+#include <QTextStream>
+
+// The commands of pithbook-cli. Each writes its result to `out`, messages to
+// `err`, and returns the process exit status.
+int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
+int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
+int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err);

@@ -1,0 +1,72 @@
+#include "CliCommands.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: pithbook-cli COMMAND [OPTIONS] DB_DIR\n"
+    "\n"
+    "Works on one Pithbook database directory (the folder holding quotes.pbd,\n"
+    "authors.pbd and categories.pbd).\n"
+    "\n"
+    "Commands:\n"
+    "  export [--format json] DB_DIR  print the whole database as UTF-8 JSON\n"
+    "  check DB_DIR                   report each file's version, records and damage;\n"
+    "                                 exit status 0 when all is well, 1 otherwise\n"
+    "  upgrade DB_DIR                 rewrite the database in the current file format\n"
+    "\n"
+    "Options:\n"
+    "  --help                         show this help\n"
+    "  --version                      show the version\n";
+
+int usageError(QTextStream& err, const QString& why)
+{
+    err << "pithbook-cli: " << why << "\n\n" << kUsage;
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList args = app.arguments().mid(1);
+
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        out << kUsage;
+        return 0;
+    }
+    if (args.contains(QStringLiteral("--version"))) {
+        out << "pithbook-cli " << PITHBOOK_VERSION << "\n";
+        return 0;
+    }
+    if (args.isEmpty())
+        return usageError(err, QStringLiteral("no command given"));
+
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("export")) {
+        const qsizetype f = args.indexOf(QStringLiteral("--format"));
+        if (f >= 0) {
+            if (f + 1 >= args.size() || args[f + 1] != QLatin1String("json"))
+                return usageError(err, QStringLiteral("the only export format is json"));
+            args.remove(f, 2);
+        }
+    }
+    if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
+        return usageError(err, QStringLiteral("expected one database directory"));
+
+    if (command == QLatin1String("export"))
+        return ExportCommand(args[0], out, err);
+    if (command == QLatin1String("check"))
+        return CheckCommand(args[0], out, err);
+    if (command == QLatin1String("upgrade"))
+        return UpgradeCommand(args[0], out, err);
+    return usageError(err, QStringLiteral("unknown command \"%1\"").arg(command));
+}

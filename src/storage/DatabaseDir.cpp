@@ -1,0 +1,189 @@
+#include "DatabaseDir.h"
+
+#include "TDateTime.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+QString withSlash(const QString& path)
+{
+    QString p = QDir::cleanPath(path);
+    if (!p.endsWith(QLatin1Char('/')))
+        p += QLatin1Char('/');
+    return p;
+}
+
+bool writableDir(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && info.isWritable();
+}
+
+} // namespace
+
+QString DataDir(const QString& programDir, const QString& overrideDir)
+{
+    if (!overrideDir.isEmpty())
+        return withSlash(QDir(overrideDir).absolutePath());
+    const QString beside = QDir(programDir).filePath(QStringLiteral("Data"));
+    if (QFileInfo(beside).isDir() ? writableDir(beside) : writableDir(programDir))
+        return withSlash(beside);
+    QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (userData.isEmpty())
+        userData = QDir::homePath();
+    return withSlash(QDir(userData).filePath(QStringLiteral("Pithbook/Data")));
+}
+
+DirectoryScan ScanDirectory(const QString& dir)
+{
+    DirectoryScan scan;
+    const QFileInfoList entries =
+        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : entries) {
+        ++scan.entries;
+        if (!info.isDir())
+            scan.totalSize += info.size();
+        const QDateTime modified = info.lastModified();
+        if (modified.isValid() && (!scan.newestTime.isValid() || modified > scan.newestTime))
+            scan.newestTime = modified;
+    }
+    scan.newest = DateTimeValue::fromQDateTime(scan.newestTime);
+    return scan;
+}
+
+bool IsDatabaseDir(const QString& dir)
+{
+    if (!QFileInfo(dir).isDir())
+        return false;
+    for (DbFile f : {DbFile::Authors, DbFile::Folders, DbFile::Quotes})
+        if (!QFileInfo(DatabaseFilePath(dir, f)).isFile())
+            return false;
+    return true;
+}
+
+int CompareNamesAZ(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t ca = a[i].unicode(), cb = b[i].unicode();
+        if (ca >= u'a' && ca <= u'z')
+            ca -= 32;
+        if (cb >= u'a' && cb <= u'z')
+            cb -= 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::vector<DatabaseEntry> ListDatabases(const QString& dataDir, bool plainOnly)
+{
+    std::vector<DatabaseEntry> out;
+    QDir::Filters filters = QDir::Dirs | QDir::NoDotAndDotDot;
+    if (!plainOnly)
+        filters |= QDir::Hidden | QDir::System;
+    const QFileInfoList dirs = QDir(dataDir).entryInfoList(filters);
+    for (const QFileInfo& info : dirs) {
+        if (plainOnly && info.isSymLink())
+            continue;
+        if (!IsDatabaseDir(info.filePath()))
+            continue;
+        out.push_back({info.fileName(), ScanDirectory(info.filePath())});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const DatabaseEntry& a, const DatabaseEntry& b) {
+        return CompareNamesAZ(a.name, b.name) < 0;
+    });
+    return out;
+}
+
+NameCheck CheckNewDatabaseName(const QString& dataDir, const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return NameCheck::Empty;
+    if (trimmed == QLatin1String(".") || trimmed == QLatin1String(".."))
+        return NameCheck::Invalid;
+    // Characters no file system here or on Windows takes in a directory name.
+    static const QString forbidden = QStringLiteral("/\\<>:\"|?*");
+    for (QChar c : trimmed)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || forbidden.contains(c))
+            return NameCheck::Invalid;
+    if (trimmed.toUtf8().size() > 255)
+        return NameCheck::Invalid;
+    const QStringList existing =
+        QDir(dataDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : existing)
+        if (e.compare(trimmed, Qt::CaseInsensitive) == 0)
+            return NameCheck::Exists;
+    return NameCheck::Ok;
+}
+
+// ---- whole databases -----------------------------------------------------------
+
+bool DatabaseLoadReport::anyUnreadable() const
+{
+    return folders.isUnreadable() || quotes.isUnreadable() || authors.isUnreadable();
+}
+
+bool DatabaseLoadReport::anyDamaged() const
+{
+    return folders.isDamaged() || quotes.isDamaged() || authors.isDamaged();
+}
+
+QStringList DatabaseLoadReport::messages() const
+{
+    QStringList out;
+    for (const FileReport* r : {&folders, &quotes, &authors}) {
+        if (!r->isUnreadable() && !r->isDamaged())
+            continue;
+        const QString file = QFileInfo(r->path).fileName();
+        QString text = r->isUnreadable()
+                           ? QStringLiteral("The file \"%1\" could not be read: %2").arg(file, r->problems.join(QLatin1Char(' ')))
+                           : QStringLiteral("The file \"%1\" is damaged; what could be read was loaded. %2")
+                                 .arg(file, r->problems.join(QLatin1Char(' ')));
+        if (!r->keptCopy.isEmpty())
+            text += QStringLiteral(" A copy of it was kept as \"%1\".").arg(QFileInfo(r->keptCopy).fileName());
+        out << text;
+    }
+    return out;
+}
+
+DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies)
+{
+    DatabaseLoadReport report;
+    db.clear();
+    report.folders = LoadFolders(dbDir, db.folders, db.NextFolderId);
+    if (report.folders.state != FileReport::State::Read || db.folders.isEmpty()) {
+        db.buildDefaultTree();
+        report.defaultTree = true;
+    }
+    report.quotes = LoadQuotes(dbDir, db.quotes);
+    report.authors = LoadAuthors(dbDir, db.authors);
+    db.TreeModified = false;
+
+    if (keepCopies) {
+        for (FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
+            const bool worthKeeping = (r->isUnreadable() && r->fileSize > 0) || r->isDamaged();
+            if (worthKeeping && QFileInfo(r->path).isFile())
+                r->keptCopy = KeepCopyOfFile(r->path);
+        }
+    }
+    return report;
+}
+
+SaveResult SaveDatabase(const QString& dbDir, const Database& db)
+{
+    SaveResult r = SaveFolders(dbDir, db.folders);
+    if (!r.ok())
+        return r;
+    r = SaveQuotes(dbDir, db.quotes);
+    if (!r.ok())
+        return r;
+    return SaveAuthors(dbDir, db.authors);
+}

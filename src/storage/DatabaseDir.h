@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Database.h"
+#include "DatabaseFiles.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Where databases live, which directories are databases, and reading and
+// writing a whole database.
+
+// The data directory, always ending in '/': `overrideDir` when given; else
+// "Data/" beside the program when that can be written (portable use); else
+// "Pithbook/Data/" in the user's data location.
+QString DataDir(const QString& programDir, const QString& overrideDir = QString());
+
+struct DirectoryScan {
+    qint64 totalSize = 0; // sum of the sizes of the entries; subdirectories count 0
+    int entries = 0;
+    TDateTime newest = 0; // latest modification time; 0 when there are no entries
+    QDateTime newestTime;
+};
+// Every entry of the directory but "." and "..", without entering subdirectories.
+DirectoryScan ScanDirectory(const QString& dir);
+
+// True when the directory holds the three database files, whatever the case of
+// their names.
+bool IsDatabaseDir(const QString& dir);
+
+struct DatabaseEntry {
+    QString name;
+    DirectoryScan scan;
+};
+// The databases of the data directory sorted by name (A-Z without case).
+// `plainOnly` leaves out hidden entries and symbolic links.
+std::vector<DatabaseEntry> ListDatabases(const QString& dataDir, bool plainOnly = false);
+int CompareNamesAZ(QStringView a, QStringView b);
+
+enum class NameCheck { Ok, Empty, Invalid, Exists };
+// Whether `name` (trimmed) can be the name of a new database in `dataDir`.
+NameCheck CheckNewDatabaseName(const QString& dataDir, const QString& name);
+
+struct DatabaseLoadReport {
+    FileReport folders, quotes, authors;
+    bool defaultTree = false; // the folder file could not be read: the default tree is shown
+
+    bool anyUnreadable() const;
+    bool anyDamaged() const;
+    // One plain paragraph per file that was unreadable or damaged, saying
+    // where a copy was kept.
+    QStringList messages() const;
+};
+
+// Empties `db` and reads the folder, quotes and authors files of `dbDir`.
+// When the folder file cannot be read the default tree takes its place. With
+// `keepCopies`, a file that could not be read whole is first copied beside
+// itself, so that the next save cannot lose it.
+DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies = true);
+
+// Writes folders, quotes and authors in that order; stops at the first failure.
+SaveResult SaveDatabase(const QString& dbDir, const Database& db);

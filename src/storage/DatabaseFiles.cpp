@@ -1,0 +1,481 @@
+#include "DatabaseFiles.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kQuoteRecord21 = 520;
+constexpr int kQuoteRecord20 = 272;
+// Texts shorter than this are what every version of the program reads back;
+// longer ones are taken in too, so that such a file stays readable.
+constexpr std::int32_t kClassicTextLimit = 8000;
+// A cut author record is kept when it still holds its id.
+constexpr int kAuthorKeepBytes = 8;
+// A cut folder record is kept when it still holds its name and level.
+constexpr int kFolderKeepBytes = 100;
+
+qint64 sizeOf(const char* header) { return qint64(std::strlen(header)); }
+
+// The header as text up to its first zero byte.
+QByteArrayView headerText(QByteArrayView bytes, qint64 length)
+{
+    QByteArrayView head = bytes.first(std::min<qint64>(length, bytes.size()));
+    const qsizetype zero = head.indexOf('\0');
+    return zero < 0 ? head : head.first(zero);
+}
+
+// Shared checks before any record: returns false (and fills the report) when
+// the file cannot be read at all.
+bool checkHeader(QByteArrayView bytes, const char* expected, FileReport& r)
+{
+    r.fileSize = bytes.size();
+    const qint64 headerSize = sizeOf(expected);
+    if (bytes.size() < headerSize) {
+        r.state = FileReport::State::Unreadable;
+        r.problems << (bytes.isEmpty() ? QStringLiteral("The file is empty.")
+                                       : QStringLiteral("The file is too short to hold its header."));
+        return false;
+    }
+    if (headerText(bytes, headerSize) != QByteArrayView(expected)) {
+        r.state = FileReport::State::Unreadable;
+        r.problems << QStringLiteral("The file does not start with a header this program knows "
+                                     "(a foreign file or one from a newer version).");
+        return false;
+    }
+    return true;
+}
+
+QString versionOf(const char* header)
+{
+    return QString::fromLatin1(header).section(QLatin1Char(' '), 3, 3);
+}
+
+std::int32_t readInt32(QByteArrayView bytes, qint64 pos)
+{
+    return qFromLittleEndian<std::int32_t>(bytes.data() + pos);
+}
+
+void appendInt32(QByteArray& out, std::int32_t v)
+{
+    char raw[4];
+    qToLittleEndian(v, raw);
+    out.append(raw, 4);
+}
+
+} // namespace
+
+// ---- quotes ---------------------------------------------------------------------
+
+FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out)
+{
+    FileReport r;
+    r.fileSize = bytes.size();
+    const qint64 headerSize = sizeOf(FileHeaders::Quotes21);
+    int recordSize = 0;
+    if (bytes.size() >= headerSize &&
+        headerText(bytes, headerSize) == QByteArrayView(FileHeaders::Quotes20)) {
+        recordSize = kQuoteRecord20;
+        r.version = versionOf(FileHeaders::Quotes20);
+    } else if (checkHeader(bytes, FileHeaders::Quotes21, r)) {
+        recordSize = kQuoteRecord21;
+        r.version = versionOf(FileHeaders::Quotes21);
+    } else {
+        return r;
+    }
+
+    QuoteList list;
+    list.reserve(std::size_t(std::max<qint64>(0, (bytes.size() - headerSize) / (recordSize + 64))));
+    int longTexts = 0;
+    qint64 pos = headerSize;
+    while (pos < bytes.size()) {
+        const qint64 available = bytes.size() - pos;
+        if (available < recordSize)
+            r.problems << QStringLiteral("The last quotation is cut short (%1 of %2 bytes).")
+                              .arg(available)
+                              .arg(recordSize);
+        TQuoteNodeData q = RecordImage::decodeQuote(bytes.sliced(pos, std::min<qint64>(available, recordSize)));
+        pos += std::min<qint64>(available, recordSize);
+
+        std::int32_t length = 0;
+        if (bytes.size() - pos >= 4) {
+            length = readInt32(bytes, pos);
+            pos += 4;
+        } else if (available >= recordSize) {
+            r.problems << QStringLiteral("The last quotation is cut short before its text length.");
+            pos = bytes.size();
+        }
+        q.TextLength = length;
+        if (length < 0) {
+            r.problems << QStringLiteral("Quotation %1 has a text length below zero (%2).")
+                              .arg(list.size() + 1)
+                              .arg(length);
+        } else if (length > 0) {
+            const qint64 take = std::min<qint64>(length, bytes.size() - pos);
+            if (take < length)
+                r.problems << QStringLiteral("The text of the last quotation is cut short "
+                                             "(%1 of %2 bytes).")
+                                  .arg(take)
+                                  .arg(length);
+            if (length >= kClassicTextLimit)
+                ++longTexts;
+            QByteArrayView text = bytes.sliced(pos, take);
+            const qsizetype zero = text.indexOf('\0');
+            q.Text = (zero < 0 ? text : text.first(zero)).toByteArray();
+            pos += take;
+        }
+        r.tombstones += q.Deleted != 0;
+        list.push_back(std::move(q));
+    }
+    if (longTexts)
+        r.notes << QStringLiteral("%1 quotation text(s) of 8000 bytes or more.").arg(longTexts);
+    r.records = int(list.size());
+    r.state = FileReport::State::Read;
+    out = std::move(list);
+    return r;
+}
+
+QByteArray SerializeQuotes(const QuoteList& quotes)
+{
+    qint64 total = sizeOf(FileHeaders::Quotes21);
+    for (const auto& q : quotes)
+        if (q.isLive())
+            total += kQuoteRecord21 + 4 + q.Text.size();
+    QByteArray out;
+    out.reserve(total);
+    out.append(FileHeaders::Quotes21);
+    for (const auto& q : quotes) {
+        if (!q.isLive())
+            continue;
+        out.append(RecordImage::encode(q));
+        appendInt32(out, std::int32_t(q.Text.size()));
+        out.append(q.Text);
+    }
+    return out;
+}
+
+// ---- authors --------------------------------------------------------------------
+
+FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
+{
+    FileReport r;
+    if (!checkHeader(bytes, FileHeaders::Authors, r))
+        return r;
+    r.version = versionOf(FileHeaders::Authors);
+    const qint64 headerSize = sizeOf(FileHeaders::Authors);
+    AuthorList list;
+    list.reserve(int((bytes.size() - headerSize) / TAuthorNodeData::RecordSize));
+    QHash<std::int32_t, int> seen;
+    for (qint64 pos = headerSize; pos < bytes.size(); pos += TAuthorNodeData::RecordSize) {
+        const qint64 available = bytes.size() - pos;
+        if (available < TAuthorNodeData::RecordSize) {
+            r.problems << QStringLiteral("The last author is cut short (%1 of %2 bytes)%3.")
+                              .arg(available)
+                              .arg(TAuthorNodeData::RecordSize)
+                              .arg(available >= kAuthorKeepBytes ? QStringLiteral("; kept as far as it goes")
+                                                                 : QStringLiteral("; left out"));
+            if (available < kAuthorKeepBytes)
+                break;
+        }
+        TAuthorNodeData a =
+            RecordImage::decodeAuthor(bytes.sliced(pos, std::min<qint64>(available, TAuthorNodeData::RecordSize)));
+        if (a.isLive() && seen.contains(a.AuthorId))
+            r.problems << QStringLiteral("Authors %1 and %2 share the id %3.")
+                              .arg(seen.value(a.AuthorId) + 1)
+                              .arg(list.size() + 1)
+                              .arg(a.AuthorId);
+        else if (a.isLive())
+            seen.insert(a.AuthorId, list.size());
+        r.tombstones += a.Deleted != 0;
+        list.append(a);
+    }
+    r.records = list.size();
+    r.state = FileReport::State::Read;
+    out = std::move(list);
+    return r;
+}
+
+QByteArray SerializeAuthors(const AuthorList& authors)
+{
+    QByteArray out;
+    out.reserve(sizeOf(FileHeaders::Authors) + qint64(authors.size()) * TAuthorNodeData::RecordSize);
+    out.append(FileHeaders::Authors);
+    for (const auto& a : authors.items())
+        if (a.isLive())
+            out.append(RecordImage::encode(a));
+    return out;
+}
+
+// ---- folders --------------------------------------------------------------------
+
+namespace {
+
+// Places a record in the tree being rebuilt, after `previous`, by its level.
+FolderNode* placeFolder(FolderTree& tree, FolderNode* previous, const TFolderNodeData& d)
+{
+    if (!previous)
+        return tree.insert(nullptr, d);
+    const int level = d.Level;
+    const int p = previous->depth();
+    if (level == p)
+        return tree.insert(previous->parent(), d);
+    if (level == p + 1)
+        return tree.insert(previous, d);
+    if (level < p) {
+        FolderNode* n = previous->parent();
+        while (n && n->depth() > level)
+            n = n->parent();
+        return tree.insert(n ? n->parent() : nullptr, d);
+    }
+    // A jump of more than one level: the previous node takes the record.
+    tree.edit(previous) = d;
+    previous->setExpanded(d.Expanded != 0);
+    return previous;
+}
+
+} // namespace
+
+FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& nextFolderId)
+{
+    FileReport r;
+    if (!checkHeader(bytes, FileHeaders::Folders, r))
+        return r;
+    r.version = versionOf(FileHeaders::Folders);
+    const qint64 headerSize = sizeOf(FileHeaders::Folders);
+
+    tree.clear();
+    nextFolderId = Database::FirstNextFolderId;
+    FolderNode* previous = nullptr;
+    for (qint64 pos = headerSize; pos < bytes.size(); pos += TFolderNodeData::RecordSize) {
+        const qint64 available = bytes.size() - pos;
+        if (available < TFolderNodeData::RecordSize) {
+            r.problems << QStringLiteral("The last folder is cut short (%1 of %2 bytes)%3.")
+                              .arg(available)
+                              .arg(TFolderNodeData::RecordSize)
+                              .arg(available >= kFolderKeepBytes ? QStringLiteral("; kept as far as it goes")
+                                                                 : QStringLiteral("; left out"));
+            if (available < kFolderKeepBytes)
+                break;
+        }
+        TFolderNodeData d =
+            RecordImage::decodeFolder(bytes.sliced(pos, std::min<qint64>(available, TFolderNodeData::RecordSize)));
+        const int index = r.records + 1;
+        if (d.Level < 0) {
+            r.problems << QStringLiteral("Folder %1 has a level below zero (%2); it was placed at the top level.")
+                              .arg(index)
+                              .arg(d.Level);
+            d.Level = 0;
+        } else if (previous ? d.Level > previous->depth() + 1 : d.Level > 0) {
+            r.problems << QStringLiteral("Folder %1 jumps from level %2 to level %3%4.")
+                              .arg(index)
+                              .arg(previous ? previous->depth() : 0)
+                              .arg(d.Level)
+                              .arg(previous ? QStringLiteral("; it replaced the folder before it")
+                                            : QString());
+        }
+        previous = placeFolder(tree, previous, d);
+        if (d.FolderId > 0 && d.FolderId > nextFolderId)
+            nextFolderId = d.FolderId;
+        ++r.records;
+    }
+    r.state = FileReport::State::Read;
+    return r;
+}
+
+QByteArray SerializeFolders(const FolderTree& tree)
+{
+    QByteArray out;
+    out.append(FileHeaders::Folders);
+    tree.forEachPreOrder([&out](FolderNode* n) {
+        TFolderNodeData d = n->data();
+        d.Expanded = n->isExpanded() ? 1 : 0;
+        d.Level = n->depth();
+        out.append(RecordImage::encode(d));
+    });
+    return out;
+}
+
+QByteArray SaveFolderNode(const FolderNode& node)
+{
+    TFolderNodeData d = node.data();
+    d.Expanded = node.isExpanded() ? 1 : 0;
+    d.Level = node.depth();
+    QByteArray out(FileHeaders::FolderNode);
+    out.append(RecordImage::encode(d));
+    return out;
+}
+
+bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out)
+{
+    const qint64 headerSize = sizeOf(FileHeaders::FolderNode);
+    if (record.size() < headerSize + TFolderNodeData::RecordSize ||
+        headerText(record, headerSize) != QByteArrayView(FileHeaders::FolderNode)) {
+        out = RecordImage::decodeFolder(QByteArrayView());
+        return false;
+    }
+    // Any trailing data after the record (a length and bytes) is ignored.
+    out = RecordImage::decodeFolder(record.sliced(headerSize, TFolderNodeData::RecordSize));
+    return true;
+}
+
+// ---- files ----------------------------------------------------------------------
+
+QString CanonicalFileName(DbFile file)
+{
+    switch (file) {
+    case DbFile::Quotes:
+        return QStringLiteral("Quotes.pbd");
+    case DbFile::Authors:
+        return QStringLiteral("Authors.pbd");
+    case DbFile::Folders:
+        return QStringLiteral("Categories.pbd");
+    }
+    return {};
+}
+
+QString DatabaseFilePath(const QString& dbDir, DbFile file)
+{
+    const QString canonical = CanonicalFileName(file);
+    QDir dir(dbDir);
+    if (dir.exists(canonical))
+        return dir.filePath(canonical);
+    const QString lower = canonical.toLower();
+    if (dir.exists(lower))
+        return dir.filePath(lower);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names)
+        if (name.compare(canonical, Qt::CaseInsensitive) == 0)
+            return dir.filePath(name);
+    return dir.filePath(canonical);
+}
+
+namespace {
+
+// Reads a whole file; a missing file gives state Missing.
+bool readWhole(const QString& path, QByteArray& bytes, FileReport& r)
+{
+    r.path = path;
+    QFile f(path);
+    if (!f.exists()) {
+        r.state = FileReport::State::Missing;
+        return false;
+    }
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.state = FileReport::State::Unreadable;
+        r.problems << QStringLiteral("The file cannot be opened: %1.").arg(f.errorString());
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.state = FileReport::State::Unreadable;
+        r.problems << QStringLiteral("The file cannot be read: %1.").arg(f.errorString());
+        return false;
+    }
+    return true;
+}
+
+template <typename Parse>
+FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
+{
+    FileReport pre;
+    QByteArray bytes;
+    const QString path = DatabaseFilePath(dbDir, which);
+    if (!readWhole(path, bytes, pre))
+        return pre;
+    FileReport r = parse(QByteArrayView(bytes));
+    r.path = path;
+    return r;
+}
+
+qint64 g_failAfter = -1;
+
+SaveResult saveFile(const QString& dbDir, DbFile which, const QByteArray& bytes)
+{
+    SaveResult result;
+    result.path = DatabaseFilePath(dbDir, which);
+    if (!QFileInfo(dbDir).isDir()) {
+        result.state = SaveResult::State::NoDirectory;
+        return result;
+    }
+    if (!WriteFileAtomically(result.path, bytes, &result.error))
+        result.state = SaveResult::State::Failed;
+    return result;
+}
+
+} // namespace
+
+FileReport LoadQuotes(const QString& dbDir, QuoteList& out)
+{
+    return loadFile(dbDir, DbFile::Quotes, [&out](QByteArrayView b) { return ParseQuotes(b, out); });
+}
+
+FileReport LoadAuthors(const QString& dbDir, AuthorList& out)
+{
+    return loadFile(dbDir, DbFile::Authors, [&out](QByteArrayView b) { return ParseAuthors(b, out); });
+}
+
+FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId)
+{
+    return loadFile(dbDir, DbFile::Folders,
+                    [&](QByteArrayView b) { return ParseFolders(b, tree, nextFolderId); });
+}
+
+SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes)
+{
+    return saveFile(dbDir, DbFile::Quotes, SerializeQuotes(quotes));
+}
+
+SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors)
+{
+    return saveFile(dbDir, DbFile::Authors, SerializeAuthors(authors));
+}
+
+SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree)
+{
+    return saveFile(dbDir, DbFile::Folders, SerializeFolders(tree));
+}
+
+void SetWriteFailureAfterForTesting(qint64 bytes) { g_failAfter = bytes; }
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    constexpr qint64 kChunk = 1 << 20;
+    for (qint64 pos = 0; pos < bytes.size(); pos += kChunk) {
+        const qint64 n = std::min<qint64>(kChunk, bytes.size() - pos);
+        const bool injectedFailure = g_failAfter >= 0 && pos + n > g_failAfter;
+        if (injectedFailure || file.write(bytes.constData() + pos, n) != n) {
+            if (error)
+                *error = injectedFailure ? QStringLiteral("No space left on device")
+                                         : file.errorString();
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString KeepCopyOfFile(const QString& path)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString copy = path + QStringLiteral(".unread-") + stamp;
+    for (int n = 2; QFileInfo::exists(copy); ++n)
+        copy = path + QStringLiteral(".unread-") + stamp + QLatin1Char('-') + QString::number(n);
+    return QFile::copy(path, copy) ? copy : QString();
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// The three database files (quotes, authors, folder tree) and the folder node
+// transfer record. Parsers work on the bytes of a whole file, so they can be
+// driven directly by tests and fuzzers; loaders and savers add the file system.
+
+namespace FileHeaders {
+inline constexpr char Quotes21[] = "Ovix - Pithbook v2.1 - Quotes ";
+inline constexpr char Quotes20[] = "Ovix - Pithbook v2.0 - Quotes ";
+inline constexpr char Authors[] = "Ovix - Pithbook v2.0 - Authors ";
+inline constexpr char Folders[] = "Ovix - Pithbook v2.0 - Categories ";
+inline constexpr char FolderNode[] = "Ovix - Branchly v1.2 - ";
+} // namespace FileHeaders
+
+enum class DbFile { Quotes, Authors, Folders };
+
+// What reading one file found.
+struct FileReport {
+    enum class State {
+        Missing,    // no such file: nothing read
+        Read,       // read; `problems` says what was damaged, if anything
+        Unreadable, // not a file this program can read (foreign, newer, too short): nothing read
+    };
+    QString path;
+    State state = State::Missing;
+    QString version;    // "v2.1", "v2.0" when the header was recognised
+    qint64 fileSize = 0;
+    int records = 0;    // records taken in, tombstones included
+    int tombstones = 0;
+    QStringList problems; // damage: each entry one plain sentence
+    QStringList notes;    // readable oddities worth knowing (long texts)
+    QString keptCopy;     // where a copy of a damaged or unreadable file was kept
+
+    bool isDamaged() const { return state == State::Read && !problems.isEmpty(); }
+    bool isUnreadable() const { return state == State::Unreadable; }
+};
+
+// ---- parsing and serialising -------------------------------------------------
+
+// On success (state Read) `out` is replaced by the file's records; otherwise
+// it is left alone.
+FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out);
+FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out);
+// Rebuilds `tree` from the level of each record and sets `nextFolderId`.
+FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& nextFolderId);
+
+QByteArray SerializeQuotes(const QuoteList& quotes);   // live records, v2.1
+QByteArray SerializeAuthors(const AuthorList& authors); // live records
+// Every node in pre-order with Expanded and Level taken from the tree.
+QByteArray SerializeFolders(const FolderTree& tree);
+
+// The transfer record of one folder node (copy, cut, paste, drag).
+QByteArray SaveFolderNode(const FolderNode& node);
+// Fills `out` from a transfer record. A record that is too short or carries a
+// foreign header is ignored: `out` becomes an all-zero payload and the result
+// is false. Setting TreeModified is the caller's business.
+bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out);
+
+// ---- files -----------------------------------------------------------------
+
+// The file of a database directory: an existing file whose name matches
+// whatever its case, else the name the program creates ("Quotes.pbd", ...).
+QString DatabaseFilePath(const QString& dbDir, DbFile file);
+QString CanonicalFileName(DbFile file);
+
+FileReport LoadQuotes(const QString& dbDir, QuoteList& out);
+FileReport LoadAuthors(const QString& dbDir, AuthorList& out);
+FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId);
+
+struct SaveResult {
+    enum class State { Written, NoDirectory, Failed };
+    State state = State::Written;
+    QString path;
+    QString error; // plain reason when Failed
+    bool ok() const { return state != State::Failed; }
+};
+
+// Each replaces its file atomically; when the directory is missing nothing is
+// written (NoDirectory). A failure leaves the old file whole.
+SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes);
+SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors);
+SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree);
+
+// Writes the bytes to the path through a temporary file that replaces the
+// old one only when everything was written.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
+
+// Test seam: when set to n >= 0, the next atomic writes fail after n bytes.
+void SetWriteFailureAfterForTesting(qint64 bytes);
+
+// Copies a file the program could not read (fully) next to it, under a name
+// that no later save touches; returns the copy's path, empty on failure.
+QString KeepCopyOfFile(const QString& path);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "Records.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FolderTree;
+
+// One folder of the tree: its record and its expanded state. A node owns its
+// children. Its record is read here and changed through FolderTree::edit, so
+// that the tree knows its lookups must be refreshed.
+class FolderNode {
+public:
+    FolderNode() = default;
+    FolderNode(const FolderNode&) = delete;
+    FolderNode& operator=(const FolderNode&) = delete;
+    ~FolderNode();
+
+    const TFolderNodeData& data() const { return m_data; }
+    bool isExpanded() const { return m_expanded; }
+    void setExpanded(bool expanded) { m_expanded = expanded; }
+
+    FolderNode* parent() const { return m_parent; }
+    int childCount() const { return int(m_children.size()); }
+    FolderNode* child(int i) const { return m_children[std::size_t(i)].get(); }
+    // Position among its siblings (among the top-level nodes for those).
+    int row() const;
+    // 0 for a top-level node.
+    int depth() const;
+    // True when this node is the other one or lies below it.
+    bool isInside(const FolderNode* other) const;
+
+private:
+    friend class FolderTree;
+    TFolderNodeData m_data;
+    bool m_expanded = true;
+    FolderNode* m_parent = nullptr;
+    const FolderTree* m_tree = nullptr;
+    std::vector<std::unique_ptr<FolderNode>> m_children;
+};
+
+// The folder tree of a database: any number of top-level nodes (the first is
+// normally the root folder, id 0), each with its subtree.
+class FolderTree {
+public:
+    FolderTree() = default;
+    FolderTree(const FolderTree&) = delete;
+    FolderTree& operator=(const FolderTree&) = delete;
+
+    int topLevelCount() const { return int(m_top.size()); }
+    FolderNode* topLevel(int i) const { return m_top[std::size_t(i)].get(); }
+    FolderNode* firstNode() const { return m_top.empty() ? nullptr : m_top.front().get(); }
+    bool isEmpty() const { return m_top.empty(); }
+    int nodeCount() const;
+
+    // Adds a node as child `position` of `parent` (a top-level node when parent
+    // is null); position -1 appends.
+    FolderNode* insert(FolderNode* parent, const TFolderNodeData& data, int position = -1);
+    // Takes a node and its subtree out of the tree; the caller owns it.
+    std::unique_ptr<FolderNode> take(FolderNode* node);
+    // Puts a node taken out before back in as child `position` of `parent`.
+    FolderNode* insert(FolderNode* parent, std::unique_ptr<FolderNode> node, int position = -1);
+    void remove(FolderNode* node) { take(node); }
+    void clear();
+    // Reorders the children of `parent` (top level when null) stably.
+    void sortChildren(FolderNode* parent,
+                      const std::function<bool(const FolderNode&, const FolderNode&)>& less);
+
+    // The record of a node, for changing it.
+    TFolderNodeData& edit(FolderNode* node);
+
+    // Nodes in pre-order: a node, then its children in order with theirs.
+    void forEachPreOrder(const std::function<void(FolderNode*)>& visit) const;
+    std::vector<FolderNode*> preOrder() const;
+    // The next node in pre-order after `node`, or null.
+    static FolderNode* nextPreOrder(const FolderNode* node, const FolderTree& tree);
+
+    // Bumped by every change of shape or of a record.
+    std::uint64_t generation() const { return m_generation; }
+
+private:
+    friend class FolderNode;
+    std::vector<std::unique_ptr<FolderNode>>& siblingsOf(FolderNode* parent);
+    const std::vector<std::unique_ptr<FolderNode>>& siblingsOf(const FolderNode* parent) const;
+    void adopt(FolderNode* node, FolderNode* parent);
+
+    std::vector<std::unique_ptr<FolderNode>> m_top;
+    std::uint64_t m_generation = 0;
+};

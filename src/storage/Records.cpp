@@ -1,0 +1,260 @@
+#include "Records.h"
+
+#include <QtEndian>
+
+#include <cstring>
+
+namespace {
+
+// Writes fields into a zeroed image at fixed offsets.
+class ImageWriter {
+public:
+    explicit ImageWriter(int size) : m_image(size, '\0') {}
+
+    void byte(int offset, std::uint8_t v) { m_image[offset] = static_cast<char>(v); }
+    void int32(int offset, std::int32_t v) { qToLittleEndian(v, m_image.data() + offset); }
+    void float64(int offset, double v)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        qToLittleEndian(bits, m_image.data() + offset);
+    }
+    template <typename T, std::size_t K>
+    void int32s(int offset, const std::array<T, K>& values)
+    {
+        for (std::size_t i = 0; i < K; ++i)
+            int32(offset + int(i) * 4, values[i]);
+    }
+    template <std::size_t K>
+    void bytes(int offset, const std::array<std::uint8_t, K>& values)
+    {
+        std::memcpy(m_image.data() + offset, values.data(), K);
+    }
+    template <int N>
+    void shortString(int offset, const ShortString<N>& s)
+    {
+        byte(offset, static_cast<std::uint8_t>(s.size()));
+        if (s.size())
+            std::memcpy(m_image.data() + offset + 1, s.view().data(), s.size());
+    }
+    QByteArray take() { return std::move(m_image); }
+
+private:
+    QByteArray m_image;
+};
+
+// Reads fields from an image that may be shorter than the record: bytes past
+// its end read as zero.
+class ImageReader {
+public:
+    explicit ImageReader(QByteArrayView image) : m_image(image) {}
+
+    std::uint8_t byte(int offset) const
+    {
+        return offset < m_image.size() ? static_cast<std::uint8_t>(m_image[offset]) : 0;
+    }
+    std::int32_t int32(int offset) const
+    {
+        unsigned char raw[4];
+        copy(offset, raw, 4);
+        return qFromLittleEndian<std::int32_t>(raw);
+    }
+    double float64(int offset) const
+    {
+        unsigned char raw[8];
+        copy(offset, raw, 8);
+        const std::uint64_t bits = qFromLittleEndian<std::uint64_t>(raw);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    template <typename T, std::size_t K>
+    void int32s(int offset, std::array<T, K>& values) const
+    {
+        for (std::size_t i = 0; i < K; ++i)
+            values[i] = int32(offset + int(i) * 4);
+    }
+    template <std::size_t K>
+    void bytes(int offset, std::array<std::uint8_t, K>& values) const
+    {
+        copy(offset, values.data(), K);
+    }
+    // A length byte larger than the capacity is cut to the capacity.
+    template <int N>
+    void shortString(int offset, ShortString<N>& s) const
+    {
+        unsigned char raw[N + 1];
+        copy(offset, raw, N + 1);
+        s.assign(QByteArrayView(reinterpret_cast<const char*>(raw + 1), std::min<int>(raw[0], N)));
+    }
+
+private:
+    void copy(int offset, void* out, int n) const
+    {
+        std::memset(out, 0, n);
+        const qsizetype available = std::max<qsizetype>(0, m_image.size() - offset);
+        if (available > 0)
+            std::memcpy(out, m_image.data() + offset, std::min<qsizetype>(n, available));
+    }
+
+    QByteArrayView m_image;
+};
+
+} // namespace
+
+bool TQuoteNodeData::inFolder(std::int32_t folderId) const
+{
+    for (std::int32_t id : FolderIds)
+        if (id > 0 && id == folderId)
+            return true;
+    return false;
+}
+
+QString TAuthorNodeData::displayName() const
+{
+    if (FirstName.isEmpty())
+        return Surname.text();
+    return Surname.text() + QStringLiteral(", ") + FirstName.text();
+}
+
+namespace RecordImage {
+
+QByteArray encode(const TQuoteNodeData& q)
+{
+    ImageWriter w(TQuoteNodeData::RecordSize);
+    w.byte(0, q.Deleted);
+    w.byte(1, q.Reserved1);
+    w.int32(4, q.Reserved4);
+    w.int32s(8, q.FolderIds);
+    w.int32(48, q.AuthorId);
+    w.shortString(52, q.Source);
+    w.float64(160, q.DateAdded);
+    w.bytes(168, q.Reserved168);
+    w.int32(180, q.QuoteYear);
+    w.int32(184, q.IconIndex);
+    w.int32(188, q.Rating);
+    w.int32s(192, q.Reserved192);
+    w.int32(212, q.Favorite);
+    w.shortString(216, q.FontName);
+    w.int32(252, q.TextColor);
+    w.int32(256, q.FontSize);
+    w.byte(260, q.Bold);
+    w.byte(261, q.Underline);
+    w.byte(262, q.StrikeOut);
+    w.byte(263, q.Italic);
+    w.shortString(264, q.Edition);
+    w.shortString(305, q.PageNumber);
+    w.shortString(346, q.Publisher);
+    w.shortString(407, q.City);
+    w.shortString(468, q.Language);
+    w.float64(504, q.CopyrightDate);
+    w.int32(512, static_cast<std::int32_t>(q.Text.size()));
+    // 516..519, the in-memory text reference, stays zero.
+    return w.take();
+}
+
+TQuoteNodeData decodeQuote(QByteArrayView image)
+{
+    ImageReader r(image);
+    TQuoteNodeData q;
+    q.Deleted = r.byte(0);
+    q.Reserved1 = r.byte(1);
+    q.Reserved4 = r.int32(4);
+    r.int32s(8, q.FolderIds);
+    q.AuthorId = r.int32(48);
+    r.shortString(52, q.Source);
+    q.DateAdded = r.float64(160);
+    r.bytes(168, q.Reserved168);
+    q.QuoteYear = r.int32(180);
+    q.IconIndex = r.int32(184);
+    q.Rating = r.int32(188);
+    r.int32s(192, q.Reserved192);
+    q.Favorite = r.int32(212);
+    r.shortString(216, q.FontName);
+    q.TextColor = r.int32(252);
+    q.FontSize = r.int32(256);
+    q.Bold = r.byte(260);
+    q.Underline = r.byte(261);
+    q.StrikeOut = r.byte(262);
+    q.Italic = r.byte(263);
+    r.shortString(264, q.Edition);
+    r.shortString(305, q.PageNumber);
+    r.shortString(346, q.Publisher);
+    r.shortString(407, q.City);
+    r.shortString(468, q.Language);
+    q.CopyrightDate = r.float64(504);
+    q.TextLength = r.int32(512);
+    return q;
+}
+
+QByteArray encode(const TAuthorNodeData& a)
+{
+    ImageWriter w(TAuthorNodeData::RecordSize);
+    w.int32(0, a.Deleted);
+    w.int32(4, a.AuthorId);
+    w.shortString(8, a.FirstName);
+    w.shortString(39, a.Surname);
+    w.int32(80, a.QuoteCount);
+    w.float64(88, a.BirthDate);
+    w.float64(96, a.DeathDate);
+    w.bytes(104, a.Reserved104);
+    w.shortString(112, a.Email);
+    w.shortString(213, a.HomePage);
+    w.shortString(469, a.Description);
+    return w.take();
+}
+
+TAuthorNodeData decodeAuthor(QByteArrayView image)
+{
+    ImageReader r(image);
+    TAuthorNodeData a;
+    a.Deleted = r.int32(0);
+    a.AuthorId = r.int32(4);
+    r.shortString(8, a.FirstName);
+    r.shortString(39, a.Surname);
+    a.QuoteCount = r.int32(80);
+    a.BirthDate = r.float64(88);
+    a.DeathDate = r.float64(96);
+    r.bytes(104, a.Reserved104);
+    r.shortString(112, a.Email);
+    r.shortString(213, a.HomePage);
+    r.shortString(469, a.Description);
+    return a;
+}
+
+QByteArray encode(const TFolderNodeData& f)
+{
+    ImageWriter w(TFolderNodeData::RecordSize);
+    w.byte(0, f.Expanded);
+    w.int32(4, f.FolderId);
+    w.int32(8, f.Reserved8);
+    w.shortString(12, f.Name);
+    w.int32(96, f.Level);
+    w.int32(100, f.QuoteCount);
+    w.int32s(104, f.Reserved104);
+    w.int32(112, f.FlagMarker);
+    w.int32(116, f.IconIndex);
+    w.int32s(120, f.Reserved120);
+    w.int32(128, f.TextColor);
+    return w.take();
+}
+
+TFolderNodeData decodeFolder(QByteArrayView image)
+{
+    ImageReader r(image);
+    TFolderNodeData f;
+    f.Expanded = r.byte(0);
+    f.FolderId = r.int32(4);
+    f.Reserved8 = r.int32(8);
+    r.shortString(12, f.Name);
+    f.Level = r.int32(96);
+    f.QuoteCount = r.int32(100);
+    r.int32s(104, f.Reserved104);
+    f.FlagMarker = r.int32(112);
+    f.IconIndex = r.int32(116);
+    r.int32s(120, f.Reserved120);
+    f.TextColor = r.int32(128);
+    return f;
+}
+
+} // namespace RecordImage
