@@ -6,6 +6,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -19,10 +20,14 @@ QString withSlash(const QString& path)
     return p;
 }
 
+// Tried rather than read off the permissions, which say little for the
+// super-user or on a read-only file system.
 bool writableDir(const QString& path)
 {
-    const QFileInfo info(path);
-    return info.isDir() && info.isWritable();
+    if (!QFileInfo(path).isDir())
+        return false;
+    QTemporaryFile probe(QDir(path).filePath(QStringLiteral(".pithbook-probe-XXXXXX")));
+    return probe.open();
 }
 
 } // namespace

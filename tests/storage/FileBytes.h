@@ -1,0 +1,58 @@
+#pragma once
+
+// Small builders for crafted database file images used by the file tests.
+
+#include "storage/DatabaseFiles.h"
+
+#include <QtEndian>
+
+inline QByteArray int32Bytes(std::int32_t v)
+{
+    char raw[4];
+    qToLittleEndian(v, raw);
+    return QByteArray(raw, 4);
+}
+
+inline TQuoteNodeData quoteWith(const QByteArray& text, std::int32_t authorId = 100, std::int32_t folder = 101)
+{
+    TQuoteNodeData q;
+    q.FolderIds.fill(-1);
+    q.FolderIds[0] = folder;
+    q.AuthorId = authorId;
+    q.Text = text;
+    return q;
+}
+
+// One record as a quotes file stores it: the first `recordSize` bytes of the
+// image, the length, the text.
+inline QByteArray quoteEntry(const TQuoteNodeData& q, int recordSize = 520)
+{
+    return RecordImage::encode(q).left(recordSize) + int32Bytes(std::int32_t(q.Text.size())) + q.Text;
+}
+
+inline TFolderNodeData folderRecord(std::int32_t id, const char* name, std::int32_t level, bool expanded = true)
+{
+    TFolderNodeData f;
+    f.FolderId = id;
+    f.Name.assign(name);
+    f.Level = level;
+    f.Expanded = expanded ? 1 : 0;
+    return f;
+}
+
+inline QByteArray foldersFile(std::initializer_list<TFolderNodeData> records)
+{
+    QByteArray out(FileHeaders::Folders);
+    for (const auto& r : records)
+        out += RecordImage::encode(r);
+    return out;
+}
+
+inline TAuthorNodeData authorWith(std::int32_t id, const char* surname, const char* first = "")
+{
+    TAuthorNodeData a;
+    a.AuthorId = id;
+    a.Surname.assign(surname);
+    a.FirstName.assign(first);
+    return a;
+}

@@ -1,0 +1,236 @@
+#include "FileBytes.h"
+#include "storage/DatabaseDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void makeDatabase(const QString& dir, int quotes = 0)
+{
+    QDir().mkpath(dir);
+    Database db;
+    db.buildDefaultTree();
+    for (int i = 0; i < quotes; ++i)
+        db.quotes.push_back(quoteWith("text " + QByteArray::number(i)));
+    QVERIFY(SaveDatabase(dir, db).ok());
+}
+} // namespace
+
+class TestDatabaseDir : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { SetWriteFailureAfterForTesting(-1); }
+
+    void saveWritesExactlyTheThreeFiles()
+    {
+        QTemporaryDir tmp;
+        Database db;
+        db.buildDefaultTree();
+        db.quotes.push_back(quoteWith("one"));
+        db.authors.append(authorWith(100, "Seneca"));
+        QCOMPARE(SaveDatabase(tmp.path(), db).state, SaveResult::State::Written);
+        QStringList files = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        QCOMPARE(files, (QStringList{"Authors.pbd", "Categories.pbd", "Quotes.pbd"}));
+        QVERIFY(IsDatabaseDir(tmp.path()));
+
+        Database back;
+        const DatabaseLoadReport r = LoadDatabase(tmp.path(), back);
+        QVERIFY(!r.anyUnreadable() && !r.anyDamaged() && !r.defaultTree);
+        QCOMPARE(back.quotes.size(), std::size_t(1));
+        QCOMPARE(back.authors.size(), 1);
+        QCOMPARE(back.NextFolderId, 101); // 100 raised to the highest id in the file
+        QCOMPARE(back.folders.nodeCount(), 2);
+    }
+
+    void missingDirectoryWritesNothing()
+    {
+        QTemporaryDir tmp;
+        Database db;
+        db.buildDefaultTree();
+        const SaveResult r = SaveDatabase(tmp.filePath("nowhere"), db);
+        QCOMPARE(r.state, SaveResult::State::NoDirectory);
+        QVERIFY(!QFileInfo::exists(tmp.filePath("nowhere")));
+    }
+
+    void failedWriteLeavesTheOldFileWhole()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.path(), 3);
+        const QByteArray before = readFile(tmp.filePath("Quotes.pbd"));
+
+        Database db;
+        LoadDatabase(tmp.path(), db);
+        for (int i = 0; i < 5000; ++i) // large enough to need several chunks
+            db.quotes.push_back(quoteWith(QByteArray(600, 'q')));
+        SetWriteFailureAfterForTesting(1 << 20);
+        const SaveResult r = SaveQuotes(tmp.path(), db.quotes);
+        SetWriteFailureAfterForTesting(-1);
+        QCOMPARE(r.state, SaveResult::State::Failed);
+        QVERIFY(!r.error.isEmpty());
+        QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), before);
+        QStringList files = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 3); // no temporary file left behind
+
+        // SaveDatabase stops at the first failure: quotes and authors are not written.
+        SetWriteFailureAfterForTesting(0);
+        const QByteArray authorsBefore = readFile(tmp.filePath("Authors.pbd"));
+        db.authors.append(authorWith(100, "New"));
+        QCOMPARE(SaveDatabase(tmp.path(), db).state, SaveResult::State::Failed);
+        SetWriteFailureAfterForTesting(-1);
+        QCOMPARE(readFile(tmp.filePath("Authors.pbd")), authorsBefore);
+    }
+
+    void unwritableDirectoryIsAnError()
+    {
+        // /proc takes no new files, even for the super-user.
+        QString error;
+        QVERIFY(!WriteFileAtomically(QStringLiteral("/proc/pithbook-test.pbd"), "x", &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void unreadableFilesAreCopiedBeforeAnythingElse()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.path(), 2);
+        const QByteArray foreign = QByteArray("Ovix - Pithbook v3.0 - Quotes ") + QByteArray(700, 'n');
+        writeFile(tmp.filePath("Quotes.pbd"), foreign);
+        QByteArray folders = readFile(tmp.filePath("Categories.pbd"));
+        folders.chop(10);
+        writeFile(tmp.filePath("Categories.pbd"), folders);
+
+        Database db;
+        const DatabaseLoadReport r = LoadDatabase(tmp.path(), db);
+        QVERIFY(r.quotes.isUnreadable());
+        QVERIFY(r.folders.isDamaged());
+        QVERIFY(db.quotes.empty());
+        QCOMPARE(readFile(r.quotes.keptCopy), foreign);
+        QCOMPARE(readFile(r.folders.keptCopy), folders);
+        const QStringList messages = r.messages();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages.join(' ').contains(QFileInfo(r.quotes.keptCopy).fileName()));
+
+        // The save that follows replaces the file; the copy survives it.
+        QVERIFY(SaveDatabase(tmp.path(), db).ok());
+        QCOMPARE(readFile(r.quotes.keptCopy), foreign);
+
+        // Without copies asked for, nothing is added to the directory.
+        const int entries = QDir(tmp.path()).count();
+        writeFile(tmp.filePath("Quotes.pbd"), foreign);
+        LoadDatabase(tmp.path(), db, false);
+        QCOMPARE(int(QDir(tmp.path()).count()), entries);
+    }
+
+    void unreadableFolderFileGivesTheDefaultTree()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.path());
+        writeFile(tmp.filePath("Categories.pbd"), "garbage");
+        Database db;
+        db.folders.insert(nullptr, folderRecord(0, "From another database", 0));
+        const DatabaseLoadReport r = LoadDatabase(tmp.path(), db);
+        QVERIFY(r.defaultTree);
+        QCOMPARE(db.folders.nodeCount(), 2);
+        QCOMPARE(db.FindFolderName(101), QByteArray("Folder 1"));
+        QCOMPARE(db.NextFolderId, 102);
+    }
+
+    void databasesAreListedByName()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.filePath("poems"), 1);
+        makeDatabase(tmp.filePath("Default"));
+        makeDatabase(tmp.filePath("Zen"));
+        makeDatabase(tmp.filePath("lowercase-files"));
+        for (const char* name : {"Authors.pbd", "Categories.pbd", "Quotes.pbd"})
+            QFile::rename(tmp.filePath(QStringLiteral("lowercase-files/") + name),
+                          tmp.filePath(QStringLiteral("lowercase-files/") + QString::fromLatin1(name).toLower()));
+        makeDatabase(tmp.filePath("broken"));
+        QFile::remove(tmp.filePath("broken/Authors.pbd"));
+        QDir().mkpath(tmp.filePath("empty"));
+        writeFile(tmp.filePath("loose.pbd"), "x");
+
+        const auto list = ListDatabases(tmp.path());
+        QStringList names;
+        for (const auto& e : list)
+            names << e.name;
+        QCOMPARE(names, (QStringList{"Default", "lowercase-files", "poems", "Zen"}));
+        const DirectoryScan& poems = list[2].scan;
+        QCOMPARE(poems.entries, 3);
+        QCOMPARE(poems.totalSize, qint64(298 + 30 + 524 + 6 + 31));
+        QVERIFY(poems.newestTime.isValid());
+        QVERIFY(poems.newest > 40000);
+    }
+
+    void scanCountsSubdirectoriesAsEmptyEntries()
+    {
+        QTemporaryDir tmp;
+        writeFile(tmp.filePath("a"), QByteArray(10, 'a'));
+        QDir().mkpath(tmp.filePath("sub"));
+        writeFile(tmp.filePath("sub/inner"), QByteArray(100, 'b'));
+        const DirectoryScan scan = ScanDirectory(tmp.path());
+        QCOMPARE(scan.entries, 2);
+        QCOMPARE(scan.totalSize, qint64(10));
+        QCOMPARE(ScanDirectory(tmp.filePath("sub/none")).newest, 0.0);
+    }
+
+    void newDatabaseNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("fine") << "Poems" << int(NameCheck::Ok);
+        QTest::newRow("fine with blanks around") << "  Poems  " << int(NameCheck::Ok);
+        QTest::newRow("accents") << QString::fromUtf8("Poèmes") << int(NameCheck::Ok);
+        QTest::newRow("blank") << "   " << int(NameCheck::Empty);
+        QTest::newRow("empty") << "" << int(NameCheck::Empty);
+        QTest::newRow("dot") << "." << int(NameCheck::Invalid);
+        QTest::newRow("dot dot") << ".." << int(NameCheck::Invalid);
+        QTest::newRow("slash") << "a/b" << int(NameCheck::Invalid);
+        QTest::newRow("backslash") << "a\\b" << int(NameCheck::Invalid);
+        QTest::newRow("control") << "a\tb" << int(NameCheck::Invalid);
+        QTest::newRow("colon") << "a:b" << int(NameCheck::Invalid);
+        QTest::newRow("too long") << QString(300, 'x') << int(NameCheck::Invalid);
+        QTest::newRow("exists") << "Default" << int(NameCheck::Exists);
+        QTest::newRow("exists other case") << "DEFAULT" << int(NameCheck::Exists);
+        QTest::newRow("a plain file of that name") << "notes.txt" << int(NameCheck::Exists);
+    }
+    void newDatabaseNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, expected);
+        QTemporaryDir tmp;
+        QDir().mkpath(tmp.filePath("Default"));
+        writeFile(tmp.filePath("notes.txt"), "x");
+        QCOMPARE(int(CheckNewDatabaseName(tmp.path(), name)), expected);
+    }
+
+    void dataDirChoice()
+    {
+        QTemporaryDir tmp;
+        QCOMPARE(DataDir(tmp.path(), tmp.filePath("elsewhere")), tmp.filePath("elsewhere") + '/');
+        QCOMPARE(DataDir(tmp.path()), tmp.filePath("Data") + '/');
+        // A program directory nobody may write to: the user's data location.
+        QStandardPaths::setTestModeEnabled(true);
+        const QString user = DataDir(QStringLiteral("/proc"));
+        QVERIFY(user.endsWith(QStringLiteral("Pithbook/Data/")));
+        QVERIFY(user.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+        QStandardPaths::setTestModeEnabled(false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabaseDir)
+#include "tst_databasedir.moc"
