@@ -1,0 +1,219 @@
+#include "FileBytes.h"
+#include "storage/DatabaseDir.h"
+#include "storage/TDateTime.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Run cli(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral(PITHBOOK_CLI), args);
+    p.waitForFinished(30000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+// Default tree plus Poems under the root, one author, two live quotations
+// and one deleted.
+void makeSample(const QString& dir)
+{
+    QDir().mkpath(dir);
+    Database db;
+    db.buildDefaultTree();
+    const std::int32_t poems = db.AddFolderNode(db.folders.firstNode(), "Po\xE8mes");
+    TAuthorNodeData a = authorWith(100, "Hugo", "Victor");
+    a.BirthDate = DateTimeValue::fromDate(QDate(1802, 2, 26));
+    db.authors.append(a);
+    TQuoteNodeData q = quoteWith("L'\xE9t\xE9.\r\nFin", 100, 101);
+    q.FolderIds[1] = poems;
+    q.DateAdded = DateTimeValue::fromQDateTime(QDateTime(QDate(2023, 3, 15), QTime(12, 0)));
+    q.Rating = 90;
+    q.Italic = 1;
+    db.quotes.push_back(q);
+    TQuoteNodeData gone = quoteWith("deleted", 100, 101);
+    gone.Deleted = 1;
+    db.quotes.push_back(gone);
+    db.quotes.push_back(quoteWith("second", 100, poems));
+    QVERIFY(SaveDatabase(dir, db).ok());
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void exportGivesEveryLiveRecord()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        const Run r = cli({"export", "--format", "json", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.isEmpty());
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(r.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root["NextFolderId"].toInt(), 103);
+
+        const QJsonArray folders = root["folders"].toArray();
+        QCOMPARE(folders.size(), 1);
+        const QJsonArray children = folders[0]["children"].toArray();
+        QCOMPARE(children.size(), 2);
+        QCOMPARE(children[1]["Name"].toString(), QString::fromUtf8("Poèmes"));
+        QCOMPARE(children[1]["FolderId"].toInt(), 103);
+        QCOMPARE(children[1]["Level"].toInt(), 1);
+        QCOMPARE(children[1]["Expanded"].toBool(), true);
+
+        const QJsonArray authors = root["authors"].toArray();
+        QCOMPARE(authors.size(), 1);
+        QCOMPARE(authors[0]["Surname"].toString(), QStringLiteral("Hugo"));
+        QCOMPARE(authors[0]["BirthDate"].toString(), QStringLiteral("1802-02-26T00:00:00"));
+        QCOMPARE(authors[0]["DeathDate"].toString(), QString());
+
+        const QJsonArray quotes = root["quotes"].toArray();
+        QCOMPARE(quotes.size(), 2);
+        const QJsonObject first = quotes[0].toObject();
+        QCOMPARE(first["Text"].toString(), QString::fromUtf8("L'été.\r\nFin"));
+        QCOMPARE(first["DateAdded"].toString(), QStringLiteral("2023-03-15T12:00:00"));
+        QCOMPARE(first["FolderIds"].toArray().size(), 10);
+        QCOMPARE(first["FolderIds"].toArray()[1].toInt(), 103);
+        QCOMPARE(first["Rating"].toInt(), 90);
+        QCOMPARE(first["Italic"].toBool(), true);
+        QCOMPARE(first["CopyrightDate"].toString(), QString());
+        QCOMPARE(quotes[1]["Text"].toString(), QStringLiteral("second"));
+        // Every field is there.
+        QCOMPARE(first.keys().size(), 22);
+        QCOMPARE(authors[0].toObject().keys().size(), 9);
+    }
+
+    void exportOfDamagedAndUnreadableDatabases()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        QByteArray quotes = readFile(tmp.filePath("Quotes.pbd"));
+        quotes.chop(3);
+        writeFile(tmp.filePath("Quotes.pbd"), quotes);
+        Run r = cli({"export", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.contains("Quotes.pbd"));
+        QCOMPARE(QJsonDocument::fromJson(r.out).object()["quotes"].toArray().size(), 2);
+
+        writeFile(tmp.filePath("Authors.pbd"), "not an authors file");
+        r = cli({"export", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("Authors.pbd"));
+        QVERIFY(r.out.isEmpty());
+
+        QFile::remove(tmp.filePath("Authors.pbd"));
+        r = cli({"export", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("authors.pbd"));
+    }
+
+    void checkReportsWhatIsWrong()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        Run r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("Quotes.pbd: v2.1"));
+        QVERIFY(r.out.contains("2 record(s)"));
+        QVERIFY(r.out.contains("All is well."));
+
+        // A level jump and a duplicate author id.
+        writeFile(tmp.filePath("Categories.pbd"),
+                  foldersFile({folderRecord(0, "r", 0), folderRecord(101, "a", 1), folderRecord(102, "deep", 4)}));
+        writeFile(tmp.filePath("Authors.pbd"), QByteArray(FileHeaders::Authors) +
+                                                   RecordImage::encode(authorWith(100, "A")) +
+                                                   RecordImage::encode(authorWith(100, "B")));
+        r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.contains("jumps from level 1 to level 4"));
+        QVERIFY(r.out.contains("share the id 100"));
+
+        writeFile(tmp.filePath("Quotes.pbd"), "Ovix - Pithbook v9.9 - Quotes ");
+        r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.contains("Quotes.pbd: unreadable"));
+        // Checking never writes: no copies appear.
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 3);
+    }
+
+    void upgradeRewritesOldFiles()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        writeFile(tmp.filePath("Quotes.pbd"),
+                  QByteArray(FileHeaders::Quotes20) + quoteEntry(quoteWith("Old one"), 272));
+        Run r = cli({"check", tmp.path()});
+        QVERIFY(r.out.contains("Quotes.pbd: v2.0"));
+        r = cli({"upgrade", tmp.path()});
+        QCOMPARE(r.status, 0);
+        const QByteArray now = readFile(tmp.filePath("Quotes.pbd"));
+        QCOMPARE(now.left(30), QByteArray(FileHeaders::Quotes21));
+        QCOMPARE(now.size(), 30 + 520 + 4 + 7);
+    }
+
+    void upgradeRefusesUnreadableFiles()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        const QByteArray foreign = "Ovix - Pithbook v3.0 - Quotes and more";
+        writeFile(tmp.filePath("Quotes.pbd"), foreign);
+        const QByteArray folders = readFile(tmp.filePath("Categories.pbd"));
+        const Run r = cli({"upgrade", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("nothing was written"));
+        QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), foreign);
+        QCOMPARE(readFile(tmp.filePath("Categories.pbd")), folders);
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("help") << QStringList{"--help"} << 0;
+        QTest::newRow("version") << QStringList{"--version"} << 0;
+        QTest::newRow("nothing") << QStringList{} << 2;
+        QTest::newRow("unknown command") << QStringList{"frobnicate", "/tmp"} << 2;
+        QTest::newRow("no directory") << QStringList{"check"} << 2;
+        QTest::newRow("two directories") << QStringList{"check", "/a", "/b"} << 2;
+        QTest::newRow("other format") << QStringList{"export", "--format", "xml", "/tmp"} << 2;
+        QTest::newRow("missing directory") << QStringList{"check", "/nonexistent/db"} << 1;
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        const Run r = cli(args);
+        QCOMPARE(r.status, status);
+        if (status == 2)
+            QVERIFY(r.err.contains("Usage: pithbook-cli"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
