@@ -8,6 +8,7 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -62,12 +63,61 @@ std::int32_t readInt32(QByteArrayView bytes, qint64 pos)
     return qFromLittleEndian<std::int32_t>(bytes.data() + pos);
 }
 
-void appendInt32(QByteArray& out, std::int32_t v)
-{
-    char raw[4];
-    qToLittleEndian(v, raw);
-    out.append(raw, 4);
-}
+// Collects the bytes of a file; when given a destination it hands them on in
+// chunks, so a large file is never held whole in memory while it is saved.
+class Output {
+public:
+    using Destination = std::function<bool(QByteArrayView)>;
+    explicit Output(Destination destination = {}) : m_destination(std::move(destination))
+    {
+        if (m_destination)
+            m_buffer.reserve(kChunk + 64 * 1024);
+    }
+
+    char* grow(qsizetype n)
+    {
+        if (m_destination && m_buffer.size() >= kChunk)
+            flush();
+        const qsizetype old = m_buffer.size();
+        m_buffer.resize(old + n);
+        return m_buffer.data() + old;
+    }
+    void append(QByteArrayView bytes)
+    {
+        m_buffer.append(bytes);
+        if (m_destination && m_buffer.size() >= kChunk)
+            flush();
+    }
+    void reserve(qint64 n) { m_buffer.reserve(n); }
+    void appendInt32(std::int32_t v) { qToLittleEndian(v, grow(4)); }
+    template <typename Record>
+    void appendRecord(const Record& r)
+    {
+        RecordImage::encodeInto(r, grow(Record::RecordSize));
+    }
+    // Hands on what is left; false when the destination failed at any point.
+    bool finish()
+    {
+        flush();
+        return !m_failed;
+    }
+    QByteArray take() { return std::move(m_buffer); }
+
+private:
+    static constexpr qsizetype kChunk = 1 << 20;
+    void flush()
+    {
+        if (!m_destination || m_buffer.isEmpty())
+            return;
+        if (!m_failed && !m_destination(m_buffer))
+            m_failed = true;
+        m_buffer.resize(0);
+    }
+
+    Destination m_destination;
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
 
 } // namespace
 
@@ -141,23 +191,30 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out)
     return r;
 }
 
+namespace {
+void writeQuotes(const QuoteList& quotes, Output& out)
+{
+    out.append(FileHeaders::Quotes21);
+    for (const auto& q : quotes) {
+        if (!q.isLive())
+            continue;
+        out.appendRecord(q);
+        out.appendInt32(std::int32_t(q.Text.size()));
+        out.append(q.Text);
+    }
+}
+} // namespace
+
 QByteArray SerializeQuotes(const QuoteList& quotes)
 {
     qint64 total = sizeOf(FileHeaders::Quotes21);
     for (const auto& q : quotes)
         if (q.isLive())
             total += kQuoteRecord21 + 4 + q.Text.size();
-    QByteArray out;
+    Output out;
     out.reserve(total);
-    out.append(FileHeaders::Quotes21);
-    for (const auto& q : quotes) {
-        if (!q.isLive())
-            continue;
-        out.append(RecordImage::encode(q));
-        appendInt32(out, std::int32_t(q.Text.size()));
-        out.append(q.Text);
-    }
-    return out;
+    writeQuotes(quotes, out);
+    return out.take();
 }
 
 // ---- authors --------------------------------------------------------------------
@@ -201,15 +258,22 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
     return r;
 }
 
-QByteArray SerializeAuthors(const AuthorList& authors)
+namespace {
+void writeAuthors(const AuthorList& authors, Output& out)
 {
-    QByteArray out;
-    out.reserve(sizeOf(FileHeaders::Authors) + qint64(authors.size()) * TAuthorNodeData::RecordSize);
     out.append(FileHeaders::Authors);
     for (const auto& a : authors.items())
         if (a.isLive())
-            out.append(RecordImage::encode(a));
-    return out;
+            out.appendRecord(a);
+}
+} // namespace
+
+QByteArray SerializeAuthors(const AuthorList& authors)
+{
+    Output out;
+    out.reserve(sizeOf(FileHeaders::Authors) + qint64(authors.size()) * TAuthorNodeData::RecordSize);
+    writeAuthors(authors, out);
+    return out.take();
 }
 
 // ---- folders --------------------------------------------------------------------
@@ -288,27 +352,33 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
     return r;
 }
 
-QByteArray SerializeFolders(const FolderTree& tree)
-{
-    QByteArray out;
-    out.append(FileHeaders::Folders);
-    tree.forEachPreOrder([&out](FolderNode* n) {
-        TFolderNodeData d = n->data();
-        d.Expanded = n->isExpanded() ? 1 : 0;
-        d.Level = n->depth();
-        out.append(RecordImage::encode(d));
-    });
-    return out;
-}
-
-QByteArray SaveFolderNode(const FolderNode& node)
+namespace {
+// The stored expanded state and level of a node are refreshed from the tree.
+TFolderNodeData refreshedPayload(const FolderNode& node)
 {
     TFolderNodeData d = node.data();
     d.Expanded = node.isExpanded() ? 1 : 0;
     d.Level = node.depth();
-    QByteArray out(FileHeaders::FolderNode);
-    out.append(RecordImage::encode(d));
-    return out;
+    return d;
+}
+
+void writeFolders(const FolderTree& tree, Output& out)
+{
+    out.append(FileHeaders::Folders);
+    tree.forEachPreOrder([&out](FolderNode* n) { out.appendRecord(refreshedPayload(*n)); });
+}
+} // namespace
+
+QByteArray SerializeFolders(const FolderTree& tree)
+{
+    Output out;
+    writeFolders(tree, out);
+    return out.take();
+}
+
+QByteArray SaveFolderNode(const FolderNode& node)
+{
+    return QByteArray(FileHeaders::FolderNode) + RecordImage::encode(refreshedPayload(node));
 }
 
 bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out)
@@ -357,45 +427,80 @@ QString DatabaseFilePath(const QString& dbDir, DbFile file)
 
 namespace {
 
-// Reads a whole file; a missing file gives state Missing.
-bool readWhole(const QString& path, QByteArray& bytes, FileReport& r)
-{
-    r.path = path;
-    QFile f(path);
-    if (!f.exists()) {
-        r.state = FileReport::State::Missing;
-        return false;
-    }
-    if (!f.open(QIODevice::ReadOnly)) {
-        r.state = FileReport::State::Unreadable;
-        r.problems << QStringLiteral("The file cannot be opened: %1.").arg(f.errorString());
-        return false;
-    }
-    bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        r.state = FileReport::State::Unreadable;
-        r.problems << QStringLiteral("The file cannot be read: %1.").arg(f.errorString());
-        return false;
-    }
-    return true;
-}
-
+// Opens a file and hands its bytes to `parse`: mapped into memory where the
+// system allows (no copy of a large quotes file), read whole otherwise.
 template <typename Parse>
 FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
 {
-    FileReport pre;
-    QByteArray bytes;
-    const QString path = DatabaseFilePath(dbDir, which);
-    if (!readWhole(path, bytes, pre))
-        return pre;
-    FileReport r = parse(QByteArrayView(bytes));
-    r.path = path;
+    FileReport r;
+    r.path = DatabaseFilePath(dbDir, which);
+    QFile f(r.path);
+    if (!f.exists())
+        return r; // Missing
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.state = FileReport::State::Unreadable;
+        r.problems << QStringLiteral("The file cannot be opened: %1.").arg(f.errorString());
+        return r;
+    }
+    const qint64 size = f.size();
+    if (uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
+        r = parse(QByteArrayView(reinterpret_cast<const char*>(mapped), size));
+        f.unmap(mapped);
+    } else {
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError) {
+            r.state = FileReport::State::Unreadable;
+            r.problems << QStringLiteral("The file cannot be read: %1.").arg(f.errorString());
+            return r;
+        }
+        r = parse(QByteArrayView(bytes));
+    }
+    r.path = f.fileName();
     return r;
 }
 
 qint64 g_failAfter = -1;
 
-SaveResult saveFile(const QString& dbDir, DbFile which, const QByteArray& bytes)
+// Writes through a temporary file that replaces `path` only when every byte
+// was written; otherwise the old file stays as it was.
+bool writeAtomically(const QString& path, const std::function<void(Output&)>& produce, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    qint64 written = 0;
+    QString reason;
+    Output out([&](QByteArrayView chunk) {
+        if (g_failAfter >= 0 && written + chunk.size() > g_failAfter) {
+            reason = QStringLiteral("No space left on device");
+            return false;
+        }
+        if (file.write(chunk.data(), chunk.size()) != chunk.size()) {
+            reason = file.errorString();
+            return false;
+        }
+        written += chunk.size();
+        return true;
+    });
+    produce(out);
+    if (!out.finish()) {
+        file.cancelWriting();
+        if (error)
+            *error = reason;
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+SaveResult saveFile(const QString& dbDir, DbFile which, const std::function<void(Output&)>& produce)
 {
     SaveResult result;
     result.path = DatabaseFilePath(dbDir, which);
@@ -403,7 +508,7 @@ SaveResult saveFile(const QString& dbDir, DbFile which, const QByteArray& bytes)
         result.state = SaveResult::State::NoDirectory;
         return result;
     }
-    if (!WriteFileAtomically(result.path, bytes, &result.error))
+    if (!writeAtomically(result.path, produce, &result.error))
         result.state = SaveResult::State::Failed;
     return result;
 }
@@ -428,47 +533,24 @@ FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nex
 
 SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes)
 {
-    return saveFile(dbDir, DbFile::Quotes, SerializeQuotes(quotes));
+    return saveFile(dbDir, DbFile::Quotes, [&quotes](Output& out) { writeQuotes(quotes, out); });
 }
 
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors)
 {
-    return saveFile(dbDir, DbFile::Authors, SerializeAuthors(authors));
+    return saveFile(dbDir, DbFile::Authors, [&authors](Output& out) { writeAuthors(authors, out); });
 }
 
 SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree)
 {
-    return saveFile(dbDir, DbFile::Folders, SerializeFolders(tree));
+    return saveFile(dbDir, DbFile::Folders, [&tree](Output& out) { writeFolders(tree, out); });
 }
 
 void SetWriteFailureAfterForTesting(qint64 bytes) { g_failAfter = bytes; }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    constexpr qint64 kChunk = 1 << 20;
-    for (qint64 pos = 0; pos < bytes.size(); pos += kChunk) {
-        const qint64 n = std::min<qint64>(kChunk, bytes.size() - pos);
-        const bool injectedFailure = g_failAfter >= 0 && pos + n > g_failAfter;
-        if (injectedFailure || file.write(bytes.constData() + pos, n) != n) {
-            if (error)
-                *error = injectedFailure ? QStringLiteral("No space left on device")
-                                         : file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeAtomically(path, [&bytes](Output& out) { out.append(bytes); }, error);
 }
 
 QString KeepCopyOfFile(const QString& path)

@@ -6,18 +6,18 @@
 
 namespace {
 
-// Writes fields into a zeroed image at fixed offsets.
+// Writes fields into an image at fixed offsets; the image starts as zeros.
 class ImageWriter {
 public:
-    explicit ImageWriter(int size) : m_image(size, '\0') {}
+    ImageWriter(char* image, int size) : m_image(image) { std::memset(image, 0, std::size_t(size)); }
 
     void byte(int offset, std::uint8_t v) { m_image[offset] = static_cast<char>(v); }
-    void int32(int offset, std::int32_t v) { qToLittleEndian(v, m_image.data() + offset); }
+    void int32(int offset, std::int32_t v) { qToLittleEndian(v, m_image + offset); }
     void float64(int offset, double v)
     {
         std::uint64_t bits;
         std::memcpy(&bits, &v, sizeof bits);
-        qToLittleEndian(bits, m_image.data() + offset);
+        qToLittleEndian(bits, m_image + offset);
     }
     template <typename T, std::size_t K>
     void int32s(int offset, const std::array<T, K>& values)
@@ -28,19 +28,17 @@ public:
     template <std::size_t K>
     void bytes(int offset, const std::array<std::uint8_t, K>& values)
     {
-        std::memcpy(m_image.data() + offset, values.data(), K);
+        std::memcpy(m_image + offset, values.data(), K);
     }
     template <int N>
     void shortString(int offset, const ShortString<N>& s)
     {
         byte(offset, static_cast<std::uint8_t>(s.size()));
         if (s.size())
-            std::memcpy(m_image.data() + offset + 1, s.view().data(), s.size());
+            std::memcpy(m_image + offset + 1, s.view().data(), std::size_t(s.size()));
     }
-    QByteArray take() { return std::move(m_image); }
-
 private:
-    QByteArray m_image;
+    char* m_image;
 };
 
 // Reads fields from an image that may be shorter than the record: bytes past
@@ -119,9 +117,9 @@ QString TAuthorNodeData::displayName() const
 
 namespace RecordImage {
 
-QByteArray encode(const TQuoteNodeData& q)
+void encodeInto(const TQuoteNodeData& q, char* image)
 {
-    ImageWriter w(TQuoteNodeData::RecordSize);
+    ImageWriter w(image, TQuoteNodeData::RecordSize);
     w.byte(0, q.Deleted);
     w.byte(1, q.Reserved1);
     w.int32(4, q.Reserved4);
@@ -150,7 +148,6 @@ QByteArray encode(const TQuoteNodeData& q)
     w.float64(504, q.CopyrightDate);
     w.int32(512, static_cast<std::int32_t>(q.Text.size()));
     // 516..519, the in-memory text reference, stays zero.
-    return w.take();
 }
 
 TQuoteNodeData decodeQuote(QByteArrayView image)
@@ -187,9 +184,9 @@ TQuoteNodeData decodeQuote(QByteArrayView image)
     return q;
 }
 
-QByteArray encode(const TAuthorNodeData& a)
+void encodeInto(const TAuthorNodeData& a, char* image)
 {
-    ImageWriter w(TAuthorNodeData::RecordSize);
+    ImageWriter w(image, TAuthorNodeData::RecordSize);
     w.int32(0, a.Deleted);
     w.int32(4, a.AuthorId);
     w.shortString(8, a.FirstName);
@@ -201,7 +198,6 @@ QByteArray encode(const TAuthorNodeData& a)
     w.shortString(112, a.Email);
     w.shortString(213, a.HomePage);
     w.shortString(469, a.Description);
-    return w.take();
 }
 
 TAuthorNodeData decodeAuthor(QByteArrayView image)
@@ -222,9 +218,9 @@ TAuthorNodeData decodeAuthor(QByteArrayView image)
     return a;
 }
 
-QByteArray encode(const TFolderNodeData& f)
+void encodeInto(const TFolderNodeData& f, char* image)
 {
-    ImageWriter w(TFolderNodeData::RecordSize);
+    ImageWriter w(image, TFolderNodeData::RecordSize);
     w.byte(0, f.Expanded);
     w.int32(4, f.FolderId);
     w.int32(8, f.Reserved8);
@@ -236,7 +232,6 @@ QByteArray encode(const TFolderNodeData& f)
     w.int32(116, f.IconIndex);
     w.int32s(120, f.Reserved120);
     w.int32(128, f.TextColor);
-    return w.take();
 }
 
 TFolderNodeData decodeFolder(QByteArrayView image)
@@ -256,5 +251,17 @@ TFolderNodeData decodeFolder(QByteArrayView image)
     f.TextColor = r.int32(128);
     return f;
 }
+
+template <typename Record>
+QByteArray encodeRecord(const Record& r)
+{
+    QByteArray image(Record::RecordSize, Qt::Uninitialized);
+    encodeInto(r, image.data());
+    return image;
+}
+
+QByteArray encode(const TQuoteNodeData& q) { return encodeRecord(q); }
+QByteArray encode(const TAuthorNodeData& a) { return encodeRecord(a); }
+QByteArray encode(const TFolderNodeData& f) { return encodeRecord(f); }
 
 } // namespace RecordImage

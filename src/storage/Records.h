@@ -100,13 +100,17 @@ struct TFolderNodeData {
 // or the shorter records of older quotes files).
 namespace RecordImage {
 
+// encodeInto writes exactly RecordSize bytes at `image`.
 QByteArray encode(const TQuoteNodeData& q); // TextLength is set to Text's length
+void encodeInto(const TQuoteNodeData& q, char* image);
 TQuoteNodeData decodeQuote(QByteArrayView image);
 
 QByteArray encode(const TAuthorNodeData& a);
+void encodeInto(const TAuthorNodeData& a, char* image);
 TAuthorNodeData decodeAuthor(QByteArrayView image);
 
 QByteArray encode(const TFolderNodeData& f);
+void encodeInto(const TFolderNodeData& f, char* image);
 TFolderNodeData decodeFolder(QByteArrayView image);
 
 } // namespace RecordImage
