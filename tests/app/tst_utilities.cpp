@@ -1,4 +1,4 @@
-#include "app/Utilities.h"
+#include "app/core/Utilities.h"
 #include "storage/TDateTime.h"
 
 #include <QTest>
