@@ -1,10 +1,3 @@
-#include <QApplication>
-#include <QLabel>
+#include "app/Program.h"
 
-int main(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    QLabel label(QStringLiteral("Pithbook"));
-    label.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return RunPithbook(argc, argv); }

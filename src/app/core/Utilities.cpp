@@ -24,14 +24,6 @@ constexpr const char* kDateTimeFormats[12] = {"c",
 // The largest date value the formatting accepts at all.
 constexpr double kDateLimit = 2146790052.0;
 
-// The locale's long time without a time zone, which the clock shows as well.
-QString longTimeText(const QTime& time, const QLocale& locale)
-{
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.remove(QLatin1Char('t'));
-    return locale.toString(time, format.trimmed());
-}
-
 // Length of the run of `c` starting at i.
 qsizetype runLength(const QString& s, qsizetype i, QChar c)
 {
@@ -44,6 +36,14 @@ qsizetype runLength(const QString& s, qsizetype i, QChar c)
 QString pad2(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
 
 } // namespace
+
+QString LongTimeText(const QTime& time, const QLocale& locale)
+{
+    // The clock's long format carries a time zone, which a file time does not need.
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return locale.toString(time, format.trimmed());
+}
 
 QString FormatTDateTime(const QString& format, TDateTime value, const QLocale& locale)
 {
@@ -67,7 +67,7 @@ QString FormatTDateTime(const QString& format, TDateTime value, const QLocale& l
         if (lower == QLatin1Char('c')) {
             out += locale.toString(date, QLocale::ShortFormat);
             if (time.msecsSinceStartOfDay() != 0)
-                out += QLatin1Char(' ') + longTimeText(time, locale);
+                out += QLatin1Char(' ') + LongTimeText(time, locale);
             i += 1;
         } else if (lower == QLatin1Char('d')) {
             const qsizetype n = std::min<qsizetype>(run, 6);

@@ -21,6 +21,9 @@ QString DateTimeText(int formatIndex, TDateTime date, const QLocale& locale = QL
 // single quotes is literal. Returns an empty string when it cannot.
 QString FormatTDateTime(const QString& format, TDateTime date, const QLocale& locale);
 
+// The locale's long time format without a time zone.
+QString LongTimeText(const QTime& time, const QLocale& locale = QLocale::system());
+
 // "1,234.5 MB" (thousands separators and one decimal, in the locale's form).
 QString SizeInMB(qint64 bytes, const QLocale& locale = QLocale::system());
 // The size in whole KB plus one: "1 KB" for 0 bytes.

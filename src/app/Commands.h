@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QWidget;
+
+// Every command of the main window. The table in Commands.cpp gives each its
+// caption, key, icon and hint once; menus and toolbars are built from it.
+enum class Cmd {
+    // File
+    CreateDatabase, OpenDatabase, Import, Save, PrintPageSetup, PrinterSetup, PrintPreview,
+    PrintQuotations, Exit,
+    // Edit (folder clipboard)
+    Cut, Copy, Paste,
+    // View
+    ViewSearchStatusBar, ViewMainToolbar, ViewNavigatorToolbar, ViewAuthorsToolbar,
+    ViewPreviewToolbar, ViewFolders, ViewTooltips, SwitchView, ThemeBlue, ThemeStandard,
+    // Navigator
+    FolderAdd, SubfolderAdd, FolderRename, FolderDelete, FolderIcon, FolderFlag, FolderColor,
+    NextNonEmptyFolder, Back, Forward,
+    // Authors
+    AuthorAdd, AuthorEdit, AuthorDelete, AuthorRemoveQuotes, AuthorEmail, AuthorHomePage,
+    // Quotations
+    QuoteAdd, QuoteEdit, QuoteDelete, QuoteFont, QuoteColor, QuoteRemoveStyle, QuoteRemoveColor,
+    SelectAll, DeselectAll, RemoveAllQuotes, AdvancedSearch, FindFirst, FindNext, ClearHistory,
+    RandomQuote, CopyQuoteText, ChangeIcon, MarkNormal,
+    // Tools, Help
+    Settings, HelpOnPithbook, GettingStarted, OtherProducts, SupportEmail, WebSite, About,
+    // Tray
+    TrayShow, TrayMinimize, TrayAddQuote, TrayHelp, TrayAbout, TrayExit,
+    // Preview toolbar
+    PreviewSelectAll, PreviewDeselect, PreviewCopySelected, PreviewCopyAll, PreviewZoomIn,
+    PreviewZoomOut, PreviewZoomNormal, PreviewPrevious, PreviewNext,
+    Count
+};
+
+struct CommandSpec {
+    Cmd id;
+    const char* objectName; // also the settings-free identity tests look for
+    const char* caption;    // menu caption with its & accelerator
+    const char* shortcut;   // portable key text, "" for none
+    const char* icon;       // name under :/share/icons/actions/, "" for none
+    const char* hint;       // tooltip and status tip, "" for the caption without '&'
+    bool checkable = false;
+};
+
+const CommandSpec& commandSpec(Cmd id);
+
+// Owns one QAction per command. A command is enabled only when the part of the
+// program that carries it out has attached its handler, and then as its rule says.
+class CommandMap : public QObject {
+    Q_OBJECT
+public:
+    explicit CommandMap(QWidget* window);
+
+    QAction* action(Cmd id) const { return m_actions.value(id); }
+    // Attaches what the command does; `enabledWhen` (optional) is asked at every refresh.
+    void handle(Cmd id, std::function<void()> run, std::function<bool()> enabledWhen = {});
+    bool isHandled(Cmd id) const { return m_handlers.contains(id); }
+    // Brings every command's enabled state up to date.
+    void refresh();
+
+private:
+    struct Handler {
+        std::function<void()> run;
+        std::function<bool()> enabledWhen;
+    };
+    QHash<Cmd, QAction*> m_actions;
+    QHash<Cmd, Handler> m_handlers;
+};
+
+inline size_t qHash(Cmd c, size_t seed = 0) { return ::qHash(int(c), seed); }

@@ -1,0 +1,186 @@
+#include "DatabaseDialogs.h"
+
+#include "HelpWindow.h"
+#include "app/core/Utilities.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+const char kHelpTopic[] = "Introduction\\Intoduction.htm";
+
+QPushButton* helpButton(QWidget* parent)
+{
+    auto* b = new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(), parent);
+    b->setObjectName(QStringLiteral("bHelp"));
+    b->setToolTip(QStringLiteral("Help"));
+    b->setAutoDefault(false);
+    QObject::connect(b, &QPushButton::clicked, parent, [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
+    return b;
+}
+} // namespace
+
+QString NewDatabaseNameProblem(NameCheck check)
+{
+    switch (check) {
+    case NameCheck::Ok:
+        return {};
+    case NameCheck::Empty:
+        return QStringLiteral("A new database must have a name before it can be created.");
+    case NameCheck::Exists:
+        return QStringLiteral("A database already exists with this name. Please choose a different one.");
+    case NameCheck::Invalid:
+        return QStringLiteral("A database name cannot be \".\" or \"..\", cannot be longer than 255 "
+                              "characters, and cannot hold control characters or any of / \\ : * ? \" < > |. "
+                              "Please choose a different one.");
+    }
+    return {};
+}
+
+TDatabaseForm::TDatabaseForm(std::function<bool(const QString&)> check, QWidget* parent)
+    : QDialog(parent), m_check(std::move(check))
+{
+    setObjectName(QStringLiteral("TDatabaseForm"));
+    setWindowTitle(QStringLiteral("Pithbook - Create A New Database"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("Enter the name of the new database below:"), this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("edName"));
+    label->setBuddy(m_name);
+    layout->addWidget(label);
+    layout->addWidget(m_name);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton(this));
+    buttons->addStretch();
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("bOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("bCancel"));
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        if (!m_check || m_check(name()))
+            accept();
+        else
+            m_name->setFocus();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    setMinimumWidth(340);
+}
+
+QString TDatabaseForm::name() const { return m_name->text().trimmed(); }
+
+TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place, QWidget* parent)
+    : QDialog(parent), m_place(std::move(place))
+{
+    setObjectName(QStringLiteral("TfChooseDB"));
+    setWindowTitle(QStringLiteral("Open A Pithbook Database"));
+    setMinimumSize(273, 150);
+    resize(440, 300);
+    setSizeGripEnabled(true);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("vstDatabases"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setHeaderLabels({QStringLiteral("Database Name"), QStringLiteral("Date Last Modified"), QStringLiteral("Size")});
+    m_list->header()->resizeSection(0, 200);
+    m_list->header()->resizeSection(1, 140);
+    m_list->header()->resizeSection(2, 65);
+    m_list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    const QLocale locale;
+    for (const DatabaseEntry& e : databases) {
+        auto* item = new QTreeWidgetItem(m_list);
+        item->setText(0, e.name.left(80));
+        item->setIcon(0, QIcon(QStringLiteral(":/share/icons/folders/folder-00.svg")));
+        if (e.scan.newestTime.isValid())
+            item->setText(1, locale.toString(e.scan.newestTime.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                                 LongTimeText(e.scan.newestTime.time(), locale));
+        item->setText(2, SizeInKB(e.scan.totalSize) + QLatin1Char(' '));
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setData(0, Qt::UserRole, e.name);
+    }
+
+    auto* searchLabel = new QLabel(QStringLiteral("Search for"), this);
+    m_searchFor = new QLineEdit(this);
+    m_searchFor->setObjectName(QStringLiteral("edSearchFor"));
+    searchLabel->setBuddy(m_searchFor);
+    m_search = new QPushButton(QStringLiteral("&Search"), this);
+    m_search->setObjectName(QStringLiteral("bSearch"));
+    m_search->setAutoDefault(false);
+    m_open = new QPushButton(QStringLiteral("&Open"), this);
+    m_open->setObjectName(QStringLiteral("bOpen"));
+    m_open->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("bCancel"));
+    cancel->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list, 1);
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_searchFor, 1);
+    searchRow->addWidget(m_search);
+    layout->addLayout(searchRow);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(helpButton(this));
+    buttons->addStretch();
+    buttons->addWidget(m_open);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(m_searchFor, &QLineEdit::textChanged, this, &TfChooseDB::updateButtons);
+    connect(m_searchFor, &QLineEdit::returnPressed, this, [this] { search(m_searchFor->text()); });
+    connect(m_search, &QPushButton::clicked, this, [this] { search(m_searchFor->text()); });
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &TfChooseDB::updateButtons);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { m_open->click(); });
+    connect(m_open, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* item = m_list->currentItem()) {
+            m_chosen = item->data(0, Qt::UserRole).toString();
+            accept();
+        }
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_place.restore(this);
+    updateButtons();
+}
+
+void TfChooseDB::updateButtons()
+{
+    m_search->setEnabled(!m_searchFor->text().trimmed().isEmpty());
+    m_open->setEnabled(m_list->currentItem() != nullptr);
+}
+
+bool TfChooseDB::search(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    const int count = m_list->topLevelItemCount();
+    const int start = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : 0;
+    for (int i = start; i < count; ++i) {
+        QTreeWidgetItem* item = m_list->topLevelItem(i);
+        if (item->text(0).contains(text, Qt::CaseInsensitive)) {
+            m_list->setCurrentItem(item);
+            m_list->scrollToItem(item);
+            m_list->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void TfChooseDB::done(int result)
+{
+    m_place.remember(this);
+    QDialog::done(result);
+}

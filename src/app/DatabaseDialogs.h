@@ -1,0 +1,52 @@
+#pragma once
+
+#include "WindowPlace.h"
+#include "storage/DatabaseDir.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QTreeWidget;
+
+// "Pithbook - Create A New Database": asks for the new database's name. OK
+// runs `check`, which shows its own warning and answers whether the name will do.
+class TDatabaseForm : public QDialog {
+    Q_OBJECT
+public:
+    TDatabaseForm(std::function<bool(const QString& trimmedName)> check, QWidget* parent = nullptr);
+    QString name() const;
+
+private:
+    QLineEdit* m_name;
+    std::function<bool(const QString&)> m_check;
+};
+
+// "Open A Pithbook Database": the databases of the data directory with their
+// last change and size; OK gives the chosen name.
+class TfChooseDB : public QDialog {
+    Q_OBJECT
+public:
+    TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place, QWidget* parent = nullptr);
+    QString chosenName() const { return m_chosen; }
+    // Focuses the first row from the focused one on whose name holds `text`.
+    bool search(const QString& text);
+
+protected:
+    void done(int result) override;
+
+private:
+    void updateButtons();
+
+    QTreeWidget* m_list;
+    QLineEdit* m_searchFor;
+    QPushButton* m_search;
+    QPushButton* m_open;
+    WindowPlace m_place;
+    QString m_chosen;
+};
+
+// The two warnings of the create flow, and ours for names no directory can have.
+QString NewDatabaseNameProblem(NameCheck check);

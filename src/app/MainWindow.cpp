@@ -1,0 +1,401 @@
+#include "MainWindow.h"
+
+#include "BuildInfo.h"
+#include "HelpWindow.h"
+#include "MenuBuilder.h"
+#include "MessageDialog.h"
+#include "app/core/Settings.h"
+#include "navigator/FolderTreeModel.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kDesignedLeft = 254;
+constexpr int kDesignedTop = 104;
+constexpr int kDesignedWidth = 692;
+constexpr int kDesignedHeight = 473;
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const char* objectName)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(objectName));
+    return l;
+}
+
+QToolBar* paneToolbar(QWidget* parent, const char* objectName)
+{
+    auto* bar = new QToolBar(parent);
+    bar->setObjectName(QString::fromLatin1(objectName));
+    bar->setIconSize(QSize(16, 16));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // Pane toolbars share a narrow caption bar with their title.
+    bar->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; } "
+                                      "QToolButton { padding: 1px; margin: 0px; }"));
+    return bar;
+}
+
+} // namespace
+
+TMain::TMain(const MainWindowOptions& options, QWidget* parent)
+    : QMainWindow(parent), m_options(options), m_commands(this), m_session(options.dataDir),
+      m_settings(std::make_unique<PithbookSettings>())
+{
+    setObjectName(QStringLiteral("TMain"));
+    setWindowTitle(QStringLiteral("Ovix - Pithbook"));
+    setWindowIcon(QIcon(QStringLiteral(":/share/icons/app/pithbook.svg")));
+    // The window is laid out for Verdana 8 point; where Verdana is missing the
+    // system's sans font at the same size keeps the bars from overflowing.
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSize(8);
+    if (!f.exactMatch())
+        f = QFont(QApplication::font().family(), 8);
+    setFont(f);
+    // Every command lives on the window, so the keys of entries that menus
+    // hold hidden still work.
+    for (int i = 0; i < int(Cmd::Count); ++i)
+        addAction(m_commands.action(Cmd(i)));
+    buildFrame();
+    wireCommands();
+    setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
+}
+
+TMain::~TMain() = default;
+
+QWidget* TMain::captionBar(const QString& caption, QToolBar* toolbar, const char* objectName)
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QString::fromLatin1(objectName));
+    bar->setFixedHeight(28);
+    bar->setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(2, 0, 2, 0);
+    auto* label = new QLabel(caption, bar);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    layout->addWidget(label);
+    layout->addStretch();
+    if (toolbar)
+        layout->addWidget(toolbar, 0, Qt::AlignRight);
+    return bar;
+}
+
+void TMain::buildFrame()
+{
+    // Menu bar with the help links and the small picture at its right edge.
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("TBToolbar1"));
+    MenuBuilder::buildMenuBar(bar, m_commands, &m_reopenMenu, &m_toolsMenu, &m_markersMenu);
+    auto* corner = new QWidget(bar);
+    corner->setObjectName(QStringLiteral("RzPanelMenu"));
+    auto* cornerLayout = new QHBoxLayout(corner);
+    cornerLayout->setContentsMargins(0, 0, 2, 0);
+    cornerLayout->setSpacing(0);
+    auto* links = new QToolBar(corner);
+    links->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; padding: 0px; border: none; } "
+                                        "QToolButton { padding: 0px 1px; font-size: 7pt; }"));
+    MenuBuilder::buildHelpLinkToolbar(links, m_commands,
+                                      QUrl(QStringLiteral(PITHBOOK_WEBSITE)).host(),
+                                      QStringLiteral(PITHBOOK_SUPPORT_EMAIL));
+    cornerLayout->addWidget(links);
+    auto* image = new QLabel(corner);
+    image->setObjectName(QStringLiteral("Image1"));
+    image->setPixmap(QIcon(QStringLiteral(":/share/icons/app/menubar-image.svg")).pixmap(56, 20));
+    image->setFixedSize(56, 20);
+    cornerLayout->addWidget(image);
+    bar->setCornerWidget(corner, Qt::TopRightCorner);
+    m_menuCorner = corner;
+    m_menuImage = image;
+
+    // The toolbar panel.
+    m_mainToolbar = new QToolBar(QStringLiteral("Main toolbar"), this);
+    MenuBuilder::buildMainToolbar(m_mainToolbar, m_commands, &m_openDropDown);
+    m_mainToolbar->setIconSize(QSize(24, 24));
+    m_mainToolbar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, m_mainToolbar);
+    m_secondToolbar = new QToolBar(QStringLiteral("Second toolbar"), this);
+    MenuBuilder::buildSecondToolbar(m_secondToolbar, m_commands);
+    m_secondToolbar->setIconSize(QSize(24, 24));
+    m_secondToolbar->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, m_secondToolbar);
+
+    // Work area between the thin gradient bar and the bottom bar.
+    auto* central = new QWidget(this);
+    auto* column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_gradient = new QWidget(central);
+    m_gradient->setObjectName(QStringLiteral("CyberGradPanel1"));
+    m_gradient->setFixedHeight(9);
+    m_gradient->setStyleSheet(QStringLiteral(
+        "#CyberGradPanel1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2b4f8c, stop:1 #9db8e0); }"));
+    column->addWidget(m_gradient);
+
+    auto* work = new QWidget(central);
+    work->setObjectName(QStringLiteral("RzPanel12"));
+    auto* workLayout = new QHBoxLayout(work);
+    workLayout->setContentsMargins(0, 0, 0, 0);
+    m_splitter1 = new QSplitter(Qt::Horizontal, work);
+    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter1->setHandleWidth(9);
+    m_splitter1->setChildrenCollapsible(false);
+    m_sidePanel = buildSidePanel();
+    m_splitter1->addWidget(m_sidePanel);
+    m_rightArea = new QStackedWidget(m_splitter1);
+    m_rightArea->setObjectName(QStringLiteral("RightArea"));
+    m_welcome = buildWelcomePanel();
+    m_quoteArea = buildQuoteArea();
+    m_rightArea->addWidget(m_welcome);
+    m_rightArea->addWidget(m_quoteArea);
+    m_splitter1->addWidget(m_rightArea);
+    m_splitter1->setStretchFactor(1, 1);
+    m_splitter1->setSizes({232, kDesignedWidth - 232 - 9});
+    workLayout->addWidget(m_splitter1);
+    column->addWidget(work, 1);
+
+    m_bottomBar = buildBottomBar();
+    column->addWidget(m_bottomBar);
+    setCentralWidget(central);
+    statusBar()->hide();
+}
+
+QWidget* TMain::buildSidePanel()
+{
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("RzPanel1"));
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter3 = new QSplitter(Qt::Vertical, side);
+    m_splitter3->setObjectName(QStringLiteral("Splitter3"));
+    m_splitter3->setChildrenCollapsible(false);
+
+    auto* navBlock = new QWidget(m_splitter3);
+    navBlock->setObjectName(QStringLiteral("RzPanel2"));
+    auto* navLayout = new QVBoxLayout(navBlock);
+    navLayout->setContentsMargins(0, 0, 0, 0);
+    navLayout->setSpacing(0);
+    QToolBar* navTools = paneToolbar(navBlock, "TBToolbar5");
+    for (Cmd c : {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete, Cmd::FolderIcon,
+                  Cmd::FolderFlag, Cmd::FolderColor})
+        navTools->addAction(m_commands.action(c));
+    m_navigatorCaption = captionBar(QStringLiteral(" Navigator"), navTools, "NavigatorCaption");
+    navLayout->addWidget(m_navigatorCaption);
+    m_vst = new QTreeView(navBlock);
+    m_vst->setObjectName(QStringLiteral("vst"));
+    m_vst->setHeaderHidden(true);
+    m_vst->setUniformRowHeights(true);
+    m_folderModel = new FolderTreeModel(this);
+    m_vst->setModel(m_folderModel);
+    navLayout->addWidget(m_vst, 1);
+
+    auto* authorBlock = new QWidget(m_splitter3);
+    authorBlock->setObjectName(QStringLiteral("RzPanel5"));
+    auto* authorLayout = new QVBoxLayout(authorBlock);
+    authorLayout->setContentsMargins(0, 0, 0, 0);
+    authorLayout->setSpacing(0);
+    QToolBar* authorTools = paneToolbar(authorBlock, "TBToolbar6");
+    for (Cmd c : {Cmd::AuthorAdd, Cmd::AuthorEdit, Cmd::AuthorDelete, Cmd::AuthorEmail, Cmd::AuthorHomePage})
+        authorTools->addAction(m_commands.action(c));
+    m_authorsCaption = captionBar(QStringLiteral(" Authors"), authorTools, "AuthorsCaption");
+    authorLayout->addWidget(m_authorsCaption);
+    m_vstAuthors = new QTreeView(authorBlock);
+    m_vstAuthors->setObjectName(QStringLiteral("vstAuthors"));
+    m_vstAuthors->setRootIsDecorated(false);
+    authorLayout->addWidget(m_vstAuthors, 1);
+
+    m_splitter3->addWidget(navBlock);
+    m_splitter3->addWidget(authorBlock);
+    m_splitter3->setStretchFactor(0, 1);
+    m_splitter3->setSizes({kDesignedHeight - 145, 145});
+    layout->addWidget(m_splitter3);
+    return side;
+}
+
+QWidget* TMain::buildWelcomePanel()
+{
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("RzPanelHome"));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(pal);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 12);
+
+    auto* band = new QLabel(panel);
+    band->setObjectName(QStringLiteral("WelcomeBand"));
+    band->setPixmap(QIcon(QStringLiteral(":/share/icons/app/welcome-band.svg")).pixmap(600, 60));
+    band->setScaledContents(true);
+    band->setFixedHeight(60);
+    band->setMinimumWidth(1); // the picture stretches; it must not widen the panel
+    layout->addWidget(band);
+
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 12, 24, 0);
+    body->setSpacing(10);
+    QLabel* subtitle = makeLabel(QStringLiteral(PITHBOOK_SUBTITLE), panel, "lblSubtitle");
+    subtitle->setWordWrap(true);
+    QFont sf = subtitle->font();
+    sf.setPointSizeF(sf.pointSizeF() * 1.3);
+    subtitle->setFont(sf);
+    body->addWidget(subtitle);
+    QLabel* welcome = makeLabel(QStringLiteral("Welcome"), panel, "lblWelcome");
+    QFont wf = welcome->font();
+    wf.setPointSizeF(wf.pointSizeF() * 2.0);
+    wf.setBold(true);
+    welcome->setFont(wf);
+    body->addWidget(welcome);
+
+    QLabel* help = makeLabel(QStringLiteral("<a href=\"help\">For further help on using Pithbook, see the built-in help file.</a>"),
+                             panel, "lblHelp");
+    help->setCursor(Qt::PointingHandCursor);
+    help->setWordWrap(true);
+    connect(help, &QLabel::linkActivated, this, [this] { m_commands.action(Cmd::HelpOnPithbook)->trigger(); });
+    body->addWidget(help);
+    QLabel* contact = makeLabel(QStringLiteral("For additional help and direct customer support from Ovix, contact:"),
+                                panel, "lblContact");
+    contact->setWordWrap(true);
+    body->addWidget(contact);
+    QLabel* mail = makeLabel(QStringLiteral("<a href=\"mail\">%1</a>").arg(QStringLiteral(PITHBOOK_SUPPORT_EMAIL)),
+                             panel, "lblSupportEmail");
+    mail->setCursor(Qt::PointingHandCursor);
+    connect(mail, &QLabel::linkActivated, this, [this] { m_commands.action(Cmd::SupportEmail)->trigger(); });
+    body->addWidget(mail);
+    body->addStretch();
+    layout->addLayout(body, 1);
+
+    QLabel* version = makeLabel(QStringLiteral("Pithbook version 2.0\n%1").arg(QStringLiteral(PITHBOOK_SLOGAN)),
+                                panel, "lblVersion");
+    version->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(version);
+    return panel;
+}
+
+QWidget* TMain::buildQuoteArea()
+{
+    auto* area = new QWidget(this);
+    area->setObjectName(QStringLiteral("RzPanel3"));
+    auto* layout = new QVBoxLayout(area);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* split = new QSplitter(Qt::Vertical, area);
+    split->setObjectName(QStringLiteral("ExSplitter1"));
+    split->setChildrenCollapsible(false);
+
+    m_vdt = new QTreeView(split);
+    m_vdt->setObjectName(QStringLiteral("vdt"));
+    m_vdt->setRootIsDecorated(false);
+    m_vdt->setUniformRowHeights(true);
+    m_vdt->setAlternatingRowColors(true);
+
+    auto* preview = new QWidget(split);
+    preview->setObjectName(QStringLiteral("RzPanel15"));
+    auto* previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->setSpacing(0);
+    QToolBar* previewTools = paneToolbar(preview, "TBToolbar8");
+    for (Cmd c : {Cmd::PreviewSelectAll, Cmd::PreviewDeselect, Cmd::PreviewCopySelected, Cmd::PreviewCopyAll,
+                  Cmd::PreviewZoomIn, Cmd::PreviewZoomOut, Cmd::PreviewZoomNormal, Cmd::PreviewPrevious,
+                  Cmd::PreviewNext})
+        previewTools->addAction(m_commands.action(c));
+    m_previewCaption = captionBar(QStringLiteral(" Quote Preview"), previewTools, "PreviewCaption");
+    previewLayout->addWidget(m_previewCaption);
+    m_prve = new QTextBrowser(preview);
+    m_prve->setObjectName(QStringLiteral("prve"));
+    previewLayout->addWidget(m_prve, 1);
+
+    split->addWidget(m_vdt);
+    split->addWidget(preview);
+    split->setStretchFactor(0, 1);
+    split->setSizes({300, 118});
+    layout->addWidget(split);
+    return area;
+}
+
+QWidget* TMain::buildBottomBar()
+{
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("CyberGradPanel2"));
+    bar->setFixedHeight(36);
+    auto* layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(4, 0, 4, 0);
+    auto* counts = new QGridLayout;
+    counts->setSpacing(0);
+    m_panelFolders = makeLabel(QStringLiteral(" Folders: 0"), bar, "pnlFolders");
+    m_panelQuotes = makeLabel(QStringLiteral(" Quotes: 0"), bar, "pnlQuotes");
+    m_panelAuthors = makeLabel(QStringLiteral(" Authors: 0"), bar, "pnlAuthors");
+    m_panelSize = makeLabel(QStringLiteral(" DB Size: 000.0 MB"), bar, "pnlSize");
+    for (QLabel* l : {m_panelFolders, m_panelQuotes})
+        l->setMinimumWidth(90);
+    for (QLabel* l : {m_panelAuthors, m_panelSize})
+        l->setMinimumWidth(99);
+    counts->addWidget(m_panelFolders, 0, 0);
+    counts->addWidget(m_panelQuotes, 1, 0);
+    counts->addWidget(m_panelAuthors, 0, 1);
+    counts->addWidget(m_panelSize, 1, 1);
+    layout->addLayout(counts);
+    layout->addStretch();
+
+    auto* search = new QWidget(bar);
+    search->setObjectName(QStringLiteral("RzPanel4"));
+    auto* searchLayout = new QHBoxLayout(search);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QStringLiteral("Search for:  "), search);
+    m_searchBox = new QLineEdit(search);
+    m_searchBox->setObjectName(QStringLiteral("RzMultiEdit1"));
+    m_searchBox->setMinimumWidth(160);
+    label->setBuddy(m_searchBox);
+    QToolBar* searchTools = paneToolbar(search, "SearchToolbar");
+    searchTools->addAction(m_commands.action(Cmd::FindFirst));
+    searchTools->addAction(m_commands.action(Cmd::FindNext));
+    searchTools->addAction(m_commands.action(Cmd::ClearHistory));
+    searchTools->addSeparator();
+    searchTools->addAction(m_commands.action(Cmd::AdvancedSearch));
+    searchLayout->addWidget(label);
+    searchLayout->addWidget(m_searchBox);
+    searchLayout->addWidget(searchTools);
+    layout->addWidget(search);
+    return bar;
+}
+
+void TMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    fitMenuBarCorner();
+}
+
+// The menus come first: when the window is too narrow for them and the help
+// links beside them, the small picture goes, then the links.
+void TMain::fitMenuBarCorner()
+{
+    if (!m_menuCorner)
+        return;
+    QMenuBar* bar = menuBar();
+    m_menuCorner->show();
+    m_menuImage->show();
+    const int menus = bar->sizeHint().width() - m_menuCorner->sizeHint().width();
+    if (menus + m_menuCorner->sizeHint().width() <= bar->width())
+        return;
+    m_menuImage->hide();
+    if (menus + m_menuCorner->sizeHint().width() > bar->width())
+        m_menuCorner->hide();
+}
+
+void TMain::refreshCaption()
+{
+    setWindowTitle(QStringLiteral("Ovix - Pithbook / ") + m_session.CurrentDatabaseName());
+}

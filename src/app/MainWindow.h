@@ -1,0 +1,136 @@
+#pragma once
+
+#include "Commands.h"
+#include "app/core/DatabaseSession.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class FolderTreeModel;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QToolBar;
+class QTreeView;
+class QTextBrowser;
+class SettingsStore;
+struct PithbookSettings;
+
+// What the program entry hands to the main window.
+struct MainWindowOptions {
+    QString dataDir;
+    SettingsStore* store = nullptr; // the program's settings; owned by the caller
+    bool startMinimized = false;    // set from the settings by the window itself
+};
+
+// The main window: owns the open database for the whole run, its frame of
+// bars and panes, and the command map.
+class TMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMain(const MainWindowOptions& options, QWidget* parent = nullptr);
+    ~TMain() override;
+
+    DatabaseSession& session() { return m_session; }
+    CommandMap& commands() { return m_commands; }
+    PithbookSettings& settings() { return *m_settings; }
+    FolderTreeModel* folderModel() const { return m_folderModel; }
+    QTreeView* navigator() const { return m_vst; }
+
+    // The start: settings, database, layout; problems are shown once the
+    // window is up.
+    void start();
+    // Brings the running copy to the front (a second copy asked for it).
+    void comeForward();
+    // Writes the settings and the database; false (and the window stays) when
+    // the database could not be written.
+    bool saveAll();
+    // The end of the desktop session: the database is saved whatever changed.
+    void saveForSessionEnd();
+    // Starts hidden in the tray when the settings say so and a tray exists.
+    bool startsHidden() const { return m_startHidden; }
+
+    // Database commands (also reached through the command map).
+    void createDatabase();
+    void openDatabase();
+    void switchDatabase(const QString& name);
+    bool saveDatabase();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildFrame();
+    QWidget* buildSidePanel();
+    QWidget* buildWelcomePanel();
+    QWidget* buildQuoteArea();
+    QWidget* buildBottomBar();
+    QWidget* captionBar(const QString& caption, QToolBar* toolbar, const char* objectName);
+    void wireCommands();
+    void wireViewToggles();
+    void buildToolsMenu();
+    void buildTray();
+    void updateTrayEntries();
+    void applySettings();
+    void collectSettings();
+    void afterDatabaseOpened(const DatabaseLoadReport& report);
+    void showLoadProblems(const DatabaseLoadReport& report);
+    void showSaveError(const SaveResult& result);
+    void refreshCaption();
+    void fitMenuBarCorner();
+    void fillDatabaseMenu(QMenu* menu);
+    void showAbout();
+    void minimizeToTray();
+    void restoreFromTray();
+
+    MainWindowOptions m_options;
+    CommandMap m_commands;
+    DatabaseSession m_session;
+    std::unique_ptr<PithbookSettings> m_settings;
+    FolderTreeModel* m_folderModel = nullptr;
+    bool m_firstShow = true;
+    bool m_closing = false;
+    bool m_startHidden = false;
+    QStringList m_pendingMessages;
+
+    // Frame
+    QMenu* m_reopenMenu = nullptr;
+    QMenu* m_toolsMenu = nullptr;
+    QMenu* m_markersMenu = nullptr;
+    QMenu* m_openDropDown = nullptr;
+    QWidget* m_menuCorner = nullptr;
+    QWidget* m_menuImage = nullptr;
+    QToolBar* m_mainToolbar = nullptr;
+    QToolBar* m_secondToolbar = nullptr;
+    QWidget* m_gradient = nullptr;
+    QSplitter* m_splitter1 = nullptr;
+    QSplitter* m_splitter3 = nullptr;
+    QWidget* m_sidePanel = nullptr;
+    QWidget* m_navigatorCaption = nullptr;
+    QWidget* m_authorsCaption = nullptr;
+    QWidget* m_previewCaption = nullptr;
+    QTreeView* m_vst = nullptr;
+    QTreeView* m_vstAuthors = nullptr;
+    QTreeView* m_vdt = nullptr;
+    QTextBrowser* m_prve = nullptr;
+    QStackedWidget* m_rightArea = nullptr;
+    QWidget* m_welcome = nullptr;
+    QWidget* m_quoteArea = nullptr;
+    QWidget* m_bottomBar = nullptr;
+    QLabel* m_panelFolders = nullptr;
+    QLabel* m_panelQuotes = nullptr;
+    QLabel* m_panelAuthors = nullptr;
+    QLabel* m_panelSize = nullptr;
+    QLineEdit* m_searchBox = nullptr;
+    QSystemTrayIcon* m_tray = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QList<QPair<QAction*, QString>> m_tools;
+};

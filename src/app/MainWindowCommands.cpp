@@ -1,0 +1,391 @@
+// The main window's commands that belong to the shell: databases, help,
+// view toggles, the Tools menu, the tray icon, and the orderly end.
+
+#include "BuildInfo.h"
+#include "DatabaseDialogs.h"
+#include "HelpWindow.h"
+#include "Launch.h"
+#include "MainWindow.h"
+#include "MenuBuilder.h"
+#include "MessageDialog.h"
+#include "TooltipSwitch.h"
+#include "app/core/Settings.h"
+#include "navigator/FolderTreeModel.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+
+namespace {
+const char kGettingStarted[] = "Using Pithbook\\Getting Started.htm";
+const char kNotInstalledTopic[] = "Application Dialog Messages\\Not in installed locations.htm";
+const char kGeneralTopic[] = "Application Dialog Messages\\General Information.htm";
+} // namespace
+
+void TMain::wireCommands()
+{
+    CommandMap& c = m_commands;
+    c.handle(Cmd::CreateDatabase, [this] { createDatabase(); });
+    c.handle(Cmd::OpenDatabase, [this] { openDatabase(); });
+    c.handle(Cmd::Save, [this] { saveDatabase(); });
+    c.handle(Cmd::Exit, [this] { close(); });
+    c.handle(Cmd::TrayExit, [this] { close(); });
+
+    c.handle(Cmd::HelpOnPithbook, [] { ShowHelpTopic(QStringLiteral("Welcome.htm")); });
+    c.handle(Cmd::GettingStarted, [] { ShowHelpTopic(QString::fromLatin1(kGettingStarted)); });
+    c.handle(Cmd::TrayHelp, [] { ShowHelpTopic(QString::fromLatin1(kGettingStarted)); });
+    c.handle(Cmd::OtherProducts, [] { OpenUrlOrMail(QStringLiteral(PITHBOOK_PRODUCTS_URL)); });
+    c.handle(Cmd::WebSite, [] { OpenUrlOrMail(QStringLiteral(PITHBOOK_WEBSITE)); });
+    c.handle(Cmd::SupportEmail, [] { OpenUrlOrMail(QStringLiteral(PITHBOOK_SUPPORT_EMAIL)); });
+    c.handle(Cmd::About, [this] { showAbout(); });
+    c.handle(Cmd::TrayAbout, [this] { showAbout(); });
+    c.handle(Cmd::TrayShow, [this] { restoreFromTray(); }, [this] { return !isVisible(); });
+    c.handle(Cmd::TrayMinimize, [this] { minimizeToTray(); }, [this] { return isVisible(); });
+
+    // The Reopen submenu and the open button's drop-down are filled each time they open.
+    for (QMenu* menu : {m_reopenMenu, m_openDropDown})
+        if (menu)
+            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillDatabaseMenu(menu); });
+
+    wireViewToggles();
+    buildToolsMenu();
+    buildTray();
+}
+
+void TMain::fillDatabaseMenu(QMenu* menu)
+{
+    QStringList names;
+    for (const DatabaseEntry& e : m_session.listDatabases(/*plainOnly=*/true))
+        names << e.name;
+    MenuBuilder::fillDatabaseMenu(
+        menu, m_commands.action(Cmd::OpenDatabase), names, [this](const QString& n) { return m_session.isOpen(n); },
+        [this](const QString& n) { switchDatabase(n); });
+}
+
+void TMain::wireViewToggles()
+{
+    auto toggle = [this](Cmd cmd, QWidget* part) {
+        QAction* a = m_commands.action(cmd);
+        a->setChecked(true);
+        m_commands.handle(cmd, [a, part] { part->setVisible(a->isChecked()); });
+    };
+    toggle(Cmd::ViewSearchStatusBar, m_bottomBar);
+    toggle(Cmd::ViewNavigatorToolbar, m_navigatorCaption);
+    toggle(Cmd::ViewAuthorsToolbar, m_authorsCaption);
+    toggle(Cmd::ViewPreviewToolbar, m_previewCaption);
+    toggle(Cmd::ViewFolders, m_sidePanel);
+    QAction* main = m_commands.action(Cmd::ViewMainToolbar);
+    main->setChecked(true);
+    m_commands.handle(Cmd::ViewMainToolbar, [this, main] { m_mainToolbar->setVisible(main->isChecked()); });
+    QAction* tips = m_commands.action(Cmd::ViewTooltips);
+    tips->setChecked(true);
+    m_commands.handle(Cmd::ViewTooltips, [tips] { TooltipSwitch::setEnabled(tips->isChecked()); });
+}
+
+// ---- databases --------------------------------------------------------------------
+
+void TMain::showSaveError(const SaveResult& result)
+{
+    MessageOk(Error,
+              QStringLiteral("The file \"%1\" could not be written: %2.\n\nNothing was lost: the file on disk "
+                             "is unchanged and everything is still open here.")
+                  .arg(QDir::toNativeSeparators(result.path), result.error),
+              HelpReference(QString::fromLatin1(kGeneralTopic)));
+}
+
+bool TMain::saveDatabase()
+{
+    const SaveResult r = m_session.SaveDatabase();
+    if (!r.ok()) {
+        showSaveError(r);
+        return false;
+    }
+    return true;
+}
+
+void TMain::showLoadProblems(const DatabaseLoadReport& report)
+{
+    for (const QString& text : report.messages())
+        MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
+}
+
+void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
+{
+    m_folderModel->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
+    // Expand and collapse as stored.
+    m_session.db().folders.forEachPreOrder([this](FolderNode* n) {
+        m_vst->setExpanded(m_folderModel->indexOf(n), n->isExpanded());
+    });
+    if (FolderNode* first = m_session.db().folders.firstNode()) {
+        const QModelIndex root = m_folderModel->indexOf(first);
+        m_vst->setCurrentIndex(root);
+    }
+    m_rightArea->setCurrentWidget(m_welcome);
+    refreshCaption();
+    if (isVisible())
+        showLoadProblems(report);
+    else
+        m_pendingMessages << report.messages();
+}
+
+void TMain::createDatabase()
+{
+    TDatabaseForm form(
+        [this](const QString& name) {
+            const NameCheck check = m_session.checkNewName(name);
+            if (check == NameCheck::Ok)
+                return true;
+            MessageOk(Warning, NewDatabaseNameProblem(check), HelpReference(QStringLiteral("Introduction\\Intoduction.htm")));
+            return false;
+        },
+        this);
+    if (form.exec() != QDialog::Accepted)
+        return;
+    const DatabaseSession::CreateResult r = m_session.createDatabase(form.name());
+    switch (r.outcome) {
+    case DatabaseSession::CreateOutcome::SaveFailed:
+        showSaveError(r.save);
+        return;
+    case DatabaseSession::CreateOutcome::DirectoryFailed:
+        MessageOk(Error, QStringLiteral("The folder for the database \"%1\" could not be made in %2.")
+                             .arg(form.name(), QDir::toNativeSeparators(m_session.dataDir())),
+                  HelpReference(QString::fromLatin1(kGeneralTopic)));
+        return;
+    case DatabaseSession::CreateOutcome::InvalidName:
+        MessageOk(Warning, NewDatabaseNameProblem(r.check), QString());
+        return;
+    case DatabaseSession::CreateOutcome::Created:
+        break;
+    }
+    afterDatabaseOpened(DatabaseLoadReport{});
+    m_vst->expandAll();
+}
+
+void TMain::openDatabase()
+{
+    SettingsStore* store = m_options.store;
+    const QString subkey = QString::fromLatin1(SettingsKeys::ChooseDBForm);
+    WindowPlace place;
+    if (store) {
+        place.read = [store, subkey](const QString& name) { return store->readSubkeyInt(subkey, name); };
+        place.write = [store, subkey](const QString& name, int v) { store->writeSubkeyInt(subkey, name, v); };
+    }
+    TfChooseDB dialog(m_session.listDatabases(), place, this);
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenName().isEmpty())
+        return;
+    switchDatabase(dialog.chosenName());
+}
+
+void TMain::switchDatabase(const QString& name)
+{
+    const DatabaseSession::SwitchResult r = m_session.SwitchDatabase(name);
+    switch (r.outcome) {
+    case DatabaseSession::SwitchOutcome::SameDatabase:
+    case DatabaseSession::SwitchOutcome::NotADatabase:
+        return;
+    case DatabaseSession::SwitchOutcome::SaveFailed:
+        showSaveError(r.save);
+        return;
+    case DatabaseSession::SwitchOutcome::Switched:
+        afterDatabaseOpened(r.report);
+        return;
+    }
+}
+
+// ---- start, first showing, end --------------------------------------------------------
+
+void TMain::start()
+{
+    const QStringList problems = LoadSettings(*m_options.store, *m_settings);
+    m_pendingMessages << problems;
+    applySettings();
+    afterDatabaseOpened(m_session.startUp(m_settings->CurrentDatabaseName));
+}
+
+void TMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_firstShow)
+        return;
+    m_firstShow = false;
+    // The side panel gets its width once the window is laid out.
+    QTimer::singleShot(0, this, [this] {
+        const int side = m_settings->LastVstWidth > 0 ? m_settings->LastVstWidth : 232;
+        const int total = m_splitter1->width();
+        if (total > side + m_splitter1->handleWidth())
+            m_splitter1->setSizes({side, total - side - m_splitter1->handleWidth()});
+    });
+    if (m_vst->currentIndex().isValid())
+        m_vst->scrollTo(m_vst->currentIndex());
+    // Problems found while starting are told once the window is there to own them.
+    QTimer::singleShot(0, this, [this] {
+        const QStringList messages = std::exchange(m_pendingMessages, {});
+        for (const QString& text : messages)
+            MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
+    });
+}
+
+bool TMain::saveAll()
+{
+    collectSettings();
+    const SettingsSaveResult settingsResult = SaveSettings(*m_options.store, *m_settings);
+    for (const QString& text : settingsResult.messages)
+        MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
+    return saveDatabase();
+}
+
+void TMain::saveForSessionEnd()
+{
+    // Whatever changed, not only folders and marks: imports and other changes
+    // would otherwise be lost when the desktop session ends.
+    saveAll();
+}
+
+void TMain::closeEvent(QCloseEvent* event)
+{
+    if (!saveAll()) {
+        event->ignore(); // nothing is lost: the window stays open
+        return;
+    }
+    m_closing = true;
+    CloseHelpWindows();
+    if (m_tray)
+        m_tray->hide();
+    event->accept();
+    qApp->quit();
+}
+
+// ---- tray, minimising -------------------------------------------------------------------
+
+void TMain::buildTray()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return; // the program works without one; minimising goes to the taskbar
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("Ovix Pithbook"));
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("menuTray"));
+    m_trayMenu->addAction(m_commands.action(Cmd::RandomQuote));
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_commands.action(Cmd::TrayShow));
+    m_trayMenu->addAction(m_commands.action(Cmd::TrayMinimize));
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_commands.action(Cmd::TrayAddQuote));
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_commands.action(Cmd::TrayHelp));
+    m_trayMenu->addAction(m_commands.action(Cmd::TrayAbout));
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_commands.action(Cmd::TrayExit));
+    m_tray->setContextMenu(m_trayMenu);
+    connect(m_trayMenu, &QMenu::aboutToShow, this, &TMain::updateTrayEntries);
+    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Trigger)
+            return;
+        if (isVisible() && !isMinimized())
+            minimizeToTray();
+        else
+            restoreFromTray();
+    });
+}
+
+void TMain::updateTrayEntries()
+{
+    m_commands.refresh();
+}
+
+void TMain::minimizeToTray()
+{
+    if (m_tray && m_settings->MinimizeToTray)
+        hide();
+    else
+        showMinimized();
+    updateTrayEntries();
+}
+
+void TMain::restoreFromTray()
+{
+    show();
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    updateTrayEntries();
+}
+
+void TMain::comeForward()
+{
+    restoreFromTray();
+}
+
+void TMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && m_settings->MinimizeToTray &&
+        !m_closing) {
+        // Minimising goes to the tray: the window leaves the taskbar.
+        QTimer::singleShot(0, this, [this] {
+            if (isMinimized())
+                hide();
+            updateTrayEntries();
+        });
+    }
+}
+
+// ---- Tools menu, about ----------------------------------------------------------------------
+
+void TMain::buildToolsMenu()
+{
+    if (!m_options.store)
+        return;
+    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
+    // Other programs of the maker list themselves as subkeys of "Software\Ovix".
+    const QString ovix = QStringLiteral("Software\\Ovix");
+    bool first = true;
+    for (const QString& sub : m_options.store->subkeyNames(ovix)) {
+        const QString key = ovix + QLatin1Char('\\') + sub;
+        const std::optional<QString> executable = m_options.store->readSubkeyString(key, QStringLiteral("Executable"));
+        const std::optional<QString> displayName = m_options.store->readSubkeyString(key, QStringLiteral("DisplayName"));
+        if (!executable || !displayName)
+            continue;
+        const QFileInfo file(*executable);
+        if (!file.exists() || file.canonicalFilePath().compare(self, Qt::CaseInsensitive) == 0)
+            continue;
+        if (first)
+            m_toolsMenu->addSeparator();
+        first = false;
+        QAction* a = m_toolsMenu->addAction(*displayName);
+        const QString path = *executable;
+        connect(a, &QAction::triggered, this, [a, path] {
+            if (QFileInfo::exists(path))
+                RunProgram(path, QString());
+            else
+                MessageOk(Information, a->text() + QStringLiteral(" is no longer at the installed location: ") + path,
+                          HelpReference(QString::fromLatin1(kNotInstalledTopic)));
+        });
+        m_tools.append({a, path});
+    }
+}
+
+void TMain::showAbout()
+{
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("About Ovix Pithbook"));
+    box.setIconPixmap(windowIcon().pixmap(64, 64));
+    box.setText(QStringLiteral("<h3>Pithbook %1</h3>").arg(QStringLiteral(PITHBOOK_VERSION)));
+    box.setInformativeText(
+        QStringLiteral("Collect, file and find quotations with their authors and sources, in databases of "
+                       "your own.<br><br>%1<br>Support: %2")
+            .arg(QStringLiteral(PITHBOOK_SLOGAN), QStringLiteral(PITHBOOK_SUPPORT_EMAIL)));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}

@@ -1,0 +1,84 @@
+// Applying the settings to the main window and collecting them back.
+
+#include "MainWindow.h"
+#include "TooltipSwitch.h"
+#include "app/core/Settings.h"
+
+#include <QAction>
+#include <QSplitter>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+
+namespace {
+constexpr int kMinimumWidth = 400;
+constexpr int kMinimumHeight = 332;
+} // namespace
+
+void TMain::applySettings()
+{
+    const PithbookSettings& s = *m_settings;
+    if (!s.MainWindowMaximized) {
+        const QRect frame(s.MainWindowLeft, s.MainWindowTop, s.MainWindowWidth, s.MainWindowHeight);
+        if (frame.width() > 0 && frame.height() > 0)
+            setGeometry(frame);
+    } else {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
+
+    m_commands.action(Cmd::ViewTooltips)->setChecked(s.showhints);
+    TooltipSwitch::setEnabled(s.showhints);
+    const bool navToolbar = s.shownavtoolbar && s.RzPanel7visible;
+    m_commands.action(Cmd::ViewNavigatorToolbar)->setChecked(navToolbar);
+    m_navigatorCaption->setVisible(navToolbar);
+
+    if (QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2 && s.RzPanel5height > 0) {
+        const int total = sizes[0] + sizes[1];
+        m_splitter3->setSizes({std::max(0, total - s.RzPanel5height), s.RzPanel5height});
+    }
+    if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")); split && s.RzPanel15height > 0) {
+        const QList<int> sizes = split->sizes();
+        const int total = sizes.value(0) + sizes.value(1);
+        split->setSizes({std::max(0, total - s.RzPanel15height), s.RzPanel15height});
+    }
+
+    if (m_tray)
+        m_tray->setVisible(s.MinimizeToTray);
+    m_startHidden = s.StartMinimized && m_tray != nullptr;
+}
+
+void TMain::collectSettings()
+{
+    PithbookSettings& s = *m_settings;
+    s.MainWindowMaximized = isMaximized();
+    if (!s.MainWindowMaximized) {
+        const QRect g = geometry();
+        s.MainWindowLeft = g.left();
+        s.MainWindowTop = g.top();
+        s.MainWindowWidth = g.width();
+        s.MainWindowHeight = g.height();
+        // The client size and place of the view in use.
+        if (s.ViewButtontag == 0) {
+            s.LastHClientWidth = g.width();
+            s.LastHClientHeight = g.height();
+            s.LastHX = g.left();
+            s.LastHY = g.top();
+        } else {
+            s.LastVClientWidth = g.width();
+            s.LastVClientHeight = g.height();
+            s.LastVX = g.left();
+            s.LastVY = g.top();
+        }
+    }
+    s.showhints = TooltipSwitch::isEnabled();
+    s.shownavtoolbar = s.RzPanel7visible = m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
+    if (const QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2)
+        s.RzPanel5height = sizes[1];
+    if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")))
+        s.RzPanel15height = split->sizes().value(1, s.RzPanel15height);
+    if (m_sidePanel->isVisible()) {
+        s.LastVstWidth = m_sidePanel->width();
+        s.LastVstHeight = m_sidePanel->height();
+    }
+    s.CurrentDatabaseName = m_session.CurrentDatabaseName();
+}

@@ -1,0 +1,205 @@
+#include "MenuBuilder.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace MenuBuilder {
+namespace {
+
+// An entry of a menu layout: a command, a separator (Cmd::Count), or a
+// command the menu holds hidden.
+struct Entry {
+    Cmd cmd;
+    bool shown = true;
+};
+constexpr Entry Sep{Cmd::Count};
+
+void addEntries(QMenu* menu, CommandMap& commands, std::initializer_list<Entry> entries)
+{
+    for (const Entry& e : entries) {
+        if (e.cmd == Cmd::Count) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = commands.action(e.cmd);
+        if (e.shown) {
+            menu->addAction(a);
+            continue;
+        }
+        // A hidden entry: the menu holds an invisible twin, the real action
+        // stays on the window so that its key goes on working.
+        auto* twin = new QAction(a->text(), menu);
+        twin->setObjectName(a->objectName() + QStringLiteral("Entry"));
+        twin->setVisible(false);
+        QObject::connect(twin, &QAction::triggered, a, &QAction::trigger);
+        menu->addAction(twin);
+    }
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
+{
+    QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+    m->setObjectName(QString::fromLatin1(objectName));
+    return m;
+}
+
+void addButtons(QToolBar* bar, CommandMap& commands, std::initializer_list<Entry> entries)
+{
+    for (const Entry& e : entries) {
+        if (e.cmd == Cmd::Count) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = commands.action(e.cmd);
+        if (e.shown) {
+            bar->addAction(a);
+            continue;
+        }
+        auto* twin = new QAction(a->icon(), a->toolTip(), bar);
+        twin->setObjectName(a->objectName() + QStringLiteral("Button"));
+        twin->setVisible(false);
+        QObject::connect(twin, &QAction::triggered, a, &QAction::trigger);
+        bar->addAction(twin);
+    }
+}
+
+} // namespace
+
+void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** toolsMenu, QMenu** markersMenu)
+{
+    QMenu* file = addMenu(bar, "menuFile", "&File");
+    addEntries(file, c, {{Cmd::CreateDatabase}, {Cmd::OpenDatabase}});
+    *reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    (*reopenMenu)->setObjectName(QStringLiteral("menuReopen"));
+    (*reopenMenu)->setIcon(QIcon(QStringLiteral(":/share/icons/actions/open-database.svg")));
+    addEntries(file, c, {Sep, {Cmd::Import}, {Cmd::Save, false}, Sep, {Cmd::PrintPageSetup}, {Cmd::PrinterSetup},
+                         {Cmd::PrintPreview}, {Cmd::PrintQuotations}, Sep, {Cmd::Exit}});
+
+    QMenu* edit = addMenu(bar, "menuEdit", "&Edit");
+    addEntries(edit, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
+    edit->menuAction()->setVisible(false);
+
+    QMenu* view = addMenu(bar, "menuView", "&View");
+    addEntries(view, c, {{Cmd::ViewSearchStatusBar}, {Cmd::ViewMainToolbar}, {Cmd::ViewNavigatorToolbar},
+                         {Cmd::ViewAuthorsToolbar}, {Cmd::ViewPreviewToolbar}, {Cmd::ViewFolders},
+                         {Cmd::ViewTooltips}, Sep, {Cmd::SwitchView}, Sep});
+    QMenu* theme = view->addMenu(QStringLiteral("&Change Color Theme..."));
+    theme->setObjectName(QStringLiteral("menuTheme"));
+    addEntries(theme, c, {{Cmd::ThemeBlue}, {Cmd::ThemeStandard}});
+
+    QMenu* nav = addMenu(bar, "menuNavigator", "&Navigator");
+    addEntries(nav, c, {{Cmd::FolderAdd}, {Cmd::SubfolderAdd}, {Cmd::FolderRename}, Sep, {Cmd::FolderDelete}, Sep,
+                        {Cmd::FolderIcon}, {Cmd::FolderFlag}, {Cmd::FolderColor}, Sep, {Cmd::NextNonEmptyFolder},
+                        {Cmd::Back, false}, {Cmd::Forward, false}});
+    *markersMenu = nav; // the marker entries are appended by the navigation code
+
+    QMenu* authors = addMenu(bar, "menuAuthors", "&Authors");
+    addEntries(authors, c, {{Cmd::AuthorAdd}, {Cmd::AuthorEdit}, Sep, {Cmd::AuthorDelete}, Sep,
+                            {Cmd::AuthorRemoveQuotes, false}, Sep, {Cmd::AuthorEmail}, {Cmd::AuthorHomePage}});
+
+    QMenu* quotes = addMenu(bar, "menuQuotations", "&Quotations");
+    addEntries(quotes, c, {{Cmd::QuoteAdd}, {Cmd::QuoteEdit}, Sep, {Cmd::QuoteDelete}, Sep, {Cmd::QuoteFont},
+                           {Cmd::QuoteColor}, {Cmd::QuoteRemoveStyle}, {Cmd::QuoteRemoveColor}, Sep,
+                           {Cmd::SelectAll}, {Cmd::DeselectAll}, Sep, {Cmd::RemoveAllQuotes}, Sep,
+                           {Cmd::AdvancedSearch, false}, Sep, {Cmd::FindFirst, false}, {Cmd::FindNext, false}, Sep,
+                           {Cmd::RandomQuote}, {Cmd::CopyQuoteText}});
+
+    *toolsMenu = addMenu(bar, "menuTools", "&Tools");
+    addEntries(*toolsMenu, c, {{Cmd::Settings}});
+
+    QMenu* help = addMenu(bar, "menuHelp", "&Help");
+    addEntries(help, c, {{Cmd::GettingStarted}, {Cmd::HelpOnPithbook}, Sep, {Cmd::OtherProducts}, Sep,
+                         {Cmd::SupportEmail}, {Cmd::WebSite}, Sep, {Cmd::About}});
+}
+
+void buildMainToolbar(QToolBar* bar, CommandMap& c, QMenu** openDropDown)
+{
+    bar->setObjectName(QStringLiteral("TBToolbar12"));
+    addButtons(bar, c, {{Cmd::CreateDatabase}, {Cmd::OpenDatabase}});
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(c.action(Cmd::OpenDatabase)))) {
+        *openDropDown = new QMenu(button);
+        (*openDropDown)->setObjectName(QStringLiteral("menuOpenDropDown"));
+        button->setMenu(*openDropDown);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+    addButtons(bar, c, {Sep, {Cmd::QuoteAdd}, {Cmd::QuoteEdit}, {Cmd::QuoteDelete}, Sep, {Cmd::CopyQuoteText}, Sep,
+                        {Cmd::QuoteFont}, {Cmd::QuoteColor}, {Cmd::QuoteRemoveStyle}, {Cmd::QuoteRemoveColor}, Sep,
+                        {Cmd::SelectAll}, {Cmd::DeselectAll}, Sep, {Cmd::Settings}, {Cmd::PrintQuotations},
+                        {Cmd::ViewFolders, false}, {Cmd::ChangeIcon, false}, {Cmd::MarkNormal, false}});
+    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(c.action(Cmd::PrintQuotations)))) {
+        auto* print = new QMenu(button);
+        print->setObjectName(QStringLiteral("menuPrintDropDown"));
+        print->addAction(c.action(Cmd::PrintPageSetup));
+        print->addAction(c.action(Cmd::PrinterSetup));
+        print->addAction(c.action(Cmd::PrintPreview));
+        button->setMenu(print);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+void buildSecondToolbar(QToolBar* bar, CommandMap& c)
+{
+    bar->setObjectName(QStringLiteral("TBToolbar3"));
+    addButtons(bar, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}, {Cmd::ViewTooltips, false},
+                        {Cmd::RandomQuote}, {Cmd::SwitchView}});
+    if (QWidget* view = bar->widgetForAction(c.action(Cmd::SwitchView)))
+        view->setObjectName(QStringLiteral("ViewButton"));
+}
+
+void buildHelpLinkToolbar(QToolBar* bar, CommandMap& c, const QString& webCaption, const QString& mailCaption)
+{
+    bar->setObjectName(QStringLiteral("TBToolbar4"));
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->addSeparator();
+    QAction* web = bar->addAction(webCaption, c.action(Cmd::WebSite), &QAction::trigger);
+    web->setObjectName(QStringLiteral("linkWebSite"));
+    QAction* mail = bar->addAction(mailCaption, c.action(Cmd::SupportEmail), &QAction::trigger);
+    mail->setObjectName(QStringLiteral("linkSupportEmail"));
+    bar->addSeparator();
+    QAction* help = bar->addAction(QStringLiteral("Help"), c.action(Cmd::GettingStarted), &QAction::trigger);
+    help->setObjectName(QStringLiteral("linkHelp"));
+    bar->addSeparator();
+}
+
+std::vector<QStringList> reopenPages(const QStringList& names)
+{
+    std::vector<QStringList> pages;
+    qsizetype pos = 0;
+    qsizetype pageSize = 19;
+    do {
+        pages.push_back(names.mid(pos, pageSize));
+        pos += pageSize;
+        pageSize = 20;
+    } while (pos < names.size());
+    return pages;
+}
+
+void fillDatabaseMenu(QMenu* menu, QAction* openAction, const QStringList& names,
+                      const std::function<bool(const QString&)>& isOpen,
+                      const std::function<void(const QString&)>& choose)
+{
+    menu->clear();
+    QAction* open = menu->addAction(openAction->icon(), QStringLiteral("Open an Existing Database"));
+    QObject::connect(open, &QAction::triggered, openAction, &QAction::trigger);
+    menu->addSeparator();
+    QMenu* page = menu;
+    const std::vector<QStringList> pages = reopenPages(names);
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0) {
+            page->addSeparator();
+            page = page->addMenu(QStringLiteral("More..."));
+            page->setObjectName(QStringLiteral("menuMore%1").arg(p));
+        }
+        for (const QString& name : pages[p]) {
+            QAction* a = page->addAction(name);
+            a->setCheckable(true);
+            a->setChecked(isOpen(name));
+            QObject::connect(a, &QAction::triggered, menu, [choose, name] { choose(name); });
+        }
+    }
+}
+
+} // namespace MenuBuilder
