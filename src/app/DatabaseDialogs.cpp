@@ -152,6 +152,9 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_place.restore(this);
+    // Starting in the search box leaves the list without a focused row, so
+    // "Open" waits until the user picks one.
+    m_searchFor->setFocus();
     updateButtons();
 }
 

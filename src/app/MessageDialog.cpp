@@ -228,11 +228,11 @@ TDynaMess::TDynaMess(QWidget* owner)
     bHelp_->setAutoDefault(false);
     bHelp_->setFocusPolicy(Qt::TabFocus);
     bHelp_->setToolTip(tr("Help"));
-    const QIcon helpIcon = style()->standardIcon(QStyle::SP_DialogHelpButton);
-    if (helpIcon.isNull())
-        bHelp_->setText(QStringLiteral("?"));
-    else
-        bHelp_->setIcon(helpIcon);
+    // A plain question mark: the styles' help icons vary too much, or are missing.
+    bHelp_->setText(QStringLiteral("?"));
+    QFont helpFont = bHelp_->font();
+    helpFont.setBold(true);
+    bHelp_->setFont(helpFont);
     connect(bHelp_, &QPushButton::clicked, this, &TDynaMess::showHelp);
 
     setMessage(Warning, QString(), QString());

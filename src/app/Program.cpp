@@ -33,15 +33,9 @@ const char kUsage[] =
     "  --help           show this help\n"
     "  --version        show the version\n";
 
-struct CommandLine {
-    bool noSplash = false;
-    bool help = false;
-    bool version = false;
-    QString dataDir;
-    QString error;
-};
+} // namespace
 
-CommandLine parse(const QStringList& args)
+CommandLine ParseCommandLine(const QStringList& args)
 {
     CommandLine c;
     for (qsizetype i = 1; i < args.size(); ++i) {
@@ -63,6 +57,8 @@ CommandLine parse(const QStringList& args)
     }
     return c;
 }
+
+namespace {
 
 // The data location is on a file system that cannot be written.
 bool onReadOnlyFileSystem(const QString& dir)
@@ -112,7 +108,7 @@ int RunPithbook(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(PITHBOOK_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // the tray may hold the program
 
-    const CommandLine cmd = parse(app.arguments());
+    const CommandLine cmd = ParseCommandLine(app.arguments());
     QTextStream out(stdout);
     if (cmd.help || !cmd.error.isEmpty()) {
         if (!cmd.error.isEmpty())

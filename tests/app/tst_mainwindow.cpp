@@ -1,0 +1,312 @@
+#include "FileBytes.h"
+#include "app/MainWindow.h"
+#include "app/MenuBuilder.h"
+#include "app/MessageDialog.h"
+#include "app/Program.h"
+#include "app/DatabaseDialogs.h"
+#include "app/core/Settings.h"
+#include "navigator/FolderTreeModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+namespace {
+
+QDateTime modified(const QString& path) { return QFileInfo(path).lastModified(); }
+
+// Runs `fill` on the next modal dialog of type T as soon as it shows.
+template <typename T>
+void whenDialogShows(std::function<void(T*)> fill)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, fill] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            fill(dialog);
+        }
+    });
+    timer->start();
+}
+
+void makeDatabase(const QString& dir, const QByteArray& quote)
+{
+    QDir().mkpath(dir);
+    Database db;
+    db.buildDefaultTree();
+    db.quotes.push_back(quoteWith(quote));
+    QVERIFY(SaveDatabase(dir, db).ok());
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<TMain> m_window;
+
+    QString dataDir() const { return m_tmp.filePath("Data/"); }
+
+    TMain& startWindow()
+    {
+        m_store = std::make_unique<SettingsStore>(m_tmp.filePath("config/Pithbook.ini"));
+        MainWindowOptions options;
+        options.dataDir = dataDir();
+        options.store = m_store.get();
+        m_window = std::make_unique<TMain>(options);
+        m_window->start();
+        return *m_window;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_tmp.isValid());
+        QDir(m_tmp.path()).removeRecursively();
+        QDir().mkpath(m_tmp.path());
+        qputenv("XDG_CONFIG_HOME", m_tmp.filePath("config").toUtf8());
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+        SetWriteFailureAfterForTesting(-1);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_store.reset();
+        SetWriteFailureAfterForTesting(-1);
+    }
+
+    void firstRunMakesDefaultAndSavesItAtClose()
+    {
+        TMain& w = startWindow();
+        QVERIFY(QFileInfo(dataDir() + "Default").isDir());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Ovix - Pithbook / Default"));
+        FolderTreeModel* model = w.folderModel();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("Default"));
+        QCOMPARE(model->index(0, 0, model->index(0, 0)).data().toString(), QStringLiteral("Folder 1"));
+        QCOMPARE(w.navigator()->currentIndex(), model->index(0, 0));
+        QVERIFY(!IsDatabaseDir(dataDir() + "Default")); // nothing written before the first save
+
+        QVERIFY(w.close());
+        QVERIFY(IsDatabaseDir(dataDir() + "Default"));
+        // The settings were written before the database files.
+        const QDateTime settingsTime = modified(m_tmp.filePath("config/Pithbook.ini"));
+        QVERIFY(settingsTime.isValid());
+        QVERIFY(settingsTime <= modified(dataDir() + "Default/Categories.pbd"));
+        QVERIFY(MessageSeam::log().isEmpty());
+    }
+
+    void createFlowChecksNamesAndSavesFirst()
+    {
+        TMain& w = startWindow();
+        struct Attempt {
+            QString name;
+            QString warning;
+        };
+        const QList<Attempt> refused = {
+            {"   ", "A new database must have a name before it can be created."},
+            {"default", "A database already exists with this name. Please choose a different one."},
+            {"a/b", "cannot hold control characters"},
+        };
+        for (const Attempt& attempt : refused) {
+            MessageSeam::reset();
+            MessageSeam::setUnattended(true);
+            whenDialogShows<TDatabaseForm>([attempt](TDatabaseForm* form) {
+                form->findChild<QLineEdit*>("edName")->setText(attempt.name);
+                form->findChild<QPushButton*>("bOK")->click();
+                // The dialog stays after the warning; leave it.
+                QVERIFY(form->isVisible());
+                form->reject();
+            });
+            w.createDatabase();
+            QCOMPARE(MessageSeam::log().size(), 1);
+            QCOMPARE(MessageSeam::log()[0].kind, Warning);
+            QVERIFY2(MessageSeam::log()[0].text.contains(attempt.warning), qPrintable(MessageSeam::log()[0].text));
+            QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Default"));
+        }
+
+        whenDialogShows<TDatabaseForm>([](TDatabaseForm* form) {
+            form->findChild<QLineEdit*>("edName")->setText("  Poems ");
+            form->findChild<QPushButton*>("bOK")->click();
+        });
+        w.createDatabase();
+        QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Ovix - Pithbook / Poems"));
+        QVERIFY(IsDatabaseDir(dataDir() + "Default")); // the database left was written
+        QVERIFY(QFileInfo(dataDir() + "Poems").isDir());
+        QVERIFY(!IsDatabaseDir(dataDir() + "Poems")); // written at its first save
+        QCOMPARE(w.folderModel()->index(0, 0).data().toString(), QStringLiteral("Poems"));
+        QCOMPARE(w.session().DatabaseSize(), 0);
+        QVERIFY(w.saveDatabase());
+        QVERIFY(IsDatabaseDir(dataDir() + "Poems"));
+    }
+
+    void openFlowSearchesAndSwitches()
+    {
+        makeDatabase(dataDir() + "Poems", "A poem");
+        makeDatabase(dataDir() + "Zen", "Zen");
+        TMain& w = startWindow();
+        whenDialogShows<TfChooseDB>([](TfChooseDB* d) {
+            auto* list = d->findChild<QTreeWidget*>("vstDatabases");
+            QCOMPARE(list->topLevelItemCount(), 2); // Default has no files yet
+            QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Poems"));
+            QVERIFY(list->topLevelItem(0)->text(2).endsWith(" KB "));
+            QVERIFY(!d->findChild<QPushButton*>("bOpen")->isEnabled());
+            QVERIFY(!d->findChild<QPushButton*>("bSearch")->isEnabled());
+            d->findChild<QLineEdit*>("edSearchFor")->setText("poe");
+            d->findChild<QPushButton*>("bSearch")->click();
+            QCOMPARE(list->currentItem()->text(0), QStringLiteral("Poems"));
+            d->findChild<QPushButton*>("bOpen")->click();
+        });
+        w.openDatabase();
+        QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
+        QCOMPARE(w.session().db().quotes.size(), std::size_t(1));
+        QVERIFY(IsDatabaseDir(dataDir() + "Default")); // saved before leaving it
+        QVERIFY(w.session().DatabaseSize() > 0);
+        // The dialog remembered its place.
+        QVERIFY(m_store->readSubkeyInt(SettingsKeys::ChooseDBForm, "Width").has_value());
+
+        // Choosing the open database again writes nothing.
+        const QDateTime before = modified(dataDir() + "Poems/Quotes.pbd");
+        QTest::qWait(1100);
+        w.switchDatabase("POEMS");
+        QCOMPARE(modified(dataDir() + "Poems/Quotes.pbd"), before);
+        // A directory that lacks a file is not opened.
+        QDir().mkpath(dataDir() + "Broken");
+        w.switchDatabase("Broken");
+        QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
+    }
+
+    void reopenMenuNestsItsEntries()
+    {
+        // 44 databases named Db00..Db43, and Default: 45 in all.
+        for (int i = 0; i < 44; ++i)
+            makeDatabase(dataDir() + QStringLiteral("Db%1").arg(i, 2, 10, QLatin1Char('0')), "q");
+        makeDatabase(dataDir() + "Default", "q");
+        TMain& w = startWindow();
+        w.switchDatabase("Db03");
+        QMenu* reopen = w.findChild<QMenu*>("menuReopen");
+        QVERIFY(reopen);
+        Q_EMIT reopen->aboutToShow();
+        QList<QAction*> top = reopen->actions();
+        // Open..., separator, 19 names, separator, More...
+        QCOMPARE(top.size(), 1 + 1 + 19 + 1 + 1);
+        QCOMPARE(top[0]->text(), QStringLiteral("Open an Existing Database"));
+        QVERIFY(top[1]->isSeparator());
+        QCOMPARE(top[2]->text(), QStringLiteral("Db00"));
+        QVERIFY(top[5]->isChecked()); // Db03 is open
+        QVERIFY(!top[4]->isChecked());
+        QVERIFY(top[21]->isSeparator());
+        QMenu* more = top[22]->menu();
+        QVERIFY(more);
+        QCOMPARE(top[22]->text(), QStringLiteral("More..."));
+        QList<QAction*> second = more->actions();
+        QCOMPARE(second.size(), 20 + 1 + 1);
+        QCOMPARE(second[0]->text(), QStringLiteral("Db19"));
+        QMenu* last = second[21]->menu();
+        QVERIFY(last);
+        QCOMPARE(last->actions().size(), 6);
+        QCOMPARE(last->actions().last()->text(), QStringLiteral("Default"));
+        // Choosing an entry switches.
+        last->actions().first()->trigger();
+        QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Db39"));
+    }
+
+    void closeWhoseSaveFailsKeepsTheWindow()
+    {
+        makeDatabase(dataDir() + "Default", "keep me");
+        TMain& w = startWindow();
+        w.show();
+        const QByteArray before = [this] {
+            QFile f(dataDir() + "Default/Quotes.pbd");
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        w.session().db().quotes.push_back(quoteWith("new one"));
+        SetWriteFailureAfterForTesting(0);
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QCOMPARE(MessageSeam::log()[0].kind, Error);
+        QVERIFY(MessageSeam::log()[0].text.contains("Categories.pbd"));
+        QFile f(dataDir() + "Default/Quotes.pbd");
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        // Once the disk takes it again, the close saves everything.
+        SetWriteFailureAfterForTesting(-1);
+        QVERIFY(w.close());
+        Database back;
+        LoadDatabase(dataDir() + "Default", back, false);
+        QCOMPARE(back.quotes.size(), std::size_t(2));
+    }
+
+    void unreadableFilesAreToldOnceShown()
+    {
+        makeDatabase(dataDir() + "Default", "x");
+        QFile f(dataDir() + "Default/Quotes.pbd");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Ovix - Pithbook v9.0 - Quotes and then some");
+        f.close();
+        TMain& w = startWindow();
+        QVERIFY(MessageSeam::log().isEmpty());
+        w.show();
+        QTRY_COMPARE(MessageSeam::log().size(), 1);
+        QVERIFY(MessageSeam::log()[0].text.contains("Quotes.pbd"));
+        QVERIFY(MessageSeam::log()[0].text.contains("copy"));
+    }
+
+    void hiddenEntriesKeepTheirKeys()
+    {
+        TMain& w = startWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QMenu* file = w.findChild<QMenu*>("menuFile");
+        QAction* saveEntry = file->findChild<QAction*>("actSaveEntry");
+        QVERIFY(saveEntry && !saveEntry->isVisible());
+        QAction* save = w.commands().action(Cmd::Save);
+        QCOMPARE(save->shortcut(), QKeySequence("Ctrl+S"));
+        QVERIFY(save->isEnabled());
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(IsDatabaseDir(dataDir() + "Default"));
+        // The whole Edit menu is hidden.
+        QVERIFY(!w.findChild<QMenu*>("menuEdit")->menuAction()->isVisible());
+        // A command nobody carries out yet is disabled, never silently inert.
+        QVERIFY(!w.commands().action(Cmd::Import)->isEnabled());
+        QVERIFY(!w.commands().action(Cmd::Settings)->isEnabled());
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("noSplash");
+        QTest::addColumn<QString>("dataDir");
+        QTest::newRow("none") << QStringList{"pithbook"} << false << QString();
+        QTest::newRow("nosplash") << QStringList{"pithbook", "x", "-nosplash"} << true << QString();
+        QTest::newRow("capitals do not count") << QStringList{"pithbook", "-NOSPLASH"} << false << QString();
+        QTest::newRow("data dir") << QStringList{"pithbook", "--data-dir", "/d", "-nosplash"} << true << "/d";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, noSplash);
+        QFETCH(QString, dataDir);
+        const CommandLine c = ParseCommandLine(args);
+        QCOMPARE(c.noSplash, noSplash);
+        QCOMPARE(c.dataDir, dataDir);
+        QVERIFY(c.error.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
