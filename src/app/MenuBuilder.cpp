@@ -94,7 +94,23 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
     addEntries(nav, c, {{Cmd::FolderAdd}, {Cmd::SubfolderAdd}, {Cmd::FolderRename}, Sep, {Cmd::FolderDelete}, Sep,
                         {Cmd::FolderIcon}, {Cmd::FolderFlag}, {Cmd::FolderColor}, Sep, {Cmd::NextNonEmptyFolder},
                         {Cmd::Back, false}, {Cmd::Forward, false}});
-    *markersMenu = nav; // the marker entries are appended by the navigation code
+    // "Go to next marker 1" .. "10", then "More..." with 11 .. 40; Ctrl+1 .. Ctrl+5
+    // reach the first five. They stay disabled until the navigation code takes them.
+    QMenu* markers = nav;
+    for (int i = 1; i <= 40; ++i) {
+        if (i == 11) {
+            markers = nav->addMenu(QStringLiteral("More..."));
+            markers->setObjectName(QStringLiteral("menuMarkersMore"));
+        }
+        QAction* a = markers->addAction(QIcon(QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
+                                        QStringLiteral("Go to next marker %1").arg(i));
+        a->setObjectName(QStringLiteral("actNextMarker%1").arg(i));
+        a->setData(i);
+        if (i <= 5)
+            a->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i)));
+        a->setEnabled(false);
+    }
+    *markersMenu = nav;
 
     QMenu* authors = addMenu(bar, "menuAuthors", "&Authors");
     addEntries(authors, c, {{Cmd::AuthorAdd}, {Cmd::AuthorEdit}, Sep, {Cmd::AuthorDelete}, Sep,
