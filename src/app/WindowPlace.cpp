@@ -6,16 +6,16 @@ void WindowPlace::restore(QWidget* window) const
 {
     if (!read || window->isMaximized())
         return;
-    QRect g = window->geometry();
-    if (auto v = read(QStringLiteral("Top")))
-        g.moveTop(*v);
-    if (auto v = read(QStringLiteral("Left")))
-        g.moveLeft(*v);
-    if (auto v = read(QStringLiteral("Width")))
-        g.setWidth(std::max(*v, window->minimumWidth()));
-    if (auto v = read(QStringLiteral("Height")))
-        g.setHeight(std::max(*v, window->minimumHeight()));
-    window->setGeometry(g);
+    const auto top = read(QStringLiteral("Top"));
+    const auto left = read(QStringLiteral("Left"));
+    const auto width = read(QStringLiteral("Width"));
+    const auto height = read(QStringLiteral("Height"));
+    // Untouched when nothing was stored, so the window is centred as usual.
+    if (width || height)
+        window->resize(std::max(width.value_or(window->width()), window->minimumWidth()),
+                       std::max(height.value_or(window->height()), window->minimumHeight()));
+    if (top || left)
+        window->move(left.value_or(window->x()), top.value_or(window->y()));
 }
 
 void WindowPlace::remember(const QWidget* window) const
