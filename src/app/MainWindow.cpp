@@ -5,7 +5,9 @@
 #include "MenuBuilder.h"
 #include "MessageDialog.h"
 #include "app/core/Settings.h"
+#include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
+#include "quotelist/StatusCounts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -72,6 +74,14 @@ TMain::TMain(const MainWindowOptions& options, QWidget* parent)
     buildFrame();
     wireCommands();
     setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
+
+    // The status and the command states follow every user action once the
+    // event queue is empty.
+    m_idleRefresh = new QTimer(this);
+    m_idleRefresh->setSingleShot(true);
+    m_idleRefresh->setInterval(0);
+    connect(m_idleRefresh, &QTimer::timeout, this, &TMain::RefreshStatus);
+    qApp->installEventFilter(this);
 }
 
 TMain::~TMain() = default;
@@ -216,6 +226,12 @@ QWidget* TMain::buildSidePanel()
     m_vstAuthors = new QTreeView(authorBlock);
     m_vstAuthors->setObjectName(QStringLiteral("vstAuthors"));
     m_vstAuthors->setRootIsDecorated(false);
+    m_vstAuthors->setUniformRowHeights(true);
+    m_vstAuthors->setSortingEnabled(false);
+    m_authorModel = new AuthorListModel(this);
+    m_vstAuthors->setModel(m_authorModel);
+    m_vstAuthors->header()->resizeSection(AuthorListModel::NameColumn, 164);
+    m_vstAuthors->header()->resizeSection(AuthorListModel::QuotesColumn, 50);
     authorLayout->addWidget(m_vstAuthors, 1);
 
     m_splitter3->addWidget(navBlock);
@@ -393,6 +409,44 @@ void TMain::fitMenuBarCorner()
     m_menuImage->hide();
     if (menus + m_menuCorner->sizeHint().width() > bar->width())
         m_menuCorner->hide();
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::KeyRelease:
+    case QEvent::FocusIn:
+    case QEvent::Show:
+        scheduleRefresh();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMain::scheduleRefresh()
+{
+    if (m_idleRefresh && !m_idleRefresh->isActive())
+        m_idleRefresh->start();
+}
+
+void TMain::RefreshStatus()
+{
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    refreshCaption();
+    const QModelIndex current = m_vst->currentIndex();
+    const FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_folderModel->nodeOf(current);
+    const StatusCounts counts = CountFolderSubtree(focused);
+    m_panelFolders->setText(FoldersPanelText(counts.folders));
+    m_panelQuotes->setText(QuotesPanelText(counts.quotes));
+    m_panelAuthors->setText(AuthorsPanelText(m_authorModel->rowCount()));
+    m_panelSize->setText(SizePanelText(m_session.DatabaseSize()));
+    m_commands.refresh();
+    m_refreshing = false;
 }
 
 void TMain::refreshCaption()

@@ -2,12 +2,14 @@
 
 #include "Commands.h"
 #include "app/core/DatabaseSession.h"
+#include "app/core/ViewState.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <memory>
 
+class AuthorListModel;
 class FolderTreeModel;
 class QLabel;
 class QLineEdit;
@@ -15,6 +17,7 @@ class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
+class QTimer;
 class QToolBar;
 class QTreeView;
 class QTextBrowser;
@@ -55,6 +58,12 @@ public:
     // Starts hidden in the tray when the settings say so and a tray exists.
     bool startsHidden() const { return m_startHidden; }
 
+    ViewState& viewState() { return m_viewState; }
+    // Caption, the four status panels and every command's state; run when the
+    // program is idle, so it only reads rows and stored counts.
+    void RefreshStatus();
+    void scheduleRefresh();
+
     // Database commands (also reached through the command map).
     void createDatabase();
     void openDatabase();
@@ -62,6 +71,7 @@ public:
     bool saveDatabase();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -96,6 +106,10 @@ private:
     DatabaseSession m_session;
     std::unique_ptr<PithbookSettings> m_settings;
     FolderTreeModel* m_folderModel = nullptr;
+    AuthorListModel* m_authorModel = nullptr;
+    ViewState m_viewState;
+    QTimer* m_idleRefresh = nullptr;
+    bool m_refreshing = false;
     bool m_firstShow = true;
     bool m_closing = false;
     bool m_startHidden = false;

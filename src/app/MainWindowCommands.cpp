@@ -10,6 +10,7 @@
 #include "MessageDialog.h"
 #include "TooltipSwitch.h"
 #include "app/core/Settings.h"
+#include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
 
 #include <QApplication>
@@ -122,6 +123,7 @@ void TMain::showLoadProblems(const DatabaseLoadReport& report)
 void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
 {
     m_folderModel->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
+    m_authorModel->rebuild(&m_session.db());
     // Expand and collapse as stored.
     m_session.db().folders.forEachPreOrder([this](FolderNode* n) {
         m_vst->setExpanded(m_folderModel->indexOf(n), n->isExpanded());
@@ -131,7 +133,7 @@ void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
         m_vst->setCurrentIndex(root);
     }
     m_rightArea->setCurrentWidget(m_welcome);
-    refreshCaption();
+    RefreshStatus();
     if (isVisible())
         showLoadProblems(report);
     else

@@ -42,9 +42,13 @@ void TMain::applySettings()
         split->setSizes({std::max(0, total - s.RzPanel15height), s.RzPanel15height});
     }
 
-    if (m_tray)
-        m_tray->setVisible(s.MinimizeToTray);
+    // Starting minimised turns minimise-to-tray on; without a tray the window
+    // simply starts shown.
     m_startHidden = s.StartMinimized && m_tray != nullptr;
+    if (m_startHidden)
+        m_settings->MinimizeToTray = true;
+    if (m_tray)
+        m_tray->setVisible(m_settings->MinimizeToTray);
 }
 
 void TMain::collectSettings()

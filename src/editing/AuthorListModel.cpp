@@ -1,0 +1,91 @@
+#include "AuthorListModel.h"
+
+#include "storage/Win1252.h"
+
+#include <algorithm>
+
+AuthorListModel::AuthorListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void AuthorListModel::rebuild(const Database* db, int sortColumn, Qt::SortOrder order)
+{
+    beginResetModel();
+    m_db = db;
+    m_rows.clear();
+    if (db)
+        for (int i = 0; i < db->authors.size(); ++i)
+            if (db->authors[i].isLive())
+                m_rows.push_back(i);
+    endResetModel();
+    sort(sortColumn, order);
+}
+
+bool AuthorListModel::valid(int row) const
+{
+    return m_db && row >= 0 && row < int(m_rows.size()) && m_rows[std::size_t(row)] < m_db->authors.size();
+}
+
+int AuthorListModel::authorIndex(int row) const { return valid(row) ? m_rows[std::size_t(row)] : -1; }
+
+int AuthorListModel::rowOfAuthorId(std::int32_t authorId) const
+{
+    for (int r = 0; r < int(m_rows.size()); ++r)
+        if (valid(r) && m_db->authors[m_rows[std::size_t(r)]].AuthorId == authorId)
+            return r;
+    return -1;
+}
+
+int AuthorListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int AuthorListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+
+QVariant AuthorListModel::data(const QModelIndex& index, int role) const
+{
+    if (!valid(index.row()))
+        return {};
+    const TAuthorNodeData& a = m_db->authors[m_rows[std::size_t(index.row())]];
+    if (role == AuthorIndexRole)
+        return m_rows[std::size_t(index.row())];
+    if (role == Qt::TextAlignmentRole && index.column() == QuotesColumn)
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    return index.column() == NameColumn ? QVariant(a.displayName()) : QVariant(a.QuoteCount);
+}
+
+QVariant AuthorListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    return section == NameColumn ? QStringLiteral("Author") : QStringLiteral("Quotes");
+}
+
+void AuthorListModel::sort(int column, Qt::SortOrder order)
+{
+    if (!m_db || column < 0)
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    const auto& authors = m_db->authors;
+    auto less = [&](int a, int b) {
+        if (column == QuotesColumn)
+            return authors[a].QuoteCount < authors[b].QuoteCount;
+        const int bySurname = Win1252::compareAZ(authors[a].Surname.view(), authors[b].Surname.view());
+        if (bySurname != 0)
+            return bySurname < 0;
+        return Win1252::compareAZ(authors[a].FirstName.view(), authors[b].FirstName.view()) < 0;
+    };
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> authorsBefore;
+    for (const QModelIndex& i : before)
+        authorsBefore.push_back(authorIndex(i.row()));
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(m_rows.begin(), m_rows.end(), less);
+    else
+        std::stable_sort(m_rows.begin(), m_rows.end(), [&](int a, int b) { return less(b, a); });
+    // Selections and the current row follow their authors to the new places.
+    QModelIndexList after;
+    for (std::size_t k = 0; k < authorsBefore.size(); ++k) {
+        const auto it = std::find(m_rows.begin(), m_rows.end(), authorsBefore[k]);
+        after << (it == m_rows.end() ? QModelIndex() : index(int(it - m_rows.begin()), before[int(k)].column()));
+    }
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
+}
