@@ -1,6 +1,7 @@
 #include "FileBytes.h"
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
+#include "app/Launch.h"
 #include "app/MessageDialog.h"
 #include "app/Program.h"
 #include "app/DatabaseDialogs.h"
@@ -266,6 +267,22 @@ private Q_SLOTS:
         QVERIFY(MessageSeam::log()[0].text.contains("copy"));
     }
 
+    void wrongTypedSettingIsToldOnceAndTheDatabaseStillOpens()
+    {
+        makeDatabase(dataDir() + "Poems", "A poem");
+        QDir().mkpath(m_tmp.filePath("config/Pithbook"));
+        QFile ini(m_tmp.filePath("config/Pithbook.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Software]\nPithbook\\MainWindow.Top=abc\nPithbook\\CurrentDatabaseName=Poems\n");
+        ini.close();
+        TMain& w = startWindow();
+        QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
+        QCOMPARE(w.session().db().quotes.size(), std::size_t(1));
+        w.show();
+        QTRY_COMPARE(MessageSeam::log().size(), 1);
+        QVERIFY(MessageSeam::log()[0].text.contains("MainWindow.Top"));
+    }
+
     void hiddenEntriesKeepTheirKeys()
     {
         TMain& w = startWindow();
@@ -284,6 +301,43 @@ private Q_SLOTS:
         // A command nobody carries out yet is disabled, never silently inert.
         QVERIFY(!w.commands().action(Cmd::Import)->isEnabled());
         QVERIFY(!w.commands().action(Cmd::Settings)->isEnabled());
+    }
+
+    void toolsMenuListsOtherPrograms()
+    {
+        QFile tool(m_tmp.filePath("tool.sh"));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.close();
+        SettingsStore store(m_tmp.filePath("config/Pithbook.ini"));
+        const QString ovix = QStringLiteral("Software\\Ovix\\");
+        store.writeSubkeyString(ovix + "Quotes Tool", "Executable", tool.fileName());
+        store.writeSubkeyString(ovix + "Quotes Tool", "DisplayName", "Quotes Tool");
+        store.writeSubkeyString(ovix + "Gone", "Executable", m_tmp.filePath("missing"));
+        store.writeSubkeyString(ovix + "Gone", "DisplayName", "Gone");
+        store.writeSubkeyString(ovix + "NoName", "Executable", tool.fileName());
+
+        TMain& w = startWindow();
+        QMenu* tools = w.findChild<QMenu*>("menuTools");
+        QStringList captions;
+        for (QAction* a : tools->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        QCOMPARE(captions, (QStringList{"&Settings && Preferences", "-", "Quotes Tool"}));
+
+        LaunchSeam::reset();
+        LaunchSeam::setCapturing(true);
+        tools->actions().last()->trigger();
+        QCOMPARE(LaunchSeam::startedPrograms().size(), 1);
+        QCOMPARE(LaunchSeam::startedPrograms()[0].program, tool.fileName());
+
+        // A program that has gone since the start is reported, not started.
+        QFile::remove(tool.fileName());
+        tools->actions().last()->trigger();
+        QCOMPARE(LaunchSeam::startedPrograms().size(), 1);
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QCOMPARE(MessageSeam::log()[0].kind, Information);
+        QCOMPARE(MessageSeam::log()[0].text,
+                 "Quotes Tool is no longer at the installed location: " + tool.fileName());
+        LaunchSeam::reset();
     }
 
     void commandLine_data()
