@@ -17,6 +17,17 @@ struct Entry {
 };
 constexpr Entry Sep{Cmd::Count};
 
+// A hidden entry: the menu or toolbar holds an invisible twin; the real
+// action stays on the window so that its key goes on working.
+QAction* hiddenTwin(QAction* a, QObject* owner, const QString& text, const QString& suffix)
+{
+    auto* twin = new QAction(a->icon(), text, owner);
+    twin->setObjectName(a->objectName() + suffix);
+    twin->setVisible(false);
+    QObject::connect(twin, &QAction::triggered, a, &QAction::trigger);
+    return twin;
+}
+
 void addEntries(QMenu* menu, CommandMap& commands, std::initializer_list<Entry> entries)
 {
     for (const Entry& e : entries) {
@@ -29,13 +40,7 @@ void addEntries(QMenu* menu, CommandMap& commands, std::initializer_list<Entry> 
             menu->addAction(a);
             continue;
         }
-        // A hidden entry: the menu holds an invisible twin, the real action
-        // stays on the window so that its key goes on working.
-        auto* twin = new QAction(a->text(), menu);
-        twin->setObjectName(a->objectName() + QStringLiteral("Entry"));
-        twin->setVisible(false);
-        QObject::connect(twin, &QAction::triggered, a, &QAction::trigger);
-        menu->addAction(twin);
+        menu->addAction(hiddenTwin(a, menu, a->text(), QStringLiteral("Entry")));
     }
 }
 
@@ -58,11 +63,7 @@ void addButtons(QToolBar* bar, CommandMap& commands, std::initializer_list<Entry
             bar->addAction(a);
             continue;
         }
-        auto* twin = new QAction(a->icon(), a->toolTip(), bar);
-        twin->setObjectName(a->objectName() + QStringLiteral("Button"));
-        twin->setVisible(false);
-        QObject::connect(twin, &QAction::triggered, a, &QAction::trigger);
-        bar->addAction(twin);
+        bar->addAction(hiddenTwin(a, bar, a->toolTip(), QStringLiteral("Button")));
     }
 }
 

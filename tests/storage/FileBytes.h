@@ -4,6 +4,7 @@
 
 #include "storage/DatabaseFiles.h"
 
+#include <QFile>
 #include <QtEndian>
 
 inline QByteArray int32Bytes(std::int32_t v)
@@ -55,4 +56,16 @@ inline TAuthorNodeData authorWith(std::int32_t id, const char* surname, const ch
     a.Surname.assign(surname);
     a.FirstName.assign(first);
     return a;
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+inline QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
