@@ -7,6 +7,8 @@
 #include "app/core/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListView.h"
 #include "quotelist/StatusCounts.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -312,11 +315,8 @@ QWidget* TMain::buildQuoteArea()
     split->setObjectName(QStringLiteral("ExSplitter1"));
     split->setChildrenCollapsible(false);
 
-    m_vdt = new QTreeView(split);
-    m_vdt->setObjectName(QStringLiteral("vdt"));
-    m_vdt->setRootIsDecorated(false);
-    m_vdt->setUniformRowHeights(true);
-    m_vdt->setAlternatingRowColors(true);
+    m_vdt = new QuoteListView(split);
+    m_vdt->setModel(new QuoteListModel(m_vdt));
 
     auto* preview = new QWidget(split);
     preview->setObjectName(QStringLiteral("RzPanel15"));
@@ -438,13 +438,18 @@ void TMain::RefreshStatus()
         return;
     m_refreshing = true;
     refreshCaption();
-    const QModelIndex current = m_vst->currentIndex();
-    const FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_folderModel->nodeOf(current);
+    FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
+    // The focused folder's count is what its list shows now.
+    if (focused && focused->data().QuoteCount != m_vdt->quoteModel()->rowCount())
+        m_navigator->setQuoteCount(focused, m_vdt->quoteModel()->rowCount());
     const StatusCounts counts = CountFolderSubtree(focused);
     m_panelFolders->setText(FoldersPanelText(counts.folders));
     m_panelQuotes->setText(QuotesPanelText(counts.quotes));
     m_panelAuthors->setText(AuthorsPanelText(m_authorModel->rowCount()));
     m_panelSize->setText(SizePanelText(m_session.DatabaseSize()));
+    const bool folderOtherThanRoot = focused && !FolderTreeModel::isRoot(focused);
+    if (QMenu* quotations = menuBar()->findChild<QMenu*>(QStringLiteral("menuQuotations")))
+        quotations->setEnabled(folderOtherThanRoot);
     m_commands.refresh();
     m_refreshing = false;
 }

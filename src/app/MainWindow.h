@@ -10,6 +10,10 @@
 #include <memory>
 
 class AuthorListModel;
+class FolderNode;
+class NavigatorController;
+class QuoteListView;
+struct TQuoteNodeData;
 class FolderTreeModel;
 class QLabel;
 class QLineEdit;
@@ -44,6 +48,14 @@ public:
     PithbookSettings& settings() { return *m_settings; }
     FolderTreeModel* folderModel() const { return m_folderModel; }
     QTreeView* navigator() const { return m_vst; }
+    NavigatorController* navigatorController() const { return m_navigator; }
+    QuoteListView* quoteList() const { return m_vdt; }
+    QTextBrowser* preview() const { return m_prve; }
+    // The quotation of the quote list's focused row, or null.
+    const TQuoteNodeData* focusedQuote() const;
+    // Shows the focused quotation in the preview at the zoom, with the search
+    // box's text highlighted.
+    void ShowFocusedQuote();
 
     // The start: settings, database, layout; problems are shown once the
     // window is up.
@@ -86,6 +98,12 @@ private:
     QWidget* captionBar(const QString& caption, QToolBar* toolbar, const char* objectName);
     void wireCommands();
     void wireViewToggles();
+    void wireBrowsing();
+    void saveFoldersNow();
+    void onFolderFocused(FolderNode* node);
+    void onQuoteFocused(int row);
+    void stepQuote(int step);
+    void copyQuoteText();
     void buildToolsMenu();
     void buildTray();
     void updateTrayEntries();
@@ -133,7 +151,8 @@ private:
     QWidget* m_previewCaption = nullptr;
     QTreeView* m_vst = nullptr;
     QTreeView* m_vstAuthors = nullptr;
-    QTreeView* m_vdt = nullptr;
+    QuoteListView* m_vdt = nullptr;
+    NavigatorController* m_navigator = nullptr;
     QTextBrowser* m_prve = nullptr;
     QStackedWidget* m_rightArea = nullptr;
     QWidget* m_welcome = nullptr;

@@ -12,6 +12,8 @@
 #include "app/core/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListView.h"
 
 #include <QApplication>
 #include <QDir>
@@ -59,6 +61,7 @@ void TMain::wireCommands()
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillDatabaseMenu(menu); });
 
     wireViewToggles();
+    wireBrowsing();
     buildToolsMenu();
     buildTray();
 }
@@ -122,17 +125,14 @@ void TMain::showLoadProblems(const DatabaseLoadReport& report)
 
 void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
 {
+    m_viewState = ViewState{};
+    m_vdt->quoteModel()->setDatabase(&m_session.db());
     m_folderModel->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
     m_authorModel->rebuild(&m_session.db());
-    // Expand and collapse as stored.
-    m_session.db().folders.forEachPreOrder([this](FolderNode* n) {
-        m_vst->setExpanded(m_folderModel->indexOf(n), n->isExpanded());
-    });
-    if (FolderNode* first = m_session.db().folders.firstNode()) {
-        const QModelIndex root = m_folderModel->indexOf(first);
-        m_vst->setCurrentIndex(root);
-    }
-    m_rightArea->setCurrentWidget(m_welcome);
+    m_navigator->reloadTree();
+    // The root is focused, which shows the welcome panel.
+    if (FolderNode* first = m_session.db().folders.firstNode())
+        m_navigator->focusFolder(first);
     RefreshStatus();
     if (isVisible())
         showLoadProblems(report);

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "TooltipSwitch.h"
 #include "app/core/Settings.h"
+#include "quotelist/QuoteListView.h"
 
 #include <QAction>
 #include <QSplitter>
@@ -26,6 +27,7 @@ void TMain::applySettings()
     }
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
 
+    m_vdt->applySettings(s);
     m_commands.action(Cmd::ViewTooltips)->setChecked(s.showhints);
     TooltipSwitch::setEnabled(s.showhints);
     const bool navToolbar = s.shownavtoolbar && s.RzPanel7visible;
@@ -74,6 +76,7 @@ void TMain::collectSettings()
             s.LastVY = g.top();
         }
     }
+    m_vdt->collectSettings(s);
     s.showhints = TooltipSwitch::isEnabled();
     s.shownavtoolbar = s.RzPanel7visible = m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
     if (const QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2)

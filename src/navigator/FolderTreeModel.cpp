@@ -1,10 +1,13 @@
 #include "FolderTreeModel.h"
 
+#include "FolderRules.h"
+
+#include <QColor>
 #include <QIcon>
 
 FolderTreeModel::FolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
 
-void FolderTreeModel::setDatabase(const Database* db, const QString& databaseName)
+void FolderTreeModel::setDatabase(Database* db, const QString& databaseName)
 {
     beginResetModel();
     m_db = db;
@@ -30,6 +33,18 @@ void FolderTreeModel::reset()
 bool FolderTreeModel::isRoot(const FolderNode* node)
 {
     return node && !node->parent() && node->data().FolderId == Database::RootFolderId;
+}
+
+QIcon FolderTreeModel::folderIcon(int image)
+{
+    return QIcon(
+        QStringLiteral(":/share/icons/folders/folder-%1.svg").arg(image, 2, 10, QLatin1Char('0')));
+}
+
+QIcon FolderTreeModel::flagIcon(int image)
+{
+    return QIcon(
+        QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(image, 2, 10, QLatin1Char('0')));
 }
 
 FolderNode* FolderTreeModel::nodeOf(const QModelIndex& index) const
@@ -69,7 +84,10 @@ int FolderTreeModel::rowCount(const QModelIndex& parent) const
     return p ? p->childCount() : m_db->folders.topLevelCount();
 }
 
-int FolderTreeModel::columnCount(const QModelIndex&) const { return 1; }
+int FolderTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
 
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
 {
@@ -80,15 +98,139 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return isRoot(n) ? m_databaseName : d.Name.text();
-    case Qt::DecorationRole: {
-        const int image = isRoot(n) ? 0 : (d.IconIndex >= 1 && d.IconIndex <= 79 ? d.IconIndex : 1);
-        return QIcon(QStringLiteral(":/share/icons/folders/folder-%1.svg").arg(image, 2, 10, QLatin1Char('0')));
-    }
+    case Qt::EditRole:
+    case FolderNameRole:
+        return d.Name.text();
+    case Qt::DecorationRole:
+        return folderIcon(FolderRules::stateImage(n));
+    case Qt::ForegroundRole:
+        return d.TextColor > 0 ? QVariant(QColor(d.TextColor & 0xFF, (d.TextColor >> 8) & 0xFF,
+                                                 (d.TextColor >> 16) & 0xFF))
+                               : QVariant();
     case FolderIdRole:
         return d.FolderId;
     case QuoteCountRole:
         return d.QuoteCount;
+    case QuoteCountTextRole:
+        return FolderRules::countText(n);
+    case StateImageRole:
+        return FolderRules::stateImage(n);
+    case FlagImageRole:
+        return FolderRules::flagImage(n);
+    case FlagIconRole: {
+        const int flag = FolderRules::flagImage(n);
+        return flag ? QVariant(flagIcon(flag)) : QVariant();
+    }
+    case TextColorRole:
+        return d.TextColor;
     default:
         return {};
     }
+}
+
+Qt::ItemFlags FolderTreeModel::flags(const QModelIndex& index) const
+{
+    const FolderNode* n = nodeOf(index);
+    if (!n)
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!FolderRules::isRootFolder(n))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool FolderTreeModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    FolderNode* n = nodeOf(index);
+    if (!n || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable) || !m_renameHandler)
+        return false;
+    return m_renameHandler(n, value.toString());
+}
+
+// ---- edits --------------------------------------------------------------------------
+
+FolderNode* FolderTreeModel::addFolder(FolderNode* parent, QByteArrayView name)
+{
+    if (!m_db)
+        return nullptr;
+    const int row = parent ? parent->childCount() : m_db->folders.topLevelCount();
+    beginInsertRows(indexOf(parent), row, row);
+    m_db->AddFolderNode(parent, name);
+    endInsertRows();
+    m_db->TreeModified = true;
+    return parent ? parent->child(row) : m_db->folders.topLevel(row);
+}
+
+void FolderTreeModel::removeFolder(FolderNode* node)
+{
+    if (!m_db || !node)
+        return;
+    const int row = node->row();
+    beginRemoveRows(indexOf(node->parent()), row, row);
+    m_db->folders.remove(node);
+    endRemoveRows();
+    m_db->TreeModified = true;
+}
+
+void FolderTreeModel::changed(FolderNode* node, const std::function<void(TFolderNodeData&)>& change,
+                              bool modifiesTree)
+{
+    if (!m_db || !node)
+        return;
+    change(m_db->folders.edit(node));
+    if (modifiesTree)
+        m_db->TreeModified = true;
+    const QModelIndex i = indexOf(node);
+    Q_EMIT dataChanged(i, i);
+}
+
+void FolderTreeModel::renameFolder(FolderNode* node, QByteArrayView name)
+{
+    changed(
+        node, [name](TFolderNodeData& d) { d.Name.assign(name); }, true);
+}
+
+void FolderTreeModel::setIconIndex(FolderNode* node, int image)
+{
+    changed(
+        node, [image](TFolderNodeData& d) { d.IconIndex = image; }, true);
+}
+
+void FolderTreeModel::setFlagMarker(FolderNode* node, int flag)
+{
+    changed(
+        node, [flag](TFolderNodeData& d) { d.FlagMarker = flag; }, true);
+}
+
+void FolderTreeModel::setTextColor(FolderNode* node, TColor color)
+{
+    changed(
+        node, [color](TFolderNodeData& d) { d.TextColor = color; }, true);
+}
+
+void FolderTreeModel::setQuoteCount(FolderNode* node, int count)
+{
+    if (node && node->data().QuoteCount != count)
+        changed(
+            node, [count](TFolderNodeData& d) { d.QuoteCount = count; }, false);
+}
+
+void FolderTreeModel::sortTree(bool autoSort)
+{
+    if (!m_db || !autoSort)
+        return;
+    Q_EMIT layoutAboutToBeChanged();
+    // Nodes survive the reordering; only their rows change.
+    const QModelIndexList before = persistentIndexList();
+    std::vector<FolderNode*> nodes;
+    nodes.reserve(std::size_t(before.size()));
+    for (const QModelIndex& i : before)
+        nodes.push_back(nodeOf(i));
+    FolderRules::sortTree(m_db->folders, autoSort);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (FolderNode* n : nodes)
+        after << indexOf(n);
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged();
 }

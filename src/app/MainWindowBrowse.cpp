@@ -1,0 +1,135 @@
+// Browsing: the navigator's focus fills the quote list, the list's focus fills
+// the preview, and the preview's commands.
+
+#include "MainWindow.h"
+#include "app/core/Settings.h"
+#include "editing/AuthorListModel.h"
+#include "navigator/FolderTreeModel.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/PreviewPane.h"
+#include "quotelist/QuoteListView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTextCursor>
+
+void TMain::wireBrowsing()
+{
+    m_navigator = new NavigatorController(m_vst, m_folderModel, m_session, *m_settings, m_viewState, m_commands,
+                                          [this] { saveFoldersNow(); }, this);
+    connect(m_navigator, &NavigatorController::folderFocused, this, &TMain::onFolderFocused);
+    connect(m_navigator, &NavigatorController::treeChanged, this, &TMain::scheduleRefresh);
+    connect(m_vdt, &QuoteListView::focusedRowChanged, this, &TMain::onQuoteFocused);
+
+    auto hasRow = [this] { return focusedQuote() != nullptr; };
+    auto hasSelection = [this] { return m_vdt->focusedRow() >= 0 && !m_vdt->selectedRows().empty(); };
+    m_commands.handle(Cmd::CopyQuoteText, [this] { copyQuoteText(); }, hasSelection);
+    m_commands.handle(Cmd::PreviewCopyAll, [this] { copyQuoteText(); }, hasSelection);
+    m_commands.handle(Cmd::PreviewSelectAll, [this] { m_prve->selectAll(); }, hasRow);
+    m_commands.handle(Cmd::PreviewDeselect, [this] {
+        QTextCursor c = m_prve->textCursor();
+        c.clearSelection();
+        m_prve->setTextCursor(c);
+    }, hasRow);
+    m_commands.handle(Cmd::PreviewCopySelected, [this] { m_prve->copy(); },
+                      [this] { return m_prve->textCursor().hasSelection(); });
+    auto zoom = [this](int value) {
+        m_settings->CurrentFontScaling = value;
+        ShowFocusedQuote();
+    };
+    m_commands.handle(Cmd::PreviewZoomIn, [this, zoom] { zoom(PreviewPane::ZoomIn(m_settings->CurrentFontScaling)); });
+    m_commands.handle(Cmd::PreviewZoomOut, [this, zoom] { zoom(PreviewPane::ZoomOut(m_settings->CurrentFontScaling)); });
+    m_commands.handle(Cmd::PreviewZoomNormal, [zoom] { zoom(PreviewPane::NormalZoom); });
+    m_commands.handle(Cmd::PreviewPrevious, [this] { stepQuote(-1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+    m_commands.handle(Cmd::PreviewNext, [this] { stepQuote(+1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+}
+
+void TMain::saveFoldersNow()
+{
+    const SaveResult r = SaveFolders(m_session.directory(), m_session.db().folders);
+    if (!r.ok())
+        showSaveError(r);
+}
+
+const TQuoteNodeData* TMain::focusedQuote() const
+{
+    return m_vdt->quoteModel()->quote(m_vdt->focusedRow());
+}
+
+void TMain::onFolderFocused(FolderNode* node)
+{
+    // A new folder: the list and the preview start empty, the author list
+    // loses its selection.
+    m_vdt->quoteModel()->clear();
+    m_prve->clear();
+    m_vstAuthors->clearSelection();
+    m_vstAuthors->setCurrentIndex(QModelIndex());
+    if (node && m_viewState.LastDropFolder == node)
+        m_viewState.LastDropFolder = nullptr;
+    if (!node || FolderTreeModel::isRoot(node)) {
+        m_rightArea->setCurrentWidget(m_welcome);
+    } else {
+        m_rightArea->setCurrentWidget(m_quoteArea);
+        m_viewState.AuthorMode = false;
+        m_vdt->quoteModel()->BuildQuoteList(node->data().FolderId, false);
+        m_vdt->sortList();
+        if (m_vdt->quoteModel()->rowCount() > 0)
+            m_vdt->focusRow(0);
+    }
+    RefreshStatus();
+}
+
+void TMain::onQuoteFocused(int row)
+{
+    ShowFocusedQuote();
+    const TQuoteNodeData* quote = m_vdt->quoteModel()->quote(row);
+    if (!quote)
+        return;
+    m_viewState.FocusedQuoteOwner = m_vdt->quoteModel()->rowData(row).OwnerText;
+    // The other pane shows the owner, in bold, without taking the focus.
+    if (m_viewState.AuthorMode) {
+        if (FolderNode* folder = m_session.db().FindFolderNode(quote->FolderIds[0]))
+            m_vst->scrollTo(m_folderModel->indexOf(folder), QAbstractItemView::PositionAtCenter);
+        m_vst->viewport()->update();
+    } else {
+        const int authorRow = m_authorModel->rowOfAuthorId(quote->AuthorId);
+        if (authorRow >= 0)
+            m_vstAuthors->scrollTo(m_authorModel->index(authorRow, 0), QAbstractItemView::PositionAtCenter);
+        m_vstAuthors->viewport()->update();
+    }
+}
+
+void TMain::ShowFocusedQuote()
+{
+    PreviewPane::Render(m_prve->document(), focusedQuote(), m_settings->CurrentFontScaling, m_searchBox->text());
+    m_prve->moveCursor(QTextCursor::Start);
+}
+
+void TMain::stepQuote(int step)
+{
+    const int rows = m_vdt->quoteModel()->rowCount();
+    if (rows == 0)
+        return;
+    const int current = m_vdt->focusedRow();
+    int target;
+    if (step < 0)
+        target = current <= 0 ? rows - 1 : current - 1;
+    else
+        target = (current < 0 || current >= rows - 1) ? 0 : current + 1;
+    m_vdt->focusRow(target, QAbstractItemView::PositionAtCenter);
+}
+
+void TMain::copyQuoteText()
+{
+    QString text;
+    for (int row : m_vdt->selectedRows())
+        if (const TQuoteNodeData* q = m_vdt->quoteModel()->quote(row))
+            text += PreviewPane::CopyLine(*q, m_vdt->quoteModel()->rowData(row).OwnerText);
+    if (text.isEmpty())
+        return;
+    QApplication::clipboard()->setText(text);
+    scheduleRefresh();
+}

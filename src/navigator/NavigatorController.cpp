@@ -1,0 +1,539 @@
+#include "NavigatorController.h"
+
+#include "FolderRules.h"
+#include "FolderTreeDelegate.h"
+#include "FolderTreeModel.h"
+#include "app/Commands.h"
+#include "app/MessageDialog.h"
+#include "app/core/DatabaseSession.h"
+#include "app/core/Settings.h"
+#include "app/core/ViewState.h"
+#include "storage/Win1252.h"
+
+#include <QAction>
+#include <QColorDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTreeView>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace
+{
+const char* const DeletingTopic = "Application Dialog Messages\\Deleting.htm";
+const char* const DuplicateTopic = "Application Dialog Messages\\Duplicate records.htm";
+
+QAction* addNumbered(QMenu* menu, const QIcon& icon, const QString& text, int number,
+                     const std::function<void(int)>& choose)
+{
+    QAction* a = menu->addAction(icon, text);
+    a->setData(number);
+    QObject::connect(a, &QAction::triggered, menu, [choose, number] { choose(number); });
+    return a;
+}
+
+bool isKey(const QKeyEvent* e, int key, Qt::KeyboardModifiers modifiers)
+{
+    return e->key() == key && (e->modifiers() & ~Qt::KeypadModifier) == modifiers;
+}
+} // namespace
+
+NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
+                                         DatabaseSession& session, PithbookSettings& settings,
+                                         ViewState& view, CommandMap& commands,
+                                         FolderWriter writeFolders, QObject* parent)
+    : QObject(parent ? parent : vst), m_vst(vst), m_model(model), m_session(session),
+      m_settings(settings), m_view(view), m_commands(commands),
+      m_writeFolders(std::move(writeFolders))
+{
+    m_chooseColor = [](const QColor& initial, QWidget* owner) -> std::optional<QColor> {
+        const QColor c = QColorDialog::getColor(initial, owner);
+        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    };
+
+    m_vst->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_vst->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_delegate = new FolderTreeDelegate(m_view, m_vst);
+    m_vst->setItemDelegate(m_delegate);
+    m_delegate->setEditConfirmedHandler([this](FolderNode* node) { editConfirmed(node); });
+    m_model->setRenameHandler(
+        [this](FolderNode* node, const QString& text) { return applyRename(node, text); });
+
+    connect(m_vst->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (!m_reloading)
+                    handleFocus(m_model->nodeOf(current));
+            });
+    connect(m_vst, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (FolderNode* n = m_model->nodeOf(index))
+            n->setExpanded(true);
+    });
+    connect(m_vst, &QTreeView::collapsed, this, &NavigatorController::onCollapsed);
+    m_vst->installEventFilter(this);
+
+    attachCommands();
+    attachMarkers();
+    buildContextMenu();
+}
+
+FolderNode* NavigatorController::focusedFolder() const
+{
+    return m_model->nodeOf(m_vst->currentIndex());
+}
+
+bool NavigatorController::focusedIsEditable() const
+{
+    const FolderNode* n = focusedFolder();
+    return n && !FolderRules::isRootFolder(n);
+}
+
+bool NavigatorController::isExpanded(const FolderNode* node) const
+{
+    return m_vst->isExpanded(m_model->indexOf(node));
+}
+
+// ---- menus and commands ----------------------------------------------------------------
+
+QMenu* NavigatorController::buildIconMenu(QWidget* parent, const std::function<void(int)>& choose)
+{
+    auto* top = new QMenu(QStringLiteral("Change Folder Icon..."), parent);
+    top->setObjectName(QStringLiteral("menuFolderIcon"));
+    QMenu* page = top;
+    for (int first = 1; first <= FolderRules::FolderImageCount; first += 20) {
+        const int last = std::min(first + 19, FolderRules::FolderImageCount);
+        // Each page starts with the way on to the next twenty.
+        QMenu* more = last < FolderRules::FolderImageCount
+                          ? page->addMenu(QStringLiteral("More..."))
+                          : nullptr;
+        for (int i = first; i <= last; ++i)
+            addNumbered(page, FolderTreeModel::folderIcon(i), QStringLiteral("Folder %1").arg(i), i,
+                        choose);
+        page = more;
+    }
+    return top;
+}
+
+QMenu* NavigatorController::buildFlagMenu(QWidget* parent, const std::function<void(int)>& choose)
+{
+    auto* top = new QMenu(QStringLiteral("Change Folder Flag Marker..."), parent);
+    top->setObjectName(QStringLiteral("menuFolderFlag"));
+    addNumbered(top, QIcon(), QStringLiteral("Not Marked"), 0, choose);
+    top->addSeparator();
+    QMenu* more = top->addMenu(QStringLiteral("More..."));
+    for (int i = 1; i <= FolderRules::FlagImageCount; ++i)
+        addNumbered(i <= 20 ? top : more, FolderTreeModel::flagIcon(i),
+                    QStringLiteral("Flag %1").arg(i), i, choose);
+    return top;
+}
+
+void NavigatorController::attachCommands()
+{
+    auto hasFolder = [this] { return focusedFolder() != nullptr; };
+    auto editable = [this] { return focusedIsEditable(); };
+    m_commands.handle(
+        Cmd::FolderAdd, [this] { addFolder(); }, hasFolder);
+    m_commands.handle(
+        Cmd::SubfolderAdd, [this] { addSubfolder(); }, hasFolder);
+    m_commands.handle(
+        Cmd::FolderRename, [this] { renameFolder(); }, editable);
+    m_commands.handle(
+        Cmd::FolderDelete, [this] { deleteFolder(); }, editable);
+    // Icon and flag act through their submenus.
+    m_commands.handle(Cmd::FolderIcon, {}, editable);
+    m_commands.handle(Cmd::FolderFlag, {}, hasFolder);
+    m_commands.handle(
+        Cmd::FolderColor, [this] { chooseFolderColor(); }, hasFolder);
+    m_commands.handle(
+        Cmd::NextNonEmptyFolder, [this] { nextNonEmptyFolder(); }, hasFolder);
+    m_commands.handle(
+        Cmd::Back, [this] { back(); }, hasFolder);
+    m_commands.handle(
+        Cmd::Forward, [this] { forward(); }, hasFolder);
+
+    m_iconMenu = buildIconMenu(m_vst, [this](int image) { setFolderIcon(image); });
+    m_commands.action(Cmd::FolderIcon)->setMenu(m_iconMenu);
+    m_flagMenu = buildFlagMenu(m_vst, [this](int flag) { setFolderFlag(flag); });
+    m_commands.action(Cmd::FolderFlag)->setMenu(m_flagMenu);
+}
+
+void NavigatorController::attachMarkers()
+{
+    QWidget* window = m_vst->window();
+    for (int i = 1; i <= FolderRules::FlagImageCount; ++i) {
+        QAction* a = window->findChild<QAction*>(QStringLiteral("actNextMarker%1").arg(i));
+        if (!a)
+            continue;
+        connect(a, &QAction::triggered, this, [this, a] { nextMarker(a->data().toInt()); });
+        a->setEnabled(true);
+    }
+}
+
+void NavigatorController::buildContextMenu()
+{
+    m_contextMenu = new QMenu(m_vst);
+    m_contextMenu->setObjectName(QStringLiteral("menuNavigatorPopup"));
+    // Entries of their own captions that trigger the commands; their enabled
+    // state is copied when the menu opens.
+    auto mirrors = std::make_shared<std::vector<std::pair<QAction*, QAction*>>>();
+    auto entry = [this, mirrors](Cmd cmd, const char* caption) {
+        QAction* real = m_commands.action(cmd);
+        QAction* twin = m_contextMenu->addAction(real->icon(), QString::fromLatin1(caption));
+        twin->setObjectName(real->objectName() + QStringLiteral("Popup"));
+        connect(twin, &QAction::triggered, real, &QAction::trigger);
+        mirrors->emplace_back(twin, real);
+    };
+    entry(Cmd::FolderAdd, "New Folder");
+    entry(Cmd::SubfolderAdd, "New Subfolder");
+    entry(Cmd::FolderRename, "Rename Folder");
+    m_contextMenu->addSeparator();
+    entry(Cmd::FolderDelete, "Delete Folder");
+    m_contextMenu->addSeparator();
+    entry(Cmd::Cut, "Cut");
+    entry(Cmd::Copy, "Copy");
+    entry(Cmd::Paste, "Paste");
+    m_contextMenu->addSeparator();
+    QMenu* icons = buildIconMenu(m_contextMenu, [this](int image) { setFolderIcon(image); });
+    icons->setIcon(m_commands.action(Cmd::FolderIcon)->icon());
+    m_contextMenu->addMenu(icons);
+    mirrors->emplace_back(icons->menuAction(), m_commands.action(Cmd::FolderIcon));
+    QMenu* flags = buildFlagMenu(m_contextMenu, [this](int flag) { setFolderFlag(flag); });
+    flags->setIcon(m_commands.action(Cmd::FolderFlag)->icon());
+    m_contextMenu->addMenu(flags);
+    mirrors->emplace_back(flags->menuAction(), m_commands.action(Cmd::FolderFlag));
+    entry(Cmd::FolderColor, "Change Folder Text Color...");
+
+    connect(m_contextMenu, &QMenu::aboutToShow, this, [this, mirrors] {
+        m_commands.refresh();
+        for (auto& [twin, real] : *mirrors)
+            twin->setEnabled(real->isEnabled());
+    });
+    m_vst->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_vst, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        m_contextMenu->popup(m_vst->viewport()->mapToGlobal(pos));
+    });
+}
+
+// ---- focus ------------------------------------------------------------------------------
+
+void NavigatorController::handleFocus(FolderNode* node)
+{
+    if (m_view.FocusEventsMuted || !node)
+        return;
+    if (m_view.LastDropFolder == node) {
+        m_view.LastDropFolder = nullptr;
+        m_vst->viewport()->update();
+    }
+    if (!FolderTreeModel::isRoot(node))
+        m_view.AuthorMode = false;
+    Q_EMIT folderFocused(node);
+    m_commands.refresh();
+}
+
+void NavigatorController::makeCurrent(FolderNode* node)
+{
+    const bool muted = std::exchange(m_view.FocusEventsMuted, true);
+    m_vst->selectionModel()->setCurrentIndex(m_model->indexOf(node),
+                                             QItemSelectionModel::ClearAndSelect);
+    m_view.FocusEventsMuted = muted;
+}
+
+void NavigatorController::scrollToMiddle(FolderNode* node)
+{
+    if (node)
+        m_vst->scrollTo(m_model->indexOf(node), QAbstractItemView::PositionAtCenter);
+}
+
+void NavigatorController::focusFolder(FolderNode* node)
+{
+    if (!node)
+        return;
+    makeCurrent(node);
+    handleFocus(node);
+    scrollToMiddle(node);
+}
+
+void NavigatorController::finishMove()
+{
+    if (FolderNode* node = focusedFolder()) {
+        handleFocus(node);
+        scrollToMiddle(node);
+    }
+}
+
+void NavigatorController::onCollapsed(const QModelIndex& index)
+{
+    FolderNode* node = m_model->nodeOf(index);
+    if (!node)
+        return;
+    node->setExpanded(false);
+    if (m_reloading || node == focusedFolder())
+        return;
+    // Collapsing another folder moves the focus to it, which lists it.
+    m_vst->selectionModel()->clearSelection();
+    m_vst->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void NavigatorController::reloadTree()
+{
+    m_reloading = true;
+    const bool muted = std::exchange(m_view.FocusEventsMuted, true);
+    m_vst->setUpdatesEnabled(false);
+    // The old nodes are gone.
+    m_view.LastDropFolder = nullptr;
+    m_model->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
+    m_session.db().folders.forEachPreOrder([this](FolderNode* n) {
+        const bool expanded = n->isExpanded();
+        m_vst->setExpanded(m_model->indexOf(n), expanded);
+        n->setExpanded(expanded);
+    });
+    m_vst->selectionModel()->clear();
+    m_vst->setUpdatesEnabled(true);
+    m_view.FocusEventsMuted = muted;
+    m_reloading = false;
+    m_commands.refresh();
+}
+
+void NavigatorController::setQuoteCount(FolderNode* node, int count)
+{
+    m_model->setQuoteCount(node, count);
+}
+
+// ---- editing ----------------------------------------------------------------------------
+
+void NavigatorController::sortTree()
+{
+    m_model->sortTree(m_settings.AutoSortTree);
+}
+
+void NavigatorController::startEditing(FolderNode* node)
+{
+    if (!node || FolderRules::isRootFolder(node))
+        return;
+    const QModelIndex index = m_model->indexOf(node);
+    m_vst->scrollTo(index);
+    m_vst->edit(index);
+}
+
+void NavigatorController::addFolder()
+{
+    FolderNode* focused = focusedFolder();
+    if (!focused)
+        return;
+    const FolderRules::NewFolderPlan plan = FolderRules::planAddFolder(
+        m_session.db().folders, focused, m_settings.CanAllowDupTreeNames);
+    FolderNode* node = m_model->addFolder(plan.parent, plan.name);
+    focusFolder(node);
+    startEditing(node);
+    Q_EMIT treeChanged();
+}
+
+void NavigatorController::addSubfolder()
+{
+    FolderNode* focused = focusedFolder();
+    if (!focused)
+        return;
+    const FolderRules::NewFolderPlan plan =
+        FolderRules::planAddSubfolder(focused, m_settings.CanAllowDupTreeNames);
+    FolderNode* node = m_model->addFolder(plan.parent, plan.name);
+    focusFolder(node);
+    startEditing(node);
+    Q_EMIT treeChanged();
+}
+
+void NavigatorController::renameFolder()
+{
+    if (focusedIsEditable())
+        startEditing(focusedFolder());
+}
+
+bool NavigatorController::applyRename(FolderNode* node, const QString& text)
+{
+    const QByteArray name = Win1252::fromUnicode(text);
+    switch (FolderRules::checkRename(node, name, m_settings.CanAllowDupTreeNames)) {
+    case FolderRules::RenameCheck::Ignored:
+        return false;
+    case FolderRules::RenameCheck::Duplicate:
+        // Told once the editor has closed; then the user gets another go.
+        m_rejectedName = text;
+        QMetaObject::invokeMethod(this, &NavigatorController::showDuplicateName,
+                                  Qt::QueuedConnection);
+        return false;
+    case FolderRules::RenameCheck::Accepted:
+        break;
+    }
+    m_model->renameFolder(node, name);
+    sortTree();
+    m_vst->viewport()->update();
+    return true;
+}
+
+void NavigatorController::editConfirmed(FolderNode* node)
+{
+    sortTree();
+    m_vst->viewport()->update();
+    scrollToMiddle(node);
+    m_session.db().TreeModified = true;
+    Q_EMIT treeChanged();
+    if (m_writeFolders)
+        m_writeFolders();
+}
+
+void NavigatorController::showDuplicateName()
+{
+    // An editor still open (one opened meanwhile) is cancelled.
+    if (QWidget* editor = m_vst->indexWidget(m_vst->currentIndex()))
+        Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    m_vst->viewport()->update();
+    MessageOk(Error, FolderRules::duplicateNameMessage(m_rejectedName),
+              HelpReference(QString::fromLatin1(DuplicateTopic)));
+    startEditing(focusedFolder());
+}
+
+void NavigatorController::deleteFolder()
+{
+    FolderNode* node = focusedFolder();
+    if (!node || FolderRules::isRootFolder(node))
+        return;
+    if (m_settings.WarnIfDeleting &&
+        MessageChoice(Warning, FolderRules::deleteQuestion(node),
+                      HelpReference(QString::fromLatin1(DeletingTopic)), QStringLiteral("&Cancel"),
+                      QStringLiteral("&Do Not Delete"), QStringLiteral("&Delete")) != MrYes)
+        return;
+    FolderNode* above = FolderRules::nodeAbove(
+        m_session.db().folders, node, [this](const FolderNode* n) { return isExpanded(n); });
+    if (m_view.LastDropFolder && m_view.LastDropFolder->isInside(node))
+        m_view.LastDropFolder = nullptr;
+    {
+        // The view moves its current row itself; that is no focus change of ours.
+        const bool muted = std::exchange(m_view.FocusEventsMuted, true);
+        m_model->removeFolder(node);
+        m_view.FocusEventsMuted = muted;
+    }
+    if (above) {
+        makeCurrent(above);
+        handleFocus(above);
+    }
+    Q_EMIT treeChanged();
+}
+
+// ---- icon, flag, colour -------------------------------------------------------------------
+
+void NavigatorController::setFolderIcon(int image)
+{
+    if (!focusedIsEditable() || image < 1 || image > FolderRules::FolderImageCount)
+        return;
+    m_model->setIconIndex(focusedFolder(), image);
+    Q_EMIT treeChanged();
+}
+
+void NavigatorController::setFolderFlag(int flag)
+{
+    FolderNode* node = focusedFolder();
+    if (!node || flag < 0 || flag > FolderRules::FlagImageCount)
+        return;
+    m_model->setFlagMarker(node, flag);
+    Q_EMIT treeChanged();
+}
+
+void NavigatorController::chooseFolderColor()
+{
+    FolderNode* node = focusedFolder();
+    if (!node || !m_chooseColor)
+        return;
+    const QColor initial =
+        FolderTextColor(node->data().TextColor, m_vst->palette().color(QPalette::Text));
+    const std::optional<QColor> chosen = m_chooseColor(initial, m_vst->window());
+    if (!chosen || !chosen->isValid())
+        return;
+    const QColor c = chosen->toRgb();
+    m_model->setTextColor(node, TColor(c.red() | (c.green() << 8) | (c.blue() << 16)));
+    Q_EMIT treeChanged();
+}
+
+// ---- moving the focus ---------------------------------------------------------------------
+
+void NavigatorController::nextNonEmptyFolder()
+{
+    FolderNode* from = focusedFolder();
+    if (!from)
+        return;
+    if (FolderNode* n = FolderRules::nextNonEmpty(m_session.db().folders, from))
+        makeCurrent(n);
+    finishMove();
+}
+
+void NavigatorController::back()
+{
+    FolderNode* from = focusedFolder();
+    if (!from)
+        return;
+    if (FolderNode* n = FolderRules::previousPreOrder(m_session.db().folders, from))
+        makeCurrent(n);
+    finishMove();
+}
+
+void NavigatorController::forward()
+{
+    FolderNode* from = focusedFolder();
+    if (!from)
+        return;
+    if (FolderNode* n = FolderRules::nextPreOrder(m_session.db().folders, from))
+        makeCurrent(n);
+    finishMove();
+}
+
+void NavigatorController::nextMarker(int marker)
+{
+    FolderNode* from = focusedFolder();
+    if (!from)
+        return;
+    if (FolderNode* n = FolderRules::nextWithMarker(m_session.db().folders, from, marker))
+        makeCurrent(n);
+    finishMove();
+}
+
+// ---- keys -----------------------------------------------------------------------------------
+
+bool NavigatorController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_vst)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        // These keys belong to the navigator while it has the focus.
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (isKey(e, Qt::Key_Insert, Qt::NoModifier) || isKey(e, Qt::Key_N, Qt::ControlModifier) ||
+            isKey(e, Qt::Key_Delete, Qt::NoModifier))
+            e->accept();
+        break;
+    }
+    case QEvent::KeyPress: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (isKey(e, Qt::Key_Insert, Qt::NoModifier)) {
+            addFolder();
+            return true;
+        }
+        if (isKey(e, Qt::Key_N, Qt::ControlModifier)) {
+            addSubfolder();
+            return true;
+        }
+        if (isKey(e, Qt::Key_Delete, Qt::NoModifier))
+            return true; // acted on when released
+        break;
+    }
+    case QEvent::KeyRelease: {
+        auto* e = static_cast<QKeyEvent*>(event);
+        m_vst->viewport()->update();
+        if (isKey(e, Qt::Key_Delete, Qt::NoModifier) && !e->isAutoRepeat()) {
+            deleteFolder();
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}

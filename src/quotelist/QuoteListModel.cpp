@@ -1,0 +1,497 @@
+#include "QuoteListModel.h"
+
+#include "app/core/Utilities.h"
+#include "storage/Win1252.h"
+
+#include <QIcon>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <numeric>
+
+namespace QuoteColumn {
+
+const Definition& definition(int column)
+{
+    static const std::array<Definition, Count> table = {{
+        {"Num", 35, 35, 100, true},
+        {"Icon", 48, 5, 48, true},
+        {"Rtg %", 43, 5, 100, true},
+        {"Date", 60, 0, 0, true},
+        {"Quotation", 200, 0, 0, true},
+        {"Source", 25, 0, 0, false},
+        {"Edition", 25, 0, 0, false},
+        {"Page number", 25, 0, 0, false},
+        {"Publisher", 25, 0, 0, false},
+        {"City/Location", 25, 0, 0, false},
+        {"Language", 25, 0, 0, false},
+        {"Copyright Date", 25, 0, 0, false},
+        {"Author", 47, 0, 0, true},
+    }};
+    return table[std::size_t(std::clamp(column, 0, Count - 1))];
+}
+
+} // namespace QuoteColumn
+
+namespace {
+
+// The owner text is a QString; sorting compares it the way the byte columns
+// compare, as Windows-1252 codes, so map each UTF-16 unit back to its code
+// without building a byte string per row.
+const std::array<unsigned char, 65536>& win1252Codes()
+{
+    static const std::array<unsigned char, 65536> table = [] {
+        std::array<unsigned char, 65536> t;
+        t.fill('?');
+        for (int c = 0; c < 256; ++c) {
+            const char byte = char(c);
+            const QString u = Win1252::toUnicode(QByteArrayView(&byte, 1));
+            t[u.at(0).unicode()] = static_cast<unsigned char>(c);
+        }
+        return t;
+    }();
+    return table;
+}
+
+int compareOwnerAZ(const QString& a, const QString& b)
+{
+    const auto& codes = win1252Codes();
+    const qsizetype n = std::min(a.size(), b.size());
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int ca = Win1252::upperAZ(codes[pa[i]]);
+        const int cb = Win1252::upperAZ(codes[pb[i]]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+QByteArrayView textField(const TQuoteNodeData& q, int column)
+{
+    switch (column) {
+    case QuoteColumn::Quotation:
+        return QByteArrayView(q.Text);
+    case QuoteColumn::Source:
+        return q.Source.view();
+    case QuoteColumn::Edition:
+        return q.Edition.view();
+    case QuoteColumn::PageNumber:
+        return q.PageNumber.view();
+    case QuoteColumn::Publisher:
+        return q.Publisher.view();
+    case QuoteColumn::City:
+        return q.City.view();
+    case QuoteColumn::Language:
+        return q.Language.view();
+    default:
+        return {};
+    }
+}
+
+bool isTextColumn(int column)
+{
+    return column >= QuoteColumn::Quotation && column <= QuoteColumn::Language;
+}
+
+bool isNumericColumn(int column)
+{
+    return column == QuoteColumn::Icon || column == QuoteColumn::Rating ||
+           column == QuoteColumn::Date || column == QuoteColumn::CopyrightDate;
+}
+
+double numericField(const TQuoteNodeData& q, int column)
+{
+    switch (column) {
+    case QuoteColumn::Icon:
+        return q.IconIndex;
+    case QuoteColumn::Rating:
+        return q.Rating;
+    case QuoteColumn::Date:
+        return q.QuoteYear;
+    case QuoteColumn::CopyrightDate:
+        return q.CopyrightDate;
+    default:
+        return 0;
+    }
+}
+
+int compareNumbers(double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); }
+
+QString ownerTextOf(QByteArrayView bytes)
+{
+    return Win1252::toUnicode(bytes.first(std::min<qsizetype>(bytes.size(), QuoteRowData::OwnerTextLimit)));
+}
+
+// The author's display form, "Surname, FirstName", as at most 80 characters.
+QString authorOwnerText(const TAuthorNodeData& a)
+{
+    char buffer[QuoteRowData::OwnerTextLimit + 80];
+    qsizetype n = 0;
+    const auto put = [&](QByteArrayView part) {
+        const qsizetype take = std::min<qsizetype>(part.size(), QuoteRowData::OwnerTextLimit - n);
+        if (take > 0) {
+            std::copy_n(part.data(), take, buffer + n);
+            n += take;
+        }
+    };
+    put(a.Surname.view());
+    if (!a.FirstName.isEmpty()) {
+        put(", ");
+        put(a.FirstName.view());
+    }
+    return Win1252::toUnicode(QByteArrayView(buffer, n));
+}
+
+} // namespace
+
+QString QuoteCellText(const TQuoteNodeData& q, const QuoteRowData& rowData, int row, int column)
+{
+    switch (column) {
+    case QuoteColumn::Num:
+        return QString::number(row + 1);
+    case QuoteColumn::Rating:
+        return q.Rating > 0 ? QString::number(q.Rating) + QStringLiteral(" %") : QStringLiteral(" ");
+    case QuoteColumn::Date:
+        if (q.QuoteYear < 0)
+            return QString::number(-qint64(q.QuoteYear)) + QStringLiteral("BC");
+        if (q.QuoteYear > 0)
+            return QString::number(q.QuoteYear) + QStringLiteral("AD");
+        return QString();
+    case QuoteColumn::Quotation:
+        if (q.Text.contains("\r\n")) {
+            QByteArray oneLine = q.Text;
+            oneLine.replace("\r\n", " ");
+            return Win1252::toUnicode(oneLine);
+        }
+        return Win1252::toUnicode(q.Text);
+    case QuoteColumn::Source:
+    case QuoteColumn::Edition:
+    case QuoteColumn::PageNumber:
+    case QuoteColumn::Publisher:
+    case QuoteColumn::City:
+    case QuoteColumn::Language:
+        return Win1252::toUnicode(textField(q, column));
+    case QuoteColumn::CopyrightDate:
+        // Always the first date format, whatever the user chose for the grids.
+        return DateText(0, q.CopyrightDate);
+    case QuoteColumn::Owner:
+        return rowData.OwnerText;
+    default:
+        return QString();
+    }
+}
+
+int CompareQuotes(const TQuoteNodeData& a, const QuoteRowData& ra, const TQuoteNodeData& b,
+                  const QuoteRowData& rb, int column)
+{
+    if (isNumericColumn(column))
+        return compareNumbers(numericField(a, column), numericField(b, column));
+    if (isTextColumn(column))
+        return Win1252::compareAZ(textField(a, column), textField(b, column));
+    if (column == QuoteColumn::Owner)
+        return compareOwnerAZ(ra.OwnerText, rb.OwnerText);
+    return 0;
+}
+
+int NodeToFocusAfterRemoval(const std::vector<int>& selectedRows, int rowCount)
+{
+    std::vector<char> selected(std::size_t(std::max(rowCount, 0)), 0);
+    int first = -1;
+    for (int r : selectedRows) {
+        if (r < 0 || r >= rowCount)
+            continue;
+        selected[std::size_t(r)] = 1;
+        if (first < 0 || r < first)
+            first = r;
+    }
+    if (first < 0)
+        return -1;
+    for (int r = first + 1; r < rowCount; ++r)
+        if (!selected[std::size_t(r)])
+            return r;
+    for (int r = rowCount - 1; r >= 0; --r)
+        if (!selected[std::size_t(r)])
+            return r;
+    return -1;
+}
+
+// ---- QuoteListModel --------------------------------------------------------------
+
+QuoteListModel::QuoteListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void QuoteListModel::setDatabase(const Database* db)
+{
+    beginResetModel();
+    m_db = db;
+    m_rows.clear();
+    endResetModel();
+}
+
+void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
+{
+    if (!m_db)
+        return;
+    if (id < 0) {
+        clear();
+        return;
+    }
+    beginResetModel();
+    m_rows.clear();
+    const QuoteList& quotes = m_db->quotes;
+    if (byAuthor) {
+        for (std::size_t i = 0; i < quotes.size(); ++i) {
+            const TQuoteNodeData& q = quotes[i];
+            if (!q.isLive() || q.AuthorId != id)
+                continue;
+            QString owner;
+            // An empty first slot names no folder (the root's id 0 included).
+            if (q.FolderIds[0] > 0)
+                if (const FolderNode* folder = m_db->FindFolderNode(q.FolderIds[0]))
+                    owner = ownerTextOf(folder->data().Name.view());
+            m_rows.push_back({std::int32_t(i), std::move(owner)});
+        }
+    } else {
+        // Most quotations of a folder share their authors with others: keep one
+        // shared string per author instead of converting the name for every row.
+        std::vector<QString> names(std::size_t(m_db->authors.size()));
+        std::vector<char> named(names.size(), 0);
+        for (std::size_t i = 0; i < quotes.size(); ++i) {
+            const TQuoteNodeData& q = quotes[i];
+            if (!q.isLive() || !q.inFolder(id))
+                continue;
+            QString owner;
+            const int a = m_db->FindAuthorById(q.AuthorId);
+            if (a >= 0) {
+                if (!named[std::size_t(a)]) {
+                    names[std::size_t(a)] = authorOwnerText(m_db->authors[a]);
+                    named[std::size_t(a)] = 1;
+                }
+                owner = names[std::size_t(a)];
+            }
+            m_rows.push_back({std::int32_t(i), std::move(owner)});
+        }
+    }
+    endResetModel();
+    if (m_authorMode != byAuthor) {
+        m_authorMode = byAuthor;
+        Q_EMIT headerDataChanged(Qt::Horizontal, QuoteColumn::Owner, QuoteColumn::Owner);
+    }
+}
+
+void QuoteListModel::clear()
+{
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void QuoteListModel::setRows(std::vector<QuoteRowData> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    for (QuoteRowData& r : m_rows)
+        r.OwnerText.truncate(QuoteRowData::OwnerTextLimit);
+    endResetModel();
+}
+
+int QuoteListModel::quoteIndex(int row) const
+{
+    return (row >= 0 && std::size_t(row) < m_rows.size()) ? m_rows[std::size_t(row)].QuoteIndex : -1;
+}
+
+const QuoteRowData& QuoteListModel::rowData(int row) const
+{
+    static const QuoteRowData none;
+    return (row >= 0 && std::size_t(row) < m_rows.size()) ? m_rows[std::size_t(row)] : none;
+}
+
+const TQuoteNodeData* QuoteListModel::quote(int row) const
+{
+    const int i = quoteIndex(row);
+    if (!m_db || i < 0 || std::size_t(i) >= m_db->quotes.size())
+        return nullptr;
+    return &m_db->quotes[std::size_t(i)];
+}
+
+int QuoteListModel::rowOfQuote(int quoteIndex) const
+{
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        if (m_rows[r].QuoteIndex == quoteIndex)
+            return int(r);
+    return -1;
+}
+
+void QuoteListModel::setOwnerText(int row, const QString& text)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return;
+    m_rows[std::size_t(row)].OwnerText = text.left(QuoteRowData::OwnerTextLimit);
+    const QModelIndex cell = index(row, QuoteColumn::Owner);
+    Q_EMIT dataChanged(cell, cell);
+}
+
+void QuoteListModel::refreshRow(int row)
+{
+    if (row < 0 || std::size_t(row) >= m_rows.size())
+        return;
+    Q_EMIT dataChanged(index(row, 0), index(row, QuoteColumn::Count - 1));
+}
+
+void QuoteListModel::removeRowsAt(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    int firstRemoved = -1;
+    // From the bottom up, one contiguous run at a time, so every row number
+    // still refers to the row it meant.
+    auto it = rows.rbegin();
+    while (it != rows.rend()) {
+        const int last = *it;
+        if (last < 0)
+            break;
+        if (std::size_t(last) >= m_rows.size()) {
+            ++it;
+            continue;
+        }
+        int first = last;
+        ++it;
+        while (it != rows.rend() && *it == first - 1) {
+            first = *it;
+            ++it;
+        }
+        beginRemoveRows({}, first, last);
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+        firstRemoved = first;
+    }
+    // The rows that moved up show new numbers.
+    if (firstRemoved >= 0 && std::size_t(firstRemoved) < m_rows.size())
+        Q_EMIT dataChanged(index(firstRemoved, QuoteColumn::Num),
+                           index(int(m_rows.size()) - 1, QuoteColumn::Num));
+}
+
+void QuoteListModel::sortRows(int column, Qt::SortOrder order)
+{
+    const std::size_t n = m_rows.size();
+    if (n < 2 || !(isNumericColumn(column) || isTextColumn(column) || column == QuoteColumn::Owner))
+        return;
+
+    // Sort keys gathered once: the comparisons then touch no record, and an
+    // invalid row (key missing) compares equal to every other row.
+    struct Key {
+        bool valid;
+        double number;
+        QByteArrayView bytes;
+    };
+    std::vector<Key> keys(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const TQuoteNodeData* q = quote(int(r));
+        keys[r] = {q != nullptr, q ? numericField(*q, column) : 0.0,
+                   q ? textField(*q, column) : QByteArrayView()};
+    }
+    const auto compare = [&](std::size_t a, std::size_t b) {
+        const Key& ka = keys[a];
+        const Key& kb = keys[b];
+        if (!ka.valid || !kb.valid)
+            return 0;
+        if (isNumericColumn(column))
+            return compareNumbers(ka.number, kb.number);
+        if (column == QuoteColumn::Owner)
+            return compareOwnerAZ(m_rows[a].OwnerText, m_rows[b].OwnerText);
+        return Win1252::compareAZ(ka.bytes, kb.bytes);
+    };
+
+    std::vector<std::size_t> order_(n);
+    std::iota(order_.begin(), order_.end(), std::size_t(0));
+    // Descending is its own stable sort, not the ascending result reversed,
+    // so equal rows keep their order in both directions.
+    if (order == Qt::AscendingOrder)
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return compare(a, b) < 0; });
+    else
+        std::stable_sort(order_.begin(), order_.end(),
+                         [&](std::size_t a, std::size_t b) { return compare(a, b) > 0; });
+
+    bool moved = false;
+    for (std::size_t r = 0; r < n && !moved; ++r)
+        moved = order_[r] != r;
+    if (!moved)
+        return;
+
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<QuoteRowData> sorted;
+    sorted.reserve(n);
+    std::vector<int> newRowOf(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        sorted.push_back(std::move(m_rows[order_[r]]));
+        newRowOf[order_[r]] = int(r);
+    }
+    m_rows = std::move(sorted);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex& i : from)
+        to.append(index(newRowOf[std::size_t(i.row())], i.column()));
+    changePersistentIndexList(from, to);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int QuoteListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int QuoteListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : QuoteColumn::Count;
+}
+
+QVariant QuoteListModel::data(const QModelIndex& index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const TQuoteNodeData* q = quote(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        if (!q)
+            return {};
+        return QuoteCellText(*q, m_rows[std::size_t(index.row())], index.row(), index.column());
+    case QuoteIndexRole:
+        return quoteIndex(index.row());
+    default:
+        return {};
+    }
+}
+
+QVariant QuoteListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= QuoteColumn::Count)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        if (section == QuoteColumn::Owner)
+            return m_authorMode ? QStringLiteral("Folder") : QStringLiteral("Author");
+        return QString::fromLatin1(QuoteColumn::definition(section).caption);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(section == QuoteColumn::Rating ? Qt::AlignRight | Qt::AlignVCenter
+                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::DecorationRole:
+        if (section == QuoteColumn::Icon)
+            return QIcon(QStringLiteral(":/share/icons/hot/hot-01.svg"));
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags QuoteListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}

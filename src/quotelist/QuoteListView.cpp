@@ -1,0 +1,429 @@
+#include "QuoteListView.h"
+
+#include "app/core/Settings.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+
+#include <algorithm>
+#include <numeric>
+
+using namespace QuoteCellPainting;
+
+// ---- QuoteListDelegate -----------------------------------------------------------
+
+QuoteListDelegate::QuoteListDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+
+const QIcon& QuoteListDelegate::hotIcon(int image) const
+{
+    QIcon& icon = m_icons[std::size_t(std::clamp(image, 0, 20))];
+    if (icon.isNull())
+        icon = HotIcon(image);
+    return icon;
+}
+
+void QuoteListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const
+{
+    const auto* model = qobject_cast<const QuoteListModel*>(index.model());
+    const TQuoteNodeData* quote = model ? model->quote(index.row()) : nullptr;
+    if (!quote)
+        return; // a row pointing nowhere draws nothing, not even its background
+    const int row = index.row();
+    const int column = index.column();
+    const bool selected = option.state & QStyle::State_Selected;
+    const bool listFocused =
+        option.widget ? option.widget->hasFocus() : bool(option.state & QStyle::State_HasFocus);
+    const CellColours colours =
+        CellColoursFor(*quote, row, column, selected, listFocused, m_ratings, option.palette);
+
+    painter->save();
+    painter->fillRect(option.rect, colours.background);
+    const CellLayout layout = LayoutCell(*quote, column, option.rect);
+    if (layout.image)
+        hotIcon(layout.image).paint(painter, layout.imageRect);
+    if (column != QuoteColumn::Icon) {
+        const QString text = QuoteCellText(*quote, model->rowData(row), row, column);
+        if (!text.isEmpty()) {
+            const QFont font = CellFont(*quote, column);
+            const QString shown = ShortenText(text, QFontMetrics(font), layout.textWidth);
+            if (!shown.isEmpty()) {
+                painter->setFont(font);
+                painter->setPen(colours.text);
+                painter->setClipRect(layout.textRect, Qt::IntersectClip);
+                painter->drawText(QRect(layout.textOrigin, layout.textRect.bottomRight()),
+                                  Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, shown);
+            }
+        }
+    }
+    painter->restore();
+}
+
+QSize QuoteListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // The view asks every cell of a row for its height; only the height
+    // matters (column widths are the user's), so no text is measured here.
+    const auto* model = qobject_cast<const QuoteListModel*>(index.model());
+    const TQuoteNodeData* quote = model ? model->quote(index.row()) : nullptr;
+    return QSize(option.rect.width(), quote ? RowHeight(*quote) : DefaultRowHeight);
+}
+
+// ---- QuoteListView ---------------------------------------------------------------
+
+namespace {
+
+struct MenuEntry {
+    const char* text;
+    int column; // -1 separator
+};
+
+constexpr MenuEntry kColumnMenu[] = {
+    {"Icon", QuoteColumn::Icon},
+    {"Rating", QuoteColumn::Rating},
+    {"Date of Quote", QuoteColumn::Date},
+    {"Quotation", QuoteColumn::Quotation},
+    {"Name of Author", QuoteColumn::Owner},
+    {nullptr, -1},
+    {"Source of Quote", QuoteColumn::Source},
+    {"Edition", QuoteColumn::Edition},
+    {"Page Number", QuoteColumn::PageNumber},
+    {"Language", QuoteColumn::Language},
+    {nullptr, -1},
+    {"Publishers name", QuoteColumn::Publisher},
+    {"City/Location", QuoteColumn::City},
+    {"Copyright Date", QuoteColumn::CopyrightDate},
+    {nullptr, -1},
+};
+
+int clampWidth(int column, int width)
+{
+    const QuoteColumn::Definition& d = QuoteColumn::definition(column);
+    width = std::max(width, 5);
+    if (d.minWidth > 0)
+        width = std::max(width, d.minWidth);
+    if (d.maxWidth > 0)
+        width = std::min(width, d.maxWidth);
+    return width;
+}
+
+} // namespace
+
+QuoteListView::QuoteListView(QWidget* parent) : QTreeView(parent)
+{
+    setObjectName(QStringLiteral("vdt"));
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    // Rows take the height of their quotation's font.
+    setUniformRowHeights(false);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setFont(ListFont());
+    m_delegate = new QuoteListDelegate(this);
+    setItemDelegate(m_delegate);
+
+    QHeaderView* h = header();
+    h->setFont(HeaderFont());
+    h->setFixedHeight(HeaderHeight);
+    h->setSectionsMovable(true);
+    h->setSectionsClickable(true);
+    h->setSortIndicatorShown(true);
+    h->setSortIndicator(-1, Qt::AscendingOrder);
+    h->setStretchLastSection(false);
+    h->setMinimumSectionSize(5);
+    h->setContextMenuPolicy(Qt::CustomContextMenu);
+    h->viewport()->installEventFilter(this);
+    connect(h, &QHeaderView::sectionClicked, this, &QuoteListView::headerClicked);
+    connect(h, &QHeaderView::sectionResized, this, &QuoteListView::sectionResized);
+    connect(h, &QHeaderView::customContextMenuRequested, this, [this](const QPoint& pos) {
+        m_columnMenu->popup(header()->viewport()->mapToGlobal(pos));
+    });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid())
+            Q_EMIT rowDoubleClicked(index.row());
+    });
+
+    buildColumnMenu();
+    m_columnButton = new QToolButton(this);
+    m_columnButton->setObjectName(QStringLiteral("ColButton"));
+    m_columnButton->setFixedSize(15, 16);
+    m_columnButton->setIcon(QIcon(QStringLiteral(":/share/icons/ui/column-button.svg")));
+    m_columnButton->setIconSize(QSize(11, 11));
+    m_columnButton->setToolTip(QStringLiteral("Show or hide selective columns"));
+    m_columnButton->setFocusPolicy(Qt::NoFocus);
+    m_columnButton->setAutoRaise(true);
+    connect(m_columnButton, &QToolButton::clicked, this,
+            [this] { m_columnMenu->popup(m_columnButton->mapToGlobal(QPoint(0, 0))); });
+    placeColumnButton();
+}
+
+void QuoteListView::setModel(QAbstractItemModel* model)
+{
+    QTreeView::setModel(model);
+    m_model = qobject_cast<QuoteListModel*>(model);
+    if (selectionModel())
+        connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current) {
+                    Q_EMIT focusedRowChanged(current.isValid() ? current.row() : -1);
+                });
+    applyDefaultLayout();
+}
+
+void QuoteListView::applyDefaultLayout()
+{
+    if (!model())
+        return;
+    for (int c = 0; c < QuoteColumn::Count; ++c) {
+        const QuoteColumn::Definition& d = QuoteColumn::definition(c);
+        setColumnHidden(c, false);
+        header()->resizeSection(c, d.width);
+        m_widths[std::size_t(c)] = d.width;
+        setColumnHidden(c, !d.shownAtFirst);
+    }
+    updateSortIndicator();
+    syncColumnChecks();
+}
+
+std::vector<int> QuoteListView::selectedRows() const
+{
+    std::vector<int> rows;
+    if (!selectionModel() || !model())
+        return rows;
+    std::vector<char> selected(std::size_t(model()->rowCount()), 0);
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int r = range.top(); r <= range.bottom(); ++r)
+            if (r >= 0 && std::size_t(r) < selected.size())
+                selected[std::size_t(r)] = 1;
+    for (std::size_t r = 0; r < selected.size(); ++r)
+        if (selected[r])
+            rows.push_back(int(r));
+    return rows;
+}
+
+int QuoteListView::focusedRow() const
+{
+    const QModelIndex current = selectionModel() ? selectionModel()->currentIndex() : QModelIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void QuoteListView::focusRow(int row, ScrollHint hint)
+{
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    const QModelIndex index = model()->index(row, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
+    scrollTo(index, hint);
+}
+
+std::vector<int> QuoteListView::removeSelectedRows()
+{
+    std::vector<int> removed;
+    if (!m_model)
+        return removed;
+    const std::vector<int> rows = selectedRows();
+    if (rows.empty())
+        return removed;
+    const int target = NodeToFocusAfterRemoval(rows, m_model->rowCount());
+    for (int r : rows)
+        removed.push_back(m_model->quoteIndex(r));
+    // The target's number once the rows above it are gone.
+    const int shift = int(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < target; }));
+    m_model->removeRowsAt(rows);
+    if (target >= 0) {
+        selectionModel()->clearSelection();
+        focusRow(target - shift);
+    }
+    return removed;
+}
+
+void QuoteListView::setSortState(int column, Qt::SortOrder order)
+{
+    m_sortColumn = (column >= 0 && column < QuoteColumn::Count) ? column : -1;
+    m_sortOrder = order;
+    updateSortIndicator();
+}
+
+void QuoteListView::sortList()
+{
+    if (m_model && m_sortColumn >= 0)
+        m_model->sortRows(m_sortColumn, m_sortOrder);
+}
+
+void QuoteListView::updateSortIndicator() { header()->setSortIndicator(m_sortColumn, m_sortOrder); }
+
+void QuoteListView::headerClicked(int column)
+{
+    if (column == QuoteColumn::Icon) {
+        updateSortIndicator();
+        Q_EMIT iconHeaderClicked(m_lastHeaderRelease - QPoint(20, 20));
+        return;
+    }
+    if (column >= QuoteColumn::Rating && column <= QuoteColumn::Owner) {
+        if (column == m_sortColumn)
+            m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        m_sortColumn = column;
+        updateSortIndicator();
+        sortList();
+        return;
+    }
+    // "Num": nothing, but the header flips its indicator on any click.
+    updateSortIndicator();
+}
+
+void QuoteListView::sectionResized(int column, int, int newSize)
+{
+    if (newSize <= 0 || column < 0 || column >= QuoteColumn::Count || isColumnHidden(column))
+        return;
+    const int allowed = clampWidth(column, newSize);
+    m_widths[std::size_t(column)] = allowed;
+    if (allowed != newSize)
+        header()->resizeSection(column, allowed);
+}
+
+void QuoteListView::setColumnShown(int column, bool shown)
+{
+    if (column < 0 || column >= QuoteColumn::Count)
+        return;
+    setColumnHidden(column, !shown);
+    syncColumnChecks();
+}
+
+QAction* QuoteListView::columnAction(int column) const
+{
+    return (column >= 0 && column < QuoteColumn::Count) ? m_columnActions[std::size_t(column)] : nullptr;
+}
+
+void QuoteListView::buildColumnMenu()
+{
+    m_columnMenu = new QMenu(this);
+    m_columnMenu->setObjectName(QStringLiteral("ColumnMenu"));
+    for (const MenuEntry& e : kColumnMenu) {
+        if (!e.text) {
+            m_columnMenu->addSeparator();
+            continue;
+        }
+        QAction* a = m_columnMenu->addAction(QString::fromLatin1(e.text));
+        a->setCheckable(true);
+        const int column = e.column;
+        connect(a, &QAction::triggered, this,
+                [this, column](bool checked) { columnEntryTriggered(column, checked); });
+        m_columnActions[std::size_t(column)] = a;
+    }
+    // The text column cannot be hidden from the menu.
+    m_columnActions[QuoteColumn::Quotation]->setVisible(false);
+    m_columnMenu->addAction(QStringLiteral("Cancel"));
+}
+
+void QuoteListView::columnEntryTriggered(int column, bool checked)
+{
+    // The action has flipped its own check mark already.
+    setColumnHidden(column, !checked);
+    syncColumnChecks();
+}
+
+void QuoteListView::syncColumnChecks()
+{
+    for (int c = 0; c < QuoteColumn::Count; ++c)
+        if (QAction* a = m_columnActions[std::size_t(c)])
+            a->setChecked(!isColumnHidden(c));
+}
+
+void QuoteListView::applySettings(const PithbookSettings& s)
+{
+    m_delegate->setRatingColours(RatingTextColours::fromSettings(s));
+    m_sortOrder = s.qvdtHeaderSortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
+    setSortState(s.qvdtHeaderSortColumn, m_sortOrder);
+    if (!model())
+        return;
+    QHeaderView* h = header();
+    // Sized while shown, so that a hidden column gets its width back when shown.
+    for (int c = 0; c < QuoteColumn::Count; ++c)
+        setColumnHidden(c, false);
+    for (int c = 0; c < QuoteColumn::Count; ++c) {
+        const int width = clampWidth(c, s.qvdtColWid[std::size_t(c)]);
+        m_widths[std::size_t(c)] = width;
+        h->resizeSection(c, width);
+    }
+    // Place the columns in the order of their stored positions; a damaged
+    // set of positions still gives every column one place.
+    std::array<int, QuoteColumn::Count> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return s.qvdtColPos[std::size_t(a)] < s.qvdtColPos[std::size_t(b)]; });
+    for (int place = 0; place < QuoteColumn::Count; ++place)
+        h->moveSection(h->visualIndex(order[std::size_t(place)]), place);
+    for (int c = 0; c < QuoteColumn::Count; ++c) {
+        // A hidden text column could never be shown again from the menu.
+        const bool shown = c == QuoteColumn::Quotation || s.qvdtColVis[std::size_t(c)];
+        setColumnHidden(c, !shown);
+    }
+    syncColumnChecks();
+    viewport()->update();
+}
+
+void QuoteListView::collectSettings(PithbookSettings& s) const
+{
+    for (int c = 0; c < QuoteColumn::Count; ++c) {
+        const auto i = std::size_t(c);
+        s.qvdtColWid[i] = isColumnHidden(c) ? m_widths[i] : header()->sectionSize(c);
+        s.qvdtColPos[i] = header()->visualIndex(c);
+        s.qvdtColVis[i] = !isColumnHidden(c);
+    }
+    s.qvdtHeaderSortColumn = m_sortColumn;
+    s.qvdtHeaderSortDirection = m_sortOrder == Qt::DescendingOrder ? 1 : 0;
+}
+
+void QuoteListView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        event->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void QuoteListView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            Q_EMIT deleteKeyReleased();
+        return;
+    }
+    QTreeView::keyReleaseEvent(event);
+}
+
+void QuoteListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    placeColumnButton();
+}
+
+void QuoteListView::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    placeColumnButton();
+}
+
+bool QuoteListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The header reports a click without its place; the icon menu needs it.
+    if (watched == header()->viewport() && event->type() == QEvent::MouseButtonRelease)
+        m_lastHeaderRelease = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+    return QTreeView::eventFilter(watched, event);
+}
+
+void QuoteListView::placeColumnButton()
+{
+    if (!m_columnButton)
+        return;
+    m_columnButton->move(width() - frameWidth() - m_columnButton->width(),
+                         frameWidth() + (HeaderHeight - m_columnButton->height()) / 2);
+    m_columnButton->raise();
+}
