@@ -7,6 +7,13 @@
 #include "app/DatabaseDialogs.h"
 #include "app/core/Settings.h"
 #include "navigator/FolderTreeModel.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListView.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTextBrowser>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -338,6 +345,75 @@ private Q_SLOTS:
         QCOMPARE(MessageSeam::log()[0].text,
                  "Quotes Tool is no longer at the installed location: " + tool.fileName());
         LaunchSeam::reset();
+    }
+
+    void browsingFillsListPreviewAndStatus()
+    {
+        QDir().mkpath(dataDir() + "Default");
+        Database db;
+        db.buildDefaultTree();
+        const std::int32_t sub = db.AddFolderNode(db.FindFolderNode(101), "Sub");
+        TAuthorNodeData seneca = authorWith(100, "Seneca", "Lucius");
+        db.authors.append(seneca);
+        db.quotes.push_back(quoteWith("Second", 100, 101));
+        db.quotes.push_back(quoteWith("First\r\nline two", 100, 101));
+        db.quotes.push_back(quoteWith("Elsewhere", 100, sub));
+        QVERIFY(SaveDatabase(dataDir() + "Default", db).ok());
+
+        TMain& w = startWindow();
+        auto* right = w.findChild<QStackedWidget*>("RightArea");
+        QCOMPARE(right->currentWidget()->objectName(), QStringLiteral("RzPanelHome"));
+        NavigatorController* nav = w.navigatorController();
+        nav->focusFolder(w.session().db().FindFolderNode(101));
+        QCOMPARE(right->currentWidget()->objectName(), QStringLiteral("RzPanel3"));
+        QuoteListView* list = w.quoteList();
+        QCOMPARE(list->quoteModel()->rowCount(), 2);
+        QCOMPARE(list->focusedRow(), 0);
+        QVERIFY(w.preview()->toPlainText().startsWith("Second"));
+        QCOMPARE(w.viewState().FocusedQuoteOwner, QStringLiteral("Seneca, Lucius"));
+
+        w.RefreshStatus();
+        QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 2);
+        QCOMPARE(w.findChild<QLabel*>("pnlFolders")->text(), QStringLiteral(" Folders: 1"));
+        QCOMPARE(w.findChild<QLabel*>("pnlQuotes")->text(), QStringLiteral(" Quotes: 2"));
+        QCOMPARE(w.findChild<QLabel*>("pnlAuthors")->text(), QStringLiteral(" Authors: 1"));
+
+        // Previous from the first row wraps to the last; next wraps back.
+        w.commands().action(Cmd::PreviewPrevious)->trigger();
+        QCOMPARE(list->focusedRow(), 1);
+        QCOMPARE(w.preview()->document()->blockCount(), 2);
+        w.commands().action(Cmd::PreviewNext)->trigger();
+        QCOMPARE(list->focusedRow(), 0);
+
+        // Copy quote text: every selected row in list order.
+        list->selectAll();
+        w.RefreshStatus();
+        w.commands().action(Cmd::CopyQuoteText)->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("\"Second\" - Seneca, Lucius\r\n\"First\r\nline two\" - Seneca, Lucius\r\n"));
+
+        // The zoom is kept in the settings.
+        w.commands().action(Cmd::PreviewZoomIn)->trigger();
+        QCOMPARE(w.settings().CurrentFontScaling, 120);
+    }
+
+    void listColumnsAreRememberedAcrossStarts()
+    {
+        {
+            TMain& w = startWindow();
+            QAction* language = w.quoteList()->columnAction(10);
+            QVERIFY(language);
+            QVERIFY(!w.quoteList()->isColumnShown(10));
+            language->trigger();
+            QVERIFY(w.quoteList()->isColumnShown(10));
+            w.quoteList()->setSortState(2, Qt::DescendingOrder);
+            QVERIFY(w.close());
+            m_window.reset();
+        }
+        TMain& again = startWindow();
+        QVERIFY(again.quoteList()->isColumnShown(10));
+        QCOMPARE(again.quoteList()->sortColumn(), 2);
+        QCOMPARE(again.quoteList()->sortOrder(), Qt::DescendingOrder);
     }
 
     void commandLine_data()
