@@ -99,6 +99,7 @@ private:
     void wireCommands();
     void wireViewToggles();
     void wireBrowsing();
+    void buildPreviewMenu();
     void saveFoldersNow();
     void onFolderFocused(FolderNode* node);
     void onQuoteFocused(int row);

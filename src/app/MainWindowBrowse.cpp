@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -45,6 +46,47 @@ void TMain::wireBrowsing()
     m_commands.handle(Cmd::PreviewZoomNormal, [zoom] { zoom(PreviewPane::NormalZoom); });
     m_commands.handle(Cmd::PreviewPrevious, [this] { stepQuote(-1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
     m_commands.handle(Cmd::PreviewNext, [this] { stepQuote(+1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+    buildPreviewMenu();
+}
+
+// The preview's own menu; entries whose commands come later stay disabled.
+void TMain::buildPreviewMenu()
+{
+    auto* menu = new QMenu(m_prve);
+    menu->setObjectName(QStringLiteral("menuPreview"));
+    struct Entry {
+        const char* caption;
+        const char* key;
+        Cmd cmd;
+    };
+    const Entry entries[] = {
+        {"Add a New Quote", "Ctrl+N", Cmd::QuoteAdd},
+        {"Edit Selected Quote Details", "Ctrl+E", Cmd::QuoteEdit},
+        {"Select All", "Ctrl+A", Cmd::PreviewSelectAll},
+        {"Copy Selected Text", "Ctrl+C", Cmd::PreviewCopySelected},
+        {"Copy Full Quote Text to Clipboard", "Shift+Ctrl+C", Cmd::PreviewCopyAll},
+        {"Change Font Size and Style of Quote", "", Cmd::QuoteFont},
+        {"Change Text Color...", "", Cmd::QuoteColor},
+        {"Remove Custom Color", "", Cmd::QuoteRemoveColor},
+    };
+    for (const Entry& e : entries) {
+        QAction* target = m_commands.action(e.cmd);
+        QAction* a = menu->addAction(target->icon(), QString::fromLatin1(e.caption));
+        if (*e.key) {
+            a->setShortcut(QKeySequence(QString::fromLatin1(e.key)));
+            a->setShortcutContext(Qt::WidgetShortcut);
+            m_prve->addAction(a);
+        }
+        connect(a, &QAction::triggered, target, &QAction::trigger);
+        connect(menu, &QMenu::aboutToShow, a, [a, target] { a->setEnabled(target->isEnabled()); });
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Cancel"));
+    m_prve->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_prve, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& pos) {
+        m_commands.refresh();
+        menu->popup(m_prve->viewport()->mapToGlobal(pos));
+    });
 }
 
 void TMain::saveFoldersNow()

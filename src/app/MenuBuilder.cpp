@@ -160,8 +160,27 @@ void buildMainToolbar(QToolBar* bar, CommandMap& c, QMenu** openDropDown)
 void buildSecondToolbar(QToolBar* bar, CommandMap& c)
 {
     bar->setObjectName(QStringLiteral("TBToolbar3"));
-    addButtons(bar, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}, {Cmd::ViewTooltips, false},
-                        {Cmd::RandomQuote}, {Cmd::SwitchView}});
+    addButtons(bar, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
+    // "Go to folder markers": a hidden drop-down of markers 1 .. 20, each entry
+    // triggering the Navigator menu's entry of the same number.
+    auto* markers = new QAction(QIcon(QStringLiteral(":/share/icons/actions/go-markers.svg")),
+                                QStringLiteral("Go to folder markers"), bar);
+    markers->setObjectName(QStringLiteral("actGoToMarkersButton"));
+    auto* markerMenu = new QMenu(bar);
+    markerMenu->setObjectName(QStringLiteral("menuGoToMarkers"));
+    QWidget* window = bar->window();
+    for (int i = 1; i <= 20; ++i) {
+        QAction* entry = markerMenu->addAction(QIcon(QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
+                                               QStringLiteral("Go to next marker %1").arg(i));
+        QObject::connect(entry, &QAction::triggered, window, [window, i] {
+            if (auto* target = window->findChild<QAction*>(QStringLiteral("actNextMarker%1").arg(i)))
+                target->trigger();
+        });
+    }
+    markers->setMenu(markerMenu);
+    markers->setVisible(false);
+    bar->addAction(markers);
+    addButtons(bar, c, {{Cmd::ViewTooltips, false}, {Cmd::RandomQuote}, {Cmd::SwitchView}});
     if (QWidget* view = bar->widgetForAction(c.action(Cmd::SwitchView)))
         view->setObjectName(QStringLiteral("ViewButton"));
 }

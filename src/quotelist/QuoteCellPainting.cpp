@@ -7,7 +7,8 @@
 
 #include <algorithm>
 
-namespace QuoteCellPainting {
+namespace QuoteCellPainting
+{
 
 RatingTextColours RatingTextColours::fromSettings(const PithbookSettings& s)
 {
@@ -74,7 +75,8 @@ QColor ToQColor(TColor color, const QPalette& palette)
 }
 
 CellColours CellColoursFor(const TQuoteNodeData& quote, int row, int column, bool selected,
-                           bool listFocused, const RatingTextColours& ratings, const QPalette& palette)
+                           bool listFocused, const RatingTextColours& ratings,
+                           const QPalette& palette)
 {
     if (selected && listFocused)
         return {palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)};
@@ -90,7 +92,8 @@ CellColours CellColoursFor(const TQuoteNodeData& quote, int row, int column, boo
     return {plain, background};
 }
 
-namespace {
+namespace
+{
 
 QFont withFallback(const QString& family, int pointSize)
 {
@@ -141,7 +144,10 @@ QFont CellFont(const TQuoteNodeData& quote, int column)
     return font;
 }
 
-int RowHeightFor(const QFont& font) { return QFontMetrics(font).height() + 8; }
+int RowHeightFor(const QFont& font)
+{
+    return QFontMetrics(font).height() + 8;
+}
 
 int RowHeight(const TQuoteNodeData& quote)
 {
@@ -204,7 +210,8 @@ QIcon HotIcon(int index)
 {
     if (index < 1 || index > 20)
         return QIcon();
-    return QIcon(QStringLiteral(":/share/icons/hot/hot-%1.svg").arg(index, 2, 10, QLatin1Char('0')));
+    return QIcon(
+        QStringLiteral(":/share/icons/hot/hot-%1.svg").arg(index, 2, 10, QLatin1Char('0')));
 }
 
 } // namespace QuoteCellPainting

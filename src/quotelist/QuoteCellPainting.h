@@ -18,7 +18,8 @@ class QFontMetrics;
 // How the cells of the quote list are coloured, which fonts they use, where
 // their text and images go and how long texts are shortened. The delegate
 // only carries these out.
-namespace QuoteCellPainting {
+namespace QuoteCellPainting
+{
 
 inline constexpr int DefaultRowHeight = 22; // rows that draw nothing
 inline constexpr int HeaderHeight = 19;
@@ -30,8 +31,8 @@ inline const QColor UnfocusedSelection{179, 175, 199};
 
 // The text colours by rating, as the settings hold them.
 struct RatingTextColours {
-    bool enabled = false; // UseListRatingTextColor
-    TColor fallback = clWindowText; // ListRatingTextColorDef
+    bool enabled = false;                          // UseListRatingTextColor
+    TColor fallback = clWindowText;                // ListRatingTextColorDef
     std::array<TColor, RatingColourBands> bands{}; // ListRatingTextColor00..09
 
     static RatingTextColours fromSettings(const PithbookSettings& s);
@@ -54,7 +55,8 @@ struct CellColours {
 
 // Colours of one cell of a valid row.
 CellColours CellColoursFor(const TQuoteNodeData& quote, int row, int column, bool selected,
-                           bool listFocused, const RatingTextColours& ratings, const QPalette& palette);
+                           bool listFocused, const RatingTextColours& ratings,
+                           const QPalette& palette);
 
 // Verdana 8 pt, or the system's sans-serif face at 8 pt where Verdana is missing.
 QFont ListFont();

@@ -10,7 +10,8 @@
 #include <cstdlib>
 #include <numeric>
 
-namespace QuoteColumn {
+namespace QuoteColumn
+{
 
 const Definition& definition(int column)
 {
@@ -34,7 +35,8 @@ const Definition& definition(int column)
 
 } // namespace QuoteColumn
 
-namespace {
+namespace
+{
 
 // The owner text is a QString; sorting compares it the way the byte columns
 // compare, as Windows-1252 codes, so map each UTF-16 unit back to its code
@@ -118,11 +120,15 @@ double numericField(const TQuoteNodeData& q, int column)
     }
 }
 
-int compareNumbers(double a, double b) { return a < b ? -1 : (b < a ? 1 : 0); }
+int compareNumbers(double a, double b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
 
 QString ownerTextOf(QByteArrayView bytes)
 {
-    return Win1252::toUnicode(bytes.first(std::min<qsizetype>(bytes.size(), QuoteRowData::OwnerTextLimit)));
+    return Win1252::toUnicode(
+        bytes.first(std::min<qsizetype>(bytes.size(), QuoteRowData::OwnerTextLimit)));
 }
 
 // The author's display form, "Surname, FirstName", as at most 80 characters.
@@ -153,7 +159,8 @@ QString QuoteCellText(const TQuoteNodeData& q, const QuoteRowData& rowData, int 
     case QuoteColumn::Num:
         return QString::number(row + 1);
     case QuoteColumn::Rating:
-        return q.Rating > 0 ? QString::number(q.Rating) + QStringLiteral(" %") : QStringLiteral(" ");
+        return q.Rating > 0 ? QString::number(q.Rating) + QStringLiteral(" %")
+                            : QStringLiteral(" ");
     case QuoteColumn::Date:
         if (q.QuoteYear < 0)
             return QString::number(-qint64(q.QuoteYear)) + QStringLiteral("BC");
@@ -301,7 +308,8 @@ void QuoteListModel::setRows(std::vector<QuoteRowData> rows)
 
 int QuoteListModel::quoteIndex(int row) const
 {
-    return (row >= 0 && std::size_t(row) < m_rows.size()) ? m_rows[std::size_t(row)].QuoteIndex : -1;
+    return (row >= 0 && std::size_t(row) < m_rows.size()) ? m_rows[std::size_t(row)].QuoteIndex
+                                                          : -1;
 }
 
 const QuoteRowData& QuoteListModel::rowData(int row) const
@@ -478,8 +486,9 @@ QVariant QuoteListModel::headerData(int section, Qt::Orientation orientation, in
             return m_authorMode ? QStringLiteral("Folder") : QStringLiteral("Author");
         return QString::fromLatin1(QuoteColumn::definition(section).caption);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(section == QuoteColumn::Rating ? Qt::AlignRight | Qt::AlignVCenter
-                                                                  : Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant::fromValue(section == QuoteColumn::Rating
+                                       ? Qt::AlignRight | Qt::AlignVCenter
+                                       : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::DecorationRole:
         if (section == QuoteColumn::Icon)
             return QIcon(QStringLiteral(":/share/icons/hot/hot-01.svg"));

@@ -19,7 +19,8 @@ struct QuoteRowData {
 };
 
 // The thirteen columns of the quote list.
-namespace QuoteColumn {
+namespace QuoteColumn
+{
 enum : int {
     Num = 0,
     Icon = 1,
@@ -49,7 +50,8 @@ const Definition& definition(int column);
 
 // The text a cell shows for a quotation on row `row` (0-based). Column 1 (an
 // image) and columns outside 0..12 have none.
-QString QuoteCellText(const TQuoteNodeData& quote, const QuoteRowData& rowData, int row, int column);
+QString QuoteCellText(const TQuoteNodeData& quote, const QuoteRowData& rowData, int row,
+                      int column);
 
 // Orders two quotations for a sort column: < 0 when `a` comes first in
 // ascending order. Columns without an order (0, -1, anything else) compare
@@ -63,7 +65,8 @@ int CompareQuotes(const TQuoteNodeData& a, const QuoteRowData& ra, const TQuoteN
 int NodeToFocusAfterRemoval(const std::vector<int>& selectedRows, int rowCount);
 
 // The quote list's model: rows of QuoteRowData over the open database.
-class QuoteListModel : public QAbstractTableModel {
+class QuoteListModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     enum Roles { QuoteIndexRole = Qt::UserRole + 1 };
@@ -109,9 +112,13 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override { sortRows(column, order); }
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override
+    {
+        sortRows(column, order);
+    }
 
 private:
     const Database* m_db = nullptr;

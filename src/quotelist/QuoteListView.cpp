@@ -64,7 +64,8 @@ void QuoteListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->restore();
 }
 
-QSize QuoteListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+QSize QuoteListDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const
 {
     // The view asks every cell of a row for its height; only the height
     // matters (column widths are the user's), so no text is measured here.
@@ -75,7 +76,8 @@ QSize QuoteListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
 
 // ---- QuoteListView ---------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 struct MenuEntry {
     const char* text;
@@ -233,7 +235,8 @@ std::vector<int> QuoteListView::removeSelectedRows()
     for (int r : rows)
         removed.push_back(m_model->quoteIndex(r));
     // The target's number once the rows above it are gone.
-    const int shift = int(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < target; }));
+    const int shift =
+        int(std::count_if(rows.begin(), rows.end(), [&](int r) { return r < target; }));
     m_model->removeRowsAt(rows);
     if (target >= 0) {
         selectionModel()->clearSelection();
@@ -255,7 +258,10 @@ void QuoteListView::sortList()
         m_model->sortRows(m_sortColumn, m_sortOrder);
 }
 
-void QuoteListView::updateSortIndicator() { header()->setSortIndicator(m_sortColumn, m_sortOrder); }
+void QuoteListView::updateSortIndicator()
+{
+    header()->setSortIndicator(m_sortColumn, m_sortOrder);
+}
 
 void QuoteListView::headerClicked(int column)
 {
@@ -266,7 +272,8 @@ void QuoteListView::headerClicked(int column)
     }
     if (column >= QuoteColumn::Rating && column <= QuoteColumn::Owner) {
         if (column == m_sortColumn)
-            m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+            m_sortOrder =
+                m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         m_sortColumn = column;
         updateSortIndicator();
         sortList();
@@ -296,7 +303,8 @@ void QuoteListView::setColumnShown(int column, bool shown)
 
 QAction* QuoteListView::columnAction(int column) const
 {
-    return (column >= 0 && column < QuoteColumn::Count) ? m_columnActions[std::size_t(column)] : nullptr;
+    return (column >= 0 && column < QuoteColumn::Count) ? m_columnActions[std::size_t(column)]
+                                                        : nullptr;
 }
 
 void QuoteListView::buildColumnMenu()
@@ -354,8 +362,9 @@ void QuoteListView::applySettings(const PithbookSettings& s)
     // set of positions still gives every column one place.
     std::array<int, QuoteColumn::Count> order{};
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return s.qvdtColPos[std::size_t(a)] < s.qvdtColPos[std::size_t(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return s.qvdtColPos[std::size_t(a)] < s.qvdtColPos[std::size_t(b)];
+    });
     for (int place = 0; place < QuoteColumn::Count; ++place)
         h->moveSection(h->visualIndex(order[std::size_t(place)]), place);
     for (int c = 0; c < QuoteColumn::Count; ++c) {

@@ -17,15 +17,20 @@ class QToolButton;
 struct PithbookSettings;
 
 // Paints the cells of the quote list by the rules of QuoteCellPainting.
-class QuoteListDelegate : public QStyledItemDelegate {
+class QuoteListDelegate : public QStyledItemDelegate
+{
     Q_OBJECT
 public:
     explicit QuoteListDelegate(QObject* parent = nullptr);
 
-    void setRatingColours(const QuoteCellPainting::RatingTextColours& colours) { m_ratings = colours; }
+    void setRatingColours(const QuoteCellPainting::RatingTextColours& colours)
+    {
+        m_ratings = colours;
+    }
     const QuoteCellPainting::RatingTextColours& ratingColours() const { return m_ratings; }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
@@ -37,7 +42,8 @@ private:
 
 // The quote list "vdt": rows of a QuoteListModel, a sortable header with the
 // column menu, and the list's own signals for the main window.
-class QuoteListView : public QTreeView {
+class QuoteListView : public QTreeView
+{
     Q_OBJECT
 public:
     explicit QuoteListView(QWidget* parent = nullptr);

@@ -12,7 +12,8 @@
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
-namespace {
+namespace
+{
 
 std::vector<int> quoteIndexes(const QuoteListModel& model)
 {
@@ -37,7 +38,8 @@ QString caption(const QuoteListModel& model, int column)
 
 } // namespace
 
-class TestQuoteListModel : public QObject {
+class TestQuoteListModel : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void buildQuoteList_data()
@@ -52,8 +54,8 @@ private Q_SLOTS:
         QTest::newRow("folder: any slot, twice listed once, tombstone never, lost authors empty")
             << 101 << false << std::vector<int>{0, 2, 4, 5, 7}
             << QStringList{smith, smith, {}, {}, smith} << "Author";
-        QTest::newRow("folder: author without first name") << 102 << false << std::vector<int>{1, 4}
-                                                            << QStringList{"Austen", {}} << "Author";
+        QTest::newRow("folder: author without first name")
+            << 102 << false << std::vector<int>{1, 4} << QStringList{"Austen", {}} << "Author";
         QTest::newRow("root id matches no empty slot")
             << 0 << false << std::vector<int>{} << QStringList{} << "Author";
         QTest::newRow("author: first folder, empty or removed first slot shows nothing")
@@ -61,8 +63,8 @@ private Q_SLOTS:
             << QStringList{"Poetry", "Poetry", {}, {}} << "Folder";
         QTest::newRow("author: a zero first slot is empty, not the root")
             << 101 << true << std::vector<int>{1, 6} << QStringList{"Prose", {}} << "Folder";
-        QTest::newRow("unknown author") << 4711 << true << std::vector<int>{} << QStringList{}
-                                        << "Folder";
+        QTest::newRow("unknown author")
+            << 4711 << true << std::vector<int>{} << QStringList{} << "Folder";
     }
 
     void buildQuoteList()
@@ -76,7 +78,8 @@ private Q_SLOTS:
         Database db;
         fillSampleDatabase(db);
         QuoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDatabase(&db);
         model.BuildQuoteList(id, byAuthor);
         QCOMPARE(quoteIndexes(model), rows);
@@ -90,7 +93,8 @@ private Q_SLOTS:
         Database db;
         fillSampleDatabase(db);
         QuoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDatabase(&db);
         model.BuildQuoteList(100, true);
         QCOMPARE(model.rowCount(), 4);
@@ -110,7 +114,8 @@ private Q_SLOTS:
         Database db;
         fillSampleDatabase(db);
         QuoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDatabase(&db);
         model.setRows({{0, "A"}, {999, "Z"}, {-5, "B"}});
         QVERIFY(model.isValidRow(0));
@@ -193,9 +198,10 @@ private Q_SLOTS:
         QTest::newRow("44 BC") << 3 << 0 << 0 << -44 << QByteArray() << "44BC";
         QTest::newRow("1605") << 3 << 0 << 0 << 1605 << QByteArray() << "1605AD";
         QTest::newRow("no year") << 3 << 0 << 0 << 0 << QByteArray() << "";
-        QTest::newRow("two lines on one") << 4 << 0 << 0 << 0 << QByteArray("To be,\r\nor not")
-                                          << "To be, or not";
-        QTest::newRow("Windows-1252 text") << 4 << 0 << 0 << 0 << QByteArray("Caf\xe9 \x80") << "Café €";
+        QTest::newRow("two lines on one")
+            << 4 << 0 << 0 << 0 << QByteArray("To be,\r\nor not") << "To be, or not";
+        QTest::newRow("Windows-1252 text")
+            << 4 << 0 << 0 << 0 << QByteArray("Caf\xe9 \x80") << "Café €";
         QTest::newRow("icon column has no text") << 1 << 0 << 50 << 0 << QByteArray("x") << "";
     }
 
@@ -244,7 +250,8 @@ private Q_SLOTS:
         for (int c = 0; c < QuoteColumn::Count; ++c)
             QCOMPARE(caption(model, c), expected.at(c));
         const auto alignment = [&](int c) {
-            return model.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>();
+            return model.headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)
+                .value<Qt::Alignment>();
         };
         QVERIFY(alignment(QuoteColumn::Rating) & Qt::AlignRight);
         QVERIFY(!(alignment(QuoteColumn::Date) & Qt::AlignRight));
@@ -260,22 +267,27 @@ private Q_SLOTS:
         QTest::addColumn<std::vector<int>>("descending");
         // Quotation i: see sortData() below.
         QTest::newRow("owner: A-Z case ignored, equal names keep order")
-            << int(QuoteColumn::Owner) << std::vector<int>{1, 2, 0, 3, 4} << std::vector<int>{4, 0, 3, 1, 2};
-        QTest::newRow("rating, unrated first") << int(QuoteColumn::Rating) << std::vector<int>{1, 4, 0, 2, 3}
-                                               << std::vector<int>{3, 0, 2, 4, 1};
-        QTest::newRow("year: BC, none, AD") << int(QuoteColumn::Date) << std::vector<int>{2, 0, 4, 1, 3}
-                                            << std::vector<int>{3, 1, 0, 4, 2};
+            << int(QuoteColumn::Owner) << std::vector<int>{1, 2, 0, 3, 4}
+            << std::vector<int>{4, 0, 3, 1, 2};
+        QTest::newRow("rating, unrated first")
+            << int(QuoteColumn::Rating) << std::vector<int>{1, 4, 0, 2, 3}
+            << std::vector<int>{3, 0, 2, 4, 1};
+        QTest::newRow("year: BC, none, AD")
+            << int(QuoteColumn::Date) << std::vector<int>{2, 0, 4, 1, 3}
+            << std::vector<int>{3, 1, 0, 4, 2};
         QTest::newRow("text: accented letters by code")
             << int(QuoteColumn::Quotation) << std::vector<int>{1, 3, 4, 2, 0}
             << std::vector<int>{0, 2, 4, 1, 3};
         QTest::newRow("source") << int(QuoteColumn::Source) << std::vector<int>{0, 2, 1, 3, 4}
                                 << std::vector<int>{4, 3, 1, 0, 2};
-        QTest::newRow("copyright date") << int(QuoteColumn::CopyrightDate)
-                                        << std::vector<int>{0, 2, 4, 1, 3} << std::vector<int>{3, 1, 0, 2, 4};
+        QTest::newRow("copyright date")
+            << int(QuoteColumn::CopyrightDate) << std::vector<int>{0, 2, 4, 1, 3}
+            << std::vector<int>{3, 1, 0, 2, 4};
         QTest::newRow("icon") << int(QuoteColumn::Icon) << std::vector<int>{1, 0, 2, 4, 3}
                               << std::vector<int>{3, 4, 0, 2, 1};
-        QTest::newRow("Num sorts nothing") << int(QuoteColumn::Num) << std::vector<int>{0, 1, 2, 3, 4}
-                                           << std::vector<int>{0, 1, 2, 3, 4};
+        QTest::newRow("Num sorts nothing")
+            << int(QuoteColumn::Num) << std::vector<int>{0, 1, 2, 3, 4}
+            << std::vector<int>{0, 1, 2, 3, 4};
     }
 
     void sortIsStableBothWays()
@@ -294,9 +306,9 @@ private Q_SLOTS:
             double copyright;
             int icon;
         } data[] = {
-            {"b", 50, 0, "\xe9tude", "", 0, 1},         // é: by its code, after every letter
+            {"b", 50, 0, "\xe9tude", "", 0, 1}, // é: by its code, after every letter
             {"A", -1, 1605, "apple", "x", 40000, -1},
-            {"a", 50, -44, "\xc9TUDE", "", 0, 1},       // É sorts below é but above Z
+            {"a", 50, -44, "\xc9TUDE", "", 0, 1}, // É sorts below é but above Z
             {"B", 100, 1999, "Apple", "Y", 40001, 20},
             {"c", 0, 0, "Zoo", "z", 0, 5},
         };
@@ -312,7 +324,8 @@ private Q_SLOTS:
             db.quotes.push_back(q);
         }
         QuoteListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.setDatabase(&db);
 
         model.setRows(rows);
@@ -339,7 +352,8 @@ private Q_SLOTS:
         db.quotes.push_back(quoteIn({101}, 100));
         QuoteListModel model;
         model.setDatabase(&db);
-        model.setRows({{0, QString::fromUtf8("\xc3\xbf")}, {1, QString::fromUtf8("\xc5\xb8")}, {2, "Z"}});
+        model.setRows(
+            {{0, QString::fromUtf8("\xc3\xbf")}, {1, QString::fromUtf8("\xc5\xb8")}, {2, "Z"}});
         model.sortRows(QuoteColumn::Owner, Qt::AscendingOrder);
         QCOMPARE(quoteIndexes(model), (std::vector<int>{2, 1, 0}));
         const QuoteRowData& a = model.rowData(1);
@@ -357,8 +371,8 @@ private Q_SLOTS:
         model.setDatabase(&db);
         model.BuildQuoteList(101, false); // 0 2 4 5 7
         QItemSelectionModel selection(&model);
-        selection.setCurrentIndex(model.index(1, 0), QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+        selection.setCurrentIndex(model.index(1, 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         model.sortRows(QuoteColumn::Rating, Qt::AscendingOrder);
         QCOMPARE(quoteIndexes(model), (std::vector<int>{7, 5, 4, 2, 0}));
         QCOMPARE(model.quoteIndex(selection.currentIndex().row()), 2);
@@ -404,25 +418,36 @@ private Q_SLOTS:
         const QColor windowText = QPalette().color(QPalette::WindowText);
         const QColor own(0x11, 0x22, 0x33); // TColor 0x00332211
         const int ownT = 0x00332211;
-        const QColor fallback(0, 0, 0xEE);  // 0x00EE0000
+        const QColor fallback(0, 0, 0xEE); // 0x00EE0000
         const QColor band0(1, 0, 0), band1(2, 0, 0), band9(10, 0, 0);
         const QColor even = EvenRowBackground, odd = OddRowBackground;
 
-        QTest::newRow("rating 0 takes the fallback") << 0 << ownT << 4 << 0 << false << true << true << fallback << even;
-        QTest::newRow("unrated takes the fallback") << -1 << 0 << 2 << 1 << false << true << true << fallback << odd;
+        QTest::newRow("rating 0 takes the fallback")
+            << 0 << ownT << 4 << 0 << false << true << true << fallback << even;
+        QTest::newRow("unrated takes the fallback")
+            << -1 << 0 << 2 << 1 << false << true << true << fallback << odd;
         QTest::newRow("9 -> band 00") << 9 << 0 << 0 << 2 << false << true << true << band0 << even;
-        QTest::newRow("10 -> band 01") << 10 << 0 << 12 << 3 << false << false << true << band1 << odd;
-        QTest::newRow("100 -> band 09, over its own colour") << 100 << ownT << 4 << 0 << false << false << true << band9 << even;
-        QTest::newRow("101 takes the fallback") << 101 << 0 << 4 << 0 << false << false << true << fallback << even;
-        QTest::newRow("colours off: own colour in the text column") << 50 << ownT << 4 << 1 << false << true << false << own << odd;
-        QTest::newRow("colours off: own colour nowhere else") << 50 << ownT << 5 << 1 << false << true << false << windowText << odd;
-        QTest::newRow("colours off, no own colour") << 50 << 0 << 4 << 0 << false << true << false << windowText << even;
-        QTest::newRow("selected, list unfocused") << 50 << ownT << 4 << 0 << true << false << true << own << UnfocusedSelection;
-        QTest::newRow("selected, list unfocused, other column") << 50 << ownT << 3 << 0 << true << false << true << windowText << UnfocusedSelection;
+        QTest::newRow("10 -> band 01")
+            << 10 << 0 << 12 << 3 << false << false << true << band1 << odd;
+        QTest::newRow("100 -> band 09, over its own colour")
+            << 100 << ownT << 4 << 0 << false << false << true << band9 << even;
+        QTest::newRow("101 takes the fallback")
+            << 101 << 0 << 4 << 0 << false << false << true << fallback << even;
+        QTest::newRow("colours off: own colour in the text column")
+            << 50 << ownT << 4 << 1 << false << true << false << own << odd;
+        QTest::newRow("colours off: own colour nowhere else")
+            << 50 << ownT << 5 << 1 << false << true << false << windowText << odd;
+        QTest::newRow("colours off, no own colour")
+            << 50 << 0 << 4 << 0 << false << true << false << windowText << even;
+        QTest::newRow("selected, list unfocused")
+            << 50 << ownT << 4 << 0 << true << false << true << own << UnfocusedSelection;
+        QTest::newRow("selected, list unfocused, other column")
+            << 50 << ownT << 3 << 0 << true << false << true << windowText << UnfocusedSelection;
         QTest::newRow("selected, list focused")
-            << 50 << ownT << 4 << 1 << true << true << true << QPalette().color(QPalette::HighlightedText)
-            << QPalette().color(QPalette::Highlight);
-        QTest::newRow("system colour as own colour") << 0 << clWindowText << 4 << 0 << false << true << false << windowText << even;
+            << 50 << ownT << 4 << 1 << true << true << true
+            << QPalette().color(QPalette::HighlightedText) << QPalette().color(QPalette::Highlight);
+        QTest::newRow("system colour as own colour")
+            << 0 << clWindowText << 4 << 0 << false << true << false << windowText << even;
     }
 
     void cellColours()
@@ -446,7 +471,8 @@ private Q_SLOTS:
         q.Rating = rating;
         q.TextColor = textColor;
         const auto c = QuoteCellPainting::CellColoursFor(
-            q, row, column, selected, focused, QuoteCellPainting::RatingTextColours::fromSettings(s), QPalette());
+            q, row, column, selected, focused,
+            QuoteCellPainting::RatingTextColours::fromSettings(s), QPalette());
         QCOMPARE(c.text, text);
         QCOMPARE(c.background, background);
     }
@@ -474,7 +500,8 @@ private Q_SLOTS:
         QVERIFY(text.startsWith(cut.chopped(3)));
         QVERIFY(fm.horizontalAdvance(cut) < full / 2);
         // One more character would not have been narrower.
-        QVERIFY(fm.horizontalAdvance(text.left(cut.size() - 3 + 1) + QStringLiteral("...")) >= full / 2);
+        QVERIFY(fm.horizontalAdvance(text.left(cut.size() - 3 + 1) + QStringLiteral("...")) >=
+                full / 2);
         QCOMPARE(ShortenText(text, fm, fm.horizontalAdvance(QStringLiteral("...")) + 1),
                  QStringLiteral("..."));
         QCOMPARE(ShortenText(text, fm, fm.horizontalAdvance(QStringLiteral("..."))), QString());

@@ -10,7 +10,8 @@
 #include <QTest>
 #include <QToolButton>
 
-namespace {
+namespace
+{
 
 // A view over `count` quotations filed in folder 101, listed in that order.
 struct ListFixture {
@@ -21,7 +22,8 @@ struct ListFixture {
     explicit ListFixture(int count = 5)
     {
         for (int i = 0; i < count; ++i)
-            db.quotes.push_back(quoteIn({101}, 100, QByteArray("Quotation ") + QByteArray::number(i)));
+            db.quotes.push_back(
+                quoteIn({101}, 100, QByteArray("Quotation ") + QByteArray::number(i)));
         model.setDatabase(&db);
         view.setModel(&model);
         view.resize(600, 300);
@@ -42,7 +44,8 @@ struct ListFixture {
     void clickHeader(int column)
     {
         QHeaderView* h = view.header();
-        const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2,
+                        h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, at);
     }
     std::vector<bool> shown() const
@@ -64,7 +67,8 @@ QAction* menuEntry(QuoteListView& view, const QString& text)
 
 } // namespace
 
-class TestQuoteListView : public QObject {
+class TestQuoteListView : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void frame()
@@ -78,8 +82,8 @@ private Q_SLOTS:
         QVERIFY(f.show());
         QCOMPARE(f.view.header()->height(), 19);
         // Columns shown at first, with their first widths.
-        QCOMPARE(f.shown(), (std::vector<bool>{true, true, true, true, true, false, false, false, false,
-                                               false, false, false, true}));
+        QCOMPARE(f.shown(), (std::vector<bool>{true, true, true, true, true, false, false, false,
+                                               false, false, false, false, true}));
         QCOMPARE(f.view.columnWidth(QuoteColumn::Quotation), 200);
         QCOMPARE(f.view.columnWidth(QuoteColumn::Owner), 47);
 
@@ -128,9 +132,9 @@ private Q_SLOTS:
         QCOMPARE(f.view.header()->sortIndicatorOrder(), Qt::DescendingOrder);
         QCOMPARE(icon.size(), 1);
         QHeaderView* h = f.view.header();
-        const QPoint click = h->viewport()->mapToGlobal(
-            QPoint(h->sectionViewportPosition(QuoteColumn::Icon) + h->sectionSize(QuoteColumn::Icon) / 2,
-                   h->height() / 2));
+        const QPoint click = h->viewport()->mapToGlobal(QPoint(
+            h->sectionViewportPosition(QuoteColumn::Icon) + h->sectionSize(QuoteColumn::Icon) / 2,
+            h->height() / 2));
         QCOMPARE(icon.first().at(0).toPoint(), click - QPoint(20, 20));
 
         // Another column keeps the direction.
@@ -146,9 +150,10 @@ private Q_SLOTS:
         QStringList texts;
         for (QAction* a : f.view.columnMenu()->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(texts, (QStringList{"Icon", "Rating", "Date of Quote", "Quotation", "Name of Author", "-",
-                                     "Source of Quote", "Edition", "Page Number", "Language", "-",
-                                     "Publishers name", "City/Location", "Copyright Date", "-", "Cancel"}));
+        QCOMPARE(texts, (QStringList{"Icon", "Rating", "Date of Quote", "Quotation",
+                                     "Name of Author", "-", "Source of Quote", "Edition",
+                                     "Page Number", "Language", "-", "Publishers name",
+                                     "City/Location", "Copyright Date", "-", "Cancel"}));
         QVERIFY(!menuEntry(f.view, "Quotation")->isVisible());
         QVERIFY(menuEntry(f.view, "Icon")->isChecked());
         QVERIFY(!menuEntry(f.view, "Language")->isChecked());
@@ -165,10 +170,16 @@ private Q_SLOTS:
         QVERIFY(menuEntry(f.view, "Copyright Date")->isChecked());
 
         // Each entry toggles its own column.
-        const std::pair<const char*, int> entries[] = {
-            {"Icon", 1},       {"Rating", 2},          {"Date of Quote", 3},   {"Name of Author", 12},
-            {"Source of Quote", 5}, {"Edition", 6},    {"Page Number", 7},     {"Publishers name", 8},
-            {"City/Location", 9},   {"Copyright Date", 11}};
+        const std::pair<const char*, int> entries[] = {{"Icon", 1},
+                                                       {"Rating", 2},
+                                                       {"Date of Quote", 3},
+                                                       {"Name of Author", 12},
+                                                       {"Source of Quote", 5},
+                                                       {"Edition", 6},
+                                                       {"Page Number", 7},
+                                                       {"Publishers name", 8},
+                                                       {"City/Location", 9},
+                                                       {"Copyright Date", 11}};
         for (const auto& [text, column] : entries) {
             const bool before = f.view.isColumnShown(column);
             menuEntry(f.view, text)->trigger();
@@ -310,7 +321,9 @@ private Q_SLOTS:
         const auto cell = [&](int row, int column) {
             return f.view.visualRect(f.model.index(row, column));
         };
-        const auto colourAt = [&](const QPoint& p) { return image.pixelColor(p * image.devicePixelRatio()); };
+        const auto colourAt = [&](const QPoint& p) {
+            return image.pixelColor(p * image.devicePixelRatio());
+        };
         const auto hasRed = [&](const QRect& r) {
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
@@ -323,8 +336,10 @@ private Q_SLOTS:
         const QRect icon0 = cell(0, QuoteColumn::Icon);
         QVERIFY(hasRed(QRect(icon0.left() + 2, icon0.top() + 1, 16, 16)));
         QVERIFY(!hasRed(cell(2, QuoteColumn::Icon)));
-        QCOMPARE(colourAt(cell(0, QuoteColumn::Date).center()), QuoteCellPainting::EvenRowBackground);
-        QCOMPARE(colourAt(cell(1, QuoteColumn::Date).center()), QuoteCellPainting::UnfocusedSelection);
+        QCOMPARE(colourAt(cell(0, QuoteColumn::Date).center()),
+                 QuoteCellPainting::EvenRowBackground);
+        QCOMPARE(colourAt(cell(1, QuoteColumn::Date).center()),
+                 QuoteCellPainting::UnfocusedSelection);
         // The favourite mark (image 20) before the text of row 2.
         const QRect text2 = cell(2, QuoteColumn::Quotation);
         bool marked = false;
@@ -333,7 +348,8 @@ private Q_SLOTS:
                 marked = colourAt(QPoint(x, y)) != QuoteCellPainting::EvenRowBackground;
         QVERIFY(marked);
         // The invalid row draws nothing: no row background of its own.
-        QVERIFY(colourAt(cell(3, QuoteColumn::Date).center()) != QuoteCellPainting::OddRowBackground);
+        QVERIFY(colourAt(cell(3, QuoteColumn::Date).center()) !=
+                QuoteCellPainting::OddRowBackground);
     }
 };
 

@@ -1,0 +1,142 @@
+// Quote list benchmarks on a generated database of 100,000 quotations in ten
+// folders: listing the folder nearest to 10,000 quotations, sorting that list
+// by each column, and the first paint of the list.
+
+#include "DatabaseGenerator.h"
+#include "quotelist/QuoteListModel.h"
+#include "quotelist/QuoteListView.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QPixmap>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
+{
+
+struct Fixture {
+    Database db;
+    std::int32_t folderId = -1;
+    int folderSize = 0;
+
+    Fixture()
+    {
+        GeneratorOptions options;
+        options.folders = 10;
+        GenerateDatabase(db, options);
+        QHash<std::int32_t, int> counts;
+        for (const TQuoteNodeData& q : db.quotes) {
+            if (!q.isLive())
+                continue;
+            // Each folder once, however many slots name it.
+            for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
+                const std::int32_t id = q.FolderIds[s];
+                if (id > 0 && std::find(q.FolderIds.begin(), q.FolderIds.begin() + s, id) ==
+                                  q.FolderIds.begin() + s)
+                    ++counts[id];
+            }
+        }
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (folderId < 0 || std::abs(it.value() - 10000) < std::abs(folderSize - 10000)) {
+                folderId = it.key();
+                folderSize = it.value();
+            }
+    }
+};
+
+const Fixture& fixture()
+{
+    static const Fixture f;
+    return f;
+}
+
+void BM_BuildQuoteList(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    QuoteListModel model;
+    model.setDatabase(&f.db);
+    for (auto _ : state) {
+        model.BuildQuoteList(f.folderId, false);
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    state.counters["rows"] = double(model.rowCount());
+}
+BENCHMARK(BM_BuildQuoteList)->Unit(benchmark::kMillisecond);
+
+void BM_SortRows(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    const int column = int(state.range(0));
+    const Qt::SortOrder order = state.range(1) ? Qt::DescendingOrder : Qt::AscendingOrder;
+    QuoteListModel model;
+    model.setDatabase(&f.db);
+    model.BuildQuoteList(f.folderId, false);
+    const std::vector<QuoteRowData> listed = model.rows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setRows(listed);
+        state.ResumeTiming();
+        model.sortRows(column, order);
+    }
+    state.counters["rows"] = double(model.rowCount());
+}
+BENCHMARK(BM_SortRows)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 12, 1), {0, 1}})
+    ->ArgNames({"column", "desc"})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_FirstPaint(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    for (auto _ : state) {
+        QuoteListModel model;
+        model.setDatabase(&f.db);
+        QuoteListView view;
+        view.setModel(&model);
+        view.resize(1000, 700);
+        model.BuildQuoteList(f.folderId, false);
+        view.sortList();
+        view.focusRow(0);
+        const QPixmap shot = view.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
+// The same list painted again: the cost of the cells alone.
+void BM_Repaint(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    QuoteListModel model;
+    model.setDatabase(&f.db);
+    QuoteListView view;
+    view.setModel(&model);
+    view.resize(1000, 700);
+    model.BuildQuoteList(f.folderId, false);
+    view.focusRow(0);
+    (void)view.grab();
+    for (auto _ : state) {
+        const QPixmap shot = view.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
