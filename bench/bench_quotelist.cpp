@@ -26,7 +26,7 @@ struct Fixture {
     Fixture()
     {
         GeneratorOptions options;
-        options.folders = 10;
+        options.folders = 20; // about 10,000 quotations a folder
         GenerateDatabase(db, options);
         QHash<std::int32_t, int> counts;
         for (const TQuoteNodeData& q : db.quotes) {
@@ -106,6 +106,30 @@ void BM_FirstPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond);
+
+// What focusing a folder costs in the running window: the list already
+// exists; it is filled, sorted by the author column, its first row focused
+// and the list painted.
+void BM_FocusFolder(benchmark::State& state)
+{
+    const Fixture& f = fixture();
+    QuoteListModel model;
+    model.setDatabase(&f.db);
+    QuoteListView view;
+    view.setModel(&model);
+    view.resize(1000, 700);
+    view.setSortState(QuoteColumn::Owner, Qt::AscendingOrder);
+    (void)view.grab();
+    for (auto _ : state) {
+        model.BuildQuoteList(f.folderId, false);
+        view.sortList();
+        view.focusRow(0);
+        const QPixmap shot = view.grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+    state.counters["rows"] = model.rowCount();
+}
+BENCHMARK(BM_FocusFolder)->Unit(benchmark::kMillisecond);
 
 // The same list painted again: the cost of the cells alone.
 void BM_Repaint(benchmark::State& state)
