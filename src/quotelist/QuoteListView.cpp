@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -434,5 +435,7 @@ void QuoteListView::placeColumnButton()
         return;
     m_columnButton->move(width() - frameWidth() - m_columnButton->width(),
                          frameWidth() + (HeaderHeight - m_columnButton->height()) / 2);
-    m_columnButton->raise();
+    // The scroll bar's container is raised when the scroll bar appears, after
+    // this runs; the button goes on top once that has happened.
+    QTimer::singleShot(0, m_columnButton, [button = m_columnButton] { button->raise(); });
 }
