@@ -131,6 +131,7 @@ void TMain::onQuoteFocused(int row)
     if (!quote)
         return;
     m_viewState.FocusedQuoteOwner = m_vdt->quoteModel()->rowData(row).OwnerText;
+    m_authorModel->setBoldName(m_viewState.AuthorMode ? QString() : m_viewState.FocusedQuoteOwner);
     // The other pane shows the owner, in bold, without taking the focus.
     if (m_viewState.AuthorMode) {
         if (FolderNode* folder = m_session.db().FindFolderNode(quote->FolderIds[0]))

@@ -2,6 +2,8 @@
 
 #include "storage/Win1252.h"
 
+#include <QFont>
+
 #include <algorithm>
 
 AuthorListModel::AuthorListModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -26,6 +28,15 @@ bool AuthorListModel::valid(int row) const
 
 int AuthorListModel::authorIndex(int row) const { return valid(row) ? m_rows[std::size_t(row)] : -1; }
 
+void AuthorListModel::setBoldName(const QString& displayName)
+{
+    if (displayName == m_boldName)
+        return;
+    m_boldName = displayName;
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::FontRole});
+}
+
 int AuthorListModel::rowOfAuthorId(std::int32_t authorId) const
 {
     for (int r = 0; r < int(m_rows.size()); ++r)
@@ -46,6 +57,12 @@ QVariant AuthorListModel::data(const QModelIndex& index, int role) const
         return m_rows[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == QuotesColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::FontRole && index.column() == NameColumn && !m_boldName.isEmpty() &&
+        a.displayName() == m_boldName) {
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
     if (role != Qt::DisplayRole)
         return {};
     return index.column() == NameColumn ? QVariant(a.displayName()) : QVariant(a.QuoteCount);

@@ -19,6 +19,8 @@ public:
     // Rows for every live author in list order, then sorted by `column`.
     void rebuild(const Database* db, int sortColumn = NameColumn, Qt::SortOrder order = Qt::AscendingOrder);
     int authorIndex(int row) const;
+    // The author drawn in bold: the one whose display name equals this.
+    void setBoldName(const QString& displayName);
     int rowOfAuthorId(std::int32_t authorId) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -32,4 +34,5 @@ private:
 
     const Database* m_db = nullptr;
     std::vector<int> m_rows;
+    QString m_boldName;
 };

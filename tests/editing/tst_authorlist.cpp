@@ -3,6 +3,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QItemSelectionModel>
+#include <QFont>
 #include <QTest>
 
 class TestAuthorList : public QObject {
@@ -29,6 +30,11 @@ private Q_SLOTS:
         QCOMPARE(model.authorIndex(2), 0);
         QCOMPARE(model.rowOfAuthorId(101), 1);
         QCOMPARE(model.rowOfAuthorId(102), -1);
+
+        // The focused quotation's author is drawn in bold.
+        model.setBoldName(QStringLiteral("Austen, Jane"));
+        QVERIFY(model.index(1, 0).data(Qt::FontRole).value<QFont>().bold());
+        QVERIFY(!model.index(0, 0).data(Qt::FontRole).isValid());
 
         // The selection follows its author through a re-sort.
         QItemSelectionModel selection(&model);
