@@ -54,21 +54,52 @@ bool reportLoad(const DatabaseLoadReport& report, QTextStream& err)
     return readable;
 }
 
-QJsonObject folderJson(const FolderNode* n)
+// One folder's own fields, without its children.
+QJsonObject folderFields(const FolderNode* n, int depth)
 {
     const TFolderNodeData& d = n->data();
-    QJsonArray children;
-    for (int i = 0; i < n->childCount(); ++i)
-        children.append(folderJson(n->child(i)));
     return QJsonObject{{QStringLiteral("FolderId"), d.FolderId},
                        {QStringLiteral("Name"), d.Name.text()},
-                       {QStringLiteral("Level"), n->depth()},
+                       {QStringLiteral("Level"), depth},
                        {QStringLiteral("Expanded"), n->isExpanded()},
                        {QStringLiteral("QuoteCount"), d.QuoteCount},
                        {QStringLiteral("FlagMarker"), d.FlagMarker},
                        {QStringLiteral("IconIndex"), d.IconIndex},
-                       {QStringLiteral("TextColor"), d.TextColor},
-                       {QStringLiteral("children"), children}};
+                       {QStringLiteral("TextColor"), d.TextColor}};
+}
+
+// The folder tree as nested JSON, written without recursion: a damaged file
+// can hold a chain of folders far deeper than any call stack.
+QByteArray foldersJson(const FolderTree& tree)
+{
+    QByteArray out = "[";
+    struct Open {
+        const FolderNode* node;
+        int nextChild;
+    };
+    std::vector<Open> stack;
+    auto begin = [&out, &stack](const FolderNode* n, bool first) {
+        if (!first)
+            out += ',';
+        QByteArray fields = QJsonDocument(folderFields(n, int(stack.size()))).toJson(QJsonDocument::Compact);
+        fields.chop(1); // the closing brace comes after the children
+        out += fields + ",\"children\":[";
+        stack.push_back({n, 0});
+    };
+    for (int i = 0; i < tree.topLevelCount(); ++i) {
+        begin(tree.topLevel(i), i == 0);
+        while (!stack.empty()) {
+            Open& top = stack.back();
+            if (top.nextChild < top.node->childCount()) {
+                const int k = top.nextChild++;
+                begin(top.node->child(k), k == 0);
+            } else {
+                out += "]}";
+                stack.pop_back();
+            }
+        }
+    }
+    return out + "]";
 }
 
 QJsonObject authorJson(const TAuthorNodeData& a)
@@ -145,20 +176,16 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     if (!reportLoad(report, err))
         return 1;
 
-    QJsonArray folders, authors, quotes;
-    for (int i = 0; i < db.folders.topLevelCount(); ++i)
-        folders.append(folderJson(db.folders.topLevel(i)));
+    QJsonArray authors, quotes;
     for (const auto& a : db.authors.items())
         if (a.isLive())
             authors.append(authorJson(a));
     for (const auto& q : db.quotes)
         if (q.isLive())
             quotes.append(quoteJson(q));
-    const QJsonObject root{{QStringLiteral("NextFolderId"), db.NextFolderId},
-                           {QStringLiteral("folders"), folders},
-                           {QStringLiteral("authors"), authors},
-                           {QStringLiteral("quotes"), quotes}};
-    out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    out << "{\"NextFolderId\":" << db.NextFolderId << ",\"folders\":" << QString::fromUtf8(foldersJson(db.folders))
+        << ",\"authors\":" << QString::fromUtf8(QJsonDocument(authors).toJson(QJsonDocument::Compact))
+        << ",\"quotes\":" << QString::fromUtf8(QJsonDocument(quotes).toJson(QJsonDocument::Compact)) << "}\n";
     return 0;
 }
 

@@ -38,6 +38,13 @@ const char kGeneralTopic[] = "Application Dialog Messages\\General Information.h
 void TMain::wireCommands()
 {
     CommandMap& c = m_commands;
+    // The views let go of the records before another database replaces them.
+    m_session.setBeforeReplace([this] {
+        m_viewState = ViewState{};
+        m_vdt->quoteModel()->setDatabase(nullptr);
+        m_folderModel->setDatabase(nullptr, QString());
+        m_authorModel->rebuild(nullptr);
+    });
     c.handle(Cmd::CreateDatabase, [this] { createDatabase(); });
     c.handle(Cmd::OpenDatabase, [this] { openDatabase(); });
     c.handle(Cmd::Save, [this] { saveDatabase(); });
@@ -126,6 +133,7 @@ void TMain::showLoadProblems(const DatabaseLoadReport& report)
 void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
 {
     m_viewState = ViewState{};
+    m_authorModel->setBoldName(QString());
     m_vdt->quoteModel()->setDatabase(&m_session.db());
     m_folderModel->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
     m_authorModel->rebuild(&m_session.db());

@@ -217,6 +217,9 @@ void fillDatabaseMenu(QMenu* menu, QAction* openAction, const QStringList& names
                       const std::function<bool(const QString&)>& isOpen,
                       const std::function<void(const QString&)>& choose)
 {
+    // clear() leaves the nested "More..." menus alive; they go first.
+    for (QMenu* nested : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        nested->deleteLater();
     menu->clear();
     QAction* open = menu->addAction(openAction->icon(), QStringLiteral("Open an Existing Database"));
     QObject::connect(open, &QAction::triggered, openAction, &QAction::trigger);

@@ -396,6 +396,9 @@ void NavigatorController::deleteFolder()
     FolderNode* node = focusedFolder();
     if (!node || FolderRules::isRootFolder(node))
         return;
+    // The tree always keeps one top-level folder to work from.
+    if (!node->parent() && m_session.db().folders.topLevelCount() == 1)
+        return;
     if (m_settings.WarnIfDeleting &&
         MessageChoice(Warning, FolderRules::deleteQuestion(node),
                       HelpReference(QString::fromLatin1(DeletingTopic)), QStringLiteral("&Cancel"),
@@ -411,9 +414,12 @@ void NavigatorController::deleteFolder()
         m_model->removeFolder(node);
         m_view.FocusEventsMuted = muted;
     }
-    if (above) {
-        makeCurrent(above);
-        handleFocus(above);
+    // Nothing drawn above (the first top-level folder of a damaged tree): the
+    // folder the view moved to is listed, so no pane shows the deleted one.
+    FolderNode* next = above ? above : focusedFolder();
+    if (next) {
+        makeCurrent(next);
+        handleFocus(next);
     }
     Q_EMIT treeChanged();
 }

@@ -170,6 +170,13 @@ DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCop
     }
     report.quotes = LoadQuotes(dbDir, db.quotes);
     report.authors = LoadAuthors(dbDir, db.authors);
+    if (report.defaultTree) {
+        // The folders are lost, but the quotations still name them: new
+        // folders must not take those ids and gather their quotations.
+        for (const auto& q : db.quotes)
+            for (std::int32_t id : q.FolderIds)
+                db.NextFolderId = std::max(db.NextFolderId, id);
+    }
     db.TreeModified = false;
 
     if (keepCopies) {

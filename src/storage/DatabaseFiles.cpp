@@ -280,21 +280,30 @@ QByteArray SerializeAuthors(const AuthorList& authors)
 
 namespace {
 
-// Places a record in the tree being rebuilt, after `previous`, by its level.
-FolderNode* placeFolder(FolderTree& tree, FolderNode* previous, const TFolderNodeData& d)
+// Places a record in the tree being rebuilt, after `previous` (standing at
+// `depth`, which is updated to the depth of the node that took the record).
+FolderNode* placeFolder(FolderTree& tree, FolderNode* previous, int& depth, const TFolderNodeData& d)
 {
-    if (!previous)
+    if (!previous) {
+        depth = 0;
         return tree.insert(nullptr, d);
+    }
     const int level = d.Level;
-    const int p = previous->depth();
+    const int p = depth;
     if (level == p)
         return tree.insert(previous->parent(), d);
-    if (level == p + 1)
+    if (level == p + 1) {
+        depth = p + 1;
         return tree.insert(previous, d);
+    }
     if (level < p) {
         FolderNode* n = previous->parent();
-        while (n && n->depth() > level)
+        int nDepth = p - 1;
+        while (n && nDepth > level) {
             n = n->parent();
+            --nDepth;
+        }
+        depth = level;
         return tree.insert(n ? n->parent() : nullptr, d);
     }
     // A jump of more than one level: the previous node takes the record.
@@ -316,6 +325,7 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
     tree.clear();
     nextFolderId = Database::FirstNextFolderId;
     FolderNode* previous = nullptr;
+    int previousDepth = 0;
     for (qint64 pos = headerSize; pos < bytes.size(); pos += TFolderNodeData::RecordSize) {
         const qint64 available = bytes.size() - pos;
         if (available < TFolderNodeData::RecordSize) {
@@ -335,15 +345,15 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
                               .arg(index)
                               .arg(d.Level);
             d.Level = 0;
-        } else if (previous ? d.Level > previous->depth() + 1 : d.Level > 0) {
+        } else if (previous ? d.Level > previousDepth + 1 : d.Level > 0) {
             r.problems << QStringLiteral("Folder %1 jumps from level %2 to level %3%4.")
                               .arg(index)
-                              .arg(previous ? previous->depth() : 0)
+                              .arg(previous ? previousDepth : 0)
                               .arg(d.Level)
                               .arg(previous ? QStringLiteral("; it replaced the folder before it")
                                             : QString());
         }
-        previous = placeFolder(tree, previous, d);
+        previous = placeFolder(tree, previous, previousDepth, d);
         if (d.FolderId > 0 && d.FolderId > nextFolderId)
             nextFolderId = d.FolderId;
         ++r.records;
@@ -354,18 +364,19 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
 
 namespace {
 // The stored expanded state and level of a node are refreshed from the tree.
-TFolderNodeData refreshedPayload(const FolderNode& node)
+TFolderNodeData refreshedPayload(const FolderNode& node, int depth)
 {
     TFolderNodeData d = node.data();
     d.Expanded = node.isExpanded() ? 1 : 0;
-    d.Level = node.depth();
+    d.Level = depth;
     return d;
 }
 
 void writeFolders(const FolderTree& tree, Output& out)
 {
     out.append(FileHeaders::Folders);
-    tree.forEachPreOrder([&out](FolderNode* n) { out.appendRecord(refreshedPayload(*n)); });
+    tree.forEachPreOrder(
+        [&out](FolderNode* n, int depth) { out.appendRecord(refreshedPayload(*n, depth)); });
 }
 } // namespace
 
@@ -378,7 +389,7 @@ QByteArray SerializeFolders(const FolderTree& tree)
 
 QByteArray SaveFolderNode(const FolderNode& node)
 {
-    return QByteArray(FileHeaders::FolderNode) + RecordImage::encode(refreshedPayload(node));
+    return QByteArray(FileHeaders::FolderNode) + RecordImage::encode(refreshedPayload(node, node.depth()));
 }
 
 bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out)

@@ -64,9 +64,17 @@ const std::vector<std::unique_ptr<FolderNode>>& FolderTree::siblingsOf(const Fol
 void FolderTree::adopt(FolderNode* node, FolderNode* parent)
 {
     node->m_parent = parent;
-    node->m_tree = this;
-    for (auto& c : node->m_children)
-        adopt(c.get(), node);
+    // Iterative: a subtree from a damaged file can be very deep.
+    std::vector<FolderNode*> pending{node};
+    while (!pending.empty()) {
+        FolderNode* n = pending.back();
+        pending.pop_back();
+        n->m_tree = this;
+        for (auto& c : n->m_children) {
+            c->m_parent = n;
+            pending.push_back(c.get());
+        }
+    }
 }
 
 FolderNode* FolderTree::insert(FolderNode* parent, const TFolderNodeData& data, int position)
@@ -147,6 +155,20 @@ void walk(const std::vector<std::unique_ptr<FolderNode>>& nodes,
 void FolderTree::forEachPreOrder(const std::function<void(FolderNode*)>& visit) const
 {
     walk(m_top, visit);
+}
+
+void FolderTree::forEachPreOrder(const std::function<void(FolderNode*, int)>& visit) const
+{
+    std::vector<std::pair<FolderNode*, int>> stack;
+    for (auto it = m_top.rbegin(); it != m_top.rend(); ++it)
+        stack.emplace_back(it->get(), 0);
+    while (!stack.empty()) {
+        auto [n, depth] = stack.back();
+        stack.pop_back();
+        visit(n, depth);
+        for (int k = n->childCount() - 1; k >= 0; --k)
+            stack.emplace_back(n->child(k), depth + 1);
+    }
 }
 
 std::vector<FolderNode*> FolderTree::preOrder() const

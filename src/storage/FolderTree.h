@@ -74,6 +74,8 @@ public:
 
     // Nodes in pre-order: a node, then its children in order with theirs.
     void forEachPreOrder(const std::function<void(FolderNode*)>& visit) const;
+    // The same with each node's depth, without walking up to find it.
+    void forEachPreOrder(const std::function<void(FolderNode*, int depth)>& visit) const;
     std::vector<FolderNode*> preOrder() const;
     // The next node in pre-order after `node`, or null.
     static FolderNode* nextPreOrder(const FolderNode* node, const FolderTree& tree);

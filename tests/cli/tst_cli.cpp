@@ -122,6 +122,24 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("authors.pbd"));
     }
 
+    // A damaged folder file can chain folders tens of thousands deep; export
+    // and check must not run out of stack on it.
+    void veryDeepFolderChains()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        QByteArray folders(FileHeaders::Folders);
+        for (int i = 0; i < 50000; ++i)
+            folders += RecordImage::encode(folderRecord(i ? 100 + i : 0, "F", i));
+        writeFile(tmp.filePath("Categories.pbd"), folders);
+        Run r = cli({"export", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("\"Level\":49999"));
+        QVERIFY(r.out.trimmed().endsWith("}"));
+        r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 0);
+    }
+
     void checkReportsWhatIsWrong()
     {
         QTemporaryDir tmp;

@@ -21,17 +21,19 @@ DatabaseLoadReport DatabaseSession::startUp(const QString& name)
     QDir().mkpath(directoryOf(QString::fromLatin1(DefaultName)));
     m_name = name.trimmed().isEmpty() ? QString::fromLatin1(DefaultName) : name;
     QDir().mkpath(directory());
-    if (QFileInfo::exists(DatabaseFilePath(directory(), DbFile::Quotes)))
-        return load();
-    m_db.clear();
-    m_db.buildDefaultTree();
-    m_size = ScanDirectory(directory()).totalSize;
-    DatabaseLoadReport report;
-    report.defaultTree = true;
-    return report;
+    // Whatever files the directory holds are read, even without a quotes
+    // file: the folders or authors saved before a crash must not be replaced
+    // by an empty default at the next save. Missing files read as empty.
+    return load();
 }
 
-SaveResult DatabaseSession::SaveDatabase() { return ::SaveDatabase(directory(), m_db); }
+SaveResult DatabaseSession::SaveDatabase()
+{
+    // A database directory removed while the program ran is made again, so
+    // that the save does not silently write nothing.
+    QDir().mkpath(directory());
+    return ::SaveDatabase(directory(), m_db);
+}
 
 DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& name)
 {
@@ -49,6 +51,8 @@ DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& nam
         result.outcome = SwitchOutcome::SaveFailed;
         return result;
     }
+    if (m_beforeReplace)
+        m_beforeReplace();
     m_name = name;
     result.report = load();
     return result;
@@ -72,6 +76,8 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
         result.outcome = CreateOutcome::DirectoryFailed;
         return result;
     }
+    if (m_beforeReplace)
+        m_beforeReplace();
     m_name = trimmed;
     m_size = 0;
     m_db.clear();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The open database of the running program: which one it is, where it lives,
 // and the rules for opening, creating, switching and saving. The main window
 // owns one and turns its results into messages and view updates.
@@ -23,8 +25,8 @@ public:
 
     // Start-up: make Data/Default when missing, then open `name` (the
     // database the settings name). A database without a directory gets one,
-    // so that what the user enters in this run is saved; one without a quotes
-    // file starts as the default tree.
+    // so that what the user enters in this run is saved; one without files
+    // starts as the default tree.
     DatabaseLoadReport startUp(const QString& name);
 
     // Writes folders, quotes and authors of the open database.
@@ -56,6 +58,10 @@ public:
     {
         return ListDatabases(m_dataDir, plainOnly);
     }
+    // Called just before the open database's records are replaced (another
+    // database opened or created), so views can let go of them first.
+    void setBeforeReplace(std::function<void()> f) { m_beforeReplace = std::move(f); }
+
     bool isOpen(const QString& name) const { return name.compare(m_name, Qt::CaseInsensitive) == 0; }
 
 private:
@@ -65,4 +71,5 @@ private:
     QString m_name = QString::fromLatin1(DefaultName);
     Database m_db;
     qint64 m_size = 0;
+    std::function<void()> m_beforeReplace;
 };
