@@ -283,9 +283,13 @@ void NavigatorController::reloadTree()
     // The old nodes are gone.
     m_view.LastDropFolder = nullptr;
     m_model->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
-    m_session.db().folders.forEachPreOrder([this](FolderNode* n) {
+    // The view lays out open branches recursively; a damaged file can chain
+    // folders far deeper than that can go, so very deep folders are shown
+    // closed (their stored state is kept for the next save).
+    constexpr int kDeepestOpened = 64;
+    m_session.db().folders.forEachPreOrder([this](FolderNode* n, int depth) {
         const bool expanded = n->isExpanded();
-        m_vst->setExpanded(m_model->indexOf(n), expanded);
+        m_vst->setExpanded(m_model->indexOf(n), expanded && depth < kDeepestOpened);
         n->setExpanded(expanded);
     });
     m_vst->selectionModel()->clear();
