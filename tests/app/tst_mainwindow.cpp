@@ -416,6 +416,29 @@ private Q_SLOTS:
         QCOMPARE(again.quoteList()->sortOrder(), Qt::DescendingOrder);
     }
 
+    // A damaged folder file can chain folders tens of thousands deep; the
+    // window must open it (the deepest folders shown closed).
+    void veryDeepFolderChainOpens()
+    {
+        QDir().mkpath(dataDir() + "Default");
+        QByteArray folders(FileHeaders::Folders);
+        for (int i = 0; i < 40000; ++i)
+            folders += RecordImage::encode(folderRecord(i ? 100 + i : 0, "F", i));
+        QVERIFY(writeFile(dataDir() + "Default/Categories.pbd", folders));
+        TMain& w = startWindow();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.session().db().folders.nodeCount(), 40000);
+        QVERIFY(w.close());
+        // Closed in the view, the folders keep their stored state.
+        Database back;
+        LoadDatabase(dataDir() + "Default", back, false);
+        QCOMPARE(back.folders.nodeCount(), 40000);
+        int expanded = 0;
+        back.folders.forEachPreOrder([&expanded](FolderNode* n) { expanded += n->isExpanded(); });
+        QCOMPARE(expanded, 40000);
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("args");
