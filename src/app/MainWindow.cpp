@@ -113,7 +113,7 @@ void TMain::buildFrame()
     // Menu bar with the help links and the small picture at its right edge.
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("TBToolbar1"));
-    MenuBuilder::buildMenuBar(bar, m_commands, &m_reopenMenu, &m_toolsMenu, &m_markersMenu);
+    MenuBuilder::buildMenuBar(bar, m_commands, &m_reopenMenu, &m_toolsMenu);
     auto* corner = new QWidget(bar);
     corner->setObjectName(QStringLiteral("RzPanelMenu"));
     auto* cornerLayout = new QHBoxLayout(corner);

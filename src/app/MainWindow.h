@@ -137,7 +137,6 @@ private:
     // Frame
     QMenu* m_reopenMenu = nullptr;
     QMenu* m_toolsMenu = nullptr;
-    QMenu* m_markersMenu = nullptr;
     QMenu* m_openDropDown = nullptr;
     QWidget* m_menuCorner = nullptr;
     QWidget* m_menuImage = nullptr;
@@ -166,5 +165,4 @@ private:
     QLineEdit* m_searchBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
-    QList<QPair<QAction*, QString>> m_tools;
 };

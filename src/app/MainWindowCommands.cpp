@@ -382,7 +382,6 @@ void TMain::buildToolsMenu()
                 MessageOk(Information, a->text() + QStringLiteral(" is no longer at the installed location: ") + path,
                           HelpReference(QString::fromLatin1(kNotInstalledTopic)));
         });
-        m_tools.append({a, path});
     }
 }
 

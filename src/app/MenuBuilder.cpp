@@ -69,7 +69,7 @@ void addButtons(QToolBar* bar, CommandMap& commands, std::initializer_list<Entry
 
 } // namespace
 
-void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** toolsMenu, QMenu** markersMenu)
+void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** toolsMenu)
 {
     QMenu* file = addMenu(bar, "menuFile", "&File");
     addEntries(file, c, {{Cmd::CreateDatabase}, {Cmd::OpenDatabase}});
@@ -111,7 +111,6 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
             a->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i)));
         a->setEnabled(false);
     }
-    *markersMenu = nav;
 
     QMenu* authors = addMenu(bar, "menuAuthors", "&Authors");
     addEntries(authors, c, {{Cmd::AuthorAdd}, {Cmd::AuthorEdit}, Sep, {Cmd::AuthorDelete}, Sep,

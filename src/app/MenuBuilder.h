@@ -17,8 +17,7 @@ class QToolBar;
 namespace MenuBuilder {
 
 // The menus in order; returns them by their object names ("menuFile" ...).
-void buildMenuBar(QMenuBar* bar, CommandMap& commands, QMenu** reopenMenu, QMenu** toolsMenu,
-                  QMenu** markersMenu);
+void buildMenuBar(QMenuBar* bar, CommandMap& commands, QMenu** reopenMenu, QMenu** toolsMenu);
 void buildMainToolbar(QToolBar* bar, CommandMap& commands, QMenu** openDropDown);
 void buildSecondToolbar(QToolBar* bar, CommandMap& commands);
 void buildHelpLinkToolbar(QToolBar* bar, CommandMap& commands, const QString& webCaption,
