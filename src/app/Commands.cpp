@@ -9,7 +9,7 @@
 namespace {
 
 // clang-format off
-const CommandSpec kCommands[] = {
+const CommandInfo kCommands[] = {
     {Cmd::CreateDatabase, "actCreateDatabase", "&Create a New Database", "", "create-database", "Create A New Database"},
     {Cmd::OpenDatabase, "actOpenDatabase", "&Open an Existing Database", "", "open-database", "Open an Existing Database"},
     {Cmd::Import, "actImport", "&Import From...", "", "import", ""},
@@ -95,35 +95,35 @@ static_assert(std::size(kCommands) == std::size_t(Cmd::Count), "every command ne
 
 } // namespace
 
-const CommandSpec& commandSpec(Cmd id)
+const CommandInfo& commandInfo(Cmd id)
 {
-    const CommandSpec& spec = kCommands[std::size_t(id)];
-    Q_ASSERT(spec.id == id);
-    return spec;
+    const CommandInfo& info = kCommands[std::size_t(id)];
+    Q_ASSERT(info.id == id);
+    return info;
 }
 
 CommandMap::CommandMap(QWidget* window) : QObject(window)
 {
-    for (const CommandSpec& spec : kCommands) {
-        Q_ASSERT(&commandSpec(spec.id) == &spec);
-        auto* a = new QAction(QString::fromUtf8(spec.caption), window);
-        a->setObjectName(QString::fromLatin1(spec.objectName));
-        const QString hint = *spec.hint ? QString::fromUtf8(spec.hint) : a->text().remove(QLatin1Char('&'));
+    for (const CommandInfo& info : kCommands) {
+        Q_ASSERT(&commandInfo(info.id) == &info);
+        auto* a = new QAction(QString::fromUtf8(info.caption), window);
+        a->setObjectName(QString::fromLatin1(info.objectName));
+        const QString hint = *info.hint ? QString::fromUtf8(info.hint) : a->text().remove(QLatin1Char('&'));
         a->setToolTip(hint);
         a->setStatusTip(hint);
-        if (*spec.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(spec.shortcut)));
-        if (*spec.icon)
-            a->setIcon(QIcon(QStringLiteral(":/share/icons/actions/%1.svg").arg(QString::fromLatin1(spec.icon))));
-        a->setCheckable(spec.checkable);
+        if (*info.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+        if (*info.icon)
+            a->setIcon(QIcon(QStringLiteral(":/share/icons/actions/%1.svg").arg(QString::fromLatin1(info.icon))));
+        a->setCheckable(info.checkable);
         a->setEnabled(false); // until a part of the program attaches its handler
-        const Cmd id = spec.id;
+        const Cmd id = info.id;
         connect(a, &QAction::triggered, this, [this, id] {
             auto it = m_handlers.constFind(id);
             if (it != m_handlers.cend() && it->run && m_actions.value(id)->isEnabled())
                 it->run();
         });
-        m_actions.insert(spec.id, a);
+        m_actions.insert(info.id, a);
     }
 }
 

@@ -39,7 +39,7 @@ enum class Cmd {
     Count
 };
 
-struct CommandSpec {
+struct CommandInfo {
     Cmd id;
     const char* objectName; // also the settings-free identity tests look for
     const char* caption;    // menu caption with its & accelerator
@@ -49,7 +49,7 @@ struct CommandSpec {
     bool checkable = false;
 };
 
-const CommandSpec& commandSpec(Cmd id);
+const CommandInfo& commandInfo(Cmd id);
 
 // Owns one QAction per command. A command is enabled only when the part of the
 // program that carries it out has attached its handler, and then as its rule says.

@@ -475,9 +475,9 @@ private Q_SLOTS:
         h->start("Pithbook");
         h->commands->refresh();
         for (Cmd c : {Cmd::FolderRename, Cmd::FolderDelete, Cmd::FolderIcon})
-            QVERIFY2(!h->commands->action(c)->isEnabled(), commandSpec(c).objectName);
+            QVERIFY2(!h->commands->action(c)->isEnabled(), commandInfo(c).objectName);
         for (Cmd c : {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderFlag, Cmd::FolderColor})
-            QVERIFY2(h->commands->action(c)->isEnabled(), commandSpec(c).objectName);
+            QVERIFY2(h->commands->action(c)->isEnabled(), commandInfo(c).objectName);
         h->nav->renameFolder();
         QVERIFY(!h->editor());
         h->vst->edit(h->model->index(0, 0));
