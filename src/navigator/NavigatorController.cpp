@@ -66,6 +66,13 @@ NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
                 if (!m_reloading)
                     handleFocus(m_model->nodeOf(current));
             });
+    // A click on the empty space below the folders clears the selection but
+    // keeps the focused folder; the focused folder stays selected.
+    connect(m_vst->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = m_vst->selectionModel();
+        if (!m_reloading && !selection->hasSelection() && selection->currentIndex().isValid())
+            selection->select(selection->currentIndex(), QItemSelectionModel::Select);
+    });
     connect(m_vst, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (FolderNode* n = m_model->nodeOf(index))
             n->setExpanded(true);

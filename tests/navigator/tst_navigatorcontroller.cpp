@@ -497,6 +497,17 @@ private Q_SLOTS:
         QVERIFY(h->commands->action(Cmd::FolderDelete)->isEnabled());
     }
 
+    // A click below the last folder clears the view's selection; the focused
+    // folder must stay selected (and so stay readable in the highlight).
+    void focusedFolderStaysSelected()
+    {
+        h->start("Folder 1");
+        const QRect last = h->vst->visualRect(h->indexOf("Folder 1"));
+        QTest::mouseClick(h->vst->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
+        QCOMPARE(h->currentName(), QStringLiteral("Folder 1"));
+        QVERIFY(h->vst->selectionModel()->isSelected(h->indexOf("Folder 1")));
+    }
+
     void everyChangeSetsTreeModified_data()
     {
         QTest::addColumn<QString>("command");
@@ -719,11 +730,14 @@ private Q_SLOTS:
         const QColor text = opt.palette.color(QPalette::Text);
         const QColor highlight = opt.palette.color(QPalette::HighlightedText);
 
-        opt.state |= QStyle::State_HasFocus;
+        opt.state |= QStyle::State_HasFocus | QStyle::State_Selected;
         auto look = d->textLook(opt, h->indexOf("Owner"));
         QVERIFY(look.bold);
         QCOMPARE(look.name, highlight);
         QCOMPARE(look.count, highlight);
+        // Without the highlight under it the text keeps its own colour.
+        opt.state &= ~QStyle::State_Selected;
+        QCOMPARE(d->textLook(opt, h->indexOf("Owner")).name, text);
         opt.state &= ~QStyle::State_HasFocus;
         look = d->textLook(opt, h->indexOf("Owner"));
         QCOMPARE(look.name, text);
