@@ -137,6 +137,7 @@ void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
     m_vdt->quoteModel()->setDatabase(&m_session.db());
     m_folderModel->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
     m_authorModel->rebuild(&m_session.db());
+    m_vstAuthors->scrollToTop();
     m_navigator->reloadTree();
     // The root is focused, which shows the welcome panel.
     if (FolderNode* first = m_session.db().folders.firstNode())
