@@ -99,6 +99,10 @@ THelpBrowser::THelpBrowser(QWidget* parent) : QTextBrowser(parent)
     setObjectName(QStringLiteral("helpBrowser"));
     setOpenLinks(true);
     setOpenExternalLinks(false);
+    // One style sheet for all pages, instead of a copy in each of them.
+    QFile css(QStringLiteral(":/help/help.css"));
+    if (css.open(QIODevice::ReadOnly))
+        document()->setDefaultStyleSheet(QString::fromUtf8(css.readAll()));
 }
 
 QVariant THelpBrowser::loadResource(int type, const QUrl& name)
