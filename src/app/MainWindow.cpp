@@ -108,12 +108,31 @@ QWidget* TMain::captionBar(const QString& caption, QToolBar* toolbar, const char
     return bar;
 }
 
+// A pane: its caption bar (title and toolbar of commands) above the view the
+// caller adds, which takes the rest of the height.
+QWidget* TMain::paneBlock(QWidget* parent, const char* objectName, const QString& caption, const char* captionName,
+                          const char* toolbarName, std::initializer_list<Cmd> commands, QWidget** captionOut)
+{
+    auto* block = new QWidget(parent);
+    block->setObjectName(QString::fromLatin1(objectName));
+    auto* layout = new QVBoxLayout(block);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QToolBar* tools = paneToolbar(block, toolbarName);
+    for (Cmd c : commands)
+        tools->addAction(m_commands.action(c));
+    *captionOut = captionBar(caption, tools, captionName);
+    layout->addWidget(*captionOut);
+    return block;
+}
+
 void TMain::buildFrame()
 {
     // Menu bar with the help links and the small picture at its right edge.
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("TBToolbar1"));
     MenuBuilder::buildMenuBar(bar, m_commands, &m_reopenMenu, &m_toolsMenu);
+    m_quotationsMenu = bar->findChild<QMenu*>(QStringLiteral("menuQuotations"));
     auto* corner = new QWidget(bar);
     corner->setObjectName(QStringLiteral("RzPanelMenu"));
     auto* cornerLayout = new QHBoxLayout(corner);
@@ -197,35 +216,24 @@ QWidget* TMain::buildSidePanel()
     m_splitter3->setObjectName(QStringLiteral("Splitter3"));
     m_splitter3->setChildrenCollapsible(false);
 
-    auto* navBlock = new QWidget(m_splitter3);
-    navBlock->setObjectName(QStringLiteral("RzPanel2"));
-    auto* navLayout = new QVBoxLayout(navBlock);
-    navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->setSpacing(0);
-    QToolBar* navTools = paneToolbar(navBlock, "TBToolbar5");
-    for (Cmd c : {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete, Cmd::FolderIcon,
-                  Cmd::FolderFlag, Cmd::FolderColor})
-        navTools->addAction(m_commands.action(c));
-    m_navigatorCaption = captionBar(QStringLiteral(" Navigator"), navTools, "NavigatorCaption");
-    navLayout->addWidget(m_navigatorCaption);
+    QWidget* navBlock = paneBlock(m_splitter3, "RzPanel2", QStringLiteral(" Navigator"), "NavigatorCaption",
+                                  "TBToolbar5",
+                                  {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete,
+                                   Cmd::FolderIcon, Cmd::FolderFlag, Cmd::FolderColor},
+                                  &m_navigatorCaption);
     m_vst = new QTreeView(navBlock);
     m_vst->setObjectName(QStringLiteral("vst"));
     m_vst->setHeaderHidden(true);
     m_vst->setUniformRowHeights(true);
     m_folderModel = new FolderTreeModel(this);
     m_vst->setModel(m_folderModel);
-    navLayout->addWidget(m_vst, 1);
+    navBlock->layout()->addWidget(m_vst);
 
-    auto* authorBlock = new QWidget(m_splitter3);
-    authorBlock->setObjectName(QStringLiteral("RzPanel5"));
-    auto* authorLayout = new QVBoxLayout(authorBlock);
-    authorLayout->setContentsMargins(0, 0, 0, 0);
-    authorLayout->setSpacing(0);
-    QToolBar* authorTools = paneToolbar(authorBlock, "TBToolbar6");
-    for (Cmd c : {Cmd::AuthorAdd, Cmd::AuthorEdit, Cmd::AuthorDelete, Cmd::AuthorEmail, Cmd::AuthorHomePage})
-        authorTools->addAction(m_commands.action(c));
-    m_authorsCaption = captionBar(QStringLiteral(" Authors"), authorTools, "AuthorsCaption");
-    authorLayout->addWidget(m_authorsCaption);
+    QWidget* authorBlock = paneBlock(m_splitter3, "RzPanel5", QStringLiteral(" Authors"), "AuthorsCaption",
+                                     "TBToolbar6",
+                                     {Cmd::AuthorAdd, Cmd::AuthorEdit, Cmd::AuthorDelete, Cmd::AuthorEmail,
+                                      Cmd::AuthorHomePage},
+                                     &m_authorsCaption);
     m_vstAuthors = new QTreeView(authorBlock);
     m_vstAuthors->setObjectName(QStringLiteral("vstAuthors"));
     m_vstAuthors->setRootIsDecorated(false);
@@ -235,7 +243,7 @@ QWidget* TMain::buildSidePanel()
     m_vstAuthors->setModel(m_authorModel);
     m_vstAuthors->header()->resizeSection(AuthorListModel::NameColumn, 164);
     m_vstAuthors->header()->resizeSection(AuthorListModel::QuotesColumn, 50);
-    authorLayout->addWidget(m_vstAuthors, 1);
+    authorBlock->layout()->addWidget(m_vstAuthors);
 
     m_splitter3->addWidget(navBlock);
     m_splitter3->addWidget(authorBlock);
@@ -318,21 +326,14 @@ QWidget* TMain::buildQuoteArea()
     m_vdt = new QuoteListView(split);
     m_vdt->setModel(new QuoteListModel(m_vdt));
 
-    auto* preview = new QWidget(split);
-    preview->setObjectName(QStringLiteral("RzPanel15"));
-    auto* previewLayout = new QVBoxLayout(preview);
-    previewLayout->setContentsMargins(0, 0, 0, 0);
-    previewLayout->setSpacing(0);
-    QToolBar* previewTools = paneToolbar(preview, "TBToolbar8");
-    for (Cmd c : {Cmd::PreviewSelectAll, Cmd::PreviewDeselect, Cmd::PreviewCopySelected, Cmd::PreviewCopyAll,
-                  Cmd::PreviewZoomIn, Cmd::PreviewZoomOut, Cmd::PreviewZoomNormal, Cmd::PreviewPrevious,
-                  Cmd::PreviewNext})
-        previewTools->addAction(m_commands.action(c));
-    m_previewCaption = captionBar(QStringLiteral(" Quote Preview"), previewTools, "PreviewCaption");
-    previewLayout->addWidget(m_previewCaption);
+    QWidget* preview = paneBlock(split, "RzPanel15", QStringLiteral(" Quote Preview"), "PreviewCaption", "TBToolbar8",
+                                 {Cmd::PreviewSelectAll, Cmd::PreviewDeselect, Cmd::PreviewCopySelected,
+                                  Cmd::PreviewCopyAll, Cmd::PreviewZoomIn, Cmd::PreviewZoomOut,
+                                  Cmd::PreviewZoomNormal, Cmd::PreviewPrevious, Cmd::PreviewNext},
+                                 &m_previewCaption);
     m_prve = new QTextBrowser(preview);
     m_prve->setObjectName(QStringLiteral("prve"));
-    previewLayout->addWidget(m_prve, 1);
+    preview->layout()->addWidget(m_prve);
 
     split->addWidget(m_vdt);
     split->addWidget(preview);
@@ -448,8 +449,7 @@ void TMain::RefreshStatus()
     m_panelAuthors->setText(AuthorsPanelText(m_authorModel->rowCount()));
     m_panelSize->setText(SizePanelText(m_session.DatabaseSize()));
     const bool folderOtherThanRoot = focused && !FolderTreeModel::isRoot(focused);
-    if (QMenu* quotations = menuBar()->findChild<QMenu*>(QStringLiteral("menuQuotations")))
-        quotations->setEnabled(folderOtherThanRoot);
+    m_quotationsMenu->setEnabled(folderOtherThanRoot);
     m_commands.refresh();
     m_refreshing = false;
 }

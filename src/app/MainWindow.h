@@ -96,6 +96,8 @@ private:
     QWidget* buildQuoteArea();
     QWidget* buildBottomBar();
     QWidget* captionBar(const QString& caption, QToolBar* toolbar, const char* objectName);
+    QWidget* paneBlock(QWidget* parent, const char* objectName, const QString& caption, const char* captionName,
+                       const char* toolbarName, std::initializer_list<Cmd> commands, QWidget** captionOut);
     void wireCommands();
     void wireViewToggles();
     void wireBrowsing();
@@ -137,6 +139,7 @@ private:
     // Frame
     QMenu* m_reopenMenu = nullptr;
     QMenu* m_toolsMenu = nullptr;
+    QMenu* m_quotationsMenu = nullptr;
     QMenu* m_openDropDown = nullptr;
     QWidget* m_menuCorner = nullptr;
     QWidget* m_menuImage = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
@@ -26,7 +27,7 @@ void TMain::wireBrowsing()
     connect(m_vdt, &QuoteListView::focusedRowChanged, this, &TMain::onQuoteFocused);
 
     auto hasRow = [this] { return focusedQuote() != nullptr; };
-    auto hasSelection = [this] { return m_vdt->focusedRow() >= 0 && !m_vdt->selectedRows().empty(); };
+    auto hasSelection = [this] { return m_vdt->focusedRow() >= 0 && m_vdt->selectionModel()->hasSelection(); };
     m_commands.handle(Cmd::CopyQuoteText, [this] { copyQuoteText(); }, hasSelection);
     m_commands.handle(Cmd::PreviewCopyAll, [this] { copyQuoteText(); }, hasSelection);
     m_commands.handle(Cmd::PreviewSelectAll, [this] { m_prve->selectAll(); }, hasRow);
