@@ -471,35 +471,21 @@ void NavigatorController::chooseFolderColor()
 
 // ---- moving the focus ---------------------------------------------------------------------
 
-void NavigatorController::nextNonEmptyFolder()
+// Focuses the folder `step` finds from the focused one (staying put when it
+// finds none) and lists it.
+void NavigatorController::moveFocus(FolderNode* (*step)(const FolderTree&, const FolderNode*))
 {
     FolderNode* from = focusedFolder();
     if (!from)
         return;
-    if (FolderNode* n = FolderRules::nextNonEmpty(m_session.db().folders, from))
+    if (FolderNode* n = step(m_session.db().folders, from))
         makeCurrent(n);
     finishMove();
 }
 
-void NavigatorController::back()
-{
-    FolderNode* from = focusedFolder();
-    if (!from)
-        return;
-    if (FolderNode* n = FolderRules::previousPreOrder(m_session.db().folders, from))
-        makeCurrent(n);
-    finishMove();
-}
-
-void NavigatorController::forward()
-{
-    FolderNode* from = focusedFolder();
-    if (!from)
-        return;
-    if (FolderNode* n = FolderRules::nextPreOrder(m_session.db().folders, from))
-        makeCurrent(n);
-    finishMove();
-}
+void NavigatorController::nextNonEmptyFolder() { moveFocus(&FolderRules::nextNonEmpty); }
+void NavigatorController::back() { moveFocus(&FolderRules::previousPreOrder); }
+void NavigatorController::forward() { moveFocus(&FolderRules::nextPreOrder); }
 
 void NavigatorController::nextMarker(int marker)
 {

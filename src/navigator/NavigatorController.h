@@ -14,6 +14,7 @@
 class CommandMap;
 class DatabaseSession;
 class FolderNode;
+class FolderTree;
 class FolderTreeDelegate;
 class FolderTreeModel;
 class QModelIndex;
@@ -96,6 +97,7 @@ private:
     // Makes the node current and selected without a focus event.
     void makeCurrent(FolderNode* node);
     void finishMove();
+    void moveFocus(FolderNode* (*step)(const FolderTree&, const FolderNode*));
     void scrollToMiddle(FolderNode* node);
     void startEditing(FolderNode* node);
     bool applyRename(FolderNode* node, const QString& text);
