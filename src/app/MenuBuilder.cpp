@@ -19,29 +19,42 @@ constexpr Entry Sep{Cmd::Count};
 
 // A hidden entry: the menu or toolbar holds an invisible twin; the real
 // action stays on the window so that its key goes on working.
-QAction* hiddenTwin(QAction* a, QObject* owner, const QString& text, const QString& suffix)
+QAction* hiddenTwin(QAction* a, QObject* owner, const QString& suffix)
 {
-    auto* twin = new QAction(a->icon(), text, owner);
+    auto* twin = new QAction(a->icon(), a->text(), owner);
+    twin->setToolTip(a->toolTip());
     twin->setObjectName(a->objectName() + suffix);
     twin->setVisible(false);
     QObject::connect(twin, &QAction::triggered, a, &QAction::trigger);
     return twin;
 }
 
-void addEntries(QMenu* menu, CommandMap& commands, std::initializer_list<Entry> entries)
+// Adds the entries to a menu or a toolbar; a hidden one becomes a twin named
+// after the action plus `suffix` ("Entry" in menus, "Button" on toolbars).
+template <typename Target>
+void addActions(Target* target, CommandMap& commands, std::initializer_list<Entry> entries, const QString& suffix)
 {
     for (const Entry& e : entries) {
         if (e.cmd == Cmd::Count) {
-            menu->addSeparator();
+            target->addSeparator();
             continue;
         }
         QAction* a = commands.action(e.cmd);
-        if (e.shown) {
-            menu->addAction(a);
-            continue;
-        }
-        menu->addAction(hiddenTwin(a, menu, a->text(), QStringLiteral("Entry")));
+        if (e.shown)
+            target->addAction(a);
+        else
+            target->addAction(hiddenTwin(a, target, suffix));
     }
+}
+
+void addEntries(QMenu* menu, CommandMap& commands, std::initializer_list<Entry> entries)
+{
+    addActions(menu, commands, entries, QStringLiteral("Entry"));
+}
+
+void addButtons(QToolBar* bar, CommandMap& commands, std::initializer_list<Entry> entries)
+{
+    addActions(bar, commands, entries, QStringLiteral("Button"));
 }
 
 QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
@@ -49,22 +62,6 @@ QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
     QMenu* m = bar->addMenu(QString::fromUtf8(caption));
     m->setObjectName(QString::fromLatin1(objectName));
     return m;
-}
-
-void addButtons(QToolBar* bar, CommandMap& commands, std::initializer_list<Entry> entries)
-{
-    for (const Entry& e : entries) {
-        if (e.cmd == Cmd::Count) {
-            bar->addSeparator();
-            continue;
-        }
-        QAction* a = commands.action(e.cmd);
-        if (e.shown) {
-            bar->addAction(a);
-            continue;
-        }
-        bar->addAction(hiddenTwin(a, bar, a->toolTip(), QStringLiteral("Button")));
-    }
 }
 
 } // namespace
