@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "storage/DatabaseDir.h"
+#include "storage/DatabaseLock.h"
 #include "storage/TDateTime.h"
 
 #include <QFileInfo>
@@ -34,6 +35,16 @@ bool requireDatabase(const QString& dbDir, QTextStream& err)
         return false;
     }
     return true;
+}
+
+// Commands that write hold the database's lock while they work, and refuse
+// while another program (the desktop program, say) has the database open.
+bool takeLock(const QString& dbDir, DatabaseLock& lock, QTextStream& err)
+{
+    if (lock.lock(dbDir) != DatabaseLock::Outcome::InUse)
+        return true;
+    err << "pithbook-cli: the database is in use by " << lock.holder() << "; nothing was written\n";
+    return false;
 }
 
 // Reports unreadable files (returns false) and warns about damaged ones.
@@ -227,6 +238,9 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
 int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
 {
     if (!requireDatabase(dbDir, err))
+        return 1;
+    DatabaseLock lock;
+    if (!takeLock(dbDir, lock, err))
         return 1;
     Database db;
     DatabaseLoadReport report = LoadDatabase(dbDir, db, /*keepCopies=*/false);

@@ -187,3 +187,10 @@ void TfChooseDB::done(int result)
     m_place.remember(this);
     QDialog::done(result);
 }
+
+QString DatabaseInUseText(const QString& name, const QString& holder)
+{
+    return QStringLiteral("The database \"%1\" is open in %2. Pithbook does not open a database that another "
+                          "program is using, so that neither overwrites the other's changes.")
+        .arg(name, holder);
+}

@@ -48,5 +48,8 @@ private:
     QString m_chosen;
 };
 
+// Why a database cannot be opened: another program holds its lock.
+QString DatabaseInUseText(const QString& name, const QString& holder);
+
 // The two warnings of the create flow, and ours for names no directory can have.
 QString NewDatabaseNameProblem(NameCheck check);

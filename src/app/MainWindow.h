@@ -59,7 +59,9 @@ public:
 
     // The start: settings, database, layout; problems are shown once the
     // window is up.
-    void start();
+    // Reads the settings and opens the database they name; false when no
+    // database was opened (it is in use and the user chose none other).
+    bool start();
     // Brings the running copy to the front (a second copy asked for it).
     void comeForward();
     // Writes the settings and the database; false (and the window stays) when
@@ -80,6 +82,9 @@ public:
     void createDatabase();
     void openDatabase();
     void switchDatabase(const QString& name);
+    // The Open dialog; the chosen name, empty when cancelled.
+    QString chooseDatabase();
+    void showInUse(const QString& name, const QString& holder);
     bool saveDatabase();
 
 protected:

@@ -92,7 +92,7 @@ void TMain::buildPreviewMenu()
 
 void TMain::saveFoldersNow()
 {
-    const SaveResult r = SaveFolders(m_session.directory(), m_session.db().folders);
+    const SaveResult r = m_session.saveFolders();
     if (!r.ok())
         showSaveError(r);
 }

@@ -172,6 +172,9 @@ void TMain::createDatabase()
                              .arg(form.name(), QDir::toNativeSeparators(m_session.dataDir())),
                   HelpReference(QString::fromLatin1(kGeneralTopic)));
         return;
+    case DatabaseSession::CreateOutcome::InUse:
+        showInUse(form.name().trimmed(), r.holder);
+        return;
     case DatabaseSession::CreateOutcome::InvalidName:
         MessageOk(Warning, NewDatabaseNameProblem(r.check), QString());
         return;
@@ -182,7 +185,7 @@ void TMain::createDatabase()
     m_vst->expandAll();
 }
 
-void TMain::openDatabase()
+QString TMain::chooseDatabase()
 {
     SettingsStore* store = m_options.store;
     const QString subkey = QString::fromLatin1(SettingsKeys::ChooseDBForm);
@@ -192,9 +195,21 @@ void TMain::openDatabase()
         place.write = [store, subkey](const QString& name, int v) { store->writeSubkeyInt(subkey, name, v); };
     }
     TfChooseDB dialog(m_session.listDatabases(), place, this);
-    if (dialog.exec() != QDialog::Accepted || dialog.chosenName().isEmpty())
-        return;
-    switchDatabase(dialog.chosenName());
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.chosenName();
+}
+
+void TMain::openDatabase()
+{
+    const QString name = chooseDatabase();
+    if (!name.isEmpty())
+        switchDatabase(name);
+}
+
+void TMain::showInUse(const QString& name, const QString& holder)
+{
+    MessageOk(Warning, DatabaseInUseText(name, holder), HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
 
 void TMain::switchDatabase(const QString& name)
@@ -203,6 +218,9 @@ void TMain::switchDatabase(const QString& name)
     switch (r.outcome) {
     case DatabaseSession::SwitchOutcome::SameDatabase:
     case DatabaseSession::SwitchOutcome::NotADatabase:
+        return;
+    case DatabaseSession::SwitchOutcome::InUse:
+        showInUse(name, r.holder);
         return;
     case DatabaseSession::SwitchOutcome::SaveFailed:
         showSaveError(r.save);
@@ -215,12 +233,29 @@ void TMain::switchDatabase(const QString& name)
 
 // ---- start, first showing, end --------------------------------------------------------
 
-void TMain::start()
+bool TMain::start()
 {
     const QStringList problems = LoadSettings(*m_options.store, *m_settings);
     m_pendingMessages << problems;
     applySettings();
-    afterDatabaseOpened(m_session.startUp(m_settings->CurrentDatabaseName));
+    QString name = m_settings->CurrentDatabaseName;
+    for (;;) {
+        DatabaseSession::StartUpResult r = m_session.startUp(name);
+        if (!r.nameProblem.isEmpty())
+            m_pendingMessages << r.nameProblem;
+        if (r.opened) {
+            afterDatabaseOpened(r.report);
+            return true;
+        }
+        // Another program has it open: nothing else is opened without asking.
+        const QString text = DatabaseInUseText(r.name, r.holder) +
+                             QStringLiteral("\n\nDo you want to open another database?");
+        if (MessageYesNo(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic))) != MrYes)
+            return false;
+        name = chooseDatabase();
+        if (name.isEmpty())
+            return false;
+    }
 }
 
 void TMain::showEvent(QShowEvent* event)

@@ -156,7 +156,8 @@ int RunPithbook(int argc, char** argv)
     options.dataDir = dataDir;
     options.store = &store;
     TMain window(options);
-    window.start();
+    if (!window.start())
+        return 0; // the database is in use elsewhere and the user chose no other
     if (instance)
         QObject::connect(&*instance, &SingleInstance::comeForwardRequested, &window, &TMain::comeForward);
     closeOnSignals(&window);

@@ -1,5 +1,6 @@
 #include "DatabaseDir.h"
 
+#include "DatabaseLock.h"
 #include "TDateTime.h"
 
 #include <QDir>
@@ -51,6 +52,8 @@ DirectoryScan ScanDirectory(const QString& dir)
     const QFileInfoList entries =
         QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : entries) {
+        if (IsDatabaseSideEntry(info.fileName()))
+            continue;
         ++scan.entries;
         if (!info.isDir())
             scan.totalSize += info.size();
@@ -107,7 +110,7 @@ std::vector<DatabaseEntry> ListDatabases(const QString& dataDir, bool plainOnly)
     return out;
 }
 
-NameCheck CheckNewDatabaseName(const QString& dataDir, const QString& name)
+NameCheck CheckDatabaseNameForm(const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
@@ -121,6 +124,14 @@ NameCheck CheckNewDatabaseName(const QString& dataDir, const QString& name)
             return NameCheck::Invalid;
     if (trimmed.toUtf8().size() > 255)
         return NameCheck::Invalid;
+    return NameCheck::Ok;
+}
+
+NameCheck CheckNewDatabaseName(const QString& dataDir, const QString& name)
+{
+    if (const NameCheck form = CheckDatabaseNameForm(name); form != NameCheck::Ok)
+        return form;
+    const QString trimmed = name.trimmed();
     const QStringList existing =
         QDir(dataDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : existing)
@@ -141,6 +152,26 @@ bool DatabaseLoadReport::anyDamaged() const
     return folders.isDamaged() || quotes.isDamaged() || authors.isDamaged();
 }
 
+namespace {
+bool mustLeaveAlone(const FileReport& r)
+{
+    // An empty file holds nothing to lose.
+    return (r.isUnreadable() || r.isDamaged()) && r.keptCopy.isEmpty() && QFileInfo(r.path).size() > 0;
+}
+} // namespace
+
+DbFileSet DatabaseLoadReport::filesToLeaveAlone() const
+{
+    DbFileSet set;
+    if (mustLeaveAlone(folders))
+        set.insert(DbFile::Folders);
+    if (mustLeaveAlone(quotes))
+        set.insert(DbFile::Quotes);
+    if (mustLeaveAlone(authors))
+        set.insert(DbFile::Authors);
+    return set;
+}
+
 QStringList DatabaseLoadReport::messages() const
 {
     QStringList out;
@@ -154,6 +185,9 @@ QStringList DatabaseLoadReport::messages() const
                                  .arg(file, r->problems.join(QLatin1Char(' ')));
         if (!r->keptCopy.isEmpty())
             text += QStringLiteral(" A copy of it was kept as \"%1\".").arg(QFileInfo(r->keptCopy).fileName());
+        else if (mustLeaveAlone(*r))
+            text += QStringLiteral(" No copy of it could be made, so Pithbook will leave the file untouched: "
+                                   "changes to what it holds are not saved while this database is open.");
         out << text;
     }
     return out;
@@ -189,13 +223,14 @@ DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCop
     return report;
 }
 
-SaveResult SaveDatabase(const QString& dbDir, const Database& db)
+SaveResult SaveDatabase(const QString& dbDir, const Database& db, DbFileSet leaveAlone)
 {
-    SaveResult r = SaveFolders(dbDir, db.folders);
-    if (!r.ok())
+    SaveResult r;
+    if (!leaveAlone.contains(DbFile::Folders) && !(r = SaveFolders(dbDir, db.folders)).ok())
         return r;
-    r = SaveQuotes(dbDir, db.quotes);
-    if (!r.ok())
+    if (!leaveAlone.contains(DbFile::Quotes) && !(r = SaveQuotes(dbDir, db.quotes)).ok())
         return r;
-    return SaveAuthors(dbDir, db.authors);
+    if (!leaveAlone.contains(DbFile::Authors))
+        r = SaveAuthors(dbDir, db.authors);
+    return r;
 }

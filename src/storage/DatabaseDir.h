@@ -23,7 +23,8 @@ struct DirectoryScan {
     TDateTime newest = 0; // latest modification time; 0 when there are no entries
     QDateTime newestTime;
 };
-// Every entry of the directory but "." and "..", without entering subdirectories.
+// Every entry of the directory but "." and ".." and the side entries of a
+// database (lock, kept copies, backups), without entering subdirectories.
 DirectoryScan ScanDirectory(const QString& dir);
 
 // True when the directory holds the three database files, whatever the case of
@@ -40,8 +41,20 @@ std::vector<DatabaseEntry> ListDatabases(const QString& dataDir, bool plainOnly 
 int CompareNamesAZ(QStringView a, QStringView b);
 
 enum class NameCheck { Ok, Empty, Invalid, Exists };
+// Whether `name` can name a directory of the data directory at all: not
+// empty, not "." or "..", no separators or other characters no file system
+// here or on Windows takes, at most 255 bytes.
+NameCheck CheckDatabaseNameForm(const QString& name);
 // Whether `name` (trimmed) can be the name of a new database in `dataDir`.
 NameCheck CheckNewDatabaseName(const QString& dataDir, const QString& name);
+
+// A set of the three database files.
+struct DbFileSet {
+    unsigned bits = 0;
+    void insert(DbFile f) { bits |= 1u << unsigned(f); }
+    bool contains(DbFile f) const { return bits & (1u << unsigned(f)); }
+    bool empty() const { return bits == 0; }
+};
 
 struct DatabaseLoadReport {
     FileReport folders, quotes, authors;
@@ -49,6 +62,9 @@ struct DatabaseLoadReport {
 
     bool anyUnreadable() const;
     bool anyDamaged() const;
+    // The files that were not read whole and of which no copy was kept: a
+    // save must leave them as they are, or what could not be read is lost.
+    DbFileSet filesToLeaveAlone() const;
     // One plain paragraph per file that was unreadable or damaged, saying
     // where a copy was kept.
     QStringList messages() const;
@@ -60,5 +76,6 @@ struct DatabaseLoadReport {
 // itself, so that the next save cannot lose it.
 DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies = true);
 
-// Writes folders, quotes and authors in that order; stops at the first failure.
-SaveResult SaveDatabase(const QString& dbDir, const Database& db);
+// Writes folders, quotes and authors in that order, but for the files in
+// `leaveAlone`; stops at the first failure.
+SaveResult SaveDatabase(const QString& dbDir, const Database& db, DbFileSet leaveAlone = {});

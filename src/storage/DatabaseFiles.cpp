@@ -7,8 +7,13 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -450,6 +455,7 @@ FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
         return r; // Missing
     if (!f.open(QIODevice::ReadOnly)) {
         r.state = FileReport::State::Unreadable;
+        r.fileSize = f.size();
         r.problems << QStringLiteral("The file cannot be opened: %1.").arg(f.errorString());
         return r;
     }
@@ -472,40 +478,65 @@ FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
 
 qint64 g_failAfter = -1;
 
+// The system's reason for the last failed call, in its own words ("No space
+// left on device"); Qt's text for some failures is only "Unknown error".
+QString systemReason(int err, const QFileDevice& file)
+{
+    if (err != 0)
+        return QString::fromLocal8Bit(std::strerror(err));
+    const QString qt = file.errorString();
+    return qt.isEmpty() ? QStringLiteral("Unknown error") : qt;
+}
+
 // Writes through a temporary file that replaces `path` only when every byte
-// was written; otherwise the old file stays as it was.
+// was written and reached the disk; otherwise the old file stays as it was
+// and no temporary file is left. The file is unbuffered, so a full disk is
+// reported by the write that meets it, and the data is synced before the
+// rename, so that an error the system reports late is seen too.
 bool writeAtomically(const QString& path, const std::function<void(Output&)>& produce, QString* error)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    auto fail = [&](const QString& reason) {
+        file.cancelWriting();
         if (error)
-            *error = file.errorString();
+            *error = reason;
         return false;
-    }
+    };
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail(systemReason(errno, file));
     qint64 written = 0;
+    bool injected = false;
     QString reason;
     Output out([&](QByteArrayView chunk) {
         if (g_failAfter >= 0 && written + chunk.size() > g_failAfter) {
-            reason = QStringLiteral("No space left on device");
-            return false;
+            // The injected failure behaves like a write the system accepted
+            // and could not keep: it only shows when the data is flushed.
+            injected = true;
+            return true;
         }
+        errno = 0;
         if (file.write(chunk.data(), chunk.size()) != chunk.size()) {
-            reason = file.errorString();
+            reason = systemReason(errno, file);
             return false;
         }
         written += chunk.size();
         return true;
     });
     produce(out);
-    if (!out.finish()) {
-        file.cancelWriting();
-        if (error)
-            *error = reason;
-        return false;
-    }
+    if (!out.finish())
+        return fail(reason);
+    errno = 0;
+    if (injected)
+        return fail(QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    if (!file.flush())
+        return fail(systemReason(errno, file));
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) != 0)
+        return fail(systemReason(errno, file));
+#endif
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = systemReason(errno, file);
         return false;
     }
     return true;

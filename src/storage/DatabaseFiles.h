@@ -91,7 +91,9 @@ SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree);
 // old one only when everything was written.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
-// Test seam: when set to n >= 0, the next atomic writes fail after n bytes.
+// Test seam: when set to n >= 0, the next atomic writes accept every byte
+// but fail when flushed, once more than n bytes were written (as a full disk
+// does for a buffered write).
 void SetWriteFailureAfterForTesting(qint64 bytes);
 
 // Copies a file the program could not read (fully) next to it, under a name

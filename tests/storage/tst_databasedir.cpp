@@ -1,4 +1,5 @@
 #include "FileBytes.h"
+#include "SmallFileSystem.h"
 #include "storage/DatabaseDir.h"
 
 #include <QDir>
@@ -82,6 +83,62 @@ private Q_SLOTS:
         QCOMPARE(SaveDatabase(tmp.path(), db).state, SaveResult::State::Failed);
         SetWriteFailureAfterForTesting(-1);
         QCOMPARE(readFile(tmp.filePath("Authors.pbd")), authorsBefore);
+    }
+
+    // A really full disk: every save either writes its whole file or fails
+    // with the system's reason, leaving the old file as it was and nothing
+    // beside it. Without room at all every file fails; with a little room the
+    // small folder file goes through and the quotes file fails part-way.
+    void fullDiskKeepsTheOldFiles_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<qint64>("leave");
+        for (const char* save : {"folders", "quotes", "authors", "database"}) {
+            QTest::newRow(QByteArray(save) + ", no room") << QString::fromLatin1(save) << qint64(0);
+            QTest::newRow(QByteArray(save) + ", little room") << QString::fromLatin1(save) << qint64(48 * 1024);
+        }
+    }
+    void fullDiskKeepsTheOldFiles()
+    {
+        QFETCH(QString, save);
+        QFETCH(qint64, leave);
+        SmallFileSystem fs(2 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        const QString dir = fs.filePath("db");
+        makeDatabase(dir, 50);
+        Database db;
+        LoadDatabase(dir, db, false);
+        for (int i = 0; i < 400; ++i) // about 400 KB more than the disk will take
+            db.quotes.push_back(quoteWith(QByteArray(1000, 'a' + i % 26)));
+        for (int i = 0; i < 300; ++i)
+            db.authors.append(authorWith(100 + i, "Author"));
+        db.AddFolderNode(db.folders.firstNode(), "Added");
+        const auto before = directoryContents(dir);
+        QVERIFY(fs.fill(leave));
+
+        SaveResult r;
+        if (save == "folders")
+            r = SaveFolders(dir, db.folders);
+        else if (save == "quotes")
+            r = SaveQuotes(dir, db.quotes);
+        else if (save == "authors")
+            r = SaveAuthors(dir, db.authors);
+        else
+            r = SaveDatabase(dir, db);
+
+        const auto after = directoryContents(dir);
+        QCOMPARE(after.keys(), before.keys()); // no temporary file left
+        const bool foldersFit = leave > 0 && (save == "folders" || save == "database");
+        QCOMPARE(r.ok(), foldersFit && save == "folders");
+        if (!r.ok())
+            QCOMPARE(r.error, QStringLiteral("No space left on device"));
+        for (const QString& name : before.keys()) {
+            if (foldersFit && name == "Categories.pbd")
+                QCOMPARE(after[name], SerializeFolders(db.folders));
+            else
+                QCOMPARE(after[name], before[name]);
+        }
     }
 
     void unwritableDirectoryIsAnError()

@@ -12,19 +12,47 @@ DatabaseSession::DatabaseSession(const QString& dataDir) : m_dataDir(dataDir)
 DatabaseLoadReport DatabaseSession::load()
 {
     DatabaseLoadReport report = LoadDatabase(directory(), m_db);
+    m_leaveAlone = report.filesToLeaveAlone();
     m_size = ScanDirectory(directory()).totalSize;
     return report;
 }
 
-DatabaseLoadReport DatabaseSession::startUp(const QString& name)
+bool DatabaseSession::lockDatabase(const QString& name, DatabaseLock& lock, QString& holder) const
 {
+    // Where no lock file can be made, nothing can write the database either:
+    // it is opened without one.
+    if (lock.lock(directoryOf(name)) != DatabaseLock::Outcome::InUse)
+        return true;
+    holder = lock.holder();
+    return false;
+}
+
+DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
+{
+    StartUpResult result;
     QDir().mkpath(directoryOf(QString::fromLatin1(DefaultName)));
-    m_name = name.trimmed().isEmpty() ? QString::fromLatin1(DefaultName) : name;
-    QDir().mkpath(directory());
+    QString wanted = name.trimmed().isEmpty() ? QString::fromLatin1(DefaultName) : name;
+    if (CheckDatabaseNameForm(wanted) != NameCheck::Ok) {
+        result.nameProblem = QStringLiteral("The database name \"%1\" kept in the settings cannot be the name of a "
+                                            "folder in the data folder, so the database \"%2\" was opened instead.")
+                                 .arg(name, QString::fromLatin1(DefaultName));
+        wanted = QString::fromLatin1(DefaultName);
+    }
+    QDir().mkpath(directoryOf(wanted));
+    result.name = wanted;
+    DatabaseLock lock;
+    if (!lockDatabase(wanted, lock, result.holder))
+        return result;
+    if (m_beforeReplace)
+        m_beforeReplace();
+    m_lock = std::move(lock);
+    m_name = wanted;
     // Whatever files the directory holds are read, even without a quotes
     // file: the folders or authors saved before a crash must not be replaced
     // by an empty default at the next save. Missing files read as empty.
-    return load();
+    result.report = load();
+    result.opened = true;
+    return result;
 }
 
 SaveResult DatabaseSession::SaveDatabase()
@@ -32,18 +60,31 @@ SaveResult DatabaseSession::SaveDatabase()
     // A database directory removed while the program ran is made again, so
     // that the save does not silently write nothing.
     QDir().mkpath(directory());
-    return ::SaveDatabase(directory(), m_db);
+    return ::SaveDatabase(directory(), m_db, m_leaveAlone);
+}
+
+SaveResult DatabaseSession::saveFolders()
+{
+    if (m_leaveAlone.contains(DbFile::Folders))
+        return SaveResult{SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
+    QDir().mkpath(directory());
+    return SaveFolders(directory(), m_db.folders);
 }
 
 DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& name)
 {
-    SwitchResult result{SwitchOutcome::Switched, {}, {}};
+    SwitchResult result;
     if (isOpen(name)) {
         result.outcome = SwitchOutcome::SameDatabase;
         return result;
     }
     if (!IsDatabaseDir(directoryOf(name))) {
         result.outcome = SwitchOutcome::NotADatabase;
+        return result;
+    }
+    DatabaseLock lock;
+    if (!lockDatabase(name, lock, result.holder)) {
+        result.outcome = SwitchOutcome::InUse;
         return result;
     }
     result.save = SaveDatabase();
@@ -53,6 +94,7 @@ DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& nam
     }
     if (m_beforeReplace)
         m_beforeReplace();
+    m_lock = std::move(lock);
     m_name = name;
     result.report = load();
     return result;
@@ -60,7 +102,7 @@ DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& nam
 
 DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& name)
 {
-    CreateResult result{CreateOutcome::Created};
+    CreateResult result;
     const QString trimmed = name.trimmed();
     result.check = checkNewName(trimmed);
     if (result.check != NameCheck::Ok) {
@@ -76,10 +118,17 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
         result.outcome = CreateOutcome::DirectoryFailed;
         return result;
     }
+    DatabaseLock lock;
+    if (!lockDatabase(trimmed, lock, result.holder)) {
+        result.outcome = CreateOutcome::InUse;
+        return result;
+    }
     if (m_beforeReplace)
         m_beforeReplace();
+    m_lock = std::move(lock);
     m_name = trimmed;
     m_size = 0;
+    m_leaveAlone = {};
     m_db.clear();
     m_db.buildDefaultTree();
     m_db.TreeModified = false;

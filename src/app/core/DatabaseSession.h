@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/DatabaseDir.h"
+#include "storage/DatabaseLock.h"
 
 #include <QString>
 
@@ -23,31 +24,44 @@ public:
     QString directoryOf(const QString& name) const { return m_dataDir + name; }
     qint64 DatabaseSize() const { return m_size; }
 
+    struct StartUpResult {
+        bool opened = false;       // false: the database is in use by `holder`
+        QString name;              // the database tried
+        QString holder;
+        QString nameProblem;       // the settings named a database that cannot be: Default was taken
+        DatabaseLoadReport report; // when opened
+    };
     // Start-up: make Data/Default when missing, then open `name` (the
-    // database the settings name). A database without a directory gets one,
-    // so that what the user enters in this run is saved; one without files
-    // starts as the default tree.
-    DatabaseLoadReport startUp(const QString& name);
+    // database the settings name) unless another program has it open. A
+    // database without a directory gets one, so that what the user enters in
+    // this run is saved; one without files starts as the default tree. A name
+    // that cannot be a directory of the data directory is not used.
+    StartUpResult startUp(const QString& name);
 
-    // Writes folders, quotes and authors of the open database.
+    // Writes folders, quotes and authors of the open database; a file that
+    // could not be read and of which no copy was kept is left as it is.
     SaveResult SaveDatabase();
+    // Writes the folder file alone (after a folder was edited).
+    SaveResult saveFolders();
 
-    enum class SwitchOutcome { SameDatabase, NotADatabase, SaveFailed, Switched };
+    enum class SwitchOutcome { SameDatabase, NotADatabase, InUse, SaveFailed, Switched };
     struct SwitchResult {
-        SwitchOutcome outcome;
+        SwitchOutcome outcome = SwitchOutcome::Switched;
         SaveResult save;           // when SaveFailed
         DatabaseLoadReport report; // when Switched
+        QString holder;            // when InUse
     };
     // Saves the open database and opens `name`; nothing happens for the open
-    // database itself (names compared without case) or a directory that lacks
-    // one of the three files.
+    // database itself (names compared without case), a directory that lacks
+    // one of the three files, or a database another program has open.
     SwitchResult SwitchDatabase(const QString& name);
 
-    enum class CreateOutcome { Created, InvalidName, SaveFailed, DirectoryFailed };
+    enum class CreateOutcome { Created, InvalidName, SaveFailed, DirectoryFailed, InUse };
     struct CreateResult {
-        CreateOutcome outcome;
+        CreateOutcome outcome = CreateOutcome::Created;
         NameCheck check = NameCheck::Ok;
         SaveResult save;
+        QString holder; // when InUse
     };
     NameCheck checkNewName(const QString& name) const { return CheckNewDatabaseName(m_dataDir, name); }
     // Saves the open database, then makes the new one (its files are written
@@ -64,12 +78,19 @@ public:
 
     bool isOpen(const QString& name) const { return name.compare(m_name, Qt::CaseInsensitive) == 0; }
 
+    // The files the next saves leave alone (see SaveDatabase).
+    DbFileSet filesLeftAlone() const { return m_leaveAlone; }
+
 private:
     DatabaseLoadReport load();
+    // Locks the database `name`; false when another program holds it.
+    bool lockDatabase(const QString& name, DatabaseLock& lock, QString& holder) const;
 
     QString m_dataDir;
     QString m_name = QString::fromLatin1(DefaultName);
     Database m_db;
     qint64 m_size = 0;
+    DatabaseLock m_lock;
+    DbFileSet m_leaveAlone;
     std::function<void()> m_beforeReplace;
 };

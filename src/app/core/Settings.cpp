@@ -661,8 +661,11 @@ EntrySettings ReadEntrySettings(const SettingsStore& store)
 {
     EntrySettings e;
     e.ShowSplash = PithbookSettings().ShowSplash;
-    e.OnlyAllowOneInstance = false; // not the table's default: absent means off here
     const auto qs = store.open();
+    // Absent means off once settings were stored (the value was never
+    // written then); with no settings at all, a first run, a second copy must
+    // not open the same database beside the first.
+    e.OnlyAllowOneInstance = qs->allKeys().isEmpty();
     qs->beginGroup(SettingsStore::groupPath(QString::fromLatin1(SettingsKeys::Main)));
     if (const auto n = wholeNumber(qs->value(QStringLiteral("ShowSplash"))))
         e.ShowSplash = *n != 0;

@@ -241,6 +241,6 @@ SettingsSaveResult SaveSettings(SettingsStore& store, const PithbookSettings& s)
 // The two values the program entry needs before anything else.
 struct EntrySettings {
     bool ShowSplash = true;
-    bool OnlyAllowOneInstance = false; // false until a first close has stored it
+    bool OnlyAllowOneInstance = true; // on a first run; off when settings exist without it
 };
 EntrySettings ReadEntrySettings(const SettingsStore& store);

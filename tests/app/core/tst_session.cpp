@@ -1,8 +1,42 @@
 #include "FileBytes.h"
+#include "SmallFileSystem.h"
 #include "app/core/DatabaseSession.h"
 
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/fsuid.h>
+#include <sys/wait.h>
+
+namespace {
+void makeDatabase(const QString& dir, int quotes = 1)
+{
+    QDir().mkpath(dir);
+    Database db;
+    db.buildDefaultTree();
+    for (int i = 0; i < quotes; ++i)
+        db.quotes.push_back(quoteWith("quote " + QByteArray::number(i)));
+    db.authors.append(authorWith(100, "Seneca"));
+    QVERIFY(SaveDatabase(dir, db).ok());
+}
+
+// Reads and writes files as an ordinary user would while it lives, so that
+// permissions hold even for the super-user running the tests.
+class OrdinaryUser {
+public:
+    static constexpr uid_t Nobody = 65534;
+    OrdinaryUser() : m_was(::geteuid() == 0 ? ::setfsuid(Nobody) : uid_t(-1)) {}
+    ~OrdinaryUser()
+    {
+        if (m_was != uid_t(-1))
+            ::setfsuid(m_was);
+    }
+
+private:
+    uid_t m_was;
+};
+} // namespace
 
 class TestSession : public QObject {
     Q_OBJECT
@@ -73,6 +107,184 @@ private Q_SLOTS:
         QCOMPARE(quotesWhenReleased, std::size_t(1)); // told before the records were replaced
         QCOMPARE(session.SwitchDatabase("other").outcome, DatabaseSession::SwitchOutcome::SameDatabase);
         QCOMPARE(released, 1);
+    }
+
+    // A file that could not be read and of which no copy could be kept is
+    // never written; the others are saved as usual.
+    void unreadableFileWithoutCopyIsLeftAlone()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("Data/Default");
+        makeDatabase(dir, 3);
+        const QString quotes = dir + "/Quotes.pbd";
+        const QByteArray before = readFile(quotes);
+        QFile::setPermissions(tmp.path(), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(tmp.filePath("Data"), QFileDevice::Permissions(0x7777));
+        QFile::setPermissions(dir, QFileDevice::Permissions(0x7777));
+        QVERIFY(::chown(QFile::encodeName(quotes).constData(), OrdinaryUser::Nobody, OrdinaryUser::Nobody) == 0 ||
+                ::geteuid() != 0);
+        QFile::setPermissions(quotes, QFileDevice::WriteOwner); // mode 0200
+
+        {
+            OrdinaryUser user;
+            DatabaseSession session(tmp.filePath("Data"));
+            const DatabaseSession::StartUpResult r = session.startUp("Default");
+            QVERIFY(r.opened);
+            QVERIFY(r.report.quotes.isUnreadable());
+            QVERIFY(r.report.quotes.keptCopy.isEmpty());
+            QVERIFY(r.report.messages().join(' ').contains("untouched"));
+            QVERIFY(session.filesLeftAlone().contains(DbFile::Quotes));
+            session.db().authors.append(authorWith(101, "Added"));
+            QVERIFY(session.SaveDatabase().ok());
+        }
+        QFile::setPermissions(quotes, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFile(quotes), before);
+        AuthorList authors;
+        LoadAuthors(dir, authors);
+        QCOMPARE(authors.size(), 2);
+    }
+
+    // A file of a newer version on a disk with no room for its copy.
+    void newerFileOnAFullDiskIsLeftAlone()
+    {
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        const QString dir = fs.filePath("Data/Default");
+        makeDatabase(dir);
+        const QByteArray newer = QByteArray("Ovix - Pithbook v3.0 - Quotes ") + QByteArray(300 * 1024, 'n');
+        QVERIFY(writeFile(dir + "/Quotes.pbd", newer));
+        QVERIFY(fs.fill(100 * 1024)); // room for the small files, not for the copy
+
+        DatabaseSession session(fs.filePath("Data"));
+        const DatabaseSession::StartUpResult r = session.startUp("Default");
+        QVERIFY(r.report.quotes.isUnreadable());
+        QVERIFY(r.report.quotes.keptCopy.isEmpty());
+        session.db().authors.append(authorWith(101, "Added"));
+        QVERIFY(session.SaveDatabase().ok());
+        QCOMPARE(readFile(dir + "/Quotes.pbd"), newer);
+        AuthorList authors;
+        LoadAuthors(dir, authors);
+        QCOMPARE(authors.size(), 2);
+        QStringList files = QDir(dir).entryList(QDir::Files);
+        files.removeAll(DatabaseLock::FileName);
+        QCOMPARE(files.size(), 3);
+    }
+
+    // Every save of the program on a full disk: the files stay whole, the
+    // open database stays open.
+    void fullDiskSavesFailAndKeepTheDatabase()
+    {
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        makeDatabase(fs.filePath("Data/Default"), 20);
+        makeDatabase(fs.filePath("Data/Other"), 1);
+        DatabaseSession session(fs.filePath("Data"));
+        QVERIFY(session.startUp("Default").opened);
+        session.db().AddFolderNode(session.db().folders.firstNode(), "Renamed");
+        for (int i = 0; i < 50; ++i)
+            session.db().quotes.push_back(quoteWith(QByteArray(1000, 'z')));
+        const auto before = directoryContents(session.directory());
+        QVERIFY(fs.fill());
+
+        const SaveResult folders = session.saveFolders();
+        QVERIFY(!folders.ok());
+        QCOMPARE(folders.error, QStringLiteral("No space left on device"));
+        QVERIFY(!session.SaveDatabase().ok());
+        QCOMPARE(session.SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::SaveFailed);
+        QCOMPARE(session.CurrentDatabaseName(), QStringLiteral("Default"));
+        QCOMPARE(directoryContents(session.directory()), before);
+
+        fs.unfill();
+        QCOMPARE(session.SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::Switched);
+        Database back;
+        LoadDatabase(fs.filePath("Data/Default"), back, false);
+        QCOMPARE(back.quotes.size(), std::size_t(70));
+    }
+
+    // One program at a time has a database open; a lock left by a program
+    // that died is taken over.
+    void openDatabaseIsLocked()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.filePath("Data/Default"));
+        makeDatabase(tmp.filePath("Data/Other"));
+        auto first = std::make_unique<DatabaseSession>(tmp.filePath("Data"));
+        QVERIFY(first->startUp("Default").opened);
+
+        DatabaseSession second(tmp.filePath("Data"));
+        const DatabaseSession::StartUpResult r = second.startUp("Default");
+        QVERIFY(!r.opened);
+        QCOMPARE(r.name, QStringLiteral("Default"));
+        QVERIFY2(r.holder.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(r.holder));
+        QVERIFY(second.startUp("Other").opened);
+        const auto sw = second.SwitchDatabase("Default");
+        QCOMPARE(sw.outcome, DatabaseSession::SwitchOutcome::InUse);
+        QCOMPARE(second.CurrentDatabaseName(), QStringLiteral("Other"));
+        QCOMPARE(first->SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::InUse);
+
+        first.reset(); // closing lets go
+        QCOMPARE(second.SwitchDatabase("Default").outcome, DatabaseSession::SwitchOutcome::Switched);
+        // ... and the database switched away from is free again.
+        DatabaseSession third(tmp.filePath("Data"));
+        QVERIFY(third.startUp("Other").opened);
+    }
+
+    void lockOfADeadProgramIsTakenOver()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.filePath("Data/Default"));
+        const QString lockPath = tmp.filePath("Data/Default/") + DatabaseLock::FileName;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QLockFile lock(lockPath);
+            ::_exit(lock.tryLock(0) ? 0 : 1); // dies holding it
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(QFileInfo::exists(lockPath));
+
+        DatabaseSession session(tmp.filePath("Data"));
+        QVERIFY(session.startUp("Default").opened);
+        // The lock is no part of the database's size.
+        QCOMPARE(session.DatabaseSize(), ScanDirectory(tmp.filePath("Data/Default")).totalSize);
+        qint64 files = 0;
+        for (const QFileInfo& f : QDir(tmp.filePath("Data/Default")).entryInfoList(QDir::Files))
+            files += f.fileName() == DatabaseLock::FileName ? 0 : f.size();
+        QCOMPARE(session.DatabaseSize(), files);
+    }
+
+    // The settings name the database; a name that would leave the data
+    // directory is not followed.
+    void nameFromSettingsIsChecked_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("problem");
+        QTest::newRow("plain") << "Mine" << "Mine" << false;
+        QTest::newRow("empty") << "" << "Default" << false;
+        QTest::newRow("parent") << "../escaped" << "Default" << true;
+        QTest::newRow("dot dot") << ".." << "Default" << true;
+        QTest::newRow("absolute") << "/tmp/elsewhere" << "Default" << true;
+        QTest::newRow("control") << "a\tb" << "Default" << true;
+    }
+    void nameFromSettingsIsChecked()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, opened);
+        QFETCH(bool, problem);
+        QTemporaryDir tmp;
+        DatabaseSession session(tmp.filePath("Data"));
+        const DatabaseSession::StartUpResult r = session.startUp(name);
+        QVERIFY(r.opened);
+        QCOMPARE(session.CurrentDatabaseName(), opened);
+        QCOMPARE(!r.nameProblem.isEmpty(), problem);
+        QVERIFY(session.SaveDatabase().ok());
+        QVERIFY(!QFileInfo::exists(tmp.filePath("escaped")));
+        QStringList inside = QDir(tmp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QCOMPARE(inside, QStringList{"Data"});
     }
 };
 

@@ -556,7 +556,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("lines"); // empty: no settings file
         QTest::addColumn<bool>("showSplash");
         QTest::addColumn<bool>("oneInstance");
-        QTest::newRow("no file") << QStringList() << true << false;
+        // A first run is one copy only, so two windows never edit one database.
+        QTest::newRow("no file") << QStringList() << true << true;
         QTest::newRow("key without them") << QStringList{"PithTheme=0"} << true << false;
         QTest::newRow("stored") << QStringList{"ShowSplash=0", "OnlyAllowOneInstance=1"} << false
                                 << true;
@@ -577,7 +578,8 @@ private Q_SLOTS:
 
     void entrySettingsAfterFirstClose()
     {
-        // Absent means off at entry; the first save stores the table's default, on.
+        // Absent from stored settings means off at entry; the first save stores the
+        // table's default, on.
         SettingsStore store;
         QVERIFY(SaveSettings(store, PithbookSettings()).ok);
         QVERIFY(ReadEntrySettings(copyOfStore()).OnlyAllowOneInstance);
