@@ -18,7 +18,7 @@ QStringList missingFiles(const QString& dbDir)
     QStringList missing;
     for (DbFile f : {DbFile::Folders, DbFile::Quotes, DbFile::Authors})
         if (!QFileInfo(DatabaseFilePath(dbDir, f)).isFile())
-            missing << CanonicalFileName(f).toLower();
+            missing << CanonicalFileName(f);
     return missing;
 }
 

@@ -1,4 +1,6 @@
 #include "FileBytes.h"
+#include "SmallFileSystem.h"
+#include "storage/DatabaseLock.h"
 #include "storage/DatabaseDir.h"
 #include "storage/TDateTime.h"
 
@@ -196,6 +198,42 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("nothing was written"));
         QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), foreign);
         QCOMPARE(readFile(tmp.filePath("Categories.pbd")), folders);
+    }
+
+    void upgradeOnAFullDiskWritesNothing()
+    {
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        const QString dir = fs.filePath("db");
+        makeSample(dir);
+        const auto before = directoryContents(dir);
+        QVERIFY(fs.fill());
+        const Run r = cli({"upgrade", dir});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("No space left on device"), r.err.constData());
+        QCOMPARE(directoryContents(dir), before);
+    }
+
+    // Writing waits for the program that has the database open; reading does not.
+    void upgradeRefusesALockedDatabase()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        DatabaseLock held;
+        QCOMPARE(held.lock(tmp.path()), DatabaseLock::Outcome::Locked);
+        const auto before = directoryContents(tmp.path());
+        const Run r = cli({"upgrade", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("in use by") && r.err.contains(QByteArray::number(QCoreApplication::applicationPid())),
+                 r.err.constData());
+        QCOMPARE(directoryContents(tmp.path()), before);
+        QCOMPARE(cli({"check", tmp.path()}).status, 0);
+        QCOMPARE(cli({"export", tmp.path()}).status, 0);
+
+        held.unlock();
+        QCOMPARE(cli({"upgrade", tmp.path()}).status, 0);
+        QVERIFY(!QFileInfo::exists(tmp.filePath(DatabaseLock::FileName))); // let go when done
     }
 
     void usage_data()
