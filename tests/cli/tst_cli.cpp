@@ -121,7 +121,7 @@ private Q_SLOTS:
         QFile::remove(tmp.filePath("Authors.pbd"));
         r = cli({"export", tmp.path()});
         QCOMPARE(r.status, 1);
-        QVERIFY(r.err.contains("authors.pbd"));
+        QVERIFY(r.err.contains("Authors.pbd"));
     }
 
     // A damaged folder file can chain folders tens of thousands deep; export
