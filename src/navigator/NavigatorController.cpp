@@ -7,12 +7,14 @@
 #include "app/MessageDialog.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/Settings.h"
+#include "app/core/Utilities.h"
 #include "app/core/ViewState.h"
 #include "storage/Win1252.h"
 
 #include <QAction>
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTreeView>
 
@@ -361,6 +363,12 @@ void NavigatorController::renameFolder()
 
 bool NavigatorController::applyRename(FolderNode* node, const QString& text)
 {
+    if (!Win1252::canEncode(text)) {
+        // Nothing is stored as '?': the user changes the name first.
+        m_rejectedName = text;
+        QMetaObject::invokeMethod(this, &NavigatorController::showUnstorableName, Qt::QueuedConnection);
+        return false;
+    }
     const QByteArray name = Win1252::fromUnicode(text);
     switch (FolderRules::checkRename(node, name, m_settings.CanAllowDupTreeNames)) {
     case FolderRules::RenameCheck::Ignored:
@@ -400,6 +408,20 @@ void NavigatorController::showDuplicateName()
     MessageOk(Error, FolderRules::duplicateNameMessage(m_rejectedName),
               HelpReference(QString::fromLatin1(DuplicateTopic)));
     startEditing(focusedFolder());
+}
+
+void NavigatorController::showUnstorableName()
+{
+    if (QWidget* editor = m_vst->indexWidget(m_vst->currentIndex()))
+        Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+    m_vst->viewport()->update();
+    MessageOk(Warning,
+              UnstorableCharactersMessage(QStringLiteral("The folder name"), Win1252::unstorableCharacters(m_rejectedName)),
+              QString());
+    // Editing goes on with what was typed, so only the odd characters need changing.
+    startEditing(focusedFolder());
+    if (auto* editor = qobject_cast<QLineEdit*>(m_vst->indexWidget(m_vst->currentIndex())))
+        editor->setText(m_rejectedName);
 }
 
 void NavigatorController::deleteFolder()

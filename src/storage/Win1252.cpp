@@ -1,5 +1,7 @@
 #include "Win1252.h"
 
+#include <QStringList>
+
 #include <QHash>
 
 #include <array>
@@ -84,6 +86,19 @@ bool canEncode(QStringView text)
         if (encodeChar(ch.unicode()) < 0)
             return false;
     return true;
+}
+
+QStringList unstorableCharacters(QStringView text)
+{
+    QStringList out;
+    for (char32_t c : text.toUcs4()) {
+        if (c <= 0xFFFF && encodeChar(char16_t(c)) >= 0)
+            continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        if (!out.contains(one))
+            out << one;
+    }
+    return out;
 }
 
 const unsigned char* upperTable()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 // Every text the database files hold is a Windows-1252 byte string. This is
@@ -15,6 +16,9 @@ QString toUnicode(QByteArrayView bytes);
 QByteArray fromUnicode(QStringView text);
 // True when every character of the text survives fromUnicode unchanged.
 bool canEncode(QStringView text);
+// The characters of the text that cannot be stored, each once, in the order
+// they first appear (a character outside the 16-bit range as one entry).
+QStringList unstorableCharacters(QStringView text);
 
 // The upper-case mapping Windows applies to the 256 codes: a..z, the accented
 // letters à..þ (not ÷), š, œ, ž and ÿ; everything else maps to itself.

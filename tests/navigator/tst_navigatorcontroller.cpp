@@ -141,10 +141,14 @@ struct Harness {
         QPointer<QLineEdit> e = editor();
         QVERIFY(e);
         e->selectAll();
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
         if (text.isEmpty())
             QTest::keyClick(e, Qt::Key_Delete);
-        else
+        else if (ascii)
             QTest::keyClicks(e, text);
+        else
+            e->insert(text); // as an input method enters what keys cannot
+
         QTest::keyClick(e, Qt::Key_Return);
         QTRY_VERIFY(!e || !e->isVisible());
     }
@@ -377,6 +381,33 @@ private Q_SLOTS:
         QTRY_VERIFY(!h->editor());
         QCOMPARE(h->children("Root"), (QStringList{"Beta", "Gamma"}));
         QCOMPARE(MessageSeam::log().size(), 1);
+    }
+
+    // Characters the folder file cannot hold are named before anything is
+    // stored; editing goes on with the typed text.
+    void unstorableCharactersAreToldBeforeSaving()
+    {
+        h->setTree({"0 Root", "1 Alpha"});
+        h->start("Alpha");
+        MessageSeam::queueAnswer(MrYes);
+        h->nav->renameFolder();
+        h->typeName(QStringLiteral("\u03A9mega \u65E5\u672C \U0001F600 caf\u00E9"));
+        QTRY_COMPARE(MessageSeam::log().size(), 1);
+        const MessageSeam::Entry m = MessageSeam::log().first();
+        QCOMPARE(m.kind, Warning);
+        QVERIFY2(m.text.contains(QStringLiteral("\"\u03A9\" (U+03A9), \"\u65E5\" (U+65E5), \"\u672C\" (U+672C), "
+                                                "\"\U0001F600\" (U+1F600)")),
+                 qPrintable(m.text));
+        QVERIFY(!m.text.contains(QStringLiteral("\u00E9"))); // é is stored fine
+        QCOMPARE(h->currentName(), QStringLiteral("Alpha"));
+        QVERIFY(!h->namesOnDisk().join('|').contains('?'));
+        QTRY_VERIFY(h->editor());
+        QCOMPARE(h->editor()->text(), QStringLiteral("\u03A9mega \u65E5\u672C \U0001F600 caf\u00E9"));
+
+        h->typeName(QStringLiteral("Omega caf\u00E9"));
+        QTRY_VERIFY(!h->editor());
+        QCOMPARE(h->currentName(), QStringLiteral("Omega caf\u00E9"));
+        QCOMPARE(h->namesOnDisk(), (QStringList{"Root", QStringLiteral("Omega caf\u00E9")}));
     }
 
     void duplicatesAllowedBySetting()
