@@ -57,10 +57,9 @@ public:
     // box's text highlighted.
     void ShowFocusedQuote();
 
-    // The start: settings, database, layout; problems are shown once the
-    // window is up.
-    // Reads the settings and opens the database they name; false when no
-    // database was opened (it is in use and the user chose none other).
+    // The start: settings, then the database they name, unless it is in use
+    // and the user chose no other (false). Problems are shown once the window
+    // is up.
     bool start();
     // Brings the running copy to the front (a second copy asked for it).
     void comeForward();

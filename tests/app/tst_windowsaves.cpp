@@ -1,0 +1,164 @@
+// The window's saves on a really full disk and with databases other programs
+// have open: nothing on disk changes, the user is told, the window stays.
+
+#include "FileBytes.h"
+#include "SmallFileSystem.h"
+#include "app/MainWindow.h"
+#include "app/MessageDialog.h"
+#include "app/core/Settings.h"
+#include "navigator/NavigatorController.h"
+#include "storage/DatabaseLock.h"
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+void makeDatabase(const QString& dir, int quotes)
+{
+    QDir().mkpath(dir);
+    Database db;
+    db.buildDefaultTree();
+    for (int i = 0; i < quotes; ++i)
+        db.quotes.push_back(quoteWith(QByteArray(500, char('a' + i % 26))));
+    QVERIFY(SaveDatabase(dir, db).ok());
+}
+} // namespace
+
+class TestWindowSaves : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    std::unique_ptr<SettingsStore> m_store;
+    std::unique_ptr<TMain> m_window;
+
+    std::unique_ptr<TMain> makeWindow(const QString& dataDir)
+    {
+        MainWindowOptions options;
+        options.dataDir = dataDir;
+        options.store = m_store.get();
+        return std::make_unique<TMain>(options);
+    }
+
+    QString lastMessage() const
+    {
+        return MessageSeam::log().isEmpty() ? QString() : MessageSeam::log().last().text;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        qputenv("XDG_CONFIG_HOME", m_config.filePath("config").toUtf8());
+        m_store = std::make_unique<SettingsStore>(m_config.filePath("config/Pithbook.ini"));
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_store.reset();
+        QFile::remove(m_config.filePath("config/Pithbook.ini"));
+    }
+
+    void fullDisk()
+    {
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        const QString data = fs.filePath("Data/");
+        makeDatabase(data + "Default", 40);
+        makeDatabase(data + "Other", 1);
+        m_window = makeWindow(data);
+        TMain& w = *m_window;
+        QVERIFY(w.start());
+        w.show();
+        for (int i = 0; i < 100; ++i)
+            w.session().db().quotes.push_back(quoteWith(QByteArray(1000, 'n')));
+        const auto before = directoryContents(data + "Default");
+        QVERIFY(fs.fill());
+
+        // A folder renamed: the folder file is written at once.
+        w.navigatorController()->focusFolder(w.session().db().folders.firstNode()->child(0));
+        w.navigatorController()->renameFolder();
+        auto* editor = w.navigator()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, "Renamed");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!MessageSeam::log().isEmpty());
+        QCOMPARE(MessageSeam::log().last().kind, Error);
+        QVERIFY2(lastMessage().contains("Categories.pbd") && lastMessage().contains("No space left on device"),
+                 qPrintable(lastMessage()));
+
+        // Session end, switch and close: told each time, the window stays.
+        w.saveForSessionEnd();
+        QCOMPARE(MessageSeam::log().size(), 2);
+        w.switchDatabase("Other");
+        QCOMPARE(MessageSeam::log().size(), 3);
+        QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Default"));
+        QVERIFY(!w.close());
+        QVERIFY(w.isVisible());
+        QCOMPARE(MessageSeam::log().size(), 4);
+        for (const auto& m : MessageSeam::log())
+            QVERIFY2(m.text.contains("No space left on device"), qPrintable(m.text));
+        QCOMPARE(directoryContents(data + "Default"), before);
+
+        // With room again, the close saves everything.
+        fs.unfill();
+        QVERIFY(w.close());
+        Database back;
+        LoadDatabase(data + "Default", back, false);
+        QCOMPARE(back.quotes.size(), std::size_t(140));
+        QCOMPARE(back.folders.firstNode()->child(0)->data().Name.text(), QStringLiteral("Renamed"));
+        m_window.reset(); // before its file system goes
+    }
+
+    // A database another program has open is not opened beside it: at start
+    // the user is asked, and saying no ends the start without a database.
+    void databaseInUseAtStart()
+    {
+        QTemporaryDir tmp;
+        const QString data = tmp.filePath("Data/");
+        makeDatabase(data + "Default", 1);
+        DatabaseLock other;
+        QCOMPARE(other.lock(data + "Default"), DatabaseLock::Outcome::Locked);
+
+        MessageSeam::queueAnswer(MrNo);
+        m_window = makeWindow(data);
+        QVERIFY(!m_window->start());
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QVERIFY(!MessageSeam::log()[0].unexpected);
+        QVERIFY2(lastMessage().contains("\"Default\" is open in") &&
+                     lastMessage().contains(QString::number(QCoreApplication::applicationPid())) &&
+                     lastMessage().endsWith("Do you want to open another database?"),
+                 qPrintable(lastMessage()));
+        m_window.reset(); // ends without writing anything
+        QVERIFY(!QFileInfo::exists(m_config.filePath("config/Pithbook.ini")));
+    }
+
+    void switchToADatabaseInUse()
+    {
+        QTemporaryDir tmp;
+        const QString data = tmp.filePath("Data/");
+        makeDatabase(data + "Default", 1);
+        makeDatabase(data + "Other", 1);
+        DatabaseLock other;
+        QCOMPARE(other.lock(data + "Other"), DatabaseLock::Outcome::Locked);
+        m_window = makeWindow(data);
+        QVERIFY(m_window->start());
+        m_window->switchDatabase("Other");
+        QCOMPARE(m_window->session().CurrentDatabaseName(), QStringLiteral("Default"));
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QCOMPARE(MessageSeam::log()[0].kind, Warning);
+        QVERIFY(lastMessage().contains("\"Other\" is open in"));
+
+        other.unlock();
+        m_window->switchDatabase("Other");
+        QCOMPARE(m_window->session().CurrentDatabaseName(), QStringLiteral("Other"));
+        m_window.reset();
+    }
+};
+
+QTEST_MAIN(TestWindowSaves)
+#include "tst_windowsaves.moc"
