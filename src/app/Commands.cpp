@@ -1,7 +1,9 @@
 #include "Commands.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QIcon>
+#include <QMenu>
 #include <QWidget>
 
 #include <array>
@@ -66,6 +68,7 @@ const CommandInfo kCommands[] = {
     {Cmd::CopyQuoteText, "actCopyQuoteText", "Cop&y Quote Text to Clipboard", "", "copy-quote", "Copy quote text to clipboard"},
     {Cmd::ChangeIcon, "actChangeIcon", "Change icon of selected", "", "change-icon", "Change icon of selected"},
     {Cmd::MarkNormal, "actMarkNormal", "Mark as normal", "", "mark-normal", "Mark as normal"},
+    {Cmd::RateQuotes, "actRateQuotes", "Rated As", "", "", ""},
     {Cmd::Settings, "actSettings", "&Settings && Preferences", "Ctrl+T", "settings", "Settings and preferences"},
     {Cmd::HelpOnPithbook, "actHelpOnPithbook", "&Help on Pithbook", "F1", "help", ""},
     {Cmd::GettingStarted, "actGettingStarted", "&Getting Started", "", "getting-started", ""},
@@ -143,3 +146,51 @@ void CommandMap::refresh()
             it.value()->setEnabled(enabled);
     }
 }
+
+CommandMenu::CommandMenu(CommandMap& commands, QWidget* owner, const QString& objectName)
+    : QObject(owner), m_commands(commands), m_owner(owner), m_menu(new QMenu(owner))
+{
+    m_menu->setObjectName(objectName);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] {
+        m_commands.refresh();
+        for (const auto& [entry, command] : std::as_const(m_mirrors))
+            entry->setEnabled(command->isEnabled());
+    });
+    owner->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(owner, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        auto* scroll = qobject_cast<QAbstractScrollArea*>(m_owner);
+        m_menu->popup((scroll ? scroll->viewport() : m_owner)->mapToGlobal(pos));
+    });
+}
+
+QAction* CommandMenu::add(Cmd id, const QString& caption, const QString& key)
+{
+    QAction* command = m_commands.action(id);
+    QAction* entry = m_menu->addAction(command->icon(), caption);
+    entry->setObjectName(command->objectName() + QStringLiteral("Popup"));
+    connect(entry, &QAction::triggered, command, &QAction::trigger);
+    if (!key.isEmpty()) {
+        entry->setShortcut(QKeySequence(key));
+        entry->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_owner->addAction(entry);
+    }
+    // Keys and direct triggers work as long as the command does, menu open or not.
+    connect(command, &QAction::changed, entry, [entry, command] { entry->setEnabled(command->isEnabled()); });
+    entry->setEnabled(command->isEnabled());
+    m_mirrors.append(qMakePair(entry, command));
+    return entry;
+}
+
+QMenu* CommandMenu::addSubmenu(QMenu* submenu, Cmd followsId)
+{
+    QAction* command = m_commands.action(followsId);
+    if (submenu->icon().isNull())
+        submenu->setIcon(command->icon());
+    m_menu->addMenu(submenu);
+    m_mirrors.append(qMakePair(submenu->menuAction(), command));
+    return submenu;
+}
+
+void CommandMenu::addSeparator() { m_menu->addSeparator(); }
+
+void CommandMenu::addCancel() { m_menu->addAction(QStringLiteral("Cancel")); }

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QWidget;
 
 // Every command of the main window. The table in Commands.cpp gives each its
@@ -28,7 +29,7 @@ enum class Cmd {
     // Quotations
     QuoteAdd, QuoteEdit, QuoteDelete, QuoteFont, QuoteColor, QuoteRemoveStyle, QuoteRemoveColor,
     SelectAll, DeselectAll, RemoveAllQuotes, AdvancedSearch, FindFirst, FindNext, ClearHistory,
-    RandomQuote, CopyQuoteText, ChangeIcon, MarkNormal,
+    RandomQuote, CopyQuoteText, ChangeIcon, MarkNormal, RateQuotes,
     // Tools, Help
     Settings, HelpOnPithbook, GettingStarted, OtherProducts, SupportEmail, WebSite, About,
     // Tray
@@ -72,6 +73,33 @@ private:
     };
     QHash<Cmd, QAction*> m_actions;
     QHash<Cmd, Handler> m_handlers;
+};
+
+// A context menu whose entries have captions of their own and carry out
+// commands of the map. Every entry takes its command's enabled state when the
+// menu opens, so entries of commands not built yet are disabled, never inert.
+class CommandMenu : public QObject {
+    Q_OBJECT
+public:
+    // The menu opens on a right click in `owner` (on its viewport when it
+    // scrolls).
+    CommandMenu(CommandMap& commands, QWidget* owner, const QString& objectName);
+
+    QMenu* menu() const { return m_menu; }
+    // An entry for the command; with `key`, the key works while `owner` has
+    // the focus.
+    QAction* add(Cmd id, const QString& caption, const QString& key = QString());
+    // A submenu that is enabled as the command is.
+    QMenu* addSubmenu(QMenu* submenu, Cmd followsId);
+    void addSeparator();
+    // The closing "Cancel" entry, which only closes the menu.
+    void addCancel();
+
+private:
+    CommandMap& m_commands;
+    QWidget* m_owner;
+    QMenu* m_menu;
+    QList<QPair<QAction*, QAction*>> m_mirrors; // entry, command
 };
 
 inline size_t qHash(Cmd c, size_t seed = 0) { return ::qHash(int(c), seed); }

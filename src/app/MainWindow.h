@@ -106,6 +106,7 @@ private:
     void wireViewToggles();
     void wireBrowsing();
     void buildPreviewMenu();
+    void buildQuoteListMenu();
     void saveFoldersNow();
     void onFolderFocused(FolderNode* node);
     void onQuoteFocused(int row);

@@ -48,46 +48,63 @@ void TMain::wireBrowsing()
     m_commands.handle(Cmd::PreviewPrevious, [this] { stepQuote(-1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
     m_commands.handle(Cmd::PreviewNext, [this] { stepQuote(+1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
     buildPreviewMenu();
+    buildQuoteListMenu();
 }
 
 // The preview's own menu; entries whose commands come later stay disabled.
 void TMain::buildPreviewMenu()
 {
-    auto* menu = new QMenu(m_prve);
-    menu->setObjectName(QStringLiteral("menuPreview"));
-    struct Entry {
-        const char* caption;
-        const char* key;
-        Cmd cmd;
-    };
-    const Entry entries[] = {
-        {"Add a New Quote", "Ctrl+N", Cmd::QuoteAdd},
-        {"Edit Selected Quote Details", "Ctrl+E", Cmd::QuoteEdit},
-        {"Select All", "Ctrl+A", Cmd::PreviewSelectAll},
-        {"Copy Selected Text", "Ctrl+C", Cmd::PreviewCopySelected},
-        {"Copy Full Quote Text to Clipboard", "Shift+Ctrl+C", Cmd::PreviewCopyAll},
-        {"Change Font Size and Style of Quote", "", Cmd::QuoteFont},
-        {"Change Text Color...", "", Cmd::QuoteColor},
-        {"Remove Custom Color", "", Cmd::QuoteRemoveColor},
-    };
-    for (const Entry& e : entries) {
-        QAction* target = m_commands.action(e.cmd);
-        QAction* a = menu->addAction(target->icon(), QString::fromLatin1(e.caption));
-        if (*e.key) {
-            a->setShortcut(QKeySequence(QString::fromLatin1(e.key)));
-            a->setShortcutContext(Qt::WidgetShortcut);
-            m_prve->addAction(a);
-        }
-        connect(a, &QAction::triggered, target, &QAction::trigger);
-        connect(menu, &QMenu::aboutToShow, a, [a, target] { a->setEnabled(target->isEnabled()); });
-    }
+    auto* menu = new CommandMenu(m_commands, m_prve, QStringLiteral("menuPreview"));
+    menu->add(Cmd::QuoteAdd, QStringLiteral("Add a New Quote"), QStringLiteral("Ctrl+N"));
+    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"), QStringLiteral("Ctrl+E"));
+    menu->add(Cmd::PreviewSelectAll, QStringLiteral("Select All"), QStringLiteral("Ctrl+A"));
+    menu->add(Cmd::PreviewCopySelected, QStringLiteral("Copy Selected Text"), QStringLiteral("Ctrl+C"));
+    menu->add(Cmd::PreviewCopyAll, QStringLiteral("Copy Full Quote Text to Clipboard"), QStringLiteral("Shift+Ctrl+C"));
+    menu->add(Cmd::QuoteFont, QStringLiteral("Change Font Size and Style of Quote"));
+    menu->add(Cmd::QuoteColor, QStringLiteral("Change Text Color..."));
+    menu->add(Cmd::QuoteRemoveColor, QStringLiteral("Remove Custom Color"));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Cancel"));
-    m_prve->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_prve, &QWidget::customContextMenuRequested, this, [this, menu](const QPoint& pos) {
-        m_commands.refresh();
-        menu->popup(m_prve->viewport()->mapToGlobal(pos));
-    });
+    menu->addCancel();
+}
+
+// The quote list's menu; entries whose commands come later stay disabled.
+void TMain::buildQuoteListMenu()
+{
+    auto* menu = new CommandMenu(m_commands, m_vdt, QStringLiteral("menuQuoteList"));
+    menu->add(Cmd::QuoteAdd, QStringLiteral("Add a New Quote"), QStringLiteral("Ctrl+N"));
+    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"), QStringLiteral("Ctrl+E"));
+    menu->add(Cmd::QuoteDelete, QStringLiteral("Delete Selected Quote(s)"));
+    menu->addSeparator();
+    // The folder clipboard's entries are kept hidden; their keys work through the Edit menu.
+    for (const auto& [cmd, caption] : {std::pair{Cmd::Cut, "Cut"}, {Cmd::Copy, "Copy"}, {Cmd::Paste, "Paste"}})
+        menu->add(cmd, QString::fromLatin1(caption))->setVisible(false);
+    QMenu* icons = new QMenu(QStringLiteral("Change Icon of Selected"), menu->menu());
+    icons->setObjectName(QStringLiteral("menuQuoteIcons"));
+    icons->addAction(QStringLiteral("None"))->setData(-1);
+    icons->addSeparator();
+    for (int i = 1; i <= 20; ++i)
+        icons->addAction(QStringLiteral("Hot icon %1").arg(i))->setData(i);
+    menu->addSubmenu(icons, Cmd::ChangeIcon);
+    menu->add(Cmd::MarkNormal, QStringLiteral("Mark as No Icon"));
+    QMenu* ratings = new QMenu(QStringLiteral("Rated As"), menu->menu());
+    ratings->setObjectName(QStringLiteral("menuQuoteRatings"));
+    ratings->addAction(QStringLiteral("Unrated"))->setData(-1);
+    ratings->addSeparator();
+    for (int r = 0; r <= 100; r += 10)
+        ratings->addAction(QStringLiteral("%1%").arg(r))->setData(r);
+    menu->addSubmenu(ratings, Cmd::RateQuotes);
+    menu->addSeparator();
+    menu->add(Cmd::QuoteFont, QStringLiteral("Change Font Size and Style of Quote"));
+    menu->add(Cmd::QuoteColor, QStringLiteral("Change Text Color..."));
+    menu->add(Cmd::QuoteRemoveColor, QStringLiteral("Remove Custom Color"));
+    menu->add(Cmd::QuoteRemoveStyle, QStringLiteral("Remove Font Style"));
+    menu->addSeparator();
+    menu->add(Cmd::SelectAll, QStringLiteral("Select All"));
+    menu->add(Cmd::DeselectAll, QStringLiteral("Deselect All"));
+    menu->addSeparator();
+    menu->add(Cmd::CopyQuoteText, QStringLiteral("Copy Quote Text to Clipboard"));
+    menu->addSeparator();
+    menu->addCancel();
 }
 
 void TMain::saveFoldersNow()

@@ -181,47 +181,21 @@ void NavigatorController::attachMarkers()
 
 void NavigatorController::buildContextMenu()
 {
-    m_contextMenu = new QMenu(m_vst);
-    m_contextMenu->setObjectName(QStringLiteral("menuNavigatorPopup"));
-    // Entries of their own captions that trigger the commands; their enabled
-    // state is copied when the menu opens.
-    auto mirrors = std::make_shared<std::vector<std::pair<QAction*, QAction*>>>();
-    auto entry = [this, mirrors](Cmd cmd, const char* caption) {
-        QAction* real = m_commands.action(cmd);
-        QAction* twin = m_contextMenu->addAction(real->icon(), QString::fromLatin1(caption));
-        twin->setObjectName(real->objectName() + QStringLiteral("Popup"));
-        connect(twin, &QAction::triggered, real, &QAction::trigger);
-        mirrors->emplace_back(twin, real);
-    };
-    entry(Cmd::FolderAdd, "New Folder");
-    entry(Cmd::SubfolderAdd, "New Subfolder");
-    entry(Cmd::FolderRename, "Rename Folder");
-    m_contextMenu->addSeparator();
-    entry(Cmd::FolderDelete, "Delete Folder");
-    m_contextMenu->addSeparator();
-    entry(Cmd::Cut, "Cut");
-    entry(Cmd::Copy, "Copy");
-    entry(Cmd::Paste, "Paste");
-    m_contextMenu->addSeparator();
-    QMenu* icons = buildIconMenu(m_contextMenu, [this](int image) { setFolderIcon(image); });
-    icons->setIcon(m_commands.action(Cmd::FolderIcon)->icon());
-    m_contextMenu->addMenu(icons);
-    mirrors->emplace_back(icons->menuAction(), m_commands.action(Cmd::FolderIcon));
-    QMenu* flags = buildFlagMenu(m_contextMenu, [this](int flag) { setFolderFlag(flag); });
-    flags->setIcon(m_commands.action(Cmd::FolderFlag)->icon());
-    m_contextMenu->addMenu(flags);
-    mirrors->emplace_back(flags->menuAction(), m_commands.action(Cmd::FolderFlag));
-    entry(Cmd::FolderColor, "Change Folder Text Color...");
-
-    connect(m_contextMenu, &QMenu::aboutToShow, this, [this, mirrors] {
-        m_commands.refresh();
-        for (auto& [twin, real] : *mirrors)
-            twin->setEnabled(real->isEnabled());
-    });
-    m_vst->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_vst, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        m_contextMenu->popup(m_vst->viewport()->mapToGlobal(pos));
-    });
+    auto* menu = new CommandMenu(m_commands, m_vst, QStringLiteral("menuNavigatorPopup"));
+    m_contextMenu = menu->menu();
+    menu->add(Cmd::FolderAdd, QStringLiteral("New Folder"));
+    menu->add(Cmd::SubfolderAdd, QStringLiteral("New Subfolder"));
+    menu->add(Cmd::FolderRename, QStringLiteral("Rename Folder"));
+    menu->addSeparator();
+    menu->add(Cmd::FolderDelete, QStringLiteral("Delete Folder"));
+    menu->addSeparator();
+    menu->add(Cmd::Cut, QStringLiteral("Cut"));
+    menu->add(Cmd::Copy, QStringLiteral("Copy"));
+    menu->add(Cmd::Paste, QStringLiteral("Paste"));
+    menu->addSeparator();
+    menu->addSubmenu(buildIconMenu(m_contextMenu, [this](int image) { setFolderIcon(image); }), Cmd::FolderIcon);
+    menu->addSubmenu(buildFlagMenu(m_contextMenu, [this](int flag) { setFolderFlag(flag); }), Cmd::FolderFlag);
+    menu->add(Cmd::FolderColor, QStringLiteral("Change Folder Text Color..."));
 }
 
 // ---- focus ------------------------------------------------------------------------------
