@@ -18,6 +18,7 @@ class FolderTreeModel;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressDialog;
 class QSplitter;
 class QStackedWidget;
 class QSystemTrayIcon;
@@ -84,6 +85,8 @@ public:
     // The Open dialog; the chosen name, empty when cancelled.
     QString chooseDatabase();
     void showInUse(const QString& name, const QString& holder);
+    // Shown while a large database is read.
+    void showLoadProgress(qint64 done, qint64 total);
     bool saveDatabase();
 
 protected:
@@ -137,6 +140,8 @@ private:
     QTimer* m_idleRefresh = nullptr;
     bool m_refreshing = false;
     bool m_firstShow = true;
+    bool m_closeWhenOpened = false;
+    QPointer<QProgressDialog> m_loadProgress;
     bool m_closing = false;
     bool m_startHidden = false;
     QStringList m_pendingMessages;

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QSystemTrayIcon>
@@ -45,6 +46,7 @@ void TMain::wireCommands()
         m_folderModel->setDatabase(nullptr, QString());
         m_authorModel->rebuild(nullptr);
     });
+    m_session.setLoadProgress([this](qint64 done, qint64 total) { showLoadProgress(done, total); });
     c.handle(Cmd::CreateDatabase, [this] { createDatabase(); });
     c.handle(Cmd::OpenDatabase, [this] { openDatabase(); });
     c.handle(Cmd::Save, [this] { saveDatabase(); });
@@ -130,8 +132,31 @@ void TMain::showLoadProblems(const DatabaseLoadReport& report)
         MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
 
+void TMain::showLoadProgress(qint64 done, qint64 total)
+{
+    constexpr qint64 kWorthShowing = 32 << 20; // smaller databases open in a blink
+    if (total < kWorthShowing)
+        return;
+    if (!m_loadProgress) {
+        m_loadProgress = new QProgressDialog(this);
+        m_loadProgress->setObjectName(QStringLiteral("loadProgress"));
+        m_loadProgress->setWindowTitle(QStringLiteral("Pithbook"));
+        m_loadProgress->setLabelText(
+            QStringLiteral("Opening the database \"%1\"...").arg(m_session.CurrentDatabaseName()));
+        m_loadProgress->setCancelButton(nullptr);
+        m_loadProgress->setRange(0, 1000);
+        m_loadProgress->setMinimumDuration(0);
+        m_loadProgress->setWindowModality(Qt::ApplicationModal);
+    }
+    // A modal progress dialog keeps the window painted while it advances.
+    m_loadProgress->setValue(int(done * 1000 / std::max<qint64>(total, 1)));
+}
+
 void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
 {
+    delete m_loadProgress;
+    if (m_closeWhenOpened) // a close asked for while the database was being read
+        QTimer::singleShot(0, this, &QWidget::close);
     m_viewState = ViewState{};
     m_authorModel->setBoldName(QString());
     m_vdt->quoteModel()->setDatabase(&m_session.db());
@@ -299,6 +324,12 @@ void TMain::saveForSessionEnd()
 
 void TMain::closeEvent(QCloseEvent* event)
 {
+    if (m_session.isLoading()) {
+        // Half-read records must never be saved: the close comes once they are in.
+        m_closeWhenOpened = true;
+        event->ignore();
+        return;
+    }
     if (!saveAll()) {
         event->ignore(); // nothing is lost: the window stays open
         return;

@@ -193,7 +193,7 @@ QStringList DatabaseLoadReport::messages() const
     return out;
 }
 
-DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies)
+DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies, const LoadProgress& progress)
 {
     DatabaseLoadReport report;
     db.clear();
@@ -202,7 +202,7 @@ DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCop
         db.buildDefaultTree();
         report.defaultTree = true;
     }
-    report.quotes = LoadQuotes(dbDir, db.quotes);
+    report.quotes = LoadQuotes(dbDir, db.quotes, progress);
     report.authors = LoadAuthors(dbDir, db.authors);
     if (report.defaultTree) {
         // The folders are lost, but the quotations still name them: new

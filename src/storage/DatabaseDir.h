@@ -74,7 +74,9 @@ struct DatabaseLoadReport {
 // When the folder file cannot be read the default tree takes its place. With
 // `keepCopies`, a file that could not be read whole is first copied beside
 // itself, so that the next save cannot lose it.
-DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies = true);
+// `progress` hears how far the quotes file, by far the largest, has been read.
+DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies = true,
+                                const LoadProgress& progress = {});
 
 // Writes folders, quotes and authors in that order, but for the files in
 // `leaveAlone`; stops at the first failure.

@@ -128,7 +128,7 @@ private:
 
 // ---- quotes ---------------------------------------------------------------------
 
-FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out)
+FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress& progress)
 {
     FileReport r;
     r.fileSize = bytes.size();
@@ -149,7 +149,13 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out)
     list.reserve(std::size_t(std::max<qint64>(0, (bytes.size() - headerSize) / (recordSize + 64))));
     int longTexts = 0;
     qint64 pos = headerSize;
+    constexpr qint64 kProgressStep = 8 << 20;
+    qint64 nextProgress = kProgressStep;
     while (pos < bytes.size()) {
+        if (progress && pos >= nextProgress) {
+            progress(pos, bytes.size());
+            nextProgress = pos + kProgressStep;
+        }
         const qint64 available = bytes.size() - pos;
         if (available < recordSize)
             r.problems << QStringLiteral("The last quotation is cut short (%1 of %2 bytes).")
@@ -557,9 +563,9 @@ SaveResult saveFile(const QString& dbDir, DbFile which, const std::function<void
 
 } // namespace
 
-FileReport LoadQuotes(const QString& dbDir, QuoteList& out)
+FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress)
 {
-    return loadFile(dbDir, DbFile::Quotes, [&out](QByteArrayView b) { return ParseQuotes(b, out); });
+    return loadFile(dbDir, DbFile::Quotes, [&](QByteArrayView b) { return ParseQuotes(b, out, progress); });
 }
 
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out)

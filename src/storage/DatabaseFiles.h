@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The three database files (quotes, authors, folder tree) and the folder node
 // transfer record. Parsers work on the bytes of a whole file, so they can be
 // driven directly by tests and fuzzers; loaders and savers add the file system.
@@ -43,9 +45,12 @@ struct FileReport {
 
 // ---- parsing and serialising -------------------------------------------------
 
+// Told now and then how far a long read has come, in bytes of the file.
+using LoadProgress = std::function<void(qint64 done, qint64 total)>;
+
 // On success (state Read) `out` is replaced by the file's records; otherwise
 // it is left alone.
-FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out);
+FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress& progress = {});
 FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out);
 // Rebuilds `tree` from the level of each record and sets `nextFolderId`.
 FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& nextFolderId);
@@ -69,7 +74,7 @@ bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out);
 QString DatabaseFilePath(const QString& dbDir, DbFile file);
 QString CanonicalFileName(DbFile file);
 
-FileReport LoadQuotes(const QString& dbDir, QuoteList& out);
+FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress = {});
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out);
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId);
 

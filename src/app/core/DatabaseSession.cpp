@@ -11,7 +11,9 @@ DatabaseSession::DatabaseSession(const QString& dataDir) : m_dataDir(dataDir)
 
 DatabaseLoadReport DatabaseSession::load()
 {
-    DatabaseLoadReport report = LoadDatabase(directory(), m_db);
+    m_loading = true;
+    DatabaseLoadReport report = LoadDatabase(directory(), m_db, true, m_progress);
+    m_loading = false;
     m_leaveAlone = report.filesToLeaveAlone();
     m_size = ScanDirectory(directory()).totalSize;
     return report;
@@ -55,8 +57,17 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     return result;
 }
 
+namespace {
+SaveResult notWhileLoading(const QString& path)
+{
+    return SaveResult{SaveResult::State::Failed, path, QStringLiteral("the database is still being opened")};
+}
+} // namespace
+
 SaveResult DatabaseSession::SaveDatabase()
 {
+    if (m_loading)
+        return notWhileLoading(directory());
     // A database directory removed while the program ran is made again, so
     // that the save does not silently write nothing.
     QDir().mkpath(directory());
@@ -65,6 +76,8 @@ SaveResult DatabaseSession::SaveDatabase()
 
 SaveResult DatabaseSession::saveFolders()
 {
+    if (m_loading)
+        return notWhileLoading(directory());
     if (m_leaveAlone.contains(DbFile::Folders))
         return SaveResult{SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
     QDir().mkpath(directory());

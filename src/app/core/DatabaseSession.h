@@ -75,6 +75,10 @@ public:
     // Called just before the open database's records are replaced (another
     // database opened or created), so views can let go of them first.
     void setBeforeReplace(std::function<void()> f) { m_beforeReplace = std::move(f); }
+    // Told how far a database being opened has been read (see LoadDatabase).
+    // While it is told, the records are half read: nothing may be saved.
+    void setLoadProgress(LoadProgress f) { m_progress = std::move(f); }
+    bool isLoading() const { return m_loading; }
 
     bool isOpen(const QString& name) const { return name.compare(m_name, Qt::CaseInsensitive) == 0; }
 
@@ -93,4 +97,6 @@ private:
     DatabaseLock m_lock;
     DbFileSet m_leaveAlone;
     std::function<void()> m_beforeReplace;
+    LoadProgress m_progress;
+    bool m_loading = false;
 };

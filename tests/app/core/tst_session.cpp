@@ -256,6 +256,40 @@ private Q_SLOTS:
         QCOMPARE(session.DatabaseSize(), files);
     }
 
+    // A large database tells how far it has been read; what is half read is
+    // never saved, whatever asks for a save meanwhile (a signal, the tray).
+    void progressWhileOpeningAndNoSaveMeanwhile()
+    {
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("Data/Default");
+        QDir().mkpath(dir);
+        Database db;
+        db.buildDefaultTree();
+        for (int i = 0; i < 20000; ++i) // about 21 MB
+            db.quotes.push_back(quoteWith(QByteArray(500, 'q')));
+        QVERIFY(SaveDatabase(dir, db).ok());
+        const auto before = directoryContents(dir);
+
+        DatabaseSession session(tmp.filePath("Data"));
+        QList<qint64> seen;
+        bool savedMeanwhile = true;
+        session.setLoadProgress([&](qint64 done, qint64 total) {
+            QCOMPARE(total, QFileInfo(dir + "/Quotes.pbd").size());
+            seen << done;
+            QVERIFY(session.isLoading());
+            savedMeanwhile = session.SaveDatabase().ok() || session.saveFolders().ok();
+        });
+        QVERIFY(session.startUp("Default").opened);
+        QVERIFY(!session.isLoading());
+        QCOMPARE(seen.size(), 2); // every 8 MB
+        QVERIFY(seen[0] > 0 && seen[0] < seen[1]);
+        QVERIFY(!savedMeanwhile);
+        QCOMPARE(session.db().quotes.size(), std::size_t(20000));
+        auto after = directoryContents(dir);
+        after.remove(DatabaseLock::FileName);
+        QCOMPARE(after, before);
+    }
+
     // The settings name the database; a name that would leave the data
     // directory is not followed.
     void nameFromSettingsIsChecked_data()
