@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Commands.h"
+#include "PartContext.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/ViewState.h"
 
@@ -108,6 +109,7 @@ private:
     void wireCommands();
     void wireViewToggles();
     void wireBrowsing();
+    PartContext partContext() { return PartContext{m_session, *m_settings, m_viewState, m_commands}; }
     void buildPreviewMenu();
     void buildQuoteListMenu();
     void saveFoldersNow();

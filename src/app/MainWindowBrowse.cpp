@@ -20,7 +20,7 @@
 
 void TMain::wireBrowsing()
 {
-    m_navigator = new NavigatorController(m_vst, m_folderModel, m_session, *m_settings, m_viewState, m_commands,
+    m_navigator = new NavigatorController(m_vst, m_folderModel, partContext(),
                                           [this] { saveFoldersNow(); }, this);
     connect(m_navigator, &NavigatorController::folderFocused, this, &TMain::onFolderFocused);
     connect(m_navigator, &NavigatorController::treeChanged, this, &TMain::scheduleRefresh);

@@ -1,6 +1,7 @@
 // The main window's commands that belong to the shell: databases, help,
 // view toggles, the Tools menu, the tray icon, and the orderly end.
 
+#include "Ask.h"
 #include "BuildInfo.h"
 #include "DatabaseDialogs.h"
 #include "HelpWindow.h"
@@ -185,7 +186,7 @@ void TMain::createDatabase()
             return false;
         },
         this);
-    if (form.exec() != QDialog::Accepted)
+    if (Ask::exec(form) != QDialog::Accepted)
         return;
     const DatabaseSession::CreateResult r = m_session.createDatabase(form.name());
     switch (r.outcome) {
@@ -220,7 +221,7 @@ QString TMain::chooseDatabase()
         place.write = [store, subkey](const QString& name, int v) { store->writeSubkeyInt(subkey, name, v); };
     }
     TfChooseDB dialog(m_session.listDatabases(), place, this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (Ask::exec(dialog) != QDialog::Accepted)
         return QString();
     return dialog.chosenName();
 }
@@ -463,5 +464,5 @@ void TMain::showAbout()
                        "your own.<br><br>%1<br>Support: %2")
             .arg(QStringLiteral(PITHBOOK_SLOGAN), QStringLiteral(PITHBOOK_SUPPORT_EMAIL)));
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    Ask::exec(box);
 }

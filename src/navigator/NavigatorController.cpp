@@ -3,7 +3,9 @@
 #include "FolderRules.h"
 #include "FolderTreeDelegate.h"
 #include "FolderTreeModel.h"
+#include "app/Ask.h"
 #include "app/Commands.h"
+#include "app/PartContext.h"
 #include "app/MessageDialog.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/Settings.h"
@@ -12,7 +14,6 @@
 #include "storage/Win1252.h"
 
 #include <QAction>
-#include <QColorDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,19 +43,12 @@ bool isKey(const QKeyEvent* e, int key, Qt::KeyboardModifiers modifiers)
 }
 } // namespace
 
-NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
-                                         DatabaseSession& session, PithbookSettings& settings,
-                                         ViewState& view, CommandMap& commands,
+NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model, const PartContext& context,
                                          FolderWriter writeFolders, QObject* parent)
-    : QObject(parent ? parent : vst), m_vst(vst), m_model(model), m_session(session),
-      m_settings(settings), m_view(view), m_commands(commands),
+    : QObject(parent ? parent : vst), m_vst(vst), m_model(model), m_session(context.session),
+      m_settings(context.settings), m_view(context.view), m_commands(context.commands),
       m_writeFolders(std::move(writeFolders))
 {
-    m_chooseColor = [](const QColor& initial, QWidget* owner) -> std::optional<QColor> {
-        const QColor c = QColorDialog::getColor(initial, owner);
-        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
-    };
-
     m_vst->setSelectionMode(QAbstractItemView::SingleSelection);
     m_vst->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_delegate = new FolderTreeDelegate(m_view, m_vst);
@@ -453,11 +447,11 @@ void NavigatorController::setFolderFlag(int flag)
 void NavigatorController::chooseFolderColor()
 {
     FolderNode* node = focusedFolder();
-    if (!node || !m_chooseColor)
+    if (!node)
         return;
     const QColor initial =
         FolderTextColor(node->data().TextColor, m_vst->palette().color(QPalette::Text));
-    const std::optional<QColor> chosen = m_chooseColor(initial, m_vst->window());
+    const std::optional<QColor> chosen = Ask::color(initial, m_vst->window());
     if (!chosen || !chosen->isValid())
         return;
     const QColor c = chosen->toRgb();

@@ -17,6 +17,7 @@ class FolderNode;
 class FolderTree;
 class FolderTreeDelegate;
 class FolderTreeModel;
+struct PartContext;
 class QModelIndex;
 class QTreeView;
 class QWidget;
@@ -34,12 +35,7 @@ class NavigatorController : public QObject
 public:
     // Writes the folder file; the window's version reports a failure itself.
     using FolderWriter = std::function<void()>;
-    // Asks for a colour; nothing when the user cancels.
-    using ColorChooser =
-        std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)>;
-
-    NavigatorController(QTreeView* vst, FolderTreeModel* model, DatabaseSession& session,
-                        PithbookSettings& settings, ViewState& view, CommandMap& commands,
+    NavigatorController(QTreeView* vst, FolderTreeModel* model, const PartContext& context,
                         FolderWriter writeFolders, QObject* parent = nullptr);
 
     FolderNode* focusedFolder() const;
@@ -75,9 +71,6 @@ public:
     // Builds the icon and flag menus; each item carries its image number.
     static QMenu* buildIconMenu(QWidget* parent, const std::function<void(int)>& choose);
     static QMenu* buildFlagMenu(QWidget* parent, const std::function<void(int)>& choose);
-
-    // Test seam for the colour dialog.
-    void setColorChooser(ColorChooser chooser) { m_chooseColor = std::move(chooser); }
 
 Q_SIGNALS:
     // The focused folder changed (or was focused again); node may be the root.
@@ -116,7 +109,6 @@ private:
     ViewState& m_view;
     CommandMap& m_commands;
     FolderWriter m_writeFolders;
-    ColorChooser m_chooseColor;
     FolderTreeDelegate* m_delegate = nullptr;
     QPointer<QMenu> m_iconMenu;
     QPointer<QMenu> m_flagMenu;

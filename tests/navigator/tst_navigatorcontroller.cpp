@@ -1,4 +1,6 @@
+#include "app/Ask.h"
 #include "app/Commands.h"
+#include "app/PartContext.h"
 #include "app/MessageDialog.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/Settings.h"
@@ -71,7 +73,7 @@ struct Harness {
             model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         session.db().buildDefaultTree();
         QDir().mkpath(session.directory());
-        nav = new NavigatorController(vst, model, session, settings, view, *commands, [this] {
+        nav = new NavigatorController(vst, model, PartContext{session, settings, view, *commands}, [this] {
             ++writes;
             SaveFolders(session.directory(), session.db().folders);
         });
@@ -192,6 +194,9 @@ private Q_SLOTS:
     {
         h.reset();
         MessageSeam::reset();
+        const bool unasked = AskSeam::hasPending();
+        AskSeam::reset();
+        QVERIFY(!unasked); // every queued answer was asked for
     }
 
     void modelShowsTheFolders()
@@ -549,8 +554,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, command);
         h->settings.WarnIfDeleting = false;
-        h->nav->setColorChooser(
-            [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(10, 20, 30)); });
+        if (command == "color")
+            AskSeam::queueColor(QColor(10, 20, 30));
         h->start("Folder 1");
         if (command == "add")
             h->nav->addFolder();
@@ -622,16 +627,13 @@ private Q_SLOTS:
         h->nav->setFolderFlag(2);
         QCOMPARE(h->root()->data().FlagMarker, 2);
 
-        QColor offered;
-        h->nav->setColorChooser([&offered](const QColor& initial, QWidget*) {
-            offered = initial;
-            return std::optional<QColor>(QColor(255, 0, 0));
-        });
+        AskSeam::queueColor(QColor(255, 0, 0));
         h->commands->action(Cmd::FolderColor)->trigger();
         QCOMPARE(h->root()->data().TextColor, 0x0000FF);
-        QCOMPARE(offered, h->vst->palette().color(QPalette::Text)); // no colour yet: the normal one
+        // No colour yet: the normal one is offered.
+        QCOMPARE(AskSeam::lastInitial().value<QColor>(), h->vst->palette().color(QPalette::Text));
         h->db().TreeModified = false;
-        h->nav->setColorChooser([](const QColor&, QWidget*) { return std::optional<QColor>(); });
+        AskSeam::queueColor(std::nullopt);
         h->nav->chooseFolderColor();
         QCOMPARE(h->root()->data().TextColor, 0x0000FF);
         QVERIFY(!h->db().TreeModified);
