@@ -41,12 +41,10 @@ void TMain::wireCommands()
 {
     CommandMap& c = m_commands;
     // The views let go of the records before another database replaces them.
-    m_session.setBeforeReplace([this] {
-        m_viewState = ViewState{};
-        m_vdt->quoteModel()->setDatabase(nullptr);
-        m_folderModel->setDatabase(nullptr, QString());
-        m_authorModel->rebuild(nullptr);
-    });
+    m_vdt->quoteModel()->follow(m_session);
+    m_folderModel->follow(m_session);
+    m_authorModel->follow(m_session);
+    connect(&m_session, &DatabaseSession::aboutToReplace, this, [this] { m_viewState = ViewState{}; });
     m_session.setLoadProgress([this](qint64 done, qint64 total) { showLoadProgress(done, total); });
     c.handle(Cmd::CreateDatabase, [this] { createDatabase(); });
     c.handle(Cmd::OpenDatabase, [this] { openDatabase(); });
@@ -158,11 +156,9 @@ void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
     delete m_loadProgress;
     if (m_closeWhenOpened) // a close asked for while the database was being read
         QTimer::singleShot(0, this, &QWidget::close);
+    // The models follow the session; the views start at their tops.
     m_viewState = ViewState{};
     m_authorModel->setBoldName(QString());
-    m_vdt->quoteModel()->setDatabase(&m_session.db());
-    m_folderModel->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
-    m_authorModel->rebuild(&m_session.db());
     m_vstAuthors->scrollToTop();
     m_navigator->reloadTree();
     // The root is focused, which shows the welcome panel.

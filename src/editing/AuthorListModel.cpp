@@ -1,5 +1,7 @@
 #include "AuthorListModel.h"
 
+#include "app/core/DatabaseSession.h"
+
 #include "storage/Win1252.h"
 
 #include <QFont>
@@ -105,4 +107,11 @@ void AuthorListModel::sort(int column, Qt::SortOrder order)
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
+}
+
+void AuthorListModel::follow(const DatabaseSession& session)
+{
+    connect(&session, &DatabaseSession::aboutToReplace, this, [this] { rebuild(nullptr); });
+    connect(&session, &DatabaseSession::replaced, this, [this, &session] { rebuild(&session.db()); });
+    connect(&session, &DatabaseSession::authorsChanged, this, [this, &session] { rebuild(&session.db()); });
 }

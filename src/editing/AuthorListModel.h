@@ -6,6 +6,8 @@
 
 #include <vector>
 
+class DatabaseSession;
+
 // The author pane's model: one row per live author (an index into AuthorList),
 // with the display name and the number of quotations as last counted.
 class AuthorListModel : public QAbstractTableModel {
@@ -16,6 +18,9 @@ public:
 
     explicit AuthorListModel(QObject* parent = nullptr);
 
+    // Shows the session's authors from now on, whatever database it opens
+    // and whenever its authors change.
+    void follow(const DatabaseSession& session);
     // Rows for every live author in list order, then sorted by `column`.
     void rebuild(const Database* db, int sortColumn = NameColumn, Qt::SortOrder order = Qt::AscendingOrder);
     int authorIndex(int row) const;

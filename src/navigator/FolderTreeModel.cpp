@@ -1,5 +1,7 @@
 #include "FolderTreeModel.h"
 
+#include "app/core/DatabaseSession.h"
+
 #include "FolderRules.h"
 
 #include <QColor>
@@ -233,4 +235,12 @@ void FolderTreeModel::sortTree(bool autoSort)
         after << indexOf(n);
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
+}
+
+void FolderTreeModel::follow(DatabaseSession& session)
+{
+    connect(&session, &DatabaseSession::aboutToReplace, this, [this] { setDatabase(nullptr, QString()); });
+    connect(&session, &DatabaseSession::replaced, this,
+            [this, &session] { setDatabase(&session.db(), session.CurrentDatabaseName()); });
+    connect(&session, &DatabaseSession::foldersChanged, this, [this] { reset(); });
 }

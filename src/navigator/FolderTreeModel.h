@@ -1,5 +1,7 @@
 #pragma once
 
+class DatabaseSession;
+
 #include "storage/Database.h"
 
 #include <QAbstractItemModel>
@@ -29,6 +31,8 @@ public:
 
     explicit FolderTreeModel(QObject* parent = nullptr);
 
+    // Shows the session's folder tree from now on, whatever database it opens.
+    void follow(DatabaseSession& session);
     // The tree shown; call reset() after it was replaced or rebuilt.
     void setDatabase(Database* db, const QString& databaseName);
     void setDatabaseName(const QString& name);

@@ -1,5 +1,7 @@
 #include "QuoteListModel.h"
 
+#include "app/core/DatabaseSession.h"
+
 #include "app/core/Utilities.h"
 #include "storage/Win1252.h"
 
@@ -503,4 +505,10 @@ Qt::ItemFlags QuoteListModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+}
+
+void QuoteListModel::follow(const DatabaseSession& session)
+{
+    connect(&session, &DatabaseSession::aboutToReplace, this, [this] { setDatabase(nullptr); });
+    connect(&session, &DatabaseSession::replaced, this, [this, &session] { setDatabase(&session.db()); });
 }

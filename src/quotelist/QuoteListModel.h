@@ -1,5 +1,7 @@
 #pragma once
 
+class DatabaseSession;
+
 #include "storage/Database.h"
 
 #include <QAbstractTableModel>
@@ -73,6 +75,9 @@ public:
 
     explicit QuoteListModel(QObject* parent = nullptr);
 
+    // Points into the session's database from now on; another database
+    // empties the list.
+    void follow(const DatabaseSession& session);
     // The database the rows point into; setting one empties the list.
     void setDatabase(const Database* db);
     const Database* database() const { return m_db; }

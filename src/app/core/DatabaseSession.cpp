@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-DatabaseSession::DatabaseSession(const QString& dataDir) : m_dataDir(dataDir)
+DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent) : QObject(parent), m_dataDir(dataDir)
 {
     if (!m_dataDir.endsWith(QLatin1Char('/')))
         m_dataDir += QLatin1Char('/');
@@ -45,8 +45,7 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     DatabaseLock lock;
     if (!lockDatabase(wanted, lock, result.holder))
         return result;
-    if (m_beforeReplace)
-        m_beforeReplace();
+    Q_EMIT aboutToReplace();
     m_lock = std::move(lock);
     m_name = wanted;
     // Whatever files the directory holds are read, even without a quotes
@@ -54,6 +53,7 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     // by an empty default at the next save. Missing files read as empty.
     result.report = load();
     result.opened = true;
+    Q_EMIT replaced();
     return result;
 }
 
@@ -105,11 +105,11 @@ DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& nam
         result.outcome = SwitchOutcome::SaveFailed;
         return result;
     }
-    if (m_beforeReplace)
-        m_beforeReplace();
+    Q_EMIT aboutToReplace();
     m_lock = std::move(lock);
     m_name = name;
     result.report = load();
+    Q_EMIT replaced();
     return result;
 }
 
@@ -136,8 +136,7 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
         result.outcome = CreateOutcome::InUse;
         return result;
     }
-    if (m_beforeReplace)
-        m_beforeReplace();
+    Q_EMIT aboutToReplace();
     m_lock = std::move(lock);
     m_name = trimmed;
     m_size = 0;
@@ -145,5 +144,6 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
     m_db.clear();
     m_db.buildDefaultTree();
     m_db.TreeModified = false;
+    Q_EMIT replaced();
     return result;
 }

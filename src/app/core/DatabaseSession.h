@@ -3,18 +3,22 @@
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
 
 // The open database of the running program: which one it is, where it lives,
 // and the rules for opening, creating, switching and saving. The main window
-// owns one and turns its results into messages and view updates.
-class DatabaseSession {
+// owns one and turns its results into messages. It announces when its
+// database is replaced and, through the parts that change them, when its
+// quotations, authors or folders changed; models and views subscribe.
+class DatabaseSession : public QObject {
+    Q_OBJECT
 public:
     static constexpr const char* DefaultName = "Default";
 
-    explicit DatabaseSession(const QString& dataDir);
+    explicit DatabaseSession(const QString& dataDir, QObject* parent = nullptr);
 
     Database& db() { return m_db; }
     const Database& db() const { return m_db; }
@@ -72,9 +76,10 @@ public:
     {
         return ListDatabases(m_dataDir, plainOnly);
     }
-    // Called just before the open database's records are replaced (another
-    // database opened or created), so views can let go of them first.
-    void setBeforeReplace(std::function<void()> f) { m_beforeReplace = std::move(f); }
+    // A part that changed the records tells everyone else through these.
+    void announceQuotesChanged() { Q_EMIT quotesChanged(); }
+    void announceAuthorsChanged() { Q_EMIT authorsChanged(); }
+    void announceFoldersChanged() { Q_EMIT foldersChanged(); }
     // Told how far a database being opened has been read (see LoadDatabase).
     // While it is told, the records are half read: nothing may be saved.
     void setLoadProgress(LoadProgress f) { m_progress = std::move(f); }
@@ -84,6 +89,16 @@ public:
 
     // The files the next saves leave alone (see SaveDatabase).
     DbFileSet filesLeftAlone() const { return m_leaveAlone; }
+
+Q_SIGNALS:
+    // Just before the open database's records are replaced (another database
+    // opened or created): views let go of them.
+    void aboutToReplace();
+    // Another database is open now (its records may be those of a new one).
+    void replaced();
+    void quotesChanged();
+    void authorsChanged();
+    void foldersChanged();
 
 private:
     DatabaseLoadReport load();
@@ -96,7 +111,6 @@ private:
     qint64 m_size = 0;
     DatabaseLock m_lock;
     DbFileSet m_leaveAlone;
-    std::function<void()> m_beforeReplace;
     LoadProgress m_progress;
     bool m_loading = false;
 };

@@ -89,7 +89,7 @@ private Q_SLOTS:
         session.startUp("Default");
         int released = 0;
         std::size_t quotesWhenReleased = 99;
-        session.setBeforeReplace([&] {
+        QObject::connect(&session, &DatabaseSession::aboutToReplace, [&] {
             ++released;
             quotesWhenReleased = session.db().quotes.size();
         });
