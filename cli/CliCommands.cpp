@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "JsonWriter.h"
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
 #include "storage/TDateTime.h"
@@ -65,94 +66,105 @@ bool reportLoad(const DatabaseLoadReport& report, QTextStream& err)
     return readable;
 }
 
-// One folder's own fields, without its children.
-QJsonObject folderFields(const FolderNode* n, int depth)
+// One folder's fields; its children follow under "children".
+void writeFolderFields(JsonWriter& w, const FolderNode* n, int depth)
 {
     const TFolderNodeData& d = n->data();
-    return QJsonObject{{QStringLiteral("FolderId"), d.FolderId},
-                       {QStringLiteral("Name"), d.Name.text()},
-                       {QStringLiteral("Level"), depth},
-                       {QStringLiteral("Expanded"), n->isExpanded()},
-                       {QStringLiteral("QuoteCount"), d.QuoteCount},
-                       {QStringLiteral("FlagMarker"), d.FlagMarker},
-                       {QStringLiteral("IconIndex"), d.IconIndex},
-                       {QStringLiteral("TextColor"), d.TextColor}};
+    w.key("Expanded"), w.value(n->isExpanded());
+    w.key("FlagMarker"), w.value(qint64(d.FlagMarker));
+    w.key("FolderId"), w.value(qint64(d.FolderId));
+    w.key("IconIndex"), w.value(qint64(d.IconIndex));
+    w.key("Level"), w.value(qint64(depth));
+    w.key("Name"), w.value1252(d.Name.view());
+    w.key("QuoteCount"), w.value(qint64(d.QuoteCount));
+    w.key("TextColor"), w.value(qint64(d.TextColor));
 }
 
 // The folder tree as nested JSON, written without recursion: a damaged file
 // can hold a chain of folders far deeper than any call stack.
-QByteArray foldersJson(const FolderTree& tree)
+void writeFolders(JsonWriter& w, const FolderTree& tree)
 {
-    QByteArray out = "[";
     struct Open {
         const FolderNode* node;
         int nextChild;
     };
     std::vector<Open> stack;
-    auto begin = [&out, &stack](const FolderNode* n, bool first) {
-        if (!first)
-            out += ',';
-        QByteArray fields = QJsonDocument(folderFields(n, int(stack.size()))).toJson(QJsonDocument::Compact);
-        fields.chop(1); // the closing brace comes after the children
-        out += fields + ",\"children\":[";
+    auto begin = [&w, &stack](const FolderNode* n) {
+        w.beginObject();
+        writeFolderFields(w, n, int(stack.size()));
+        w.key("children");
+        w.beginArray();
         stack.push_back({n, 0});
     };
+    w.beginArray();
     for (int i = 0; i < tree.topLevelCount(); ++i) {
-        begin(tree.topLevel(i), i == 0);
+        begin(tree.topLevel(i));
         while (!stack.empty()) {
             Open& top = stack.back();
             if (top.nextChild < top.node->childCount()) {
-                const int k = top.nextChild++;
-                begin(top.node->child(k), k == 0);
+                begin(top.node->child(top.nextChild++));
             } else {
-                out += "]}";
+                w.endArray();
+                w.endObject();
                 stack.pop_back();
             }
         }
     }
-    return out + "]";
+    w.endArray();
 }
 
-QJsonObject authorJson(const TAuthorNodeData& a)
+void writeDate(JsonWriter& w, const char* key, TDateTime value)
 {
-    return QJsonObject{{QStringLiteral("AuthorId"), a.AuthorId},
-                       {QStringLiteral("Surname"), a.Surname.text()},
-                       {QStringLiteral("FirstName"), a.FirstName.text()},
-                       {QStringLiteral("QuoteCount"), a.QuoteCount},
-                       {QStringLiteral("BirthDate"), DateTimeValue::isoText(a.BirthDate)},
-                       {QStringLiteral("DeathDate"), DateTimeValue::isoText(a.DeathDate)},
-                       {QStringLiteral("Email"), a.Email.text()},
-                       {QStringLiteral("HomePage"), a.HomePage.text()},
-                       {QStringLiteral("Description"), a.Description.text()}};
+    w.key(key);
+    w.value(DateTimeValue::isoText(value));
 }
 
-QJsonObject quoteJson(const TQuoteNodeData& q)
+// Keys in the order QJsonObject would give them (sorted), as earlier exports did.
+void writeAuthor(JsonWriter& w, const TAuthorNodeData& a)
 {
-    QJsonArray folderIds;
+    w.beginObject();
+    w.key("AuthorId"), w.value(qint64(a.AuthorId));
+    writeDate(w, "BirthDate", a.BirthDate);
+    writeDate(w, "DeathDate", a.DeathDate);
+    w.key("Description"), w.value1252(a.Description.view());
+    w.key("Email"), w.value1252(a.Email.view());
+    w.key("FirstName"), w.value1252(a.FirstName.view());
+    w.key("HomePage"), w.value1252(a.HomePage.view());
+    w.key("QuoteCount"), w.value(qint64(a.QuoteCount));
+    w.key("Surname"), w.value1252(a.Surname.view());
+    w.endObject();
+}
+
+void writeQuote(JsonWriter& w, const TQuoteNodeData& q)
+{
+    w.beginObject();
+    w.key("AuthorId"), w.value(qint64(q.AuthorId));
+    w.key("Bold"), w.value(q.Bold != 0);
+    w.key("City"), w.value1252(q.City.view());
+    writeDate(w, "CopyrightDate", q.CopyrightDate);
+    writeDate(w, "DateAdded", q.DateAdded);
+    w.key("Edition"), w.value1252(q.Edition.view());
+    w.key("Favorite"), w.value(q.Favorite != 0);
+    w.key("FolderIds");
+    w.beginArray();
     for (auto id : q.FolderIds)
-        folderIds.append(id);
-    return QJsonObject{{QStringLiteral("FolderIds"), folderIds},
-                       {QStringLiteral("AuthorId"), q.AuthorId},
-                       {QStringLiteral("Text"), Win1252::toUnicode(q.Text)},
-                       {QStringLiteral("Source"), q.Source.text()},
-                       {QStringLiteral("DateAdded"), DateTimeValue::isoText(q.DateAdded)},
-                       {QStringLiteral("QuoteYear"), q.QuoteYear},
-                       {QStringLiteral("IconIndex"), q.IconIndex},
-                       {QStringLiteral("Rating"), q.Rating},
-                       {QStringLiteral("Favorite"), q.Favorite != 0},
-                       {QStringLiteral("FontName"), q.FontName.text()},
-                       {QStringLiteral("TextColor"), q.TextColor},
-                       {QStringLiteral("FontSize"), q.FontSize},
-                       {QStringLiteral("Bold"), q.Bold != 0},
-                       {QStringLiteral("Underline"), q.Underline != 0},
-                       {QStringLiteral("StrikeOut"), q.StrikeOut != 0},
-                       {QStringLiteral("Italic"), q.Italic != 0},
-                       {QStringLiteral("Edition"), q.Edition.text()},
-                       {QStringLiteral("PageNumber"), q.PageNumber.text()},
-                       {QStringLiteral("Publisher"), q.Publisher.text()},
-                       {QStringLiteral("City"), q.City.text()},
-                       {QStringLiteral("Language"), q.Language.text()},
-                       {QStringLiteral("CopyrightDate"), DateTimeValue::isoText(q.CopyrightDate)}};
+        w.value(qint64(id));
+    w.endArray();
+    w.key("FontName"), w.value1252(q.FontName.view());
+    w.key("FontSize"), w.value(qint64(q.FontSize));
+    w.key("IconIndex"), w.value(qint64(q.IconIndex));
+    w.key("Italic"), w.value(q.Italic != 0);
+    w.key("Language"), w.value1252(q.Language.view());
+    w.key("PageNumber"), w.value1252(q.PageNumber.view());
+    w.key("Publisher"), w.value1252(q.Publisher.view());
+    w.key("QuoteYear"), w.value(qint64(q.QuoteYear));
+    w.key("Rating"), w.value(qint64(q.Rating));
+    w.key("Source"), w.value1252(q.Source.view());
+    w.key("StrikeOut"), w.value(q.StrikeOut != 0);
+    w.key("Text"), w.value1252(q.Text);
+    w.key("TextColor"), w.value(qint64(q.TextColor));
+    w.key("Underline"), w.value(q.Underline != 0);
+    w.endObject();
 }
 
 void printFileReport(const FileReport& r, QTextStream& out)
@@ -187,16 +199,30 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     if (!reportLoad(report, err))
         return 1;
 
-    QJsonArray authors, quotes;
+    // Written as it is made: the document of a large database is never held whole.
+    out.flush();
+    JsonWriter w(stdout);
+    w.raw("{\"NextFolderId\":");
+    w.raw(QByteArray::number(db.NextFolderId).constData());
+    w.raw(",\"folders\":");
+    writeFolders(w, db.folders);
+    w.raw(",\"authors\":");
+    w.beginArray();
     for (const auto& a : db.authors.items())
         if (a.isLive())
-            authors.append(authorJson(a));
+            writeAuthor(w, a);
+    w.endArray();
+    w.raw(",\"quotes\":");
+    w.beginArray();
     for (const auto& q : db.quotes)
         if (q.isLive())
-            quotes.append(quoteJson(q));
-    out << "{\"NextFolderId\":" << db.NextFolderId << ",\"folders\":" << QString::fromUtf8(foldersJson(db.folders))
-        << ",\"authors\":" << QString::fromUtf8(QJsonDocument(authors).toJson(QJsonDocument::Compact))
-        << ",\"quotes\":" << QString::fromUtf8(QJsonDocument(quotes).toJson(QJsonDocument::Compact)) << "}\n";
+            writeQuote(w, q);
+    w.endArray();
+    w.raw("}\n");
+    if (!w.flush()) {
+        err << "pithbook-cli: the output could not be written whole\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -12,10 +12,13 @@ constexpr double kLastDay = 2958465.0;
 
 QDate epoch() { return QDate(1899, 12, 30); }
 
-QDateTime toQDateTime(TDateTime value)
+namespace {
+// The calendar date and the time of day a value stands for; false when it
+// is beyond the calendar.
+bool split(TDateTime value, QDate& date, QTime& time)
 {
     if (!std::isfinite(value) || value < -693593.0 || value >= kLastDay + 1)
-        return {};
+        return false;
     const double whole = std::trunc(value);
     qint64 ms = std::llround(std::fabs(value - whole) * double(kMsPerDay));
     qint64 days = qint64(whole);
@@ -23,9 +26,17 @@ QDateTime toQDateTime(TDateTime value)
         ms -= kMsPerDay;
         days += value < 0 ? -1 : 1;
     }
-    const QDate date = epoch().addDays(days);
-    const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
-    return QDateTime(date, time);
+    date = epoch().addDays(days);
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    return true;
+}
+} // namespace
+
+QDateTime toQDateTime(TDateTime value)
+{
+    QDate date;
+    QTime time;
+    return split(value, date, time) ? QDateTime(date, time) : QDateTime();
 }
 
 TDateTime fromQDateTime(const QDateTime& dt)
@@ -46,11 +57,13 @@ QString isoText(TDateTime value)
 {
     if (value == 0)
         return {};
-    const QDateTime dt = toQDateTime(value);
-    if (!dt.isValid())
+    // The stored wall-clock time as it stands, without a trip through the
+    // local time zone (which would also move times inside a clock change).
+    QDate date;
+    QTime time;
+    if (!split(value, date, time) || !date.isValid())
         return {};
-    return dt.date().toString(Qt::ISODate) + QLatin1Char('T') +
-           dt.time().toString(QStringLiteral("HH:mm:ss"));
+    return date.toString(Qt::ISODate) + QLatin1Char('T') + time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace DateTimeValue

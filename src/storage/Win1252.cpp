@@ -60,6 +60,8 @@ std::array<unsigned char, 256> buildUpper()
 
 } // namespace
 
+char16_t toUnicode(unsigned char code) { return codePoint(code); }
+
 QString toUnicode(QByteArrayView bytes)
 {
     QString out(bytes.size(), Qt::Uninitialized);

@@ -12,6 +12,8 @@
 namespace Win1252 {
 
 QString toUnicode(QByteArrayView bytes);
+// The Unicode character of one code.
+char16_t toUnicode(unsigned char code);
 // Characters Windows-1252 cannot hold become '?'.
 QByteArray fromUnicode(QStringView text);
 // True when every character of the text survives fromUnicode unchanged.
