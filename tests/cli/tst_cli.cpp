@@ -100,6 +100,30 @@ private Q_SLOTS:
         QCOMPARE(authors[0].toObject().keys().size(), 9);
     }
 
+    // Every byte a text can hold comes out as the character it stands for,
+    // escaped where JSON wants it.
+    void exportEscapesEveryCharacter()
+    {
+        QTemporaryDir tmp;
+        QByteArray all;
+        for (int c = 1; c < 256; ++c)
+            all += char(c);
+        Database db;
+        db.buildDefaultTree();
+        db.authors.append(authorWith(100, "Quote\"Back\\slash\x7F\x80\x9F\xFF"));
+        db.quotes.push_back(quoteWith(all));
+        QVERIFY(SaveDatabase(tmp.path(), db).ok());
+        const Run r = cli({"export", "--format", "json", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QJsonParseError error;
+        const QJsonObject doc = QJsonDocument::fromJson(r.out, &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc["quotes"].toArray()[0].toObject()["Text"].toString(), Win1252::toUnicode(all));
+        QCOMPARE(doc["authors"].toArray()[0].toObject()["Surname"].toString(),
+                 Win1252::toUnicode("Quote\"Back\\slash\x7F\x80\x9F\xFF"));
+        QVERIFY(!r.out.contains('\x01')); // control characters are escaped
+    }
+
     void exportOfDamagedAndUnreadableDatabases()
     {
         QTemporaryDir tmp;
