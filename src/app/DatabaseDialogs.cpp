@@ -6,12 +6,16 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 const char kHelpTopic[] = "Introduction\\Intoduction.htm";
@@ -94,9 +98,6 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
     m_list->setHeaderLabels({QStringLiteral("Database Name"), QStringLiteral("Date Last Modified"), QStringLiteral("Size")});
-    m_list->header()->resizeSection(0, 200);
-    m_list->header()->resizeSection(1, 140);
-    m_list->header()->resizeSection(2, 65);
     m_list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     const QLocale locale;
     for (const DatabaseEntry& e : databases) {
@@ -110,6 +111,7 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, Qt::UserRole, e.name);
     }
+    fitColumns();
 
     auto* searchLabel = new QLabel(QStringLiteral("Search for"), this);
     m_searchFor = new QLineEdit(this);
@@ -140,7 +142,9 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     layout->addLayout(buttons);
 
     connect(m_searchFor, &QLineEdit::textChanged, this, &TfChooseDB::updateButtons);
-    connect(m_searchFor, &QLineEdit::returnPressed, this, [this] { search(m_searchFor->text()); });
+    // Enter in the search box searches; it must not also open the database
+    // the search has just found, as the dialog's default button would.
+    m_searchFor->installEventFilter(this);
     connect(m_search, &QPushButton::clicked, this, [this] { search(m_searchFor->text()); });
     connect(m_list, &QTreeWidget::currentItemChanged, this, &TfChooseDB::updateButtons);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { m_open->click(); });
@@ -156,6 +160,40 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     // "Open" waits until the user picks one.
     m_searchFor->setFocus();
     updateButtons();
+}
+
+void TfChooseDB::fitColumns()
+{
+    // The laid-out widths, unless the header's caption or the longest date or
+    // size in this font and style needs more; the names may shorten.
+    static constexpr int kDesigned[] = {200, 140, 65};
+    QHeaderView* header = m_list->header();
+    int total = 0;
+    for (int c = 0; c < 3; ++c) {
+        int width = kDesigned[c];
+        if (c > 0)
+            width = std::max({width, header->sectionSizeHint(c),
+                              static_cast<const QAbstractItemView*>(m_list)->sizeHintForColumn(c)});
+        header->resizeSection(c, width);
+        total += width;
+    }
+    // Wide enough at first to show them all without scrolling sideways.
+    const int chrome = 2 * m_list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                       style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                       style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    resize(std::max(width(), total + chrome), height());
+}
+
+bool TfChooseDB::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_searchFor && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            search(m_searchFor->text());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfChooseDB::updateButtons()

@@ -36,9 +36,11 @@ public:
 
 protected:
     void done(int result) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateButtons();
+    void fitColumns();
 
     QTreeWidget* m_list;
     QLineEdit* m_searchFor;

@@ -11,6 +11,8 @@
 #include "quotelist/QuoteListView.h"
 
 #include <QClipboard>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTextBrowser>
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -194,6 +197,71 @@ private Q_SLOTS:
         QDir().mkpath(dataDir() + "Broken");
         w.switchDatabase("Broken");
         QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
+    }
+
+    // Enter in the search box only searches; Enter in the list then opens.
+    void chooseDialogEnterInSearchBoxOnlySearches_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+    void chooseDialogEnterInSearchBoxOnlySearches()
+    {
+        QFETCH(int, key);
+        TfChooseDB d({{"Default", {}}, {"Poems", {}}, {"Zen", {}}}, WindowPlace{});
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        auto* search = d.findChild<QLineEdit*>("edSearchFor");
+        auto* list = d.findChild<QTreeWidget*>("vstDatabases");
+        QTest::keyClicks(search, "zen");
+        QTest::keyClick(search, Qt::Key(key));
+        QVERIFY(d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(d.chosenName().isEmpty());
+        QCOMPARE(list->currentItem()->text(0), QStringLiteral("Zen"));
+        QCOMPARE(QApplication::focusWidget(), list);
+        QTest::keyClick(list, Qt::Key(key));
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(d.chosenName(), QStringLiteral("Zen"));
+    }
+
+    // The date and size columns show their caption and texts whole, in any locale.
+    void chooseDialogColumnsFitTheirTexts_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("C") << "C";
+        QTest::newRow("en_US") << "en_US";
+        QTest::newRow("de_DE") << "de_DE";
+    }
+    void chooseDialogColumnsFitTheirTexts()
+    {
+        QFETCH(QString, locale);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+        DatabaseEntry entry{"Poems", {}};
+        entry.scan.newestTime = QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58));
+        entry.scan.totalSize = 987654321;
+        TfChooseDB d({entry, {"Zen", {}}}, WindowPlace{});
+        auto* list = d.findChild<QTreeWidget*>("vstDatabases");
+        QHeaderView* header = list->header();
+        const QTreeWidgetItem* item = list->topLevelItem(0);
+        QVERIFY(!item->text(1).isEmpty());
+        // The style keeps this much on each side of an item's text, or shortens it.
+        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        for (int c : {1, 2}) {
+            const int width = header->sectionSize(c);
+            QVERIFY2(width >= header->sectionSizeHint(c), qPrintable(header->model()->headerData(c, Qt::Horizontal).toString()));
+            QVERIFY2(width >= list->fontMetrics().horizontalAdvance(item->text(c)) + 2 * textMargin, qPrintable(item->text(c)));
+        }
+        // The designed widths stay the least.
+        QVERIFY(header->sectionSize(0) >= 200 && header->sectionSize(1) >= 140 && header->sectionSize(2) >= 65);
+        // At first all of them show without scrolling sideways.
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        QVERIFY(!list->horizontalScrollBar()->isVisible());
     }
 
     void reopenMenuNestsItsEntries()
