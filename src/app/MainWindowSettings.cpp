@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "TooltipSwitch.h"
+#include "WindowPlace.h"
 #include "app/core/Settings.h"
 #include "quotelist/QuoteListView.h"
 
@@ -19,9 +20,10 @@ void TMain::applySettings()
 {
     const PithbookSettings& s = *m_settings;
     if (!s.MainWindowMaximized) {
-        const QRect frame(s.MainWindowLeft, s.MainWindowTop, s.MainWindowWidth, s.MainWindowHeight);
-        if (frame.width() > 0 && frame.height() > 0)
-            setGeometry(frame);
+        const QRect place(s.MainWindowLeft, s.MainWindowTop, s.MainWindowWidth, s.MainWindowHeight);
+        // A place kept from a screen that is no longer attached comes onto one that is.
+        if (place.width() > 0 && place.height() > 0)
+            setGeometry(FitOnScreens(place, AvailableScreenAreas()));
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }

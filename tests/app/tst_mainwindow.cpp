@@ -5,6 +5,7 @@
 #include "app/MessageDialog.h"
 #include "app/Program.h"
 #include "app/DatabaseDialogs.h"
+#include "app/WindowPlace.h"
 #include "app/core/Settings.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
@@ -12,6 +13,7 @@
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QScreen>
 #include <QScrollBar>
 #include <QLabel>
 #include <QStackedWidget>
@@ -262,6 +264,80 @@ private Q_SLOTS:
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QVERIFY(!list->horizontalScrollBar()->isVisible());
+    }
+
+    // A place kept from a screen that has gone (or a larger one) comes onto
+    // the screen there is: the size kept when it fits, shrunk when not.
+    void fitOnScreens_data()
+    {
+        QTest::addColumn<QRect>("place");
+        QTest::addColumn<QList<QRect>>("screens");
+        QTest::addColumn<QRect>("expected");
+        const QRect laptop(0, 0, 1280, 1024);
+        const QRect second(1280, 0, 1024, 768);
+        QTest::newRow("on screen") << QRect(100, 100, 400, 300) << QList<QRect>{laptop} << QRect(100, 100, 400, 300);
+        QTest::newRow("gone right") << QRect(5000, 100, 400, 300) << QList<QRect>{laptop} << QRect(880, 100, 400, 300);
+        QTest::newRow("gone up left") << QRect(-3000, -2000, 400, 300) << QList<QRect>{laptop} << QRect(0, 0, 400, 300);
+        QTest::newRow("too large") << QRect(5000, 50, 2000, 1500) << QList<QRect>{laptop} << laptop;
+        QTest::newRow("partly off") << QRect(1100, 900, 400, 300) << QList<QRect>{laptop} << QRect(880, 724, 400, 300);
+        QTest::newRow("nearest of two") << QRect(3000, 200, 400, 300) << QList<QRect>{laptop, second}
+                                        << QRect(1904, 200, 400, 300);
+        QTest::newRow("most overlap") << QRect(1200, 100, 400, 300) << QList<QRect>{laptop, second}
+                                      << QRect(1280, 100, 400, 300);
+        QTest::newRow("below a top bar") << QRect(100, 0, 400, 300) << QList<QRect>{QRect(0, 30, 1280, 994)}
+                                         << QRect(100, 30, 400, 300);
+        QTest::newRow("no screen") << QRect(5000, 100, 400, 300) << QList<QRect>{} << QRect(5000, 100, 400, 300);
+    }
+    void fitOnScreens()
+    {
+        QFETCH(QRect, place);
+        QFETCH(QList<QRect>, screens);
+        QFETCH(QRect, expected);
+        QCOMPARE(FitOnScreens(place, screens), expected);
+    }
+
+    void placesFromGoneScreensComeBack_data()
+    {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("sizeKept");
+        QTest::newRow("gone screen") << QRect(5000, 100, 560, 400) << true;
+        QTest::newRow("larger than the screen") << QRect(-4000, 3000, 5000, 4000) << false;
+    }
+    void placesFromGoneScreensComeBack()
+    {
+        QFETCH(QRect, stored);
+        QFETCH(bool, sizeKept);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const auto check = [&](const QRect& shown) {
+            QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+            if (sizeKept)
+                QCOMPARE(shown.size(), stored.size());
+            else
+                QCOMPARE(shown.size(), screen.size());
+        };
+
+        WindowPlace place;
+        place.read = [stored](const QString& name) -> std::optional<int> {
+            if (name == "Left") return stored.left();
+            if (name == "Top") return stored.top();
+            if (name == "Width") return stored.width();
+            return stored.height();
+        };
+        TfChooseDB dialog({}, place);
+        check(dialog.geometry());
+
+        QDir().mkpath(m_tmp.filePath("config"));
+        {
+            SettingsStore store(m_tmp.filePath("config/Pithbook.ini"));
+            auto qs = store.open();
+            qs->beginGroup(SettingsStore::groupPath(QString::fromLatin1(SettingsKeys::Main)));
+            qs->setValue("MainWindow.Left", stored.left());
+            qs->setValue("MainWindow.Top", stored.top());
+            qs->setValue("MainWindow.Width", stored.width());
+            qs->setValue("MainWindow.Height", stored.height());
+        }
+        TMain& w = startWindow();
+        check(w.geometry());
     }
 
     void reopenMenuNestsItsEntries()
