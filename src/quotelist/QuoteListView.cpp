@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStyleOptionHeader>
 #include <QPainter>
 #include <QTimer>
 #include <QToolButton>
@@ -103,17 +104,6 @@ constexpr MenuEntry kColumnMenu[] = {
     {nullptr, -1},
 };
 
-int clampWidth(int column, int width)
-{
-    const QuoteColumn::Definition& d = QuoteColumn::definition(column);
-    width = std::max(width, 5);
-    if (d.minWidth > 0)
-        width = std::max(width, d.minWidth);
-    if (d.maxWidth > 0)
-        width = std::min(width, d.maxWidth);
-    return width;
-}
-
 } // namespace
 
 QuoteListView::QuoteListView(QWidget* parent) : QTreeView(parent)
@@ -174,7 +164,71 @@ void QuoteListView::setModel(QAbstractItemModel* model)
                 [this](const QModelIndex& current) {
                     Q_EMIT focusedRowChanged(current.isValid() ? current.row() : -1);
                 });
+    if (m_model) {
+        // More rows may need a wider "Num" column for their numbers.
+        connect(m_model, &QAbstractItemModel::modelReset, this, &QuoteListView::fitNumberColumn);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &QuoteListView::fitNumberColumn);
+    }
     applyDefaultLayout();
+}
+
+int QuoteListView::neededWidth(int column) const
+{
+    if (column != QuoteColumn::Num && column != QuoteColumn::Rating)
+        return 0;
+    // The header caption, and for "Rtg %" the sort arrow beside it. The
+    // style says how much of a section its label gets.
+    QHeaderView* h = header();
+    QStyleOptionHeader opt;
+    opt.initFrom(h);
+    opt.state |= QStyle::State_Horizontal;
+    opt.orientation = Qt::Horizontal;
+    opt.section = column;
+    opt.text = model() ? model()->headerData(column, Qt::Horizontal).toString()
+                       : QString::fromLatin1(QuoteColumn::definition(column).caption);
+    opt.sortIndicator = column == QuoteColumn::Rating ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+    constexpr int probe = 400;
+    opt.rect = QRect(0, 0, probe, HeaderHeight);
+    const int labelOverhead = probe - h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width();
+    const int caption = h->fontMetrics().horizontalAdvance(opt.text) + labelOverhead;
+
+    // The widest text of the cells, which are shortened to the cell less
+    // three pixels, with two more to keep it off the next column.
+    const QFontMetrics cells(ListFont());
+    int text = 0;
+    if (column == QuoteColumn::Num) {
+        int digitWidth = 0;
+        for (char d = '0'; d <= '9'; ++d)
+            digitWidth = std::max(digitWidth, cells.horizontalAdvance(QLatin1Char(d)));
+        const int rows = model() ? model()->rowCount() : 0;
+        text = digitWidth * int(QString::number(std::max(rows, 1)).size());
+    } else {
+        text = cells.horizontalAdvance(QStringLiteral("100 %"));
+    }
+    return std::max(caption, text + 5);
+}
+
+int QuoteListView::allowedWidth(int column, int width) const
+{
+    // The designed limits, but never so narrow that the caption or the
+    // numbers of "Num" and "Rtg %" are cut.
+    const QuoteColumn::Definition& d = QuoteColumn::definition(column);
+    const int needed = neededWidth(column);
+    width = std::max({width, 5, d.minWidth, needed});
+    if (d.maxWidth > 0)
+        width = std::min(width, std::max(d.maxWidth, needed));
+    return width;
+}
+
+void QuoteListView::fitNumberColumn()
+{
+    const int c = QuoteColumn::Num;
+    const int width = isColumnHidden(c) ? m_widths[std::size_t(c)] : header()->sectionSize(c);
+    if (const int allowed = allowedWidth(c, width); allowed != width) {
+        m_widths[std::size_t(c)] = allowed;
+        if (!isColumnHidden(c))
+            header()->resizeSection(c, allowed);
+    }
 }
 
 void QuoteListView::applyDefaultLayout()
@@ -184,8 +238,9 @@ void QuoteListView::applyDefaultLayout()
     for (int c = 0; c < QuoteColumn::Count; ++c) {
         const QuoteColumn::Definition& d = QuoteColumn::definition(c);
         setColumnHidden(c, false);
-        header()->resizeSection(c, d.width);
-        m_widths[std::size_t(c)] = d.width;
+        const int width = allowedWidth(c, d.width);
+        header()->resizeSection(c, width);
+        m_widths[std::size_t(c)] = width;
         setColumnHidden(c, !d.shownAtFirst);
     }
     updateSortIndicator();
@@ -288,7 +343,7 @@ void QuoteListView::sectionResized(int column, int, int newSize)
 {
     if (newSize <= 0 || column < 0 || column >= QuoteColumn::Count || isColumnHidden(column))
         return;
-    const int allowed = clampWidth(column, newSize);
+    const int allowed = allowedWidth(column, newSize);
     m_widths[std::size_t(column)] = allowed;
     if (allowed != newSize)
         header()->resizeSection(column, allowed);
@@ -355,7 +410,7 @@ void QuoteListView::applySettings(const PithbookSettings& s)
     for (int c = 0; c < QuoteColumn::Count; ++c)
         setColumnHidden(c, false);
     for (int c = 0; c < QuoteColumn::Count; ++c) {
-        const int width = clampWidth(c, s.qvdtColWid[std::size_t(c)]);
+        const int width = allowedWidth(c, s.qvdtColWid[std::size_t(c)]);
         m_widths[std::size_t(c)] = width;
         h->resizeSection(c, width);
     }

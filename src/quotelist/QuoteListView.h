@@ -109,6 +109,13 @@ private:
     void updateSortIndicator();
     void placeColumnButton();
     void applyDefaultLayout();
+    // The width "Num" and "Rtg %" need for their caption (with the sort
+    // arrow) and their widest text in the present fonts; 0 for the others.
+    int neededWidth(int column) const;
+    // `width` within the column's limits, raised to what it needs.
+    int allowedWidth(int column, int width) const;
+    // Widens "Num" when the rows' numbers have outgrown it.
+    void fitNumberColumn();
 
     QuoteListModel* m_model = nullptr;
     QuoteListDelegate* m_delegate = nullptr;

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTest>
 #include <QToolButton>
 
@@ -202,6 +204,7 @@ private Q_SLOTS:
             in.qvdtColPos[std::size_t(c)] = QuoteColumn::Count - 1 - c; // reversed
             in.qvdtColVis[std::size_t(c)] = c % 3 != 0 || c == 0;
         }
+        in.qvdtColWid[QuoteColumn::Rating] = 90; // room for its caption and arrow
         in.qvdtColWid[QuoteColumn::Source] = 77; // hidden at first below
         in.qvdtColVis[QuoteColumn::Source] = false;
         f.view.applySettings(in);
@@ -241,6 +244,61 @@ private Q_SLOTS:
         QCOMPARE(back.qvdtColWid[QuoteColumn::Icon], 48);
         QVERIFY(back.qvdtColVis[QuoteColumn::Quotation]);
         QCOMPARE(back.qvdtColPos, PithbookSettings().qvdtColPos);
+    }
+
+    // "Num" and "Rtg %" are never so narrow that their caption (with the
+    // sort arrow) or their numbers are cut; their designed widths stay the least.
+    void numbersAndCaptionsShowWhole()
+    {
+        ListFixture f(12345);
+        f.build();
+        QVERIFY(f.show());
+        QHeaderView* h = f.view.header();
+        const QFontMetrics cells(QuoteCellPainting::ListFont());
+        const auto textShownWhole = [&](const QString& text, int column) {
+            const QuoteCellPainting::CellLayout l = QuoteCellPainting::LayoutCell(
+                f.db.quotes[0], column, QRect(0, 0, f.view.columnWidth(column), 22));
+            return QuoteCellPainting::ShortenText(text, cells, l.textWidth) == text;
+        };
+        const auto captionShownWhole = [&](int column) {
+            QStyleOptionHeader opt;
+            opt.initFrom(h);
+            opt.state |= QStyle::State_Horizontal;
+            opt.orientation = Qt::Horizontal;
+            opt.rect = QRect(0, 0, h->sectionSize(column), h->height());
+            opt.text = f.model.headerData(column, Qt::Horizontal).toString();
+            opt.sortIndicator = QStyleOptionHeader::SortUp;
+            return h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width() >=
+                   h->fontMetrics().horizontalAdvance(opt.text);
+        };
+
+        QVERIFY(textShownWhole(QStringLiteral("12345"), QuoteColumn::Num));
+        QVERIFY(textShownWhole(QStringLiteral("100 %"), QuoteColumn::Rating));
+        f.view.setSortState(QuoteColumn::Rating, Qt::AscendingOrder);
+        QVERIFY(captionShownWhole(QuoteColumn::Rating));
+        QVERIFY(f.view.columnWidth(QuoteColumn::Num) >= 35);
+        QVERIFY(f.view.columnWidth(QuoteColumn::Rating) >= 43);
+
+        // Stored widths too narrow for them, or a drag, give way the same.
+        PithbookSettings narrow;
+        narrow.qvdtColWid[QuoteColumn::Num] = 35;
+        narrow.qvdtColWid[QuoteColumn::Rating] = 20;
+        f.view.applySettings(narrow);
+        QVERIFY(textShownWhole(QStringLiteral("12345"), QuoteColumn::Num));
+        QVERIFY(captionShownWhole(QuoteColumn::Rating));
+        h->resizeSection(QuoteColumn::Rating, 10);
+        QVERIFY(captionShownWhole(QuoteColumn::Rating));
+
+        // A short list keeps the designed width; growing it widens "Num".
+        ListFixture few(3);
+        few.build();
+        QCOMPARE(few.view.columnWidth(QuoteColumn::Num), 35);
+        for (int i = 0; i < 12342; ++i)
+            few.db.quotes.push_back(few.db.quotes[0]);
+        few.build();
+        const QuoteCellPainting::CellLayout l = QuoteCellPainting::LayoutCell(
+            few.db.quotes[0], QuoteColumn::Num, QRect(0, 0, few.view.columnWidth(QuoteColumn::Num), 22));
+        QCOMPARE(QuoteCellPainting::ShortenText(QStringLiteral("12345"), cells, l.textWidth), QStringLiteral("12345"));
     }
 
     void focusSelectionAndRemoval()
