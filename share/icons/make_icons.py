@@ -1053,13 +1053,13 @@ def splash():
     body.append(rect(139, 190, 100, 2.5, fill('gold'), rx=1.25))
     body.append('<text x="189" y="218" text-anchor="middle" font-family="DejaVu Sans, Verdana, sans-serif" '
                 'font-size="14" fill="#d6e4ff">Collect, file and find the words that matter</text>')
-    # light footer with the version
+    # light footer; the version is painted over it by the program
     body.append(rect(0, 274, W, 53, 'url(#foot)'))
     body.append(line(0, 274.5, W, 274.5, fill('gold'), 1.5, cap='butt'))
     body.append('<text x="20" y="306" font-family="DejaVu Sans, Verdana, sans-serif" '
                 'font-size="12" fill="#465564">Quotations, authors and sources</text>')
-    body.append('<text x="358" y="306" text-anchor="end" font-family="DejaVu Sans, Verdana, sans-serif" '
-                'font-size="13" font-weight="bold" fill="#173a80">Version 2.0</text>')
+    # The program paints its version at the right of the footer (x 358,
+    # baseline 306), so the picture never names a version of its own.
     return document(W, H, body)
 
 

@@ -16,6 +16,7 @@
 #ifndef PITHBOOK_SLOGAN
 #define PITHBOOK_SLOGAN "Words worth keeping"
 #endif
+// The version shown anywhere comes from the project's version in CMake.
 #ifndef PITHBOOK_VERSION
-#define PITHBOOK_VERSION "2.1.0"
+#error "PITHBOOK_VERSION is set by the build (the project version)"
 #endif

@@ -1,5 +1,6 @@
 #include "app/HelpWindow.h"
 
+#include "app/BuildInfo.h"
 #include "app/Launch.h"
 
 #include <QAction>
@@ -110,7 +111,14 @@ QVariant THelpBrowser::loadResource(int type, const QUrl& name)
     if (type == QTextDocument::HtmlResource && name.scheme() == QLatin1String("qrc") &&
         !QFile::exists(QLatin1Char(':') + name.path()))
         return notFoundPage(topicOfUrl(name));
-    return QTextBrowser::loadResource(type, name);
+    QVariant resource = QTextBrowser::loadResource(type, name);
+    // Pages name the version through a mark, so they never disagree with the program.
+    if (type == QTextDocument::HtmlResource && resource.typeId() == QMetaType::QByteArray) {
+        static const QByteArray mark = QByteArrayLiteral("@PITHBOOK_VERSION@");
+        if (QByteArray page = resource.toByteArray(); page.contains(mark))
+            return page.replace(mark, QByteArrayLiteral(PITHBOOK_VERSION));
+    }
+    return resource;
 }
 
 void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)

@@ -1,5 +1,7 @@
 #include "SplashWindow.h"
 
+#include "BuildInfo.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QScreen>
@@ -26,6 +28,17 @@ void TSplash::paintEvent(QPaintEvent*)
     QSvgRenderer picture(QStringLiteral(":/share/icons/app/splash.svg"));
     if (picture.isValid())
         picture.render(&p, rect());
+    // The version goes into the picture's footer here, so that it is always
+    // the program's own: right-aligned at x 358 on the baseline at y 306.
+    QFont font;
+    font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Verdana")});
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(13);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(QColor(0x17, 0x3a, 0x80));
+    const QString version = QStringLiteral("Version " PITHBOOK_VERSION);
+    p.drawText(QPoint(358 - QFontMetrics(font).horizontalAdvance(version), 306), version);
 }
 
 void TSplash::finish()

@@ -8,8 +8,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -448,6 +450,35 @@ private Q_SLOTS:
         QVERIFY(ShowHelpReference(reference));
         QCOMPARE(THelpWindow::instance(), window);
         QCOMPARE(helpPath(), path);
+    }
+
+    // The version a page names is the program's own.
+    void helpPageShowsTheProgramsVersion()
+    {
+        QVERIFY(ShowHelpTopic(QStringLiteral("Welcome.htm")));
+        const QString shown = THelpWindow::instance()->browser()->toPlainText();
+        QVERIFY2(shown.contains(QStringLiteral("Pithbook version " PITHBOOK_VERSION)), qPrintable(shown));
+    }
+
+    // Nothing shipped with the program writes a version number of its own:
+    // pages use the mark the help window fills in, the splash picture leaves
+    // its version to the program.
+    void noShippedPageOrPictureNamesAVersion()
+    {
+        const QRegularExpression version(QStringLiteral("[Vv]ersion\\s+\\d|Pithbook\\s+v\\d"));
+        int checked = 0;
+        for (const QString& root : {QStringLiteral(":/help"), QStringLiteral(":/share/icons/app")}) {
+            QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile f(it.next());
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                const QString text = QString::fromUtf8(f.readAll());
+                const QRegularExpressionMatch m = version.match(text);
+                QVERIFY2(!m.hasMatch(), qPrintable(f.fileName() + ": " + text.mid(m.capturedStart() - 20, 60)));
+                ++checked;
+            }
+        }
+        QVERIFY(checked > 10);
     }
 
     void missingHelpPage()
