@@ -8,13 +8,16 @@
 #include "app/core/SingleInstance.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStorageInfo>
 #include <QTextStream>
 
+#include <atomic>
 #include <csignal>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -70,39 +73,66 @@ bool onReadOnlyFileSystem(const QString& dir)
 }
 
 #ifdef Q_OS_UNIX
+// SIGTERM and SIGINT may come at any moment of the start, before there is an
+// event loop or a window to close: the handler only notes them, and wakes
+// whatever is waiting through a socket pair.
+std::atomic<bool> g_quitSignalled{false};
 int g_signalPipe[2] = {-1, -1};
-void onSignal(int)
+void onQuitSignal(int)
 {
+    g_quitSignalled.store(true);
     const char c = 1;
     [[maybe_unused]] auto n = ::write(g_signalPipe[0], &c, 1);
 }
 
-// SIGTERM and SIGINT close the window the orderly way, saves included.
-void closeOnSignals(QWidget* window)
+void catchQuitSignals()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
         return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
-        char c;
-        [[maybe_unused]] auto n = ::read(g_signalPipe[1], &c, 1);
-        window->close();
-    });
     struct sigaction sa = {};
-    sa.sa_handler = onSignal;
+    sa.sa_handler = onQuitSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGINT, &sa, nullptr);
 }
+
+// Empties the socket pair; true when a signal had come through it.
+bool drainQuitSignals()
+{
+    char buffer[64];
+    bool any = false;
+    while (::read(g_signalPipe[1], buffer, sizeof buffer) > 0)
+        any = true;
+    return any;
+}
+
+bool quitSignalled() { return g_quitSignalled.load(); }
+
+// Runs `onQuit` in the event loop (or any loop that handles events) for each
+// batch of signals.
+void watchQuitSignals(QObject* owner, std::function<void()> onQuit)
+{
+    if (g_signalPipe[1] < 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [onQuit = std::move(onQuit)] {
+        if (drainQuitSignals())
+            onQuit();
+    });
+}
 #else
-void closeOnSignals(QWidget*) {}
+void catchQuitSignals() {}
+bool drainQuitSignals() { return false; }
+bool quitSignalled() { return false; }
+void watchQuitSignals(QObject*, std::function<void()>) {}
 #endif
 
 } // namespace
 
 int RunPithbook(int argc, char** argv)
 {
+    catchQuitSignals(); // first of all, so that no moment of the start is left unguarded
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pithbook"));
     QApplication::setApplicationVersion(QStringLiteral(PITHBOOK_VERSION));
@@ -122,6 +152,29 @@ int RunPithbook(int argc, char** argv)
         return 0;
     }
 
+    // SIGTERM and SIGINT end the program the orderly way whenever they come:
+    // before the main window exists nothing needs saving and the start simply
+    // stops; once it exists it is closed as by the user, saves included.
+    std::unique_ptr<TSplash> splash;
+    std::unique_ptr<TMain> window;
+    bool windowStarted = false;
+    bool windowClosed = false;
+    auto endOnQuit = [&] {
+        if (splash)
+            splash->cancelWait();
+        if (!windowStarted) {
+            // A question asked during the start (a message, a dialog) is
+            // answered "cancel"; the start stops at its next step.
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+            return;
+        }
+        if (!windowClosed)
+            windowClosed = window->close(); // false when a save failed: the window stays
+    };
+    QObject quitWatch; // declared last, so gone before what endOnQuit reaches
+    watchQuitSignals(&quitWatch, endOnQuit);
+
     SettingsStore store;
     const EntrySettings entry = ReadEntrySettings(store);
 
@@ -137,37 +190,49 @@ int RunPithbook(int argc, char** argv)
         }
     }
 
+    if (quitSignalled())
+        return 0;
+    const auto cannotStart = [](const QString& text) {
+        if (!quitSignalled())
+            MessageOk(Error, text, QString());
+        return 1;
+    };
     const QString dataDir = DataDir(QCoreApplication::applicationDirPath(), cmd.dataDir);
-    if (onReadOnlyFileSystem(dataDir)) {
-        MessageOk(Error, QStringLiteral("Pithbook cannot be run directly from a read-only drive."), QString());
-        return 1;
-    }
-    if (!QDir().mkpath(dataDir)) {
-        MessageOk(Error, QStringLiteral("Pithbook cannot make its data folder %1.").arg(QDir::toNativeSeparators(dataDir)),
-                  QString());
-        return 1;
-    }
+    if (onReadOnlyFileSystem(dataDir))
+        return cannotStart(QStringLiteral("Pithbook cannot be run directly from a read-only drive."));
+    if (!QDir().mkpath(dataDir))
+        return cannotStart(
+            QStringLiteral("Pithbook cannot make its data folder %1.").arg(QDir::toNativeSeparators(dataDir)));
 
-    std::unique_ptr<TSplash> splash;
-    if (entry.ShowSplash && !cmd.noSplash)
+    if (entry.ShowSplash && !cmd.noSplash && !quitSignalled())
         splash = std::make_unique<TSplash>();
+    if (quitSignalled())
+        return 0;
 
     MainWindowOptions options;
     options.dataDir = dataDir;
     options.store = &store;
-    TMain window(options);
-    if (!window.start())
+    window = std::make_unique<TMain>(options);
+    if (!window->start())
         return 0; // the database is in use elsewhere and the user chose no other
+    windowStarted = true;
+    if (quitSignalled()) {
+        // It came while the window was being built; the notifier must not
+        // close it a second time.
+        drainQuitSignals();
+        endOnQuit();
+    }
     if (instance)
-        QObject::connect(&*instance, &SingleInstance::comeForwardRequested, &window, &TMain::comeForward);
-    closeOnSignals(&window);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.saveForSessionEnd(); });
+        QObject::connect(&*instance, &SingleInstance::comeForwardRequested, window.get(), &TMain::comeForward);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
+                     [&window](QSessionManager&) { window->saveForSessionEnd(); });
 
     if (splash)
         splash->finish();
     splash.reset();
-    if (!window.startsHidden())
-        window.show();
+    if (windowClosed)
+        return 0;
+    if (!window->startsHidden())
+        window->show();
     return app.exec();
 }

@@ -43,7 +43,7 @@ void TSplash::paintEvent(QPaintEvent*)
 
 void TSplash::finish()
 {
-    while (m_shown.elapsed() < MinimumMs) {
+    while (!m_cancelled && m_shown.elapsed() < MinimumMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
         QThread::msleep(20);
     }

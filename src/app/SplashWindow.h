@@ -10,12 +10,16 @@ class TSplash : public QWidget {
 public:
     static constexpr int MinimumMs = 2000;
     TSplash();
-    // Waits, handling events, until the splash has been up two seconds; then closes.
+    // Waits, handling events, until the splash has been up two seconds (or
+    // the wait is cancelled); then closes.
     void finish();
+    // Ends the wait of finish() at once: the program is told to end.
+    void cancelWait() { m_cancelled = true; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QElapsedTimer m_shown;
+    bool m_cancelled = false;
 };

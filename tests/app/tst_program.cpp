@@ -2,65 +2,135 @@
 
 #include "storage/DatabaseDir.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 class TestProgram : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_tmp;
+    // Each test has its own settings, data and runtime directory.
+    std::unique_ptr<QTemporaryDir> m_tmp;
 
+    QString path(const QString& name) const { return m_tmp->filePath(name); }
+    QString instanceKey() const
+    {
+        return QStringLiteral("pithbook-program-test-%1").arg(QCoreApplication::applicationPid());
+    }
     QProcessEnvironment environment() const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.insert("XDG_CONFIG_HOME", m_tmp.filePath("config"));
-        env.insert("PITHBOOK_INSTANCE_KEY", QStringLiteral("pithbook-program-test-%1").arg(QCoreApplication::applicationPid()));
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_RUNTIME_DIR", path("runtime"));
+        env.insert("PITHBOOK_INSTANCE_KEY", instanceKey());
         return env;
     }
-    void start(QProcess& p, const QStringList& extra = {})
+    void start(QProcess& p, const QStringList& options = {"-nosplash"})
     {
         p.setProcessEnvironment(environment());
-        p.start(PITHBOOK_APP, QStringList{"-nosplash", "--data-dir", m_tmp.filePath("Data")} + extra);
+        p.start(PITHBOOK_APP, options + QStringList{"--data-dir", path("Data")});
         QVERIFY(p.waitForStarted());
     }
-
-private Q_SLOTS:
-    void terminateClosesInOrder()
+    // Where the first copy listens for a second.
+    QString socketPath() const { return QDir(path("runtime")).filePath(instanceKey()); }
+    // The window has been built once the database it opens has its directory.
+    bool windowBuilt() const { return QFileInfo(path("Data/Default")).isDir(); }
+    void endsInOrder(QProcess& p)
     {
-        QProcess p;
-        start(p);
-        QTest::qWait(1500);
-        QCOMPARE(p.state(), QProcess::Running);
-        ::kill(pid_t(p.processId()), SIGTERM);
-        QVERIFY(p.waitForFinished(10000));
+        QVERIFY2(p.waitForFinished(10000), "the program kept running");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);
-        QVERIFY(IsDatabaseDir(m_tmp.filePath("Data/Default")));
-        QSettings ini(m_tmp.filePath("config/Pithbook/Pithbook.ini"), QSettings::IniFormat);
+    }
+    void savedAsOnClose()
+    {
+        QVERIFY(IsDatabaseDir(path("Data/Default")));
+        QSettings ini(path("config/Pithbook/Pithbook.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value("Software/Pithbook/CurrentDatabaseName").toString(), QStringLiteral("Default"));
         QCOMPARE(ini.value("Software/Pithbook/OnlyAllowOneInstance").toInt(), 1);
     }
 
-    // After a first orderly close the single-instance setting is on: a second
-    // copy hands over to the first and ends without a window of its own.
+private Q_SLOTS:
+    void init()
+    {
+        m_tmp = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_tmp->isValid());
+        // As the system makes it: only its user may enter.
+        QVERIFY(QDir().mkdir(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+
+    void terminateClosesInOrder_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+    }
+    void terminateClosesInOrder()
+    {
+        QFETCH(int, signal);
+        QProcess p;
+        start(p);
+        QTRY_VERIFY_WITH_TIMEOUT(windowBuilt(), 10000);
+        QCOMPARE(p.state(), QProcess::Running);
+        ::kill(pid_t(p.processId()), signal);
+        endsInOrder(p);
+        savedAsOnClose();
+    }
+
+    // While the splash shows (two seconds at least) the window is built but
+    // not yet shown; a signal then must still end the program, saves included.
+    void terminateDuringSplashClosesInOrder()
+    {
+        QProcess p;
+        start(p, {});
+        QTRY_VERIFY_WITH_TIMEOUT(windowBuilt(), 10000);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        endsInOrder(p);
+        savedAsOnClose();
+    }
+
+    // Before the window exists a signal answers whatever the start asks and
+    // ends it: here the message that the data folder cannot be made.
+    void terminateAnswersAStartUpMessage()
+    {
+        QFile blocker(path("file"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QProcess p;
+        p.setProcessEnvironment(environment());
+        p.start(PITHBOOK_APP, {"-nosplash", "--data-dir", path("file/Data")});
+        QVERIFY(p.waitForStarted());
+        // Signals are caught from the first; the copy listens soon after.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()), 10000);
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY2(p.waitForFinished(10000), "the message kept the program running");
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+    }
+
+    // With the single-instance setting on, a second copy hands over to the
+    // first and ends without a window of its own.
     void secondCopyEndsAtOnce()
     {
+        {
+            QDir().mkpath(path("config/Pithbook"));
+            QSettings ini(path("config/Pithbook/Pithbook.ini"), QSettings::IniFormat);
+            ini.setValue("Software/Pithbook/OnlyAllowOneInstance", 1);
+        }
         QProcess first;
         start(first);
-        QTest::qWait(1500);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()) && windowBuilt(), 10000);
         QProcess second;
         start(second);
-        QVERIFY(second.waitForFinished(10000));
-        QCOMPARE(second.exitCode(), 0);
+        endsInOrder(second);
         QCOMPARE(first.state(), QProcess::Running);
         ::kill(pid_t(first.processId()), SIGINT);
-        QVERIFY(first.waitForFinished(10000));
-        QCOMPARE(first.exitCode(), 0);
+        endsInOrder(first);
     }
 
     void usage()
@@ -70,7 +140,7 @@ private Q_SLOTS:
         p.start(PITHBOOK_APP, {"--version"});
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 0);
-        QVERIFY(p.readAllStandardOutput().startsWith("pithbook "));
+        QCOMPARE(p.readAllStandardOutput(), QByteArray("pithbook " PITHBOOK_VERSION "\n"));
         p.start(PITHBOOK_APP, {"--data-dir"});
         QVERIFY(p.waitForFinished(10000));
         QCOMPARE(p.exitCode(), 2);
