@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -34,7 +35,9 @@ namespace {
 
 QDateTime modified(const QString& path) { return QFileInfo(path).lastModified(); }
 
-// Runs `fill` on the next modal dialog of type T as soon as it shows.
+// Runs `fill` on the next modal dialog of type T as soon as it shows. The
+// dialog is closed afterwards should `fill` leave it open, also when a check
+// inside it failed, so that a failing test never waits on it.
 template <typename T>
 void whenDialogShows(std::function<void(T*)> fill)
 {
@@ -44,10 +47,24 @@ void whenDialogShows(std::function<void(T*)> fill)
         if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
+            const QPointer<T> guarded(dialog);
+            const auto closeLeftOpen = qScopeGuard([guarded] {
+                if (guarded && guarded->isVisible())
+                    guarded->reject();
+            });
             fill(dialog);
         }
     });
     timer->start();
+}
+
+// Sets a file's modification time to a moment long past, so that a later
+// write shows however soon it comes.
+void makeOld(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
 }
 
 void makeDatabase(const QString& dir, const QByteArray& quote)
@@ -191,8 +208,8 @@ private Q_SLOTS:
         QVERIFY(m_store->readSubkeyInt(SettingsKeys::ChooseDBForm, "Width").has_value());
 
         // Choosing the open database again writes nothing.
+        makeOld(dataDir() + "Poems/Quotes.pbd");
         const QDateTime before = modified(dataDir() + "Poems/Quotes.pbd");
-        QTest::qWait(1100);
         w.switchDatabase("POEMS");
         QCOMPARE(modified(dataDir() + "Poems/Quotes.pbd"), before);
         // A directory that lacks a file is not opened.
