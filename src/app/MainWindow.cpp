@@ -306,7 +306,7 @@ QWidget* TMain::buildWelcomePanel()
     body->addStretch();
     layout->addLayout(body, 1);
 
-    QLabel* version = makeLabel(QStringLiteral("Pithbook version 2.0\n%1").arg(QStringLiteral(PITHBOOK_SLOGAN)),
+    QLabel* version = makeLabel(QStringLiteral("Pithbook version %1\n%2").arg(QStringLiteral(PITHBOOK_VERSION), QStringLiteral(PITHBOOK_SLOGAN)),
                                 panel, "lblVersion");
     version->setAlignment(Qt::AlignHCenter);
     layout->addWidget(version);

@@ -121,6 +121,7 @@ private Q_SLOTS:
         TMain& w = startWindow();
         QVERIFY(QFileInfo(dataDir() + "Default").isDir());
         QCOMPARE(w.windowTitle(), QStringLiteral("Ovix - Pithbook / Default"));
+        QVERIFY(w.findChild<QLabel*>("lblVersion")->text().startsWith("Pithbook version " PITHBOOK_VERSION "\n"));
         FolderTreeModel* model = w.folderModel();
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("Default"));
