@@ -28,7 +28,7 @@ const QString& databaseDir()
 const Database& loadedDatabase()
 {
     static Database db;
-    static const bool loaded = (LoadDatabase(databaseDir(), db, false), true);
+    static const bool loaded = (ReadDatabaseFiles(databaseDir(), db, false), true);
     (void)loaded;
     return db;
 }
@@ -40,7 +40,7 @@ void BM_LoadDatabase(benchmark::State& state)
     const QString dir = databaseDir();
     for (auto _ : state) {
         Database db;
-        const DatabaseLoadReport r = LoadDatabase(dir, db, false);
+        const DatabaseLoadReport r = ReadDatabaseFiles(dir, db, false);
         benchmark::DoNotOptimize(db.quotes.data());
         if (r.anyUnreadable())
             state.SkipWithError("unreadable");
@@ -77,7 +77,7 @@ void BM_SaveDatabase(benchmark::State& state)
     const Database& db = loadedDatabase();
     const QString dir = saveDir();
     for (auto _ : state)
-        if (!SaveDatabase(dir, db).ok())
+        if (!WriteDatabaseFiles(dir, db).ok())
             state.SkipWithError("save failed");
 }
 BENCHMARK(BM_SaveDatabase)->Unit(benchmark::kMillisecond);
@@ -190,7 +190,7 @@ void BM_ImportLookups(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Database db;
-        LoadDatabase(databaseDir(), db, false);
+        ReadDatabaseFiles(databaseDir(), db, false);
         state.ResumeTiming();
         for (std::size_t i = 0; i < names.size(); ++i) {
             benchmark::DoNotOptimize(db.FindFolderIdByName(folderNames[i % folderNames.size()]));
@@ -205,6 +205,78 @@ void BM_ImportLookups(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportLookups)->Unit(benchmark::kMillisecond);
+
+// One import line at a time, as the import treats it: find the author (one
+// line in ten names a new one, which is added), find the folder, and raise
+// both quotation counts. Each iteration is a batch of lines; after every
+// 20,000 lines the authors and folders are put back as they were loaded, so
+// the lists stay at their generated size (20,000 authors, 1,000 folders)
+// however many iterations run. per_line is the time of one line.
+void BM_ImportLineEdits(benchmark::State& state)
+{
+    constexpr int LinesPerPass = 20000;
+    constexpr int LinesPerBatch = 1000;
+    const Database& source = loadedDatabase();
+    const QByteArray folderBytes = SerializeFolders(source.folders);
+
+    struct Line {
+        QByteArray surname, firstName, folder;
+    };
+    std::vector<Line> lines;
+    std::vector<QByteArray> folderNames;
+    source.folders.forEachPreOrder([&folderNames](FolderNode* n) { folderNames.push_back(n->data().Name.bytes()); });
+    for (int i = 0; i < LinesPerPass; ++i) {
+        // Spread over the whole list rather than walking it in order.
+        const auto& a = source.authors[int((std::int64_t(i) * 7919) % source.authors.size())];
+        Line line;
+        line.surname = i % 10 ? a.Surname.bytes() : "New author " + QByteArray::number(i);
+        line.firstName = a.FirstName.bytes();
+        line.folder = folderNames[(std::size_t(i) * 31) % folderNames.size()];
+        lines.push_back(std::move(line));
+    }
+
+    Database db;
+    const auto reset = [&] {
+        db.clear();
+        db.authors = source.authors;
+        ParseFolders(folderBytes, db.folders, db.NextFolderId);
+        // Build both indexes outside the timed part.
+        benchmark::DoNotOptimize(db.FindAuthorById(0));
+        benchmark::DoNotOptimize(db.FindFolderNode(0));
+    };
+    reset();
+
+    std::size_t next = 0;
+    std::int64_t added = 0;
+    for (auto _ : state) {
+        if (next == lines.size()) {
+            state.PauseTiming();
+            reset();
+            next = 0;
+            state.ResumeTiming();
+        }
+        for (int k = 0; k < LinesPerBatch; ++k, ++next) {
+            const Line& line = lines[next];
+            int author = db.FindAuthorByName(line.surname, line.firstName);
+            if (author < 0) {
+                TAuthorNodeData a;
+                a.AuthorId = db.NewAuthorId();
+                a.Surname.assign(line.surname);
+                a.FirstName.assign(line.firstName);
+                author = db.authors.append(a);
+                ++added;
+            }
+            db.authors.edit(author).QuoteCount += 1;
+            const std::int32_t folderId = db.FindFolderIdByName(line.folder);
+            if (FolderNode* node = db.FindFolderNode(folderId))
+                db.folders.edit(node).QuoteCount += 1;
+        }
+    }
+    const double linesDone = double(state.iterations()) * LinesPerBatch;
+    state.counters["per_line"] = benchmark::Counter(linesDone, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["added"] = double(added) / linesDone;
+}
+BENCHMARK(BM_ImportLineEdits)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
