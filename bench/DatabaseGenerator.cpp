@@ -133,7 +133,7 @@ QString EnsureGeneratedDatabase(const QString& dir, const GeneratorOptions& opti
     QDir().mkpath(dir);
     Database db;
     GenerateDatabase(db, options);
-    if (!SaveDatabase(dir, db).ok())
+    if (!WriteDatabaseFiles(dir, db).ok())
         qFatal("cannot write the generated database to %s", qPrintable(dir));
     if (tag.open(QIODevice::WriteOnly))
         tag.write(optionsTag(options).toUtf8());

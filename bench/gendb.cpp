@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     Database db;
     GenerateDatabase(db, o);
     QDir().mkpath(args[0]);
-    const SaveResult r = SaveDatabase(args[0], db);
+    const SaveResult r = WriteDatabaseFiles(args[0], db);
     if (!r.ok()) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(r.path), qPrintable(r.error));
         return 1;

@@ -195,7 +195,7 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     if (!requireDatabase(dbDir, err))
         return 1;
     Database db;
-    const DatabaseLoadReport report = LoadDatabase(dbDir, db, /*keepCopies=*/false);
+    const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
     if (!reportLoad(report, err))
         return 1;
 
@@ -233,7 +233,7 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
         return 1;
     }
     Database db;
-    const DatabaseLoadReport report = LoadDatabase(dbDir, db, /*keepCopies=*/false);
+    const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
     bool allWell = true;
     for (const FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
         printFileReport(*r, out);
@@ -269,7 +269,7 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     if (!takeLock(dbDir, lock, err))
         return 1;
     Database db;
-    DatabaseLoadReport report = LoadDatabase(dbDir, db, /*keepCopies=*/false);
+    DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
     if (!reportLoad(report, err)) {
         err << "pithbook-cli: nothing was written\n";
         return 1;
@@ -285,7 +285,7 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
         }
         err << "pithbook-cli: a copy of the damaged file was kept as " << r->keptCopy << "\n";
     }
-    const SaveResult saved = SaveDatabase(dbDir, db);
+    const SaveResult saved = WriteDatabaseFiles(dbDir, db);
     if (!saved.ok()) {
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error << "\n";
         return 1;

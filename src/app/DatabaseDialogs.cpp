@@ -1,6 +1,6 @@
 #include "DatabaseDialogs.h"
 
-#include "HelpWindow.h"
+#include "ui/HelpWindow.h"
 #include "app/core/Utilities.h"
 
 #include <QDialogButtonBox>

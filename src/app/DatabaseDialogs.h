@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include "storage/DatabaseDir.h"
 
 #include <QDialog>

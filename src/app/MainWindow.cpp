@@ -1,9 +1,9 @@
 #include "MainWindow.h"
 
-#include "BuildInfo.h"
-#include "HelpWindow.h"
+#include "app/core/BuildInfo.h"
+#include "ui/HelpWindow.h"
 #include "MenuBuilder.h"
-#include "MessageDialog.h"
+#include "ui/MessageDialog.h"
 #include "app/core/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"

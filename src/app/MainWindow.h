@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Commands.h"
-#include "PartContext.h"
+#include "ui/Commands.h"
+#include "ui/PartContext.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/ViewState.h"
 
@@ -88,7 +88,8 @@ public:
     void showInUse(const QString& name, const QString& holder);
     // Shown while a large database is read.
     void showLoadProgress(qint64 done, qint64 total);
-    bool saveDatabase();
+    // Saves the open database; tells the user and gives false when it fails.
+    bool saveDatabaseOrTell();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

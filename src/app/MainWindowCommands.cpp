@@ -1,14 +1,14 @@
 // The main window's commands that belong to the shell: databases, help,
 // view toggles, the Tools menu, the tray icon, and the orderly end.
 
-#include "Ask.h"
-#include "BuildInfo.h"
+#include "ui/Ask.h"
+#include "app/core/BuildInfo.h"
 #include "DatabaseDialogs.h"
-#include "HelpWindow.h"
-#include "Launch.h"
+#include "ui/HelpWindow.h"
+#include "ui/Launch.h"
 #include "MainWindow.h"
 #include "MenuBuilder.h"
-#include "MessageDialog.h"
+#include "ui/MessageDialog.h"
 #include "TooltipSwitch.h"
 #include "app/core/Settings.h"
 #include "editing/AuthorListModel.h"
@@ -48,7 +48,7 @@ void TMain::wireCommands()
     m_session.setLoadProgress([this](qint64 done, qint64 total) { showLoadProgress(done, total); });
     c.handle(Cmd::CreateDatabase, [this] { createDatabase(); });
     c.handle(Cmd::OpenDatabase, [this] { openDatabase(); });
-    c.handle(Cmd::Save, [this] { saveDatabase(); });
+    c.handle(Cmd::Save, [this] { saveDatabaseOrTell(); });
     c.handle(Cmd::Exit, [this] { close(); });
     c.handle(Cmd::TrayExit, [this] { close(); });
 
@@ -115,7 +115,7 @@ void TMain::showSaveError(const SaveResult& result)
               HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
 
-bool TMain::saveDatabase()
+bool TMain::saveDatabaseOrTell()
 {
     const SaveResult r = m_session.SaveDatabase();
     if (!r.ok()) {
@@ -309,7 +309,7 @@ bool TMain::saveAll()
     const SettingsSaveResult settingsResult = SaveSettings(*m_options.store, *m_settings);
     for (const QString& text : settingsResult.messages)
         MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
-    return saveDatabase();
+    return saveDatabaseOrTell();
 }
 
 void TMain::saveForSessionEnd()

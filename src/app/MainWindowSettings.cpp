@@ -2,7 +2,7 @@
 
 #include "MainWindow.h"
 #include "TooltipSwitch.h"
-#include "WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include "app/core/Settings.h"
 #include "quotelist/QuoteListView.h"
 

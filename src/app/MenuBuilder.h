@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Commands.h"
+#include "ui/Commands.h"
 
 #include <QStringList>
 

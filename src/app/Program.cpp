@@ -1,8 +1,8 @@
 #include "Program.h"
 
-#include "BuildInfo.h"
+#include "app/core/BuildInfo.h"
 #include "MainWindow.h"
-#include "MessageDialog.h"
+#include "ui/MessageDialog.h"
 #include "SplashWindow.h"
 #include "app/core/Settings.h"
 #include "app/core/SingleInstance.h"

@@ -1,6 +1,6 @@
 #include "SplashWindow.h"
 
-#include "BuildInfo.h"
+#include "app/core/BuildInfo.h"
 
 #include <QApplication>
 #include <QPainter>

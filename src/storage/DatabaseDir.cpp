@@ -193,7 +193,7 @@ QStringList DatabaseLoadReport::messages() const
     return out;
 }
 
-DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies, const LoadProgress& progress)
+DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies, const LoadProgress& progress)
 {
     DatabaseLoadReport report;
     db.clear();
@@ -223,7 +223,7 @@ DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCop
     return report;
 }
 
-SaveResult SaveDatabase(const QString& dbDir, const Database& db, DbFileSet leaveAlone)
+SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone)
 {
     SaveResult r;
     if (!leaveAlone.contains(DbFile::Folders) && !(r = SaveFolders(dbDir, db.folders)).ok())

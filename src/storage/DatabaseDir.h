@@ -75,9 +75,9 @@ struct DatabaseLoadReport {
 // `keepCopies`, a file that could not be read whole is first copied beside
 // itself, so that the next save cannot lose it.
 // `progress` hears how far the quotes file, by far the largest, has been read.
-DatabaseLoadReport LoadDatabase(const QString& dbDir, Database& db, bool keepCopies = true,
+DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies = true,
                                 const LoadProgress& progress = {});
 
 // Writes folders, quotes and authors in that order, but for the files in
 // `leaveAlone`; stops at the first failure.
-SaveResult SaveDatabase(const QString& dbDir, const Database& db, DbFileSet leaveAlone = {});
+SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone = {});

@@ -2,9 +2,9 @@
 // commands of the command map and share their enabled state.
 
 #include "FileBytes.h"
-#include "app/Commands.h"
+#include "ui/Commands.h"
 #include "app/MainWindow.h"
-#include "app/MessageDialog.h"
+#include "ui/MessageDialog.h"
 #include "app/core/Settings.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
@@ -40,7 +40,7 @@ private Q_SLOTS:
         db.quotes.push_back(quoteWith("Second", 100, 101));
         db.quotes.push_back(quoteWith("First", 100, 101));
         QDir().mkpath(m_tmp.filePath("Data/Default"));
-        QVERIFY(SaveDatabase(m_tmp.filePath("Data/Default"), db).ok());
+        QVERIFY(WriteDatabaseFiles(m_tmp.filePath("Data/Default"), db).ok());
         SettingsStore store(m_tmp.filePath("config/Pithbook.ini"));
         MainWindowOptions options;
         options.dataDir = m_tmp.filePath("Data/");

@@ -1,11 +1,11 @@
 #include "FileBytes.h"
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
-#include "app/Launch.h"
-#include "app/MessageDialog.h"
+#include "ui/Launch.h"
+#include "ui/MessageDialog.h"
 #include "app/Program.h"
 #include "app/DatabaseDialogs.h"
-#include "app/WindowPlace.h"
+#include "ui/WindowPlace.h"
 #include "app/core/Settings.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
@@ -73,7 +73,7 @@ void makeDatabase(const QString& dir, const QByteArray& quote)
     Database db;
     db.buildDefaultTree();
     db.quotes.push_back(quoteWith(quote));
-    QVERIFY(SaveDatabase(dir, db).ok());
+    QVERIFY(WriteDatabaseFiles(dir, db).ok());
 }
 
 } // namespace
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(!IsDatabaseDir(dataDir() + "Poems")); // written at its first save
         QCOMPARE(w.folderModel()->index(0, 0).data().toString(), QStringLiteral("Poems"));
         QCOMPARE(w.session().DatabaseSize(), 0);
-        QVERIFY(w.saveDatabase());
+        QVERIFY(w.saveDatabaseOrTell());
         QVERIFY(IsDatabaseDir(dataDir() + "Poems"));
     }
 
@@ -417,7 +417,7 @@ private Q_SLOTS:
         SetWriteFailureAfterForTesting(-1);
         QVERIFY(w.close());
         Database back;
-        LoadDatabase(dataDir() + "Default", back, false);
+        ReadDatabaseFiles(dataDir() + "Default", back, false);
         QCOMPARE(back.quotes.size(), std::size_t(2));
     }
 
@@ -520,7 +520,7 @@ private Q_SLOTS:
         db.quotes.push_back(quoteWith("Second", 100, 101));
         db.quotes.push_back(quoteWith("First\r\nline two", 100, 101));
         db.quotes.push_back(quoteWith("Elsewhere", 100, sub));
-        QVERIFY(SaveDatabase(dataDir() + "Default", db).ok());
+        QVERIFY(WriteDatabaseFiles(dataDir() + "Default", db).ok());
 
         TMain& w = startWindow();
         auto* right = w.findChild<QStackedWidget*>("RightArea");
@@ -594,7 +594,7 @@ private Q_SLOTS:
         QVERIFY(w.close());
         // Closed in the view, the folders keep their stored state.
         Database back;
-        LoadDatabase(dataDir() + "Default", back, false);
+        ReadDatabaseFiles(dataDir() + "Default", back, false);
         QCOMPARE(back.folders.nodeCount(), 40000);
         int expanded = 0;
         back.folders.forEachPreOrder([&expanded](FolderNode* n) { expanded += n->isExpanded(); });

@@ -1,6 +1,6 @@
-#include "app/HelpWindow.h"
-#include "app/Launch.h"
-#include "app/MessageDialog.h"
+#include "ui/HelpWindow.h"
+#include "ui/Launch.h"
+#include "ui/MessageDialog.h"
 
 // Mouse clicks go through the window system, so a window blocked by a modal
 // one does not get them.

@@ -4,7 +4,7 @@
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
 #include "app/MainWindow.h"
-#include "app/MessageDialog.h"
+#include "ui/MessageDialog.h"
 #include "app/core/Settings.h"
 #include "navigator/NavigatorController.h"
 #include "storage/DatabaseLock.h"
@@ -22,7 +22,7 @@ void makeDatabase(const QString& dir, int quotes)
     db.buildDefaultTree();
     for (int i = 0; i < quotes; ++i)
         db.quotes.push_back(quoteWith(QByteArray(500, char('a' + i % 26))));
-    QVERIFY(SaveDatabase(dir, db).ok());
+    QVERIFY(WriteDatabaseFiles(dir, db).ok());
 }
 } // namespace
 
@@ -108,7 +108,7 @@ private Q_SLOTS:
         fs.unfill();
         QVERIFY(w.close());
         Database back;
-        LoadDatabase(data + "Default", back, false);
+        ReadDatabaseFiles(data + "Default", back, false);
         QCOMPARE(back.quotes.size(), std::size_t(140));
         QCOMPARE(back.folders.firstNode()->child(0)->data().Name.text(), QStringLiteral("Renamed"));
         m_window.reset(); // before its file system goes

@@ -47,7 +47,7 @@ void makeSample(const QString& dir)
     gone.Deleted = 1;
     db.quotes.push_back(gone);
     db.quotes.push_back(quoteWith("second", 100, poems));
-    QVERIFY(SaveDatabase(dir, db).ok());
+    QVERIFY(WriteDatabaseFiles(dir, db).ok());
 }
 
 
@@ -112,7 +112,7 @@ private Q_SLOTS:
         db.buildDefaultTree();
         db.authors.append(authorWith(100, "Quote\"Back\\slash\x7F\x80\x9F\xFF"));
         db.quotes.push_back(quoteWith(all));
-        QVERIFY(SaveDatabase(tmp.path(), db).ok());
+        QVERIFY(WriteDatabaseFiles(tmp.path(), db).ok());
         const Run r = cli({"export", "--format", "json", tmp.path()});
         QCOMPARE(r.status, 0);
         QJsonParseError error;

@@ -16,7 +16,7 @@ void makeDatabase(const QString& dir, int quotes = 0)
     db.buildDefaultTree();
     for (int i = 0; i < quotes; ++i)
         db.quotes.push_back(quoteWith("text " + QByteArray::number(i)));
-    QVERIFY(SaveDatabase(dir, db).ok());
+    QVERIFY(WriteDatabaseFiles(dir, db).ok());
 }
 } // namespace
 
@@ -32,14 +32,14 @@ private Q_SLOTS:
         db.buildDefaultTree();
         db.quotes.push_back(quoteWith("one"));
         db.authors.append(authorWith(100, "Seneca"));
-        QCOMPARE(SaveDatabase(tmp.path(), db).state, SaveResult::State::Written);
+        QCOMPARE(WriteDatabaseFiles(tmp.path(), db).state, SaveResult::State::Written);
         QStringList files = QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden);
         files.sort();
         QCOMPARE(files, (QStringList{"Authors.pbd", "Categories.pbd", "Quotes.pbd"}));
         QVERIFY(IsDatabaseDir(tmp.path()));
 
         Database back;
-        const DatabaseLoadReport r = LoadDatabase(tmp.path(), back);
+        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), back);
         QVERIFY(!r.anyUnreadable() && !r.anyDamaged() && !r.defaultTree);
         QCOMPARE(back.quotes.size(), std::size_t(1));
         QCOMPARE(back.authors.size(), 1);
@@ -52,7 +52,7 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         Database db;
         db.buildDefaultTree();
-        const SaveResult r = SaveDatabase(tmp.filePath("nowhere"), db);
+        const SaveResult r = WriteDatabaseFiles(tmp.filePath("nowhere"), db);
         QCOMPARE(r.state, SaveResult::State::NoDirectory);
         QVERIFY(!QFileInfo::exists(tmp.filePath("nowhere")));
     }
@@ -64,7 +64,7 @@ private Q_SLOTS:
         const QByteArray before = readFile(tmp.filePath("Quotes.pbd"));
 
         Database db;
-        LoadDatabase(tmp.path(), db);
+        ReadDatabaseFiles(tmp.path(), db);
         for (int i = 0; i < 5000; ++i) // large enough to need several chunks
             db.quotes.push_back(quoteWith(QByteArray(600, 'q')));
         SetWriteFailureAfterForTesting(1 << 20);
@@ -80,7 +80,7 @@ private Q_SLOTS:
         SetWriteFailureAfterForTesting(0);
         const QByteArray authorsBefore = readFile(tmp.filePath("Authors.pbd"));
         db.authors.append(authorWith(100, "New"));
-        QCOMPARE(SaveDatabase(tmp.path(), db).state, SaveResult::State::Failed);
+        QCOMPARE(WriteDatabaseFiles(tmp.path(), db).state, SaveResult::State::Failed);
         SetWriteFailureAfterForTesting(-1);
         QCOMPARE(readFile(tmp.filePath("Authors.pbd")), authorsBefore);
     }
@@ -108,7 +108,7 @@ private Q_SLOTS:
         const QString dir = fs.filePath("db");
         makeDatabase(dir, 50);
         Database db;
-        LoadDatabase(dir, db, false);
+        ReadDatabaseFiles(dir, db, false);
         for (int i = 0; i < 400; ++i) // about 400 KB more than the disk will take
             db.quotes.push_back(quoteWith(QByteArray(1000, 'a' + i % 26)));
         for (int i = 0; i < 300; ++i)
@@ -125,7 +125,7 @@ private Q_SLOTS:
         else if (save == "authors")
             r = SaveAuthors(dir, db.authors);
         else
-            r = SaveDatabase(dir, db);
+            r = WriteDatabaseFiles(dir, db);
 
         const auto after = directoryContents(dir);
         QCOMPARE(after.keys(), before.keys()); // no temporary file left
@@ -160,7 +160,7 @@ private Q_SLOTS:
         writeFile(tmp.filePath("Categories.pbd"), folders);
 
         Database db;
-        const DatabaseLoadReport r = LoadDatabase(tmp.path(), db);
+        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), db);
         QVERIFY(r.quotes.isUnreadable());
         QVERIFY(r.folders.isDamaged());
         QVERIFY(db.quotes.empty());
@@ -171,13 +171,13 @@ private Q_SLOTS:
         QVERIFY(messages.join(' ').contains(QFileInfo(r.quotes.keptCopy).fileName()));
 
         // The save that follows replaces the file; the copy survives it.
-        QVERIFY(SaveDatabase(tmp.path(), db).ok());
+        QVERIFY(WriteDatabaseFiles(tmp.path(), db).ok());
         QCOMPARE(readFile(r.quotes.keptCopy), foreign);
 
         // Without copies asked for, nothing is added to the directory.
         const int entries = QDir(tmp.path()).count();
         writeFile(tmp.filePath("Quotes.pbd"), foreign);
-        LoadDatabase(tmp.path(), db, false);
+        ReadDatabaseFiles(tmp.path(), db, false);
         QCOMPARE(int(QDir(tmp.path()).count()), entries);
     }
 
@@ -188,7 +188,7 @@ private Q_SLOTS:
         writeFile(tmp.filePath("Categories.pbd"), "garbage");
         Database db;
         db.folders.insert(nullptr, folderRecord(0, "From another database", 0));
-        const DatabaseLoadReport r = LoadDatabase(tmp.path(), db);
+        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), db);
         QVERIFY(r.defaultTree);
         QCOMPARE(db.folders.nodeCount(), 2);
         QCOMPARE(db.FindFolderName(101), QByteArray("Folder 1"));

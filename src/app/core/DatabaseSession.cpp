@@ -9,10 +9,10 @@ DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent) : QObj
         m_dataDir += QLatin1Char('/');
 }
 
-DatabaseLoadReport DatabaseSession::load()
+DatabaseLoadReport DatabaseSession::LoadDatabase()
 {
     m_loading = true;
-    DatabaseLoadReport report = LoadDatabase(directory(), m_db, true, m_progress);
+    DatabaseLoadReport report = ReadDatabaseFiles(directory(), m_db, true, m_progress);
     m_loading = false;
     m_leaveAlone = report.filesToLeaveAlone();
     m_size = ScanDirectory(directory()).totalSize;
@@ -51,7 +51,7 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     // Whatever files the directory holds are read, even without a quotes
     // file: the folders or authors saved before a crash must not be replaced
     // by an empty default at the next save. Missing files read as empty.
-    result.report = load();
+    result.report = LoadDatabase();
     result.opened = true;
     Q_EMIT replaced();
     return result;
@@ -71,7 +71,7 @@ SaveResult DatabaseSession::SaveDatabase()
     // A database directory removed while the program ran is made again, so
     // that the save does not silently write nothing.
     QDir().mkpath(directory());
-    return ::SaveDatabase(directory(), m_db, m_leaveAlone);
+    return WriteDatabaseFiles(directory(), m_db, m_leaveAlone);
 }
 
 SaveResult DatabaseSession::saveFolders()
@@ -108,7 +108,7 @@ DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& nam
     Q_EMIT aboutToReplace();
     m_lock = std::move(lock);
     m_name = name;
-    result.report = load();
+    result.report = LoadDatabase();
     Q_EMIT replaced();
     return result;
 }

@@ -101,7 +101,8 @@ Q_SIGNALS:
     void foldersChanged();
 
 private:
-    DatabaseLoadReport load();
+    // Reads the open database (folders, quotes, authors) and measures its size.
+    DatabaseLoadReport LoadDatabase();
     // Locks the database `name`; false when another program holds it.
     bool lockDatabase(const QString& name, DatabaseLock& lock, QString& holder) const;
 

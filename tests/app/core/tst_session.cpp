@@ -18,7 +18,7 @@ void makeDatabase(const QString& dir, int quotes = 1)
     for (int i = 0; i < quotes; ++i)
         db.quotes.push_back(quoteWith("quote " + QByteArray::number(i)));
     db.authors.append(authorWith(100, "Seneca"));
-    QVERIFY(SaveDatabase(dir, db).ok());
+    QVERIFY(WriteDatabaseFiles(dir, db).ok());
 }
 
 // Reads and writes files as an ordinary user would while it lives, so that
@@ -52,7 +52,7 @@ private Q_SLOTS:
         db.buildDefaultTree();
         db.AddFolderNode(db.folders.firstNode(), "Kept");
         db.authors.append(authorWith(100, "Seneca"));
-        QVERIFY(SaveDatabase(dir, db).ok());
+        QVERIFY(WriteDatabaseFiles(dir, db).ok());
         QFile::remove(dir + "/Quotes.pbd");
 
         DatabaseSession session(tmp.filePath("Data"));
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(session.db().FindFolderIdByName("Kept"), 103);
         QVERIFY(session.SaveDatabase().ok());
         Database back;
-        LoadDatabase(dir, back, false);
+        ReadDatabaseFiles(dir, back, false);
         QCOMPARE(back.authors.size(), 1);
         QCOMPARE(back.folders.nodeCount(), 3);
     }
@@ -74,10 +74,10 @@ private Q_SLOTS:
         Database db;
         db.buildDefaultTree();
         db.quotes.push_back(quoteWith("filed in 250", 100, 250));
-        QVERIFY(SaveDatabase(tmp.path(), db).ok());
+        QVERIFY(WriteDatabaseFiles(tmp.path(), db).ok());
         writeFile(tmp.filePath("Categories.pbd"), "damaged");
         Database back;
-        const DatabaseLoadReport r = LoadDatabase(tmp.path(), back, false);
+        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), back, false);
         QVERIFY(r.defaultTree);
         QCOMPARE(back.AddFolderNode(back.folders.firstNode(), "New"), 251);
     }
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QDir().mkpath(tmp.filePath("Data/Other"));
         Database other;
         other.buildDefaultTree();
-        QVERIFY(SaveDatabase(tmp.filePath("Data/Other"), other).ok());
+        QVERIFY(WriteDatabaseFiles(tmp.filePath("Data/Other"), other).ok());
         QCOMPARE(session.SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::Switched);
         QCOMPARE(released, 1);
         QCOMPARE(quotesWhenReleased, std::size_t(1)); // told before the records were replaced
@@ -199,7 +199,7 @@ private Q_SLOTS:
         fs.unfill();
         QCOMPARE(session.SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::Switched);
         Database back;
-        LoadDatabase(fs.filePath("Data/Default"), back, false);
+        ReadDatabaseFiles(fs.filePath("Data/Default"), back, false);
         QCOMPARE(back.quotes.size(), std::size_t(70));
     }
 
@@ -267,7 +267,7 @@ private Q_SLOTS:
         db.buildDefaultTree();
         for (int i = 0; i < 20000; ++i) // about 21 MB
             db.quotes.push_back(quoteWith(QByteArray(500, 'q')));
-        QVERIFY(SaveDatabase(dir, db).ok());
+        QVERIFY(WriteDatabaseFiles(dir, db).ok());
         const auto before = directoryContents(dir);
 
         DatabaseSession session(tmp.filePath("Data"));

@@ -1,7 +1,7 @@
-#include "app/HelpWindow.h"
+#include "HelpWindow.h"
 
-#include "app/BuildInfo.h"
-#include "app/Launch.h"
+#include "app/core/BuildInfo.h"
+#include "ui/Launch.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/HelpWindow.h"
+#include "ui/HelpWindow.h"
 
 #include <QColor>
 #include <QDialog>

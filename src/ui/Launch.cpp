@@ -1,4 +1,4 @@
-#include "app/Launch.h"
+#include "Launch.h"
 
 #include "app/core/Utilities.h"
 

@@ -1,4 +1,4 @@
-#include "app/MessageDialog.h"
+#include "MessageDialog.h"
 
 #include <QApplication>
 #include <QFontDatabase>
