@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "app/MainWindow.h"
+#include "ui/Ask.h"
 #include "app/MenuBuilder.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
@@ -35,27 +36,19 @@ namespace {
 
 QDateTime modified(const QString& path) { return QFileInfo(path).lastModified(); }
 
-// Runs `fill` on the next modal dialog of type T as soon as it shows. The
-// dialog is closed afterwards should `fill` leave it open, also when a check
-// inside it failed, so that a failing test never waits on it.
+// Answers the next modal window of type T with `fill`, which works its
+// controls as a person would; the window is never shown, so a failing check
+// cannot leave a test waiting on it. Its result is what the controls made it.
 template <typename T>
-void whenDialogShows(std::function<void(T*)> fill)
+void answerNextDialog(std::function<void(T*)> fill)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, fill] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            const QPointer<T> guarded(dialog);
-            const auto closeLeftOpen = qScopeGuard([guarded] {
-                if (guarded && guarded->isVisible())
-                    guarded->reject();
-            });
-            fill(dialog);
-        }
+    AskSeam::queueDialog([fill](QDialog& dialog) {
+        auto* typed = qobject_cast<T*>(&dialog);
+        if (!typed)
+            return int(QDialog::Rejected);
+        fill(typed);
+        return dialog.result();
     });
-    timer->start();
 }
 
 // Sets a file's modification time to a moment long past, so that a later
@@ -114,6 +107,9 @@ private Q_SLOTS:
         m_window.reset();
         m_store.reset();
         SetWriteFailureAfterForTesting(-1);
+        const bool unasked = AskSeam::hasPending();
+        AskSeam::reset();
+        QVERIFY(!unasked); // every queued answer was asked for
     }
 
     void firstRunMakesDefaultAndSavesItAtClose()
@@ -153,11 +149,11 @@ private Q_SLOTS:
         for (const Attempt& attempt : refused) {
             MessageSeam::reset();
             MessageSeam::setUnattended(true);
-            whenDialogShows<TDatabaseForm>([attempt](TDatabaseForm* form) {
+            answerNextDialog<TDatabaseForm>([attempt](TDatabaseForm* form) {
                 form->findChild<QLineEdit*>("edName")->setText(attempt.name);
                 form->findChild<QPushButton*>("bOK")->click();
                 // The dialog stays after the warning; leave it.
-                QVERIFY(form->isVisible());
+                QCOMPARE(form->result(), int(QDialog::Rejected));
                 form->reject();
             });
             w.createDatabase();
@@ -167,7 +163,7 @@ private Q_SLOTS:
             QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Default"));
         }
 
-        whenDialogShows<TDatabaseForm>([](TDatabaseForm* form) {
+        answerNextDialog<TDatabaseForm>([](TDatabaseForm* form) {
             form->findChild<QLineEdit*>("edName")->setText("  Poems ");
             form->findChild<QPushButton*>("bOK")->click();
         });
@@ -188,7 +184,7 @@ private Q_SLOTS:
         makeDatabase(dataDir() + "Poems", "A poem");
         makeDatabase(dataDir() + "Zen", "Zen");
         TMain& w = startWindow();
-        whenDialogShows<TfChooseDB>([](TfChooseDB* d) {
+        answerNextDialog<TfChooseDB>([](TfChooseDB* d) {
             auto* list = d->findChild<QTreeWidget*>("vstDatabases");
             QCOMPARE(list->topLevelItemCount(), 2); // Default has no files yet
             QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Poems"));
