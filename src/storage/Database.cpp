@@ -2,21 +2,78 @@
 
 #include "Win1252.h"
 
+#include <algorithm>
 #include <limits>
 
 // ---- AuthorList -------------------------------------------------------------
 
+namespace {
+
+// True when `raw` folded A-Z equals `folded`, without building the folded copy.
+bool sameFolded(QByteArrayView folded, QByteArrayView raw)
+{
+    if (folded.size() != raw.size())
+        return false;
+    for (qsizetype k = 0; k < raw.size(); ++k)
+        if (char(Win1252::upperAZ(static_cast<unsigned char>(raw[k]))) != folded[k])
+            return false;
+    return true;
+}
+
+template <typename Positions>
+void insertPosition(Positions& list, int i)
+{
+    list.insert(std::lower_bound(list.cbegin(), list.cend(), i), i);
+}
+
+template <typename Hash, typename Key>
+void erasePosition(Hash& hash, const Key& key, int i)
+{
+    const auto it = hash.find(key);
+    if (it == hash.end())
+        return;
+    const auto pos = std::lower_bound(it->cbegin(), it->cend(), i);
+    if (pos != it->cend() && *pos == i)
+        it->erase(pos);
+    if (it->isEmpty())
+        hash.erase(it);
+}
+
+} // namespace
+
 QByteArray AuthorList::nameKey(QByteArrayView surname, QByteArrayView firstName)
 {
-    QByteArray key = Win1252::toUpperAZ(surname);
-    key.append('\0');
-    key.append(Win1252::toUpperAZ(firstName));
+    // Built in one allocation: an import makes one per line.
+    QByteArray key(surname.size() + 1 + firstName.size(), Qt::Uninitialized);
+    char* out = key.data();
+    for (char c : surname)
+        *out++ = char(Win1252::upperAZ(static_cast<unsigned char>(c)));
+    *out++ = '\0';
+    for (char c : firstName)
+        *out++ = char(Win1252::upperAZ(static_cast<unsigned char>(c)));
     return key;
+}
+
+bool AuthorList::hasNameKey(const QByteArray& key, const TAuthorNodeData& a)
+{
+    const QByteArrayView s = a.Surname.view();
+    const QByteArrayView f = a.FirstName.view();
+    const QByteArrayView k(key);
+    return k.size() == s.size() + 1 + f.size() && k[s.size()] == '\0'
+        && sameFolded(k.first(s.size()), s) && sameFolded(k.sliced(s.size() + 1), f);
 }
 
 TAuthorNodeData& AuthorList::edit(int i)
 {
-    m_indexValid = false;
+    // Without an index there is nothing to correct: it is built from the
+    // records as they are when it is next needed.
+    if (m_indexValid) {
+        IndexedKeys& k = m_indexed[std::size_t(i)];
+        if (!k.dirty) {
+            k.dirty = true;
+            m_dirty.push_back(i);
+        }
+    }
     return m_items[std::size_t(i)];
 }
 
@@ -24,10 +81,8 @@ int AuthorList::append(const TAuthorNodeData& author)
 {
     m_items.push_back(author);
     const int i = int(m_items.size()) - 1;
-    // An appended record is last in list order, so it cannot take a first
-    // match from an earlier one: the index stays valid with it added.
     if (m_indexValid)
-        indexRecord(i);
+        indexAppended(i);
     return i;
 }
 
@@ -35,55 +90,126 @@ void AuthorList::clear()
 {
     m_items.clear();
     m_indexValid = false;
+    m_indexed.clear();
+    m_dirty.clear();
+    m_byId.clear();
+    m_byName.clear();
+    m_idCounts.clear();
 }
 
-void AuthorList::indexRecord(int i) const
+void AuthorList::addId(std::int32_t id) const
+{
+    ++m_idCounts[id];
+    m_maxId = std::max(m_maxId, id);
+}
+
+void AuthorList::removeId(std::int32_t id) const
+{
+    const auto it = m_idCounts.find(id);
+    if (it == m_idCounts.end() || --*it > 0)
+        return;
+    m_idCounts.erase(it);
+    if (id == m_maxId)
+        m_maxIdStale = true;
+}
+
+// An appended record is last in list order, so it goes at the end of its
+// lists and cannot take a first match from an earlier record.
+void AuthorList::indexAppended(int i) const
 {
     const TAuthorNodeData& a = m_items[std::size_t(i)];
-    m_allIds.insert(a.AuthorId, true);
-    m_maxId = std::max(m_maxId, a.AuthorId);
-    if (!a.isLive())
+    m_indexed.emplace_back();
+    IndexedKeys& k = m_indexed.back();
+    k.id = a.AuthorId;
+    k.live = a.isLive();
+    addId(a.AuthorId);
+    if (!k.live)
         return;
-    if (!m_byId.contains(a.AuthorId))
-        m_byId.insert(a.AuthorId, i);
-    const QByteArray key = nameKey(a.Surname.view(), a.FirstName.view());
-    if (!m_byName.contains(key))
-        m_byName.insert(key, i);
+    k.name = nameKey(a.Surname.view(), a.FirstName.view());
+    m_byId[a.AuthorId].append(i);
+    m_byName[k.name].append(i);
+}
+
+// Moves an edited record between the lists of its old and its new keys; an
+// edit that changed none of them (a quotation count, a date) costs nothing.
+void AuthorList::reindex(int i) const
+{
+    const TAuthorNodeData& a = m_items[std::size_t(i)];
+    IndexedKeys& k = m_indexed[std::size_t(i)];
+    k.dirty = false;
+    const bool live = a.isLive();
+    if (a.AuthorId != k.id) {
+        removeId(k.id);
+        addId(a.AuthorId);
+    }
+    if (a.AuthorId != k.id || live != k.live) {
+        if (k.live)
+            erasePosition(m_byId, k.id, i);
+        if (live)
+            insertPosition(m_byId[a.AuthorId], i);
+    }
+    if (!(k.live && live && hasNameKey(k.name, a))) {
+        if (k.live)
+            erasePosition(m_byName, k.name, i);
+        k.name.clear();
+        if (live) {
+            k.name = nameKey(a.Surname.view(), a.FirstName.view());
+            insertPosition(m_byName[k.name], i);
+        }
+    }
+    k.id = a.AuthorId;
+    k.live = live;
 }
 
 void AuthorList::ensureIndex() const
 {
-    if (m_indexValid)
+    if (m_indexValid) {
+        for (int i : m_dirty)
+            reindex(i);
+        m_dirty.clear();
         return;
+    }
+    m_indexed.clear();
+    m_dirty.clear();
     m_byId.clear();
     m_byName.clear();
-    m_allIds.clear();
+    m_idCounts.clear();
     m_maxId = 0;
+    m_maxIdStale = false;
+    m_indexed.reserve(m_items.size());
     m_byId.reserve(size());
     m_byName.reserve(size());
-    m_allIds.reserve(size());
+    m_idCounts.reserve(size());
     for (int i = 0; i < size(); ++i)
-        indexRecord(i);
+        indexAppended(i);
     m_indexValid = true;
 }
 
 int AuthorList::FindAuthorByName(QByteArrayView surname, QByteArrayView firstName) const
 {
     ensureIndex();
-    return m_byName.value(nameKey(surname, firstName), -1);
+    const auto it = m_byName.constFind(nameKey(surname, firstName));
+    return it == m_byName.cend() || it->isEmpty() ? -1 : it->front();
 }
 
 int AuthorList::FindAuthorById(std::int32_t id) const
 {
     ensureIndex();
-    return m_byId.value(id, -1);
+    const auto it = m_byId.constFind(id);
+    return it == m_byId.cend() || it->isEmpty() ? -1 : it->front();
 }
 
 std::int32_t AuthorList::NewAuthorId() const
 {
     ensureIndex();
+    if (m_maxIdStale) {
+        m_maxId = 0;
+        for (auto it = m_idCounts.cbegin(); it != m_idCounts.cend(); ++it)
+            m_maxId = std::max(m_maxId, it.key());
+        m_maxIdStale = false;
+    }
     std::int64_t id = std::int64_t(size()) + 100;
-    if (!m_allIds.contains(std::int32_t(id)))
+    if (!m_idCounts.contains(std::int32_t(id)))
         return std::int32_t(id);
     // Taken (authors were dropped by a save and reload): go past the highest id.
     id = std::max<std::int64_t>(id, std::int64_t(m_maxId) + 1);
@@ -91,7 +217,7 @@ std::int32_t AuthorList::NewAuthorId() const
         return std::int32_t(id);
     // The top of the range is used: take the lowest free id from 100 up.
     for (std::int32_t candidate = 100;; ++candidate)
-        if (!m_allIds.contains(candidate))
+        if (!m_idCounts.contains(candidate))
             return candidate;
 }
 

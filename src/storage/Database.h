@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <cstdint>
 #include <vector>
@@ -16,7 +17,9 @@ using QuoteList = std::vector<TQuoteNodeData>;
 
 // All authors of the open database, in the same order and with the same
 // tombstone rule. Records are changed through edit() so that the lookups can
-// keep their indexes; appending keeps them up to date without a rebuild.
+// keep their indexes: an edited record is looked at again at the next lookup
+// and moves in the index only when its id, names or deleted flag changed.
+// Appending indexes the new record at once.
 class AuthorList {
 public:
     int size() const { return int(m_items.size()); }
@@ -24,6 +27,8 @@ public:
     const TAuthorNodeData& operator[](int i) const { return m_items[std::size_t(i)]; }
     const std::vector<TAuthorNodeData>& items() const { return m_items; }
 
+    // The record of author i, for changing it. Changes made through the
+    // reference after a later lookup are not seen: take a new one instead.
     TAuthorNodeData& edit(int i);
     int append(const TAuthorNodeData& author);
     void clear();
@@ -38,16 +43,33 @@ public:
     std::int32_t NewAuthorId() const;
 
 private:
+    // What a record is indexed under, kept to find it again after an edit.
+    struct IndexedKeys {
+        QByteArray name; // nameKey of a live record, empty otherwise
+        std::int32_t id = 0;
+        bool live = false;
+        bool dirty = false; // edited since it was last indexed
+    };
+    // The records holding one key, in list order: the first is the answer.
+    using Positions = QVarLengthArray<int, 1>;
+
     static QByteArray nameKey(QByteArrayView surname, QByteArrayView firstName);
+    static bool hasNameKey(const QByteArray& key, const TAuthorNodeData& a);
     void ensureIndex() const;
-    void indexRecord(int i) const;
+    void indexAppended(int i) const;
+    void reindex(int i) const;
+    void addId(std::int32_t id) const;
+    void removeId(std::int32_t id) const;
 
     std::vector<TAuthorNodeData> m_items;
     mutable bool m_indexValid = false;
-    mutable QHash<std::int32_t, int> m_byId;       // live authors only
-    mutable QHash<QByteArray, int> m_byName;       // live authors only
-    mutable QHash<std::int32_t, bool> m_allIds;    // every id in the list
-    mutable std::int32_t m_maxId = 0;
+    mutable std::vector<IndexedKeys> m_indexed;   // one per record while the index is valid
+    mutable std::vector<int> m_dirty;             // records edited since the last lookup
+    mutable QHash<std::int32_t, Positions> m_byId;   // live authors only
+    mutable QHash<QByteArray, Positions> m_byName;   // live authors only
+    mutable QHash<std::int32_t, int> m_idCounts;     // every id in the list, with its count
+    mutable std::int32_t m_maxId = 0;                // highest id, at least 0
+    mutable bool m_maxIdStale = false;               // the highest id left the list
 };
 
 // The open database: its quotations, authors and folder tree, with the folder
