@@ -246,26 +246,6 @@ void Database::buildDefaultTree()
     NextFolderId = 102;
 }
 
-void Database::ensureFolderIndex() const
-{
-    if (m_folderIndexTree == &folders && m_folderIndexGeneration == folders.generation())
-        return;
-    m_folderById.clear();
-    m_folderIdByName.clear();
-    folders.forEachPreOrder([this](FolderNode* n) {
-        const TFolderNodeData& d = n->data();
-        if (!m_folderById.contains(d.FolderId))
-            m_folderById.insert(d.FolderId, n);
-        if (!d.Name.isEmpty()) {
-            const QByteArray key = Win1252::toUpperAZ(d.Name.view());
-            if (!m_folderIdByName.contains(key))
-                m_folderIdByName.insert(key, d.FolderId);
-        }
-    });
-    m_folderIndexTree = &folders;
-    m_folderIndexGeneration = folders.generation();
-}
-
 QByteArray Database::FindFolderName(std::int32_t id) const
 {
     const FolderNode* n = FindFolderNode(id);
@@ -274,19 +254,13 @@ QByteArray Database::FindFolderName(std::int32_t id) const
 
 FolderNode* Database::FindFolderNode(std::int32_t id) const
 {
-    if (id == -1)
-        return nullptr;
-    ensureFolderIndex();
-    return m_folderById.value(id, nullptr);
+    return id == -1 ? nullptr : folders.findById(id);
 }
 
 std::int32_t Database::FindFolderIdByName(QByteArrayView name) const
 {
-    if (name.isEmpty())
-        return -1;
-    ensureFolderIndex();
-    // Stored names hold at most 80 characters; a longer name cannot match.
-    return m_folderIdByName.value(Win1252::toUpperAZ(name), -1);
+    const FolderNode* n = folders.findByName(name);
+    return n ? n->data().FolderId : -1;
 }
 
 std::int32_t Database::AddFolderNode(FolderNode* parent, QByteArrayView name)

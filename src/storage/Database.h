@@ -107,12 +107,4 @@ public:
 
     int liveQuoteCount() const;
     int liveAuthorCount() const;
-
-private:
-    void ensureFolderIndex() const;
-
-    mutable std::uint64_t m_folderIndexGeneration = ~std::uint64_t(0);
-    mutable const FolderTree* m_folderIndexTree = nullptr;
-    mutable QHash<std::int32_t, FolderNode*> m_folderById;
-    mutable QHash<QByteArray, std::int32_t> m_folderIdByName;
 };

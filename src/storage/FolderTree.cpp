@@ -1,5 +1,7 @@
 #include "FolderTree.h"
 
+#include "Win1252.h"
+
 #include <algorithm>
 
 FolderNode::~FolderNode()
@@ -94,6 +96,18 @@ FolderNode* FolderTree::insert(FolderNode* parent, std::unique_ptr<FolderNode> n
         siblings.push_back(std::move(node));
     else
         siblings.insert(siblings.begin() + position, std::move(node));
+    // Adding nodes leaves the order of the others as it was, so only keys the
+    // new nodes share with others can change their first match.
+    if (m_indexValid) {
+        std::vector<FolderNode*> pending{raw};
+        while (!pending.empty()) {
+            FolderNode* n = pending.back();
+            pending.pop_back();
+            holdKeys(n, false);
+            for (auto& c : n->m_children)
+                pending.push_back(c.get());
+        }
+    }
     ++m_generation;
     return raw;
 }
@@ -105,10 +119,23 @@ std::unique_ptr<FolderNode> FolderTree::take(FolderNode* node)
                            [node](const auto& p) { return p.get() == node; });
     if (it == siblings.end())
         return nullptr;
+    // Pending edits first: the list of edited nodes must not keep any of the
+    // nodes leaving.
+    if (m_indexValid)
+        flushEdits();
+    std::vector<FolderNode*> pending{node};
+    while (!pending.empty()) {
+        FolderNode* n = pending.back();
+        pending.pop_back();
+        n->m_tree = nullptr;
+        if (m_indexValid)
+            releaseKeys(n);
+        for (auto& c : n->m_children)
+            pending.push_back(c.get());
+    }
     std::unique_ptr<FolderNode> owned = std::move(*it);
     siblings.erase(it);
     owned->m_parent = nullptr;
-    owned->m_tree = nullptr;
     ++m_generation;
     return owned;
 }
@@ -116,6 +143,10 @@ std::unique_ptr<FolderNode> FolderTree::take(FolderNode* node)
 void FolderTree::clear()
 {
     m_top.clear();
+    m_indexValid = false;
+    m_byId.clear();
+    m_byName.clear();
+    m_dirty.clear();
     ++m_generation;
 }
 
@@ -125,13 +156,197 @@ void FolderTree::sortChildren(FolderNode* parent,
     auto& siblings = siblingsOf(parent);
     std::stable_sort(siblings.begin(), siblings.end(),
                      [&less](const auto& a, const auto& b) { return less(*a, *b); });
+    ++m_order;
     ++m_generation;
 }
 
 TFolderNodeData& FolderTree::edit(FolderNode* node)
 {
+    // The keys are compared with the indexed ones at the next lookup; most
+    // edits (counts, flags, colours) change neither.
+    if (m_indexValid && node->m_tree == this && !node->m_dirty) {
+        node->m_dirty = true;
+        m_dirty.push_back(node);
+    }
     ++m_generation;
     return node->m_data;
+}
+
+// ---- lookups -----------------------------------------------------------------
+
+namespace {
+
+// True when `raw` folded A-Z equals `folded`, without building the folded copy.
+bool sameFolded(QByteArrayView folded, QByteArrayView raw)
+{
+    if (folded.size() != raw.size())
+        return false;
+    for (qsizetype k = 0; k < raw.size(); ++k)
+        if (char(Win1252::upperAZ(static_cast<unsigned char>(raw[k]))) != folded[k])
+            return false;
+    return true;
+}
+
+template <typename Hash, typename Key>
+void dropHolder(Hash& hash, const Key& key, const FolderNode* node)
+{
+    const auto it = hash.find(key);
+    if (it == hash.end())
+        return;
+    if (--it->count == 0)
+        hash.erase(it);
+    else if (it->first == node)
+        it->first = nullptr; // the next holder is found when it is asked for
+}
+
+} // namespace
+
+bool FolderTree::precedes(const FolderNode* a, const FolderNode* b) const
+{
+    if (a == b)
+        return false;
+    const int da = a->depth();
+    const int db = b->depth();
+    const FolderNode* x = a;
+    const FolderNode* y = b;
+    for (int d = da; d > db; --d)
+        x = x->m_parent;
+    for (int d = db; d > da; --d)
+        y = y->m_parent;
+    if (x == y) // one lies inside the other: the outer one comes first
+        return da < db;
+    while (x->m_parent != y->m_parent) {
+        x = x->m_parent;
+        y = y->m_parent;
+    }
+    for (const auto& s : siblingsOf(x->m_parent)) {
+        if (s.get() == x)
+            return true;
+        if (s.get() == y)
+            return false;
+    }
+    return false;
+}
+
+void FolderTree::addHolder(KeyHolders& h, FolderNode* node, bool last) const
+{
+    if (h.count == 0) {
+        h = KeyHolders{node, 1, m_order};
+        return;
+    }
+    // A first holder not known stays unknown; it is found when asked for.
+    if (isKnown(h)) {
+        if (!last && precedes(node, h.first))
+            h.first = node;
+        h.order = m_order;
+    }
+    ++h.count;
+}
+
+void FolderTree::holdKeys(FolderNode* node, bool last) const
+{
+    const TFolderNodeData& d = node->m_data;
+    node->m_dirty = false;
+    node->m_indexedId = d.FolderId;
+    addHolder(m_byId[d.FolderId], node, last);
+    node->m_indexedName = d.Name.isEmpty() ? QByteArray() : Win1252::toUpperAZ(d.Name.view());
+    if (!node->m_indexedName.isEmpty())
+        addHolder(m_byName[node->m_indexedName], node, last);
+}
+
+void FolderTree::releaseKeys(FolderNode* node) const
+{
+    dropHolder(m_byId, node->m_indexedId, node);
+    if (!node->m_indexedName.isEmpty())
+        dropHolder(m_byName, node->m_indexedName, node);
+}
+
+void FolderTree::reindexNode(FolderNode* node) const
+{
+    node->m_dirty = false;
+    const TFolderNodeData& d = node->m_data;
+    if (d.FolderId != node->m_indexedId) {
+        dropHolder(m_byId, node->m_indexedId, node);
+        node->m_indexedId = d.FolderId;
+        addHolder(m_byId[d.FolderId], node, false);
+    }
+    if (!sameFolded(node->m_indexedName, d.Name.view())) {
+        if (!node->m_indexedName.isEmpty())
+            dropHolder(m_byName, node->m_indexedName, node);
+        node->m_indexedName = d.Name.isEmpty() ? QByteArray() : Win1252::toUpperAZ(d.Name.view());
+        if (!node->m_indexedName.isEmpty())
+            addHolder(m_byName[node->m_indexedName], node, false);
+    }
+}
+
+void FolderTree::flushEdits() const
+{
+    for (FolderNode* n : m_dirty)
+        reindexNode(n);
+    m_dirty.clear();
+}
+
+void FolderTree::ensureIndex() const
+{
+    if (m_indexValid) {
+        flushEdits();
+        return;
+    }
+    m_byId.clear();
+    m_byName.clear();
+    m_dirty.clear();
+    // In pre-order each node comes after every holder seen before it.
+    forEachPreOrder([this](FolderNode* n) { holdKeys(n, true); });
+    m_indexValid = true;
+}
+
+// One walk finds the first holder of every key whose first holder is not
+// known: the first node met holding it.
+void FolderTree::resolveFirstMatches() const
+{
+    const auto claim = [this](KeyHolders& h, FolderNode* n) {
+        if (!isKnown(h)) {
+            h.first = n;
+            h.order = m_order;
+        }
+    };
+    forEachPreOrder([&](FolderNode* n) {
+        if (auto it = m_byId.find(n->m_indexedId); it != m_byId.end())
+            claim(*it, n);
+        if (!n->m_indexedName.isEmpty())
+            if (auto it = m_byName.find(n->m_indexedName); it != m_byName.end())
+                claim(*it, n);
+    });
+}
+
+FolderNode* FolderTree::findById(std::int32_t id) const
+{
+    ensureIndex();
+    auto it = m_byId.constFind(id);
+    if (it == m_byId.cend())
+        return nullptr;
+    if (!isKnown(*it)) {
+        resolveFirstMatches();
+        it = m_byId.constFind(id);
+    }
+    return it->first;
+}
+
+FolderNode* FolderTree::findByName(QByteArrayView name) const
+{
+    // A stored name is never longer than the record holds.
+    if (name.isEmpty() || name.size() > decltype(TFolderNodeData::Name)::Capacity)
+        return nullptr;
+    ensureIndex();
+    const QByteArray key = Win1252::toUpperAZ(name);
+    auto it = m_byName.constFind(key);
+    if (it == m_byName.cend())
+        return nullptr;
+    if (!isKnown(*it)) {
+        resolveFirstMatches();
+        it = m_byName.constFind(key);
+    }
+    return it->first;
 }
 
 namespace {

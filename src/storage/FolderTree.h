@@ -2,6 +2,10 @@
 
 #include "Records.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,7 +15,7 @@ class FolderTree;
 
 // One folder of the tree: its record and its expanded state. A node owns its
 // children. Its record is read here and changed through FolderTree::edit, so
-// that the tree knows its lookups must be refreshed.
+// that the tree can keep its lookups up to date.
 class FolderNode {
 public:
     FolderNode() = default;
@@ -38,8 +42,13 @@ private:
     TFolderNodeData m_data;
     bool m_expanded = true;
     FolderNode* m_parent = nullptr;
-    const FolderTree* m_tree = nullptr;
+    const FolderTree* m_tree = nullptr; // null while taken out of a tree
     std::vector<std::unique_ptr<FolderNode>> m_children;
+    // The keys the tree's lookups hold this node under (the name A-Z folded,
+    // empty for an empty name), and whether an edit may have changed them.
+    std::int32_t m_indexedId = 0;
+    QByteArray m_indexedName;
+    bool m_dirty = false;
 };
 
 // The folder tree of a database: any number of top-level nodes (the first is
@@ -80,6 +89,12 @@ public:
     // The next node in pre-order after `node`, or null.
     static FolderNode* nextPreOrder(const FolderNode* node, const FolderTree& tree);
 
+    // First node in pre-order with this folder id; null when none.
+    FolderNode* findById(std::int32_t id) const;
+    // First node in pre-order whose name equals this one, A-Z compared without
+    // case; null when none or when the name is empty.
+    FolderNode* findByName(QByteArrayView name) const;
+
     // Bumped by every change of shape or of a record.
     std::uint64_t generation() const { return m_generation; }
 
@@ -89,6 +104,36 @@ private:
     const std::vector<std::unique_ptr<FolderNode>>& siblingsOf(const FolderNode* parent) const;
     void adopt(FolderNode* node, FolderNode* parent);
 
+    // The nodes holding one key: how many, and the first of them in
+    // pre-order when that is known. With one holder it always is; with more,
+    // `first` is right only if no reordering happened since it was found
+    // (`order` equals m_order).
+    struct KeyHolders {
+        FolderNode* first = nullptr;
+        int count = 0;
+        std::uint64_t order = 0;
+    };
+    bool isKnown(const KeyHolders& h) const { return h.first && (h.count == 1 || h.order == m_order); }
+    // True when `a` comes before `b` in pre-order (both in this tree).
+    bool precedes(const FolderNode* a, const FolderNode* b) const;
+    // `last`: the node is known to come after every other holder.
+    void addHolder(KeyHolders& h, FolderNode* node, bool last) const;
+    void holdKeys(FolderNode* node, bool last) const;
+    void releaseKeys(FolderNode* node) const;
+    void reindexNode(FolderNode* node) const;
+    void flushEdits() const;
+    void ensureIndex() const;
+    void resolveFirstMatches() const;
+
     std::vector<std::unique_ptr<FolderNode>> m_top;
     std::uint64_t m_generation = 0;
+
+    // Lookups: built at the first one, then kept up to date by every change.
+    mutable bool m_indexValid = false;
+    mutable QHash<std::int32_t, KeyHolders> m_byId;
+    mutable QHash<QByteArray, KeyHolders> m_byName;
+    mutable std::vector<FolderNode*> m_dirty; // edited nodes, all in the tree
+    // Bumped when siblings are reordered: every key held more than once then
+    // has to find its first holder again.
+    std::uint64_t m_order = 0;
 };

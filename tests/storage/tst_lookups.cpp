@@ -8,7 +8,9 @@
 #include <set>
 
 using AuthorChange = std::function<void(AuthorList&)>;
+using FolderChange = std::function<void(Database&)>;
 Q_DECLARE_METATYPE(AuthorChange)
+Q_DECLARE_METATYPE(FolderChange)
 
 namespace {
 // root(0) -> Poetry(101) -> Odes(102); root -> Prose(103) -> Poetry(104); root -> Été(105)
@@ -22,6 +24,25 @@ void buildSample(Database& db)
     db.folders.insert(prose, folderRecord(104, "Poetry", 0));
     db.folders.insert(root, folderRecord(105, "\xC9t\xE9", 0));
     db.NextFolderId = 105;
+}
+
+// "Pithbook/Prose/Poetry", to tell nodes apart whose names or ids are equal.
+QByteArray pathOf(const FolderNode* n)
+{
+    if (!n)
+        return QByteArray();
+    QByteArray path = n->data().Name.bytes();
+    for (const FolderNode* p = n->parent(); p; p = p->parent())
+        path = p->data().Name.bytes() + '/' + path;
+    return path;
+}
+
+FolderNode* nodeAt(Database& db, const char* path)
+{
+    for (FolderNode* n : db.folders.preOrder())
+        if (pathOf(n) == path)
+            return n;
+    return nullptr;
 }
 
 // The answers by walking everything, as the lookups are defined.
@@ -60,6 +81,24 @@ std::int32_t scanNewAuthorId(const AuthorList& list)
     while (ids.count(id))
         ++id;
     return id;
+}
+
+FolderNode* scanFolderById(const FolderTree& tree, std::int32_t id)
+{
+    for (FolderNode* n : tree.preOrder())
+        if (n->data().FolderId == id)
+            return n;
+    return nullptr;
+}
+
+FolderNode* scanFolderByName(const FolderTree& tree, QByteArrayView name)
+{
+    if (name.isEmpty())
+        return nullptr;
+    for (FolderNode* n : tree.preOrder())
+        if (Win1252::equalsAZ(n->data().Name.view(), name))
+            return n;
+    return nullptr;
 }
 } // namespace
 
@@ -352,6 +391,195 @@ private Q_SLOTS:
                 QVERIFY2(list.FindAuthorByName(s, f) == scanAuthorByName(list, s, f), at + " by name " + s + "," + f);
                 QVERIFY2(list.FindAuthorById(id) == scanAuthorById(list, id), at + " by id " + QByteArray::number(id));
                 QVERIFY2(list.NewAuthorId() == scanNewAuthorId(list), at + " new id");
+            }
+        }
+    }
+
+    // Each change is made after a first lookup, on the sample tree:
+    // Pithbook(0) / Poetry(101) / Odes(102), Prose(103) / Poetry(104), Été(105).
+    void folderLookupsAfterChanges_data()
+    {
+        QTest::addColumn<FolderChange>("change");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<int>("nameId");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QByteArray>("idPath");
+
+        const auto node = [](Database& db, const char* path) { return nodeAt(db, path); };
+        QTest::newRow("count and flag edits")
+            << FolderChange([node](Database& db) {
+                   db.folders.edit(node(db, "Pithbook/Poetry")).QuoteCount = 7;
+                   db.folders.edit(node(db, "Pithbook/Poetry")).FlagMarker = 2;
+               })
+            << QByteArray("poetry") << 101 << 101 << QByteArray("Pithbook/Poetry");
+        QTest::newRow("rename exposes the later duplicate")
+            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Poetry")).Name.assign("Verse"); })
+            << QByteArray("POETRY") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("later record renamed like a folder after it in the tree")
+            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("prose"); })
+            << QByteArray("Prose") << 102 << 103 << QByteArray("Pithbook/Prose");
+        QTest::newRow("renamed to nothing")
+            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign(""); })
+            << QByteArray("Odes") << -1 << 102 << QByteArray("Pithbook/Poetry/");
+        QTest::newRow("id taken by a later folder stays with the first")
+            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Prose/Poetry")).FolderId = 101; })
+            << QByteArray("Odes") << 102 << 101 << QByteArray("Pithbook/Poetry");
+        QTest::newRow("first one's id moved away")
+            << FolderChange([node](Database& db) {
+                   db.folders.edit(node(db, "Pithbook/Prose/Poetry")).FolderId = 101;
+                   QCOMPARE(pathOf(db.FindFolderNode(101)), QByteArray("Pithbook/Poetry"));
+                   db.folders.edit(node(db, "Pithbook/Poetry")).FolderId = 500;
+               })
+            << QByteArray("poetry") << 500 << 101 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("new folder with a new name and id")
+            << FolderChange([node](Database& db) { QCOMPARE(db.AddFolderNode(node(db, "Pithbook/Prose"), "Drama"), 106); })
+            << QByteArray("DRAMA") << 106 << 106 << QByteArray("Pithbook/Prose/Drama");
+        QTest::newRow("new folder named like an earlier one")
+            << FolderChange([](Database& db) { db.AddFolderNode(db.folders.firstNode(), "odes"); })
+            << QByteArray("Odes") << 102 << 106 << QByteArray("Pithbook/odes");
+        QTest::newRow("new folder named like a later one, placed before it")
+            << FolderChange([](Database& db) { db.folders.insert(db.folders.firstNode(), folderRecord(300, "PROSE", 1), 0); })
+            << QByteArray("prose") << 300 << 300 << QByteArray("Pithbook/PROSE");
+        QTest::newRow("new folder with an id in use, placed first")
+            << FolderChange([](Database& db) { db.folders.insert(nullptr, folderRecord(103, "Lyric", 0), 0); })
+            << QByteArray("Lyric") << 103 << 103 << QByteArray("Lyric");
+        QTest::newRow("moved before the first duplicate")
+            << FolderChange([node](Database& db) {
+                   auto prose = db.folders.take(node(db, "Pithbook/Prose"));
+                   db.folders.insert(db.folders.firstNode(), std::move(prose), 0);
+               })
+            << QByteArray("poetry") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("moved inside its duplicate")
+            << FolderChange([node](Database& db) {
+                   auto poetry = db.folders.take(node(db, "Pithbook/Poetry"));
+                   QCOMPARE(db.FindFolderIdByName("poetry"), 104);
+                   db.folders.insert(node(db, "Pithbook/Prose/Poetry"), std::move(poetry));
+               })
+            << QByteArray("poetry") << 104 << 102 << QByteArray("Pithbook/Prose/Poetry/Poetry/Odes");
+        QTest::newRow("subtree removed")
+            << FolderChange([node](Database& db) { db.folders.remove(node(db, "Pithbook/Poetry")); })
+            << QByteArray("Odes") << -1 << 102 << QByteArray();
+        QTest::newRow("renamed, then removed before a lookup")
+            << FolderChange([node](Database& db) {
+                   db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("Gone");
+                   db.folders.edit(node(db, "Pithbook/Poetry")).FolderId = 104;
+                   db.folders.remove(node(db, "Pithbook/Poetry"));
+               })
+            << QByteArray("gone") << -1 << 104 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("renamed, then moved before a lookup")
+            << FolderChange([node](Database& db) {
+                   db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("Poetry");
+                   auto odes = db.folders.take(node(db, "Pithbook/Poetry/Poetry"));
+                   db.folders.insert(nullptr, std::move(odes), 0);
+               })
+            << QByteArray("poetry") << 102 << 102 << QByteArray("Poetry");
+        QTest::newRow("changed while taken out")
+            << FolderChange([node](Database& db) {
+                   auto odes = db.folders.take(node(db, "Pithbook/Poetry/Odes"));
+                   db.folders.edit(odes.get()).Name.assign("Hymns");
+                   db.folders.edit(odes.get()).FolderId = 301;
+                   QCOMPARE(db.FindFolderIdByName("hymns"), -1);
+                   db.folders.insert(node(db, "Pithbook/Prose"), std::move(odes), 0);
+               })
+            << QByteArray("Hymns") << 301 << 301 << QByteArray("Pithbook/Prose/Hymns");
+        QTest::newRow("children sorted")
+            << FolderChange([](Database& db) {
+                   db.folders.sortChildren(db.folders.firstNode(), [](const FolderNode& a, const FolderNode& b) {
+                       return Win1252::compareAZ(a.data().Name.view(), b.data().Name.view()) > 0;
+                   });
+               })
+            << QByteArray("Poetry") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("sorted, then a duplicate added")
+            << FolderChange([](Database& db) {
+                   FolderNode* root = db.folders.firstNode();
+                   db.folders.sortChildren(root, [](const FolderNode& a, const FolderNode& b) {
+                       return Win1252::compareAZ(a.data().Name.view(), b.data().Name.view()) > 0;
+                   });
+                   db.folders.insert(root, folderRecord(400, "poetry", 1));
+               })
+            << QByteArray("Poetry") << 104 << 400 << QByteArray("Pithbook/poetry");
+        QTest::newRow("cleared and rebuilt")
+            << FolderChange([](Database& db) { db.buildDefaultTree(); })
+            << QByteArray("Poetry") << -1 << 101 << QByteArray("Pithbook/Folder 1");
+    }
+    void folderLookupsAfterChanges()
+    {
+        QFETCH(FolderChange, change);
+        QFETCH(QByteArray, name);
+        QFETCH(int, nameId);
+        QFETCH(int, id);
+        QFETCH(QByteArray, idPath);
+        Database db;
+        buildSample(db);
+        QCOMPARE(db.FindFolderIdByName("Poetry"), 101);
+        change(db);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(db.FindFolderIdByName(name), nameId);
+        QCOMPARE(pathOf(db.FindFolderNode(id)), idPath);
+    }
+
+    // A long run of random inserts, renames, id changes, moves, removals and
+    // sorts on a tree full of equal names and ids, every lookup checked
+    // against a walk over the whole tree.
+    void folderLookupsMatchAFullScan()
+    {
+        std::mt19937 rng(1815);
+        const auto pick = [&rng](int n) { return int(rng() % std::uint32_t(n)); };
+        const QByteArray names[] = {"Poetry", "POETRY", "poetry", "Prose", "Odes", "\xC9t\xE9", "\xE9t\xE9", ""};
+        const auto anyName = [&] { return names[pick(std::size(names))]; };
+        const auto anyId = [&] { return std::int32_t(100 + pick(20)); };
+        const auto byName = [](bool descending) {
+            return [descending](const FolderNode& a, const FolderNode& b) {
+                const int c = Win1252::compareAZ(a.data().Name.view(), b.data().Name.view());
+                return descending ? c > 0 : c < 0;
+            };
+        };
+
+        Database db;
+        db.buildDefaultTree();
+        for (int step = 0; step < 5000; ++step) {
+            const std::vector<FolderNode*> nodes = db.folders.preOrder();
+            const auto anyNode = [&] { return nodes[std::size_t(pick(int(nodes.size())))]; };
+            const int op = pick(100);
+            if (op < 1 && step > 2500) {
+                db.buildDefaultTree();
+            } else if (op < 30 || nodes.size() < 5) {
+                FolderNode* parent = pick(10) ? anyNode() : nullptr;
+                if (pick(3) == 0) {
+                    db.AddFolderNode(parent, anyName());
+                } else {
+                    const int count = parent ? parent->childCount() : db.folders.topLevelCount();
+                    db.folders.insert(parent, folderRecord(anyId(), anyName().constData(), 0), pick(count + 2) - 1);
+                }
+            } else if (op < 45) {
+                db.folders.edit(anyNode()).Name.assign(anyName());
+            } else if (op < 55) {
+                db.folders.edit(anyNode()).FolderId = anyId();
+            } else if (op < 65) {
+                db.folders.edit(anyNode()).QuoteCount += 1;
+            } else if (op < 80) {
+                auto moved = db.folders.take(anyNode());
+                if (pick(4) == 0)
+                    db.folders.edit(moved.get()).Name.assign(anyName());
+                const std::vector<FolderNode*> left = db.folders.preOrder();
+                FolderNode* parent = left.empty() || pick(10) == 0 ? nullptr : left[std::size_t(pick(int(left.size())))];
+                const int count = parent ? parent->childCount() : db.folders.topLevelCount();
+                db.folders.insert(parent, std::move(moved), pick(count + 1));
+            } else if (op < 90) {
+                if (nodes.size() > 40)
+                    db.folders.remove(anyNode());
+            } else {
+                FolderNode* parent = pick(8) ? anyNode() : nullptr;
+                db.folders.sortChildren(parent, byName(pick(2)));
+            }
+            // Several changes often wait for one lookup.
+            if (pick(3) == 0) {
+                const QByteArray name = anyName();
+                const std::int32_t id = anyId();
+                const QByteArray at = "step " + QByteArray::number(step);
+                QVERIFY2(db.folders.findByName(name) == scanFolderByName(db.folders, name), at + " by name " + name);
+                QVERIFY2(db.FindFolderNode(id) == scanFolderById(db.folders, id), at + " by id " + QByteArray::number(id));
             }
         }
     }
