@@ -150,6 +150,58 @@ void BM_Repaint(benchmark::State& state)
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 
+// End and Home in a list of 50,000 rows, painted after each key: with
+// every row in the list's font (range 0), and with one row in a hundred in
+// a font of its own, which makes rows of two heights (range 1).
+void BM_EndHome(benchmark::State& state)
+{
+    static Database db;
+    if (db.quotes.empty()) {
+        GeneratorOptions options;
+        options.quotes = 50000;
+        options.folders = 1;
+        GenerateDatabase(db, options);
+        for (auto& q : db.quotes)
+            q.FontName.assign("");
+    }
+    const bool mixed = state.range(0) != 0; // range(1): the first End after filling
+    for (std::size_t i = 0; i < db.quotes.size(); ++i)
+        db.quotes[i].FontSize = mixed && i % 100 == 0 ? 14 : 0;
+    std::vector<QuoteRowData> rows;
+    for (int i = 0; i < int(db.quotes.size()); ++i)
+        rows.push_back({i, {}});
+    QuoteListModel model;
+    model.setDatabase(&db);
+    QuoteListView view;
+    view.setModel(&model);
+    view.resize(1000, 700);
+    model.setRows(rows);
+    view.focusRow(0);
+    (void)view.grab();
+    if (state.range(1)) {
+        // The first End of a list just filled: the view lays every row out.
+        for (auto _ : state) {
+            model.setRows(rows);
+            view.focusRow(0);
+            view.focusRow(model.rowCount() - 1);
+            const QPixmap shot = view.viewport()->grab();
+            benchmark::DoNotOptimize(shot.cacheKey());
+        }
+        state.counters["uniform"] = view.uniformRowHeights();
+        return;
+    }
+    bool atEnd = false;
+    for (auto _ : state) {
+        atEnd = !atEnd;
+        view.focusRow(atEnd ? model.rowCount() - 1 : 0);
+        const QPixmap shot = view.viewport()->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+    state.counters["rows"] = model.rowCount();
+    state.counters["uniform"] = view.uniformRowHeights();
+}
+BENCHMARK(BM_EndHome)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"mixed", "first"})->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

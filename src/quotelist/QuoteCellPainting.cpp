@@ -3,6 +3,7 @@
 #include "QuoteListModel.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QFontMetrics>
 
 #include <algorithm>
@@ -124,6 +125,19 @@ QFont HeaderFont()
     return font;
 }
 
+namespace
+{
+// Asking the font database is slow and the faces a list uses are few.
+bool hasFamilyCached(const QString& family)
+{
+    static QHash<QString, bool> known;
+    auto it = known.constFind(family);
+    if (it == known.cend())
+        it = known.insert(family, QFontDatabase::hasFamily(family));
+    return *it;
+}
+} // namespace
+
 QFont CellFont(const TQuoteNodeData& quote, int column)
 {
     QFont font = ListFont();
@@ -132,7 +146,7 @@ QFont CellFont(const TQuoteNodeData& quote, int column)
     if (!quote.FontName.isEmpty()) {
         const QString family = quote.FontName.text();
         // A face this system lacks falls back to the list's own face.
-        if (QFontDatabase::hasFamily(family))
+        if (hasFamilyCached(family))
             font.setFamily(family);
     }
     if (quote.FontSize > 0)
@@ -149,13 +163,27 @@ int RowHeightFor(const QFont& font)
     return QFontMetrics(font).height() + 8;
 }
 
+int PlainRowHeight()
+{
+    static const int plain = RowHeightFor(ListFont());
+    return plain;
+}
+
 int RowHeight(const TQuoteNodeData& quote)
 {
-    // Most rows use the list font: measure it once.
-    static const int plain = RowHeightFor(ListFont());
+    // Most rows use the list font; the others are measured once per font.
     if (quote.FontName.isEmpty() && quote.FontSize <= 0)
-        return plain;
-    return RowHeightFor(CellFont(quote, QuoteColumn::Quotation));
+        return PlainRowHeight();
+    static QHash<QByteArray, int> measured;
+    QByteArray key = quote.FontName.bytes();
+    key += char(0);
+    key += QByteArray::number(quote.FontSize);
+    key += char('0' + (quote.Bold != 0) + 2 * (quote.Italic != 0) + 4 * (quote.Underline != 0) +
+                8 * (quote.StrikeOut != 0));
+    auto it = measured.constFind(key);
+    if (it == measured.cend())
+        it = measured.insert(key, RowHeightFor(CellFont(quote, QuoteColumn::Quotation)));
+    return *it;
 }
 
 QString ShortenText(const QString& text, const QFontMetrics& metrics, int width)

@@ -67,6 +67,8 @@ QFont CellFont(const TQuoteNodeData& quote, int column);
 // The height of "Ay" in the font plus 8.
 int RowHeightFor(const QFont& font);
 // A row's height comes from its Quotation cell's font.
+// The height of a row in the list font.
+int PlainRowHeight();
 int RowHeight(const TQuoteNodeData& quote);
 
 // The longest beginning of `text` that, followed by "...", is narrower than

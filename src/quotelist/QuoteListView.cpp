@@ -111,8 +111,9 @@ QuoteListView::QuoteListView(QWidget* parent) : QTreeView(parent)
     setObjectName(QStringLiteral("vdt"));
     setRootIsDecorated(false);
     setItemsExpandable(false);
-    // Rows take the height of their quotation's font.
-    setUniformRowHeights(false);
+    // Rows take the height of their quotation's font; while every row has the
+    // list's font the view is told so, which keeps long lists instant.
+    setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -168,8 +169,26 @@ void QuoteListView::setModel(QAbstractItemModel* model)
         // More rows may need a wider "Num" column for their numbers.
         connect(m_model, &QAbstractItemModel::modelReset, this, &QuoteListView::fitNumberColumn);
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &QuoteListView::fitNumberColumn);
+        // Sorting keeps the rows, so their heights; these change them.
+        connect(m_model, &QAbstractItemModel::modelReset, this, &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this, &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::dataChanged, this, &QuoteListView::chooseRowHeightMode);
     }
     applyDefaultLayout();
+}
+
+void QuoteListView::chooseRowHeightMode()
+{
+    // Rows of one height let the view place any row at once; rows of other
+    // fonts need every height measured, which is slow on long lists.
+    bool uniform = true;
+    const int plain = PlainRowHeight();
+    for (int row = 0, n = m_model ? m_model->rowCount() : 0; row < n && uniform; ++row)
+        if (const TQuoteNodeData* q = m_model->quote(row))
+            uniform = RowHeight(*q) == plain;
+    if (uniform != uniformRowHeights())
+        setUniformRowHeights(uniform);
 }
 
 int QuoteListView::neededWidth(int column) const

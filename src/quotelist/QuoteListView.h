@@ -116,6 +116,8 @@ private:
     int allowedWidth(int column, int width) const;
     // Widens "Num" when the rows' numbers have outgrown it.
     void fitNumberColumn();
+    // Uniform rows while every row has the list's height.
+    void chooseRowHeightMode();
 
     QuoteListModel* m_model = nullptr;
     QuoteListDelegate* m_delegate = nullptr;

@@ -79,7 +79,6 @@ private Q_SLOTS:
         QCOMPARE(f.view.objectName(), QStringLiteral("vdt"));
         QCOMPARE(f.view.selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(f.view.selectionBehavior(), QAbstractItemView::SelectRows);
-        QVERIFY(!f.view.uniformRowHeights());
         QVERIFY(f.view.header()->sectionsMovable());
         QVERIFY(f.show());
         QCOMPARE(f.view.header()->height(), 19);
@@ -363,6 +362,15 @@ private Q_SLOTS:
         QCOMPARE(height(0), QuoteCellPainting::RowHeightFor(QuoteCellPainting::ListFont()));
         QVERIFY(height(1) > height(0));
         QVERIFY(height(1) > height(2));
+        QVERIFY(!f.view.uniformRowHeights());
+
+        // A list whose rows all have the list's font is laid out as uniform,
+        // which keeps End and Page Down instant on long lists.
+        f.db.quotes[1].FontName.assign("");
+        f.db.quotes[1].FontSize = 0;
+        f.build();
+        QVERIFY(f.view.uniformRowHeights());
+        QCOMPARE(height(1), height(0));
     }
 
     void painting()
