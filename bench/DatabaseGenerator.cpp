@@ -8,30 +8,139 @@
 
 #include <random>
 
-namespace {
+namespace
+{
 
-const char* const kWords[] = {
-    "the", "of", "and", "a", "to", "in", "is", "you", "that", "it", "he", "was", "for", "on", "are",
-    "as", "with", "his", "they", "I", "at", "be", "this", "have", "from", "or", "one", "had", "by",
-    "word", "but", "not", "what", "all", "were", "we", "when", "your", "can", "said", "there", "use",
-    "an", "each", "which", "she", "do", "how", "their", "if", "will", "up", "other", "about", "out",
-    "many", "then", "them", "these", "so", "some", "her", "would", "make", "like", "him", "into",
-    "time", "has", "look", "two", "more", "write", "go", "see", "number", "no", "way", "could",
-    "people", "my", "than", "first", "water", "been", "call", "who", "oil", "its", "now", "find",
-    "love", "life", "truth", "wisdom", "courage", "friendship", "happiness", "beauty", "justice",
-    "freedom", "knowledge", "virtue", "patience", "silence", "memory", "night", "morning",
-    "\xE9t\xE9", "caf\xE9", "na\xEFve", "\x9C" "uvre", "Stra\xDF" "e", "\xE0", "fa\xE7" "ade", "Ni\xF1o"};
+const char* const kWords[] = {"the",
+                              "of",
+                              "and",
+                              "a",
+                              "to",
+                              "in",
+                              "is",
+                              "you",
+                              "that",
+                              "it",
+                              "he",
+                              "was",
+                              "for",
+                              "on",
+                              "are",
+                              "as",
+                              "with",
+                              "his",
+                              "they",
+                              "I",
+                              "at",
+                              "be",
+                              "this",
+                              "have",
+                              "from",
+                              "or",
+                              "one",
+                              "had",
+                              "by",
+                              "word",
+                              "but",
+                              "not",
+                              "what",
+                              "all",
+                              "were",
+                              "we",
+                              "when",
+                              "your",
+                              "can",
+                              "said",
+                              "there",
+                              "use",
+                              "an",
+                              "each",
+                              "which",
+                              "she",
+                              "do",
+                              "how",
+                              "their",
+                              "if",
+                              "will",
+                              "up",
+                              "other",
+                              "about",
+                              "out",
+                              "many",
+                              "then",
+                              "them",
+                              "these",
+                              "so",
+                              "some",
+                              "her",
+                              "would",
+                              "make",
+                              "like",
+                              "him",
+                              "into",
+                              "time",
+                              "has",
+                              "look",
+                              "two",
+                              "more",
+                              "write",
+                              "go",
+                              "see",
+                              "number",
+                              "no",
+                              "way",
+                              "could",
+                              "people",
+                              "my",
+                              "than",
+                              "first",
+                              "water",
+                              "been",
+                              "call",
+                              "who",
+                              "oil",
+                              "its",
+                              "now",
+                              "find",
+                              "love",
+                              "life",
+                              "truth",
+                              "wisdom",
+                              "courage",
+                              "friendship",
+                              "happiness",
+                              "beauty",
+                              "justice",
+                              "freedom",
+                              "knowledge",
+                              "virtue",
+                              "patience",
+                              "silence",
+                              "memory",
+                              "night",
+                              "morning",
+                              "\xE9t\xE9",
+                              "caf\xE9",
+                              "na\xEFve",
+                              "\x9C"
+                              "uvre",
+                              "Stra\xDF"
+                              "e",
+                              "\xE0",
+                              "fa\xE7"
+                              "ade",
+                              "Ni\xF1o"};
 
-const char* const kSurnames[] = {"Smith", "Aurelius", "Hugo", "Wilde", "Twain", "Seneca", "Austen",
-                                 "Tolstoy", "Goethe", "Cervantes", "Dickinson", "Confucius",
-                                 "Montaigne", "Pascal", "\xC9luard", "Bront\xEB", "Camus", "Orwell"};
-const char* const kFirstNames[] = {"John", "Marcus", "Victor", "Oscar", "Mark", "Lucius", "Jane",
-                                   "Leo", "Johann", "Miguel", "Emily", "", "Michel", "Blaise",
-                                   "Paul", "Charlotte", "Albert", "George"};
+const char* const kSurnames[] = {"Smith",     "Aurelius",  "Hugo",      "Wilde",  "Twain",
+                                 "Seneca",    "Austen",    "Tolstoy",   "Goethe", "Cervantes",
+                                 "Dickinson", "Confucius", "Montaigne", "Pascal", "\xC9luard",
+                                 "Bront\xEB", "Camus",     "Orwell"};
+const char* const kFirstNames[] = {"John",   "Marcus", "Victor", "Oscar",     "Mark",   "Lucius",
+                                   "Jane",   "Leo",    "Johann", "Miguel",    "Emily",  "",
+                                   "Michel", "Blaise", "Paul",   "Charlotte", "Albert", "George"};
 const char* const kFonts[] = {"", "", "", "Georgia", "Times New Roman", "Verdana", "DejaVu Serif"};
 
-template <typename T, std::size_t N>
-const T& pick(const T (&items)[N], std::mt19937& rng)
+template <typename T, std::size_t N> const T& pick(const T (&items)[N], std::mt19937& rng)
 {
     return items[std::uniform_int_distribution<std::size_t>(0, N - 1)(rng)];
 }
@@ -57,7 +166,12 @@ QByteArray makeText(std::mt19937& rng, int length)
 QString optionsTag(const GeneratorOptions& o)
 {
     return QStringLiteral("%1 %2 %3 %4 %5 %6")
-        .arg(o.quotes).arg(o.authors).arg(o.folders).arg(o.minText).arg(o.maxText).arg(o.seed);
+        .arg(o.quotes)
+        .arg(o.authors)
+        .arg(o.folders)
+        .arg(o.minText)
+        .arg(o.maxText)
+        .arg(o.seed);
 }
 
 } // namespace
@@ -78,7 +192,8 @@ void GenerateDatabase(Database& db, const GeneratorOptions& o)
         const int perParent = 10;
         for (FolderNode* parent : level) {
             for (int i = 0; i < perParent && made < o.folders; ++i, ++made) {
-                const QByteArray name = QByteArray(pick(kWords, rng)) + ' ' + QByteArray::number(made);
+                const QByteArray name =
+                    QByteArray(pick(kWords, rng)) + ' ' + QByteArray::number(made);
                 const std::int32_t id = db.AddFolderNode(parent, name);
                 folderIds.push_back(id);
                 next.push_back(db.FindFolderNode(id));

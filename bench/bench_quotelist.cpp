@@ -200,7 +200,10 @@ void BM_EndHome(benchmark::State& state)
     state.counters["rows"] = model.rowCount();
     state.counters["uniform"] = view.uniformRowHeights();
 }
-BENCHMARK(BM_EndHome)->ArgsProduct({{0, 1}, {0, 1}})->ArgNames({"mixed", "first"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EndHome)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"mixed", "first"})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

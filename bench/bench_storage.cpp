@@ -15,9 +15,13 @@
 
 #include <cstdlib>
 
-namespace {
+namespace
+{
 
-QString benchDir() { return QDir::temp().filePath(QStringLiteral("pithbook-bench/Big")); }
+QString benchDir()
+{
+    return QDir::temp().filePath(QStringLiteral("pithbook-bench/Big"));
+}
 
 const QString& databaseDir()
 {
@@ -165,7 +169,8 @@ void BM_GrepEveryText(benchmark::State& state)
             f.write("\n");
         }
     }
-    const QByteArray command = "LC_ALL=C grep -c -F -i '" + QByteArray(kNeedle) + "' " + path.toLocal8Bit() + " >" + path.toLocal8Bit() + ".count";
+    const QByteArray command = "LC_ALL=C grep -c -F -i '" + QByteArray(kNeedle) + "' " +
+                               path.toLocal8Bit() + " >" + path.toLocal8Bit() + ".count";
     for (auto _ : state) {
         const int status = std::system(command.constData());
         if (status != 0) // grep finds the text in the generated database
@@ -184,9 +189,11 @@ void BM_ImportLookups(benchmark::State& state)
     for (int i = 0; i < 100000; ++i) {
         const auto& a = source.authors[i % source.authors.size()];
         // One line in ten names an author the database does not have yet.
-        names.emplace_back(i % 10 ? a.Surname.bytes() : "New author " + QByteArray::number(i), a.FirstName.bytes());
+        names.emplace_back(i % 10 ? a.Surname.bytes() : "New author " + QByteArray::number(i),
+                           a.FirstName.bytes());
     }
-    source.folders.forEachPreOrder([&folderNames](FolderNode* n) { folderNames.push_back(n->data().Name.bytes()); });
+    source.folders.forEachPreOrder(
+        [&folderNames](FolderNode* n) { folderNames.push_back(n->data().Name.bytes()); });
     for (auto _ : state) {
         state.PauseTiming();
         Database db;
@@ -224,7 +231,8 @@ void BM_ImportLineEdits(benchmark::State& state)
     };
     std::vector<Line> lines;
     std::vector<QByteArray> folderNames;
-    source.folders.forEachPreOrder([&folderNames](FolderNode* n) { folderNames.push_back(n->data().Name.bytes()); });
+    source.folders.forEachPreOrder(
+        [&folderNames](FolderNode* n) { folderNames.push_back(n->data().Name.bytes()); });
     for (int i = 0; i < LinesPerPass; ++i) {
         // Spread over the whole list rather than walking it in order.
         const auto& a = source.authors[int((std::int64_t(i) * 7919) % source.authors.size())];
@@ -273,7 +281,8 @@ void BM_ImportLineEdits(benchmark::State& state)
         }
     }
     const double linesDone = double(state.iterations()) * LinesPerBatch;
-    state.counters["per_line"] = benchmark::Counter(linesDone, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_line"] =
+        benchmark::Counter(linesDone, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["added"] = double(added) / linesDone;
 }
 BENCHMARK(BM_ImportLineEdits)->Unit(benchmark::kMillisecond);

@@ -11,7 +11,8 @@
 #include <QJsonObject>
 #include <QSet>
 
-namespace {
+namespace
+{
 
 // Names the files a database directory lacks; empty when it has all three.
 QStringList missingFiles(const QString& dbDir)
@@ -55,11 +56,12 @@ bool reportLoad(const DatabaseLoadReport& report, QTextStream& err)
     for (const FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
         const QString name = QFileInfo(r->path).fileName();
         if (r->isUnreadable()) {
-            err << "pithbook-cli: cannot read " << r->path << ": " << r->problems.join(QLatin1Char(' '))
-                << "\n";
+            err << "pithbook-cli: cannot read " << r->path << ": "
+                << r->problems.join(QLatin1Char(' ')) << "\n";
             readable = false;
         } else if (r->isDamaged()) {
-            err << "pithbook-cli: warning: " << name << " is damaged; only what could be read is used: "
+            err << "pithbook-cli: warning: " << name
+                << " is damaged; only what could be read is used: "
                 << r->problems.join(QLatin1Char(' ')) << "\n";
         }
     }
@@ -242,7 +244,8 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
 
     // Cross references: quotations whose author or folders are gone.
     QSet<std::int32_t> folderIds;
-    db.folders.forEachPreOrder([&folderIds](FolderNode* n) { folderIds.insert(n->data().FolderId); });
+    db.folders.forEachPreOrder(
+        [&folderIds](FolderNode* n) { folderIds.insert(n->data().FolderId); });
     int withoutAuthor = 0, withoutFolder = 0;
     for (const auto& q : db.quotes) {
         if (!q.isLive())

@@ -11,7 +11,8 @@
 // large database needs neither the whole document in memory nor a second
 // copy of it. Strings are escaped as QJsonDocument escapes them; the caller
 // writes object keys in the order it wants (sorted, to match QJsonObject).
-class JsonWriter {
+class JsonWriter
+{
 public:
     explicit JsonWriter(std::FILE* file) : m_file(file) { m_buffer.reserve(kFlushAt + 64 * 1024); }
     ~JsonWriter() { flush(); }
@@ -25,10 +26,30 @@ public:
         m_first = true;
         maybeFlush();
     }
-    void beginObject() { separate(); m_buffer += '{'; m_first = true; }
-    void endObject() { m_buffer += '}'; m_first = false; maybeFlush(); }
-    void beginArray() { separate(); m_buffer += '['; m_first = true; }
-    void endArray() { m_buffer += ']'; m_first = false; maybeFlush(); }
+    void beginObject()
+    {
+        separate();
+        m_buffer += '{';
+        m_first = true;
+    }
+    void endObject()
+    {
+        m_buffer += '}';
+        m_first = false;
+        maybeFlush();
+    }
+    void beginArray()
+    {
+        separate();
+        m_buffer += '[';
+        m_first = true;
+    }
+    void endArray()
+    {
+        m_buffer += ']';
+        m_first = false;
+        maybeFlush();
+    }
     void key(const char* name)
     {
         separate();
@@ -37,8 +58,16 @@ public:
         m_buffer += "\":";
         m_first = true; // the value follows without a comma
     }
-    void value(qint64 v) { separate(); m_buffer += QByteArray::number(v); }
-    void value(bool v) { separate(); m_buffer += v ? "true" : "false"; }
+    void value(qint64 v)
+    {
+        separate();
+        m_buffer += QByteArray::number(v);
+    }
+    void value(bool v)
+    {
+        separate();
+        m_buffer += v ? "true" : "false";
+    }
     // Text stored as Windows-1252 bytes.
     void value1252(QByteArrayView bytes)
     {
@@ -80,8 +109,8 @@ public:
     // False when the file could not take everything.
     bool flush()
     {
-        if (!m_buffer.isEmpty() && std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_file) !=
-                                       size_t(m_buffer.size()))
+        if (!m_buffer.isEmpty() && std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()),
+                                               m_file) != size_t(m_buffer.size()))
             m_failed = true;
         m_buffer.resize(0);
         return !m_failed && std::fflush(m_file) == 0;
@@ -99,7 +128,8 @@ private:
     void maybeFlush()
     {
         if (m_buffer.size() >= kFlushAt) {
-            if (std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_file) != size_t(m_buffer.size()))
+            if (std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_file) !=
+                size_t(m_buffer.size()))
                 m_failed = true;
             m_buffer.resize(0);
         }
@@ -109,14 +139,29 @@ private:
     {
         const char* escape = nullptr;
         switch (u) {
-        case '"': escape = "\\\""; break;
-        case '\\': escape = "\\\\"; break;
-        case '\b': escape = "\\b"; break;
-        case '\f': escape = "\\f"; break;
-        case '\n': escape = "\\n"; break;
-        case '\r': escape = "\\r"; break;
-        case '\t': escape = "\\t"; break;
-        default: break;
+        case '"':
+            escape = "\\\"";
+            break;
+        case '\\':
+            escape = "\\\\";
+            break;
+        case '\b':
+            escape = "\\b";
+            break;
+        case '\f':
+            escape = "\\f";
+            break;
+        case '\n':
+            escape = "\\n";
+            break;
+        case '\r':
+            escape = "\\r";
+            break;
+        case '\t':
+            escape = "\\t";
+            break;
+        default:
+            break;
         }
         if (escape) {
             *d++ = escape[0];

@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 const char kUsage[] =
     "Usage: pithbook-cli COMMAND [OPTIONS] DB_DIR\n"

@@ -3,7 +3,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     AuthorList list;
-    const FileReport r = ParseAuthors(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), list);
+    const FileReport r =
+        ParseAuthors(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), list);
     if (r.state != FileReport::State::Read)
         return 0;
     // The lookups agree with the list they index.

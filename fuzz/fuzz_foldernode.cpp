@@ -3,7 +3,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TFolderNodeData payload;
-    const bool read = LoadFolderNode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), payload);
+    const bool read = LoadFolderNode(
+        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), payload);
     if (!read && (payload.FolderId != 0 || !payload.Name.isEmpty()))
         __builtin_trap();
     if (read) {

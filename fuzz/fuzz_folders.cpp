@@ -4,8 +4,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FolderTree tree;
     std::int32_t next = 0;
-    const FileReport r =
-        ParseFolders(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), tree, next);
+    const FileReport r = ParseFolders(
+        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), tree, next);
     if (r.state != FileReport::State::Read)
         return 0;
     if (next < 100 || tree.nodeCount() > r.records)

@@ -5,7 +5,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     QuoteList list;
-    const FileReport r = ParseQuotes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), list);
+    const FileReport r =
+        ParseQuotes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), list);
     if (r.state != FileReport::State::Read)
         return 0;
     const QByteArray again = SerializeQuotes(list);

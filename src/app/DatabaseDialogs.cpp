@@ -1,7 +1,7 @@
 #include "DatabaseDialogs.h"
 
-#include "ui/HelpWindow.h"
 #include "app/core/Utilities.h"
+#include "ui/HelpWindow.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -17,16 +17,19 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 const char kHelpTopic[] = "Introduction\\Intoduction.htm";
 
 QPushButton* helpButton(QWidget* parent)
 {
-    auto* b = new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(), parent);
+    auto* b = new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(),
+                              parent);
     b->setObjectName(QStringLiteral("bHelp"));
     b->setToolTip(QStringLiteral("Help"));
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, parent, [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
+    QObject::connect(b, &QPushButton::clicked, parent,
+                     [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
     return b;
 }
 } // namespace
@@ -39,11 +42,13 @@ QString NewDatabaseNameProblem(NameCheck check)
     case NameCheck::Empty:
         return QStringLiteral("A new database must have a name before it can be created.");
     case NameCheck::Exists:
-        return QStringLiteral("A database already exists with this name. Please choose a different one.");
+        return QStringLiteral(
+            "A database already exists with this name. Please choose a different one.");
     case NameCheck::Invalid:
-        return QStringLiteral("A database name cannot be \".\" or \"..\", cannot be longer than 255 "
-                              "characters, and cannot hold control characters or any of / \\ : * ? \" < > |. "
-                              "Please choose a different one.");
+        return QStringLiteral(
+            "A database name cannot be \".\" or \"..\", cannot be longer than 255 "
+            "characters, and cannot hold control characters or any of / \\ : * ? \" < > |. "
+            "Please choose a different one.");
     }
     return {};
 }
@@ -81,9 +86,13 @@ TDatabaseForm::TDatabaseForm(std::function<bool(const QString&)> check, QWidget*
     setMinimumWidth(340);
 }
 
-QString TDatabaseForm::name() const { return m_name->text().trimmed(); }
+QString TDatabaseForm::name() const
+{
+    return m_name->text().trimmed();
+}
 
-TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place, QWidget* parent)
+TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place,
+                       QWidget* parent)
     : QDialog(parent), m_place(std::move(place))
 {
     setObjectName(QStringLiteral("TfChooseDB"));
@@ -97,7 +106,8 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setHeaderLabels({QStringLiteral("Database Name"), QStringLiteral("Date Last Modified"), QStringLiteral("Size")});
+    m_list->setHeaderLabels({QStringLiteral("Database Name"), QStringLiteral("Date Last Modified"),
+                             QStringLiteral("Size")});
     m_list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     const QLocale locale;
     for (const DatabaseEntry& e : databases) {
@@ -105,8 +115,8 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
         item->setText(0, e.name.left(80));
         item->setIcon(0, QIcon(QStringLiteral(":/share/icons/folders/folder-00.svg")));
         if (e.scan.newestTime.isValid())
-            item->setText(1, locale.toString(e.scan.newestTime.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                                 LongTimeText(e.scan.newestTime.time(), locale));
+            item->setText(1, locale.toString(e.scan.newestTime.date(), QLocale::ShortFormat) +
+                                 QLatin1Char(' ') + LongTimeText(e.scan.newestTime.time(), locale));
         item->setText(2, SizeInKB(e.scan.totalSize) + QLatin1Char(' '));
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
         item->setData(0, Qt::UserRole, e.name);
@@ -207,7 +217,8 @@ bool TfChooseDB::search(const QString& text)
     if (text.trimmed().isEmpty())
         return false;
     const int count = m_list->topLevelItemCount();
-    const int start = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : 0;
+    const int start =
+        m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : 0;
     for (int i = start; i < count; ++i) {
         QTreeWidgetItem* item = m_list->topLevelItem(i);
         if (item->text(0).contains(text, Qt::CaseInsensitive)) {
@@ -228,7 +239,8 @@ void TfChooseDB::done(int result)
 
 QString DatabaseInUseText(const QString& name, const QString& holder)
 {
-    return QStringLiteral("The database \"%1\" is open in %2. Pithbook does not open a database that another "
-                          "program is using, so that neither overwrites the other's changes.")
+    return QStringLiteral(
+               "The database \"%1\" is open in %2. Pithbook does not open a database that another "
+               "program is using, so that neither overwrites the other's changes.")
         .arg(name, holder);
 }

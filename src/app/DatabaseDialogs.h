@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/WindowPlace.h"
 #include "storage/DatabaseDir.h"
+#include "ui/WindowPlace.h"
 
 #include <QDialog>
 
@@ -13,7 +13,8 @@ class QTreeWidget;
 
 // "Pithbook - Create A New Database": asks for the new database's name. OK
 // runs `check`, which shows its own warning and answers whether the name will do.
-class TDatabaseForm : public QDialog {
+class TDatabaseForm : public QDialog
+{
     Q_OBJECT
 public:
     TDatabaseForm(std::function<bool(const QString& trimmedName)> check, QWidget* parent = nullptr);
@@ -26,10 +27,12 @@ private:
 
 // "Open A Pithbook Database": the databases of the data directory with their
 // last change and size; OK gives the chosen name.
-class TfChooseDB : public QDialog {
+class TfChooseDB : public QDialog
+{
     Q_OBJECT
 public:
-    TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place, QWidget* parent = nullptr);
+    TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place,
+               QWidget* parent = nullptr);
     QString chosenName() const { return m_chosen; }
     // Focuses the first row from the focused one on whose name holds `text`.
     bool search(const QString& text);

@@ -1,15 +1,15 @@
 #include "MainWindow.h"
 
-#include "app/core/BuildInfo.h"
-#include "ui/HelpWindow.h"
 #include "MenuBuilder.h"
-#include "ui/MessageDialog.h"
+#include "app/core/BuildInfo.h"
 #include "app/core/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
 #include "quotelist/StatusCounts.h"
+#include "ui/HelpWindow.h"
+#include "ui/MessageDialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,7 +28,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
+namespace
+{
 
 constexpr int kDesignedLeft = 254;
 constexpr int kDesignedTop = 104;
@@ -110,8 +111,9 @@ QWidget* TMain::captionBar(const QString& caption, QToolBar* toolbar, const char
 
 // A pane: its caption bar (title and toolbar of commands) above the view the
 // caller adds, which takes the rest of the height.
-QWidget* TMain::paneBlock(QWidget* parent, const char* objectName, const QString& caption, const char* captionName,
-                          const char* toolbarName, std::initializer_list<Cmd> commands, QWidget** captionOut)
+QWidget* TMain::paneBlock(QWidget* parent, const char* objectName, const QString& caption,
+                          const char* captionName, const char* toolbarName,
+                          std::initializer_list<Cmd> commands, QWidget** captionOut)
 {
     auto* block = new QWidget(parent);
     block->setObjectName(QString::fromLatin1(objectName));
@@ -174,8 +176,9 @@ void TMain::buildFrame()
     m_gradient = new QWidget(central);
     m_gradient->setObjectName(QStringLiteral("CyberGradPanel1"));
     m_gradient->setFixedHeight(9);
-    m_gradient->setStyleSheet(QStringLiteral(
-        "#CyberGradPanel1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #2b4f8c, stop:1 #9db8e0); }"));
+    m_gradient->setStyleSheet(
+        QStringLiteral("#CyberGradPanel1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
+                       "stop:0 #2b4f8c, stop:1 #9db8e0); }"));
     column->addWidget(m_gradient);
 
     auto* work = new QWidget(central);
@@ -216,11 +219,11 @@ QWidget* TMain::buildSidePanel()
     m_splitter3->setObjectName(QStringLiteral("Splitter3"));
     m_splitter3->setChildrenCollapsible(false);
 
-    QWidget* navBlock = paneBlock(m_splitter3, "RzPanel2", QStringLiteral(" Navigator"), "NavigatorCaption",
-                                  "TBToolbar5",
-                                  {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete,
-                                   Cmd::FolderIcon, Cmd::FolderFlag, Cmd::FolderColor},
-                                  &m_navigatorCaption);
+    QWidget* navBlock = paneBlock(
+        m_splitter3, "RzPanel2", QStringLiteral(" Navigator"), "NavigatorCaption", "TBToolbar5",
+        {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete, Cmd::FolderIcon,
+         Cmd::FolderFlag, Cmd::FolderColor},
+        &m_navigatorCaption);
     m_vst = new QTreeView(navBlock);
     m_vst->setObjectName(QStringLiteral("vst"));
     m_vst->setHeaderHidden(true);
@@ -229,11 +232,10 @@ QWidget* TMain::buildSidePanel()
     m_vst->setModel(m_folderModel);
     navBlock->layout()->addWidget(m_vst);
 
-    QWidget* authorBlock = paneBlock(m_splitter3, "RzPanel5", QStringLiteral(" Authors"), "AuthorsCaption",
-                                     "TBToolbar6",
-                                     {Cmd::AuthorAdd, Cmd::AuthorEdit, Cmd::AuthorDelete, Cmd::AuthorEmail,
-                                      Cmd::AuthorHomePage},
-                                     &m_authorsCaption);
+    QWidget* authorBlock = paneBlock(
+        m_splitter3, "RzPanel5", QStringLiteral(" Authors"), "AuthorsCaption", "TBToolbar6",
+        {Cmd::AuthorAdd, Cmd::AuthorEdit, Cmd::AuthorDelete, Cmd::AuthorEmail, Cmd::AuthorHomePage},
+        &m_authorsCaption);
     m_vstAuthors = new QTreeView(authorBlock);
     m_vstAuthors->setObjectName(QStringLiteral("vstAuthors"));
     m_vstAuthors->setRootIsDecorated(false);
@@ -288,26 +290,34 @@ QWidget* TMain::buildWelcomePanel()
     welcome->setFont(wf);
     body->addWidget(welcome);
 
-    QLabel* help = makeLabel(QStringLiteral("<a href=\"help\">For further help on using Pithbook, see the built-in help file.</a>"),
-                             panel, "lblHelp");
+    QLabel* help = makeLabel(
+        QStringLiteral(
+            "<a href=\"help\">For further help on using Pithbook, see the built-in help file.</a>"),
+        panel, "lblHelp");
     help->setCursor(Qt::PointingHandCursor);
     help->setWordWrap(true);
-    connect(help, &QLabel::linkActivated, this, [this] { m_commands.action(Cmd::HelpOnPithbook)->trigger(); });
+    connect(help, &QLabel::linkActivated, this,
+            [this] { m_commands.action(Cmd::HelpOnPithbook)->trigger(); });
     body->addWidget(help);
-    QLabel* contact = makeLabel(QStringLiteral("For additional help and direct customer support from Ovix, contact:"),
-                                panel, "lblContact");
+    QLabel* contact = makeLabel(
+        QStringLiteral("For additional help and direct customer support from Ovix, contact:"),
+        panel, "lblContact");
     contact->setWordWrap(true);
     body->addWidget(contact);
-    QLabel* mail = makeLabel(QStringLiteral("<a href=\"mail\">%1</a>").arg(QStringLiteral(PITHBOOK_SUPPORT_EMAIL)),
-                             panel, "lblSupportEmail");
+    QLabel* mail = makeLabel(
+        QStringLiteral("<a href=\"mail\">%1</a>").arg(QStringLiteral(PITHBOOK_SUPPORT_EMAIL)),
+        panel, "lblSupportEmail");
     mail->setCursor(Qt::PointingHandCursor);
-    connect(mail, &QLabel::linkActivated, this, [this] { m_commands.action(Cmd::SupportEmail)->trigger(); });
+    connect(mail, &QLabel::linkActivated, this,
+            [this] { m_commands.action(Cmd::SupportEmail)->trigger(); });
     body->addWidget(mail);
     body->addStretch();
     layout->addLayout(body, 1);
 
-    QLabel* version = makeLabel(QStringLiteral("Pithbook version %1\n%2").arg(QStringLiteral(PITHBOOK_VERSION), QStringLiteral(PITHBOOK_SLOGAN)),
-                                panel, "lblVersion");
+    QLabel* version =
+        makeLabel(QStringLiteral("Pithbook version %1\n%2")
+                      .arg(QStringLiteral(PITHBOOK_VERSION), QStringLiteral(PITHBOOK_SLOGAN)),
+                  panel, "lblVersion");
     version->setAlignment(Qt::AlignHCenter);
     layout->addWidget(version);
     return panel;
@@ -326,11 +336,12 @@ QWidget* TMain::buildQuoteArea()
     m_vdt = new QuoteListView(split);
     m_vdt->setModel(new QuoteListModel(m_vdt));
 
-    QWidget* preview = paneBlock(split, "RzPanel15", QStringLiteral(" Quote Preview"), "PreviewCaption", "TBToolbar8",
-                                 {Cmd::PreviewSelectAll, Cmd::PreviewDeselect, Cmd::PreviewCopySelected,
-                                  Cmd::PreviewCopyAll, Cmd::PreviewZoomIn, Cmd::PreviewZoomOut,
-                                  Cmd::PreviewZoomNormal, Cmd::PreviewPrevious, Cmd::PreviewNext},
-                                 &m_previewCaption);
+    QWidget* preview = paneBlock(
+        split, "RzPanel15", QStringLiteral(" Quote Preview"), "PreviewCaption", "TBToolbar8",
+        {Cmd::PreviewSelectAll, Cmd::PreviewDeselect, Cmd::PreviewCopySelected, Cmd::PreviewCopyAll,
+         Cmd::PreviewZoomIn, Cmd::PreviewZoomOut, Cmd::PreviewZoomNormal, Cmd::PreviewPrevious,
+         Cmd::PreviewNext},
+        &m_previewCaption);
     m_prve = new QTextBrowser(preview);
     m_prve->setObjectName(QStringLiteral("prve"));
     preview->layout()->addWidget(m_prve);

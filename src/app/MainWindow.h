@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ui/Commands.h"
-#include "ui/PartContext.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/ViewState.h"
+#include "ui/Commands.h"
+#include "ui/PartContext.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -39,7 +39,8 @@ struct MainWindowOptions {
 
 // The main window: owns the open database for the whole run, its frame of
 // bars and panes, and the command map.
-class TMain : public QMainWindow {
+class TMain : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit TMain(const MainWindowOptions& options, QWidget* parent = nullptr);
@@ -105,12 +106,16 @@ private:
     QWidget* buildQuoteArea();
     QWidget* buildBottomBar();
     QWidget* captionBar(const QString& caption, QToolBar* toolbar, const char* objectName);
-    QWidget* paneBlock(QWidget* parent, const char* objectName, const QString& caption, const char* captionName,
-                       const char* toolbarName, std::initializer_list<Cmd> commands, QWidget** captionOut);
+    QWidget* paneBlock(QWidget* parent, const char* objectName, const QString& caption,
+                       const char* captionName, const char* toolbarName,
+                       std::initializer_list<Cmd> commands, QWidget** captionOut);
     void wireCommands();
     void wireViewToggles();
     void wireBrowsing();
-    PartContext partContext() { return PartContext{m_session, *m_settings, m_viewState, m_commands}; }
+    PartContext partContext()
+    {
+        return PartContext{m_session, *m_settings, m_viewState, m_commands};
+    }
     void buildPreviewMenu();
     void buildQuoteListMenu();
     void saveFoldersNow();

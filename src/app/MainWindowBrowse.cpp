@@ -20,33 +20,48 @@
 
 void TMain::wireBrowsing()
 {
-    m_navigator = new NavigatorController(m_vst, m_folderModel, partContext(),
-                                          [this] { saveFoldersNow(); }, this);
+    m_navigator = new NavigatorController(
+        m_vst, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
     connect(m_navigator, &NavigatorController::folderFocused, this, &TMain::onFolderFocused);
     connect(m_navigator, &NavigatorController::treeChanged, this, &TMain::scheduleRefresh);
     connect(m_vdt, &QuoteListView::focusedRowChanged, this, &TMain::onQuoteFocused);
 
     auto hasRow = [this] { return focusedQuote() != nullptr; };
-    auto hasSelection = [this] { return m_vdt->focusedRow() >= 0 && m_vdt->selectionModel()->hasSelection(); };
-    m_commands.handle(Cmd::CopyQuoteText, [this] { copyQuoteText(); }, hasSelection);
-    m_commands.handle(Cmd::PreviewCopyAll, [this] { copyQuoteText(); }, hasSelection);
-    m_commands.handle(Cmd::PreviewSelectAll, [this] { m_prve->selectAll(); }, hasRow);
-    m_commands.handle(Cmd::PreviewDeselect, [this] {
-        QTextCursor c = m_prve->textCursor();
-        c.clearSelection();
-        m_prve->setTextCursor(c);
-    }, hasRow);
-    m_commands.handle(Cmd::PreviewCopySelected, [this] { m_prve->copy(); },
-                      [this] { return m_prve->textCursor().hasSelection(); });
+    auto hasSelection = [this] {
+        return m_vdt->focusedRow() >= 0 && m_vdt->selectionModel()->hasSelection();
+    };
+    m_commands.handle(
+        Cmd::CopyQuoteText, [this] { copyQuoteText(); }, hasSelection);
+    m_commands.handle(
+        Cmd::PreviewCopyAll, [this] { copyQuoteText(); }, hasSelection);
+    m_commands.handle(
+        Cmd::PreviewSelectAll, [this] { m_prve->selectAll(); }, hasRow);
+    m_commands.handle(
+        Cmd::PreviewDeselect,
+        [this] {
+            QTextCursor c = m_prve->textCursor();
+            c.clearSelection();
+            m_prve->setTextCursor(c);
+        },
+        hasRow);
+    m_commands.handle(
+        Cmd::PreviewCopySelected, [this] { m_prve->copy(); },
+        [this] { return m_prve->textCursor().hasSelection(); });
     auto zoom = [this](int value) {
         m_settings->CurrentFontScaling = value;
         ShowFocusedQuote();
     };
-    m_commands.handle(Cmd::PreviewZoomIn, [this, zoom] { zoom(PreviewPane::ZoomIn(m_settings->CurrentFontScaling)); });
-    m_commands.handle(Cmd::PreviewZoomOut, [this, zoom] { zoom(PreviewPane::ZoomOut(m_settings->CurrentFontScaling)); });
+    m_commands.handle(Cmd::PreviewZoomIn,
+                      [this, zoom] { zoom(PreviewPane::ZoomIn(m_settings->CurrentFontScaling)); });
+    m_commands.handle(Cmd::PreviewZoomOut,
+                      [this, zoom] { zoom(PreviewPane::ZoomOut(m_settings->CurrentFontScaling)); });
     m_commands.handle(Cmd::PreviewZoomNormal, [zoom] { zoom(PreviewPane::NormalZoom); });
-    m_commands.handle(Cmd::PreviewPrevious, [this] { stepQuote(-1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
-    m_commands.handle(Cmd::PreviewNext, [this] { stepQuote(+1); }, [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+    m_commands.handle(
+        Cmd::PreviewPrevious, [this] { stepQuote(-1); },
+        [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+    m_commands.handle(
+        Cmd::PreviewNext, [this] { stepQuote(+1); },
+        [this] { return m_vdt->quoteModel()->rowCount() > 0; });
     buildPreviewMenu();
     buildQuoteListMenu();
 }
@@ -56,10 +71,13 @@ void TMain::buildPreviewMenu()
 {
     auto* menu = new CommandMenu(m_commands, m_prve, QStringLiteral("menuPreview"));
     menu->add(Cmd::QuoteAdd, QStringLiteral("Add a New Quote"), QStringLiteral("Ctrl+N"));
-    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"), QStringLiteral("Ctrl+E"));
+    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"),
+              QStringLiteral("Ctrl+E"));
     menu->add(Cmd::PreviewSelectAll, QStringLiteral("Select All"), QStringLiteral("Ctrl+A"));
-    menu->add(Cmd::PreviewCopySelected, QStringLiteral("Copy Selected Text"), QStringLiteral("Ctrl+C"));
-    menu->add(Cmd::PreviewCopyAll, QStringLiteral("Copy Full Quote Text to Clipboard"), QStringLiteral("Shift+Ctrl+C"));
+    menu->add(Cmd::PreviewCopySelected, QStringLiteral("Copy Selected Text"),
+              QStringLiteral("Ctrl+C"));
+    menu->add(Cmd::PreviewCopyAll, QStringLiteral("Copy Full Quote Text to Clipboard"),
+              QStringLiteral("Shift+Ctrl+C"));
     menu->add(Cmd::QuoteFont, QStringLiteral("Change Font Size and Style of Quote"));
     menu->add(Cmd::QuoteColor, QStringLiteral("Change Text Color..."));
     menu->add(Cmd::QuoteRemoveColor, QStringLiteral("Remove Custom Color"));
@@ -72,11 +90,13 @@ void TMain::buildQuoteListMenu()
 {
     auto* menu = new CommandMenu(m_commands, m_vdt, QStringLiteral("menuQuoteList"));
     menu->add(Cmd::QuoteAdd, QStringLiteral("Add a New Quote"), QStringLiteral("Ctrl+N"));
-    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"), QStringLiteral("Ctrl+E"));
+    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"),
+              QStringLiteral("Ctrl+E"));
     menu->add(Cmd::QuoteDelete, QStringLiteral("Delete Selected Quote(s)"));
     menu->addSeparator();
     // The folder clipboard's entries are kept hidden; their keys work through the Edit menu.
-    for (const auto& [cmd, caption] : {std::pair{Cmd::Cut, "Cut"}, {Cmd::Copy, "Copy"}, {Cmd::Paste, "Paste"}})
+    for (const auto& [cmd, caption] :
+         {std::pair{Cmd::Cut, "Cut"}, {Cmd::Copy, "Copy"}, {Cmd::Paste, "Paste"}})
         menu->add(cmd, QString::fromLatin1(caption))->setVisible(false);
     QMenu* icons = new QMenu(QStringLiteral("Change Icon of Selected"), menu->menu());
     icons->setObjectName(QStringLiteral("menuQuoteIcons"));
@@ -158,14 +178,16 @@ void TMain::onQuoteFocused(int row)
     } else {
         const int authorRow = m_authorModel->rowOfAuthorId(quote->AuthorId);
         if (authorRow >= 0)
-            m_vstAuthors->scrollTo(m_authorModel->index(authorRow, 0), QAbstractItemView::PositionAtCenter);
+            m_vstAuthors->scrollTo(m_authorModel->index(authorRow, 0),
+                                   QAbstractItemView::PositionAtCenter);
         m_vstAuthors->viewport()->update();
     }
 }
 
 void TMain::ShowFocusedQuote()
 {
-    PreviewPane::Render(m_prve->document(), focusedQuote(), m_settings->CurrentFontScaling, m_searchBox->text());
+    PreviewPane::Render(m_prve->document(), focusedQuote(), m_settings->CurrentFontScaling,
+                        m_searchBox->text());
     m_prve->moveCursor(QTextCursor::Start);
 }
 

@@ -1,24 +1,24 @@
 // The main window's commands that belong to the shell: databases, help,
 // view toggles, the Tools menu, the tray icon, and the orderly end.
 
-#include "ui/Ask.h"
-#include "app/core/BuildInfo.h"
 #include "DatabaseDialogs.h"
-#include "ui/HelpWindow.h"
-#include "ui/Launch.h"
 #include "MainWindow.h"
 #include "MenuBuilder.h"
-#include "ui/MessageDialog.h"
 #include "TooltipSwitch.h"
+#include "app/core/BuildInfo.h"
 #include "app/core/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/Ask.h"
+#include "ui/HelpWindow.h"
+#include "ui/Launch.h"
+#include "ui/MessageDialog.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -31,7 +31,8 @@
 #include <QToolBar>
 #include <QTreeView>
 
-namespace {
+namespace
+{
 const char kGettingStarted[] = "Using Pithbook\\Getting Started.htm";
 const char kNotInstalledTopic[] = "Application Dialog Messages\\Not in installed locations.htm";
 const char kGeneralTopic[] = "Application Dialog Messages\\General Information.htm";
@@ -44,7 +45,8 @@ void TMain::wireCommands()
     m_vdt->quoteModel()->follow(m_session);
     m_folderModel->follow(m_session);
     m_authorModel->follow(m_session);
-    connect(&m_session, &DatabaseSession::aboutToReplace, this, [this] { m_viewState = ViewState{}; });
+    connect(&m_session, &DatabaseSession::aboutToReplace, this,
+            [this] { m_viewState = ViewState{}; });
     m_session.setLoadProgress([this](qint64 done, qint64 total) { showLoadProgress(done, total); });
     c.handle(Cmd::CreateDatabase, [this] { createDatabase(); });
     c.handle(Cmd::OpenDatabase, [this] { openDatabase(); });
@@ -60,8 +62,10 @@ void TMain::wireCommands()
     c.handle(Cmd::SupportEmail, [] { OpenUrlOrMail(QStringLiteral(PITHBOOK_SUPPORT_EMAIL)); });
     c.handle(Cmd::About, [this] { showAbout(); });
     c.handle(Cmd::TrayAbout, [this] { showAbout(); });
-    c.handle(Cmd::TrayShow, [this] { restoreFromTray(); }, [this] { return !isVisible(); });
-    c.handle(Cmd::TrayMinimize, [this] { minimizeToTray(); }, [this] { return isVisible(); });
+    c.handle(
+        Cmd::TrayShow, [this] { restoreFromTray(); }, [this] { return !isVisible(); });
+    c.handle(
+        Cmd::TrayMinimize, [this] { minimizeToTray(); }, [this] { return isVisible(); });
 
     // The Reopen submenu and the open button's drop-down are filled each time they open.
     for (QMenu* menu : {m_reopenMenu, m_openDropDown})
@@ -80,7 +84,8 @@ void TMain::fillDatabaseMenu(QMenu* menu)
     for (const DatabaseEntry& e : m_session.listDatabases(/*plainOnly=*/true))
         names << e.name;
     MenuBuilder::fillDatabaseMenu(
-        menu, m_commands.action(Cmd::OpenDatabase), names, [this](const QString& n) { return m_session.isOpen(n); },
+        menu, m_commands.action(Cmd::OpenDatabase), names,
+        [this](const QString& n) { return m_session.isOpen(n); },
         [this](const QString& n) { switchDatabase(n); });
 }
 
@@ -98,7 +103,8 @@ void TMain::wireViewToggles()
     toggle(Cmd::ViewFolders, m_sidePanel);
     QAction* main = m_commands.action(Cmd::ViewMainToolbar);
     main->setChecked(true);
-    m_commands.handle(Cmd::ViewMainToolbar, [this, main] { m_mainToolbar->setVisible(main->isChecked()); });
+    m_commands.handle(Cmd::ViewMainToolbar,
+                      [this, main] { m_mainToolbar->setVisible(main->isChecked()); });
     QAction* tips = m_commands.action(Cmd::ViewTooltips);
     tips->setChecked(true);
     m_commands.handle(Cmd::ViewTooltips, [tips] { TooltipSwitch::setEnabled(tips->isChecked()); });
@@ -109,8 +115,9 @@ void TMain::wireViewToggles()
 void TMain::showSaveError(const SaveResult& result)
 {
     MessageOk(Error,
-              QStringLiteral("The file \"%1\" could not be written: %2.\n\nNothing was lost: the file on disk "
-                             "is unchanged and everything is still open here.")
+              QStringLiteral(
+                  "The file \"%1\" could not be written: %2.\n\nNothing was lost: the file on disk "
+                  "is unchanged and everything is still open here.")
                   .arg(QDir::toNativeSeparators(result.path), result.error),
               HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
@@ -178,7 +185,8 @@ void TMain::createDatabase()
             const NameCheck check = m_session.checkNewName(name);
             if (check == NameCheck::Ok)
                 return true;
-            MessageOk(Warning, NewDatabaseNameProblem(check), HelpReference(QStringLiteral("Introduction\\Intoduction.htm")));
+            MessageOk(Warning, NewDatabaseNameProblem(check),
+                      HelpReference(QStringLiteral("Introduction\\Intoduction.htm")));
             return false;
         },
         this);
@@ -190,8 +198,9 @@ void TMain::createDatabase()
         showSaveError(r.save);
         return;
     case DatabaseSession::CreateOutcome::DirectoryFailed:
-        MessageOk(Error, QStringLiteral("The folder for the database \"%1\" could not be made in %2.")
-                             .arg(form.name(), QDir::toNativeSeparators(m_session.dataDir())),
+        MessageOk(Error,
+                  QStringLiteral("The folder for the database \"%1\" could not be made in %2.")
+                      .arg(form.name(), QDir::toNativeSeparators(m_session.dataDir())),
                   HelpReference(QString::fromLatin1(kGeneralTopic)));
         return;
     case DatabaseSession::CreateOutcome::InUse:
@@ -213,8 +222,12 @@ QString TMain::chooseDatabase()
     const QString subkey = QString::fromLatin1(SettingsKeys::ChooseDBForm);
     WindowPlace place;
     if (store) {
-        place.read = [store, subkey](const QString& name) { return store->readSubkeyInt(subkey, name); };
-        place.write = [store, subkey](const QString& name, int v) { store->writeSubkeyInt(subkey, name, v); };
+        place.read = [store, subkey](const QString& name) {
+            return store->readSubkeyInt(subkey, name);
+        };
+        place.write = [store, subkey](const QString& name, int v) {
+            store->writeSubkeyInt(subkey, name, v);
+        };
     }
     TfChooseDB dialog(m_session.listDatabases(), place, this);
     if (Ask::exec(dialog) != QDialog::Accepted)
@@ -231,7 +244,8 @@ void TMain::openDatabase()
 
 void TMain::showInUse(const QString& name, const QString& holder)
 {
-    MessageOk(Warning, DatabaseInUseText(name, holder), HelpReference(QString::fromLatin1(kGeneralTopic)));
+    MessageOk(Warning, DatabaseInUseText(name, holder),
+              HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
 
 void TMain::switchDatabase(const QString& name)
@@ -362,14 +376,15 @@ void TMain::buildTray()
     m_trayMenu->addAction(m_commands.action(Cmd::TrayExit));
     m_tray->setContextMenu(m_trayMenu);
     connect(m_trayMenu, &QMenu::aboutToShow, this, &TMain::updateTrayEntries);
-    connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::Trigger)
-            return;
-        if (isVisible() && !isMinimized())
-            minimizeToTray();
-        else
-            restoreFromTray();
-    });
+    connect(m_tray, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason != QSystemTrayIcon::Trigger)
+                    return;
+                if (isVisible() && !isMinimized())
+                    minimizeToTray();
+                else
+                    restoreFromTray();
+            });
 }
 
 void TMain::updateTrayEntries()
@@ -404,8 +419,8 @@ void TMain::comeForward()
 void TMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && m_settings->MinimizeToTray &&
-        !m_closing) {
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray &&
+        m_settings->MinimizeToTray && !m_closing) {
         // Minimising goes to the tray: the window leaves the taskbar.
         QTimer::singleShot(0, this, [this] {
             if (isMinimized())
@@ -427,8 +442,10 @@ void TMain::buildToolsMenu()
     bool first = true;
     for (const QString& sub : m_options.store->subkeyNames(ovix)) {
         const QString key = ovix + QLatin1Char('\\') + sub;
-        const std::optional<QString> executable = m_options.store->readSubkeyString(key, QStringLiteral("Executable"));
-        const std::optional<QString> displayName = m_options.store->readSubkeyString(key, QStringLiteral("DisplayName"));
+        const std::optional<QString> executable =
+            m_options.store->readSubkeyString(key, QStringLiteral("Executable"));
+        const std::optional<QString> displayName =
+            m_options.store->readSubkeyString(key, QStringLiteral("DisplayName"));
         if (!executable || !displayName)
             continue;
         const QFileInfo file(*executable);
@@ -443,7 +460,9 @@ void TMain::buildToolsMenu()
             if (QFileInfo::exists(path))
                 RunProgram(path, QString());
             else
-                MessageOk(Information, a->text() + QStringLiteral(" is no longer at the installed location: ") + path,
+                MessageOk(Information,
+                          a->text() + QStringLiteral(" is no longer at the installed location: ") +
+                              path,
                           HelpReference(QString::fromLatin1(kNotInstalledTopic)));
         });
     }
@@ -456,8 +475,9 @@ void TMain::showAbout()
     box.setIconPixmap(windowIcon().pixmap(64, 64));
     box.setText(QStringLiteral("<h3>Pithbook %1</h3>").arg(QStringLiteral(PITHBOOK_VERSION)));
     box.setInformativeText(
-        QStringLiteral("Collect, file and find quotations with their authors and sources, in databases of "
-                       "your own.<br><br>%1<br>Support: %2")
+        QStringLiteral(
+            "Collect, file and find quotations with their authors and sources, in databases of "
+            "your own.<br><br>%1<br>Support: %2")
             .arg(QStringLiteral(PITHBOOK_SLOGAN), QStringLiteral(PITHBOOK_SUPPORT_EMAIL)));
     box.setStandardButtons(QMessageBox::Ok);
     Ask::exec(box);

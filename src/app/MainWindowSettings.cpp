@@ -2,16 +2,17 @@
 
 #include "MainWindow.h"
 #include "TooltipSwitch.h"
-#include "ui/WindowPlace.h"
 #include "app/core/Settings.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/WindowPlace.h"
 
 #include <QAction>
 #include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QToolBar>
 
-namespace {
+namespace
+{
 constexpr int kMinimumWidth = 400;
 constexpr int kMinimumHeight = 332;
 } // namespace
@@ -40,7 +41,8 @@ void TMain::applySettings()
         const int total = sizes[0] + sizes[1];
         m_splitter3->setSizes({std::max(0, total - s.RzPanel5height), s.RzPanel5height});
     }
-    if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")); split && s.RzPanel15height > 0) {
+    if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1"));
+        split && s.RzPanel15height > 0) {
         const QList<int> sizes = split->sizes();
         const int total = sizes.value(0) + sizes.value(1);
         split->setSizes({std::max(0, total - s.RzPanel15height), s.RzPanel15height});
@@ -80,7 +82,8 @@ void TMain::collectSettings()
     }
     m_vdt->collectSettings(s);
     s.showhints = TooltipSwitch::isEnabled();
-    s.shownavtoolbar = s.RzPanel7visible = m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
+    s.shownavtoolbar = s.RzPanel7visible =
+        m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
     if (const QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2)
         s.RzPanel5height = sizes[1];
     if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")))

@@ -6,8 +6,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace MenuBuilder {
-namespace {
+namespace MenuBuilder
+{
+namespace
+{
 
 // An entry of a menu layout: a command, a separator (Cmd::Count), or a
 // command the menu holds hidden.
@@ -32,7 +34,8 @@ QAction* hiddenTwin(QAction* a, QObject* owner, const QString& suffix)
 // Adds the entries to a menu or a toolbar; a hidden one becomes a twin named
 // after the action plus `suffix` ("Entry" in menus, "Button" on toolbars).
 template <typename Target>
-void addActions(Target* target, CommandMap& commands, std::initializer_list<Entry> entries, const QString& suffix)
+void addActions(Target* target, CommandMap& commands, std::initializer_list<Entry> entries,
+                const QString& suffix)
 {
     for (const Entry& e : entries) {
         if (e.cmd == Cmd::Count) {
@@ -73,25 +76,53 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
     *reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
     (*reopenMenu)->setObjectName(QStringLiteral("menuReopen"));
     (*reopenMenu)->setIcon(QIcon(QStringLiteral(":/share/icons/actions/open-database.svg")));
-    addEntries(file, c, {Sep, {Cmd::Import}, {Cmd::Save, false}, Sep, {Cmd::PrintPageSetup}, {Cmd::PrinterSetup},
-                         {Cmd::PrintPreview}, {Cmd::PrintQuotations}, Sep, {Cmd::Exit}});
+    addEntries(file, c,
+               {Sep,
+                {Cmd::Import},
+                {Cmd::Save, false},
+                Sep,
+                {Cmd::PrintPageSetup},
+                {Cmd::PrinterSetup},
+                {Cmd::PrintPreview},
+                {Cmd::PrintQuotations},
+                Sep,
+                {Cmd::Exit}});
 
     QMenu* edit = addMenu(bar, "menuEdit", "&Edit");
     addEntries(edit, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
     edit->menuAction()->setVisible(false);
 
     QMenu* view = addMenu(bar, "menuView", "&View");
-    addEntries(view, c, {{Cmd::ViewSearchStatusBar}, {Cmd::ViewMainToolbar}, {Cmd::ViewNavigatorToolbar},
-                         {Cmd::ViewAuthorsToolbar}, {Cmd::ViewPreviewToolbar}, {Cmd::ViewFolders},
-                         {Cmd::ViewTooltips}, Sep, {Cmd::SwitchView}, Sep});
+    addEntries(view, c,
+               {{Cmd::ViewSearchStatusBar},
+                {Cmd::ViewMainToolbar},
+                {Cmd::ViewNavigatorToolbar},
+                {Cmd::ViewAuthorsToolbar},
+                {Cmd::ViewPreviewToolbar},
+                {Cmd::ViewFolders},
+                {Cmd::ViewTooltips},
+                Sep,
+                {Cmd::SwitchView},
+                Sep});
     QMenu* theme = view->addMenu(QStringLiteral("&Change Color Theme..."));
     theme->setObjectName(QStringLiteral("menuTheme"));
     addEntries(theme, c, {{Cmd::ThemeBlue}, {Cmd::ThemeStandard}});
 
     QMenu* nav = addMenu(bar, "menuNavigator", "&Navigator");
-    addEntries(nav, c, {{Cmd::FolderAdd}, {Cmd::SubfolderAdd}, {Cmd::FolderRename}, Sep, {Cmd::FolderDelete}, Sep,
-                        {Cmd::FolderIcon}, {Cmd::FolderFlag}, {Cmd::FolderColor}, Sep, {Cmd::NextNonEmptyFolder},
-                        {Cmd::Back, false}, {Cmd::Forward, false}});
+    addEntries(nav, c,
+               {{Cmd::FolderAdd},
+                {Cmd::SubfolderAdd},
+                {Cmd::FolderRename},
+                Sep,
+                {Cmd::FolderDelete},
+                Sep,
+                {Cmd::FolderIcon},
+                {Cmd::FolderFlag},
+                {Cmd::FolderColor},
+                Sep,
+                {Cmd::NextNonEmptyFolder},
+                {Cmd::Back, false},
+                {Cmd::Forward, false}});
     // "Go to next marker 1" .. "10", then "More..." with 11 .. 40; Ctrl+1 .. Ctrl+5
     // reach the first five. They stay disabled until the navigation code takes them.
     QMenu* markers = nav;
@@ -100,8 +131,10 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
             markers = nav->addMenu(QStringLiteral("More..."));
             markers->setObjectName(QStringLiteral("menuMarkersMore"));
         }
-        QAction* a = markers->addAction(QIcon(QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
-                                        QStringLiteral("Go to next marker %1").arg(i));
+        QAction* a = markers->addAction(
+            QIcon(
+                QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
+            QStringLiteral("Go to next marker %1").arg(i));
         a->setObjectName(QStringLiteral("actNextMarker%1").arg(i));
         a->setData(i);
         if (i <= 5)
@@ -110,39 +143,92 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
     }
 
     QMenu* authors = addMenu(bar, "menuAuthors", "&Authors");
-    addEntries(authors, c, {{Cmd::AuthorAdd}, {Cmd::AuthorEdit}, Sep, {Cmd::AuthorDelete}, Sep,
-                            {Cmd::AuthorRemoveQuotes, false}, Sep, {Cmd::AuthorEmail}, {Cmd::AuthorHomePage}});
+    addEntries(authors, c,
+               {{Cmd::AuthorAdd},
+                {Cmd::AuthorEdit},
+                Sep,
+                {Cmd::AuthorDelete},
+                Sep,
+                {Cmd::AuthorRemoveQuotes, false},
+                Sep,
+                {Cmd::AuthorEmail},
+                {Cmd::AuthorHomePage}});
 
     QMenu* quotes = addMenu(bar, "menuQuotations", "&Quotations");
-    addEntries(quotes, c, {{Cmd::QuoteAdd}, {Cmd::QuoteEdit}, Sep, {Cmd::QuoteDelete}, Sep, {Cmd::QuoteFont},
-                           {Cmd::QuoteColor}, {Cmd::QuoteRemoveStyle}, {Cmd::QuoteRemoveColor}, Sep,
-                           {Cmd::SelectAll}, {Cmd::DeselectAll}, Sep, {Cmd::RemoveAllQuotes}, Sep,
-                           {Cmd::AdvancedSearch, false}, Sep, {Cmd::FindFirst, false}, {Cmd::FindNext, false}, Sep,
-                           {Cmd::RandomQuote}, {Cmd::CopyQuoteText}});
+    addEntries(quotes, c,
+               {{Cmd::QuoteAdd},
+                {Cmd::QuoteEdit},
+                Sep,
+                {Cmd::QuoteDelete},
+                Sep,
+                {Cmd::QuoteFont},
+                {Cmd::QuoteColor},
+                {Cmd::QuoteRemoveStyle},
+                {Cmd::QuoteRemoveColor},
+                Sep,
+                {Cmd::SelectAll},
+                {Cmd::DeselectAll},
+                Sep,
+                {Cmd::RemoveAllQuotes},
+                Sep,
+                {Cmd::AdvancedSearch, false},
+                Sep,
+                {Cmd::FindFirst, false},
+                {Cmd::FindNext, false},
+                Sep,
+                {Cmd::RandomQuote},
+                {Cmd::CopyQuoteText}});
 
     *toolsMenu = addMenu(bar, "menuTools", "&Tools");
     addEntries(*toolsMenu, c, {{Cmd::Settings}});
 
     QMenu* help = addMenu(bar, "menuHelp", "&Help");
-    addEntries(help, c, {{Cmd::GettingStarted}, {Cmd::HelpOnPithbook}, Sep, {Cmd::OtherProducts}, Sep,
-                         {Cmd::SupportEmail}, {Cmd::WebSite}, Sep, {Cmd::About}});
+    addEntries(help, c,
+               {{Cmd::GettingStarted},
+                {Cmd::HelpOnPithbook},
+                Sep,
+                {Cmd::OtherProducts},
+                Sep,
+                {Cmd::SupportEmail},
+                {Cmd::WebSite},
+                Sep,
+                {Cmd::About}});
 }
 
 void buildMainToolbar(QToolBar* bar, CommandMap& c, QMenu** openDropDown)
 {
     bar->setObjectName(QStringLiteral("TBToolbar12"));
     addButtons(bar, c, {{Cmd::CreateDatabase}, {Cmd::OpenDatabase}});
-    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(c.action(Cmd::OpenDatabase)))) {
+    if (auto* button =
+            qobject_cast<QToolButton*>(bar->widgetForAction(c.action(Cmd::OpenDatabase)))) {
         *openDropDown = new QMenu(button);
         (*openDropDown)->setObjectName(QStringLiteral("menuOpenDropDown"));
         button->setMenu(*openDropDown);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    addButtons(bar, c, {Sep, {Cmd::QuoteAdd}, {Cmd::QuoteEdit}, {Cmd::QuoteDelete}, Sep, {Cmd::CopyQuoteText}, Sep,
-                        {Cmd::QuoteFont}, {Cmd::QuoteColor}, {Cmd::QuoteRemoveStyle}, {Cmd::QuoteRemoveColor}, Sep,
-                        {Cmd::SelectAll}, {Cmd::DeselectAll}, Sep, {Cmd::Settings}, {Cmd::PrintQuotations},
-                        {Cmd::ViewFolders, false}, {Cmd::ChangeIcon, false}, {Cmd::MarkNormal, false}});
-    if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(c.action(Cmd::PrintQuotations)))) {
+    addButtons(bar, c,
+               {Sep,
+                {Cmd::QuoteAdd},
+                {Cmd::QuoteEdit},
+                {Cmd::QuoteDelete},
+                Sep,
+                {Cmd::CopyQuoteText},
+                Sep,
+                {Cmd::QuoteFont},
+                {Cmd::QuoteColor},
+                {Cmd::QuoteRemoveStyle},
+                {Cmd::QuoteRemoveColor},
+                Sep,
+                {Cmd::SelectAll},
+                {Cmd::DeselectAll},
+                Sep,
+                {Cmd::Settings},
+                {Cmd::PrintQuotations},
+                {Cmd::ViewFolders, false},
+                {Cmd::ChangeIcon, false},
+                {Cmd::MarkNormal, false}});
+    if (auto* button =
+            qobject_cast<QToolButton*>(bar->widgetForAction(c.action(Cmd::PrintQuotations)))) {
         auto* print = new QMenu(button);
         print->setObjectName(QStringLiteral("menuPrintDropDown"));
         print->addAction(c.action(Cmd::PrintPageSetup));
@@ -166,10 +252,13 @@ void buildSecondToolbar(QToolBar* bar, CommandMap& c)
     markerMenu->setObjectName(QStringLiteral("menuGoToMarkers"));
     QWidget* window = bar->window();
     for (int i = 1; i <= 20; ++i) {
-        QAction* entry = markerMenu->addAction(QIcon(QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
-                                               QStringLiteral("Go to next marker %1").arg(i));
+        QAction* entry = markerMenu->addAction(
+            QIcon(
+                QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
+            QStringLiteral("Go to next marker %1").arg(i));
         QObject::connect(entry, &QAction::triggered, window, [window, i] {
-            if (auto* target = window->findChild<QAction*>(QStringLiteral("actNextMarker%1").arg(i)))
+            if (auto* target =
+                    window->findChild<QAction*>(QStringLiteral("actNextMarker%1").arg(i)))
                 target->trigger();
         });
     }
@@ -181,7 +270,8 @@ void buildSecondToolbar(QToolBar* bar, CommandMap& c)
         view->setObjectName(QStringLiteral("ViewButton"));
 }
 
-void buildHelpLinkToolbar(QToolBar* bar, CommandMap& c, const QString& webCaption, const QString& mailCaption)
+void buildHelpLinkToolbar(QToolBar* bar, CommandMap& c, const QString& webCaption,
+                          const QString& mailCaption)
 {
     bar->setObjectName(QStringLiteral("TBToolbar4"));
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -191,7 +281,8 @@ void buildHelpLinkToolbar(QToolBar* bar, CommandMap& c, const QString& webCaptio
     QAction* mail = bar->addAction(mailCaption, c.action(Cmd::SupportEmail), &QAction::trigger);
     mail->setObjectName(QStringLiteral("linkSupportEmail"));
     bar->addSeparator();
-    QAction* help = bar->addAction(QStringLiteral("Help"), c.action(Cmd::GettingStarted), &QAction::trigger);
+    QAction* help =
+        bar->addAction(QStringLiteral("Help"), c.action(Cmd::GettingStarted), &QAction::trigger);
     help->setObjectName(QStringLiteral("linkHelp"));
     bar->addSeparator();
 }
@@ -217,7 +308,8 @@ void fillDatabaseMenu(QMenu* menu, QAction* openAction, const QStringList& names
     for (QMenu* nested : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
         nested->deleteLater();
     menu->clear();
-    QAction* open = menu->addAction(openAction->icon(), QStringLiteral("Open an Existing Database"));
+    QAction* open =
+        menu->addAction(openAction->icon(), QStringLiteral("Open an Existing Database"));
     QObject::connect(open, &QAction::triggered, openAction, &QAction::trigger);
     menu->addSeparator();
     QMenu* page = menu;

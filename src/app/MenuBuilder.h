@@ -14,7 +14,8 @@ class QToolBar;
 // The menu bar and the toolbars of the main window, laid out from the command
 // table. Entries that exist but are not shown are created hidden; their keys
 // still work because their actions also live on the main window.
-namespace MenuBuilder {
+namespace MenuBuilder
+{
 
 // The menus in order; returns them by their object names ("menuFile" ...).
 void buildMenuBar(QMenuBar* bar, CommandMap& commands, QMenu** reopenMenu, QMenu** toolsMenu);

@@ -1,11 +1,11 @@
 #include "Program.h"
 
-#include "app/core/BuildInfo.h"
 #include "MainWindow.h"
-#include "ui/MessageDialog.h"
 #include "SplashWindow.h"
+#include "app/core/BuildInfo.h"
 #include "app/core/Settings.h"
 #include "app/core/SingleInstance.h"
+#include "ui/MessageDialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -26,7 +26,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
+namespace
+{
 
 const char kUsage[] =
     "Usage: pithbook [-nosplash] [--data-dir DIR]\n"
@@ -61,7 +62,8 @@ CommandLine ParseCommandLine(const QStringList& args)
     return c;
 }
 
-namespace {
+namespace
+{
 
 // The data location is on a file system that cannot be written.
 bool onReadOnlyFileSystem(const QString& dir)
@@ -107,7 +109,10 @@ bool drainQuitSignals()
     return any;
 }
 
-bool quitSignalled() { return g_quitSignalled.load(); }
+bool quitSignalled()
+{
+    return g_quitSignalled.load();
+}
 
 // Runs `onQuit` in the event loop (or any loop that handles events) for each
 // batch of signals.
@@ -123,8 +128,14 @@ void watchQuitSignals(QObject* owner, std::function<void()> onQuit)
 }
 #else
 void catchQuitSignals() {}
-bool drainQuitSignals() { return false; }
-bool quitSignalled() { return false; }
+bool drainQuitSignals()
+{
+    return false;
+}
+bool quitSignalled()
+{
+    return false;
+}
 void watchQuitSignals(QObject*, std::function<void()>) {}
 #endif
 
@@ -199,10 +210,11 @@ int RunPithbook(int argc, char** argv)
     };
     const QString dataDir = DataDir(QCoreApplication::applicationDirPath(), cmd.dataDir);
     if (onReadOnlyFileSystem(dataDir))
-        return cannotStart(QStringLiteral("Pithbook cannot be run directly from a read-only drive."));
-    if (!QDir().mkpath(dataDir))
         return cannotStart(
-            QStringLiteral("Pithbook cannot make its data folder %1.").arg(QDir::toNativeSeparators(dataDir)));
+            QStringLiteral("Pithbook cannot be run directly from a read-only drive."));
+    if (!QDir().mkpath(dataDir))
+        return cannotStart(QStringLiteral("Pithbook cannot make its data folder %1.")
+                               .arg(QDir::toNativeSeparators(dataDir)));
 
     if (entry.ShowSplash && !cmd.noSplash && !quitSignalled())
         splash = std::make_unique<TSplash>();
@@ -223,7 +235,8 @@ int RunPithbook(int argc, char** argv)
         endOnQuit();
     }
     if (instance)
-        QObject::connect(&*instance, &SingleInstance::comeForwardRequested, window.get(), &TMain::comeForward);
+        QObject::connect(&*instance, &SingleInstance::comeForwardRequested, window.get(),
+                         &TMain::comeForward);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
                      [&window](QSessionManager&) { window->saveForSessionEnd(); });
 

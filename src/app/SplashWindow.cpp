@@ -8,7 +8,8 @@
 #include <QSvgRenderer>
 #include <QThread>
 
-TSplash::TSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TSplash::TSplash()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TSplash"));
     setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -5,7 +5,8 @@
 
 // The picture shown while the program starts: borderless, centred, 378 × 327,
 // on screen for at least two seconds.
-class TSplash : public QWidget {
+class TSplash : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int MinimumMs = 2000;

@@ -3,7 +3,8 @@
 #include <QCoreApplication>
 #include <QEvent>
 
-namespace {
+namespace
+{
 TooltipSwitch* g_filter = nullptr;
 }
 
@@ -19,7 +20,10 @@ void TooltipSwitch::setEnabled(bool enabled)
     }
 }
 
-bool TooltipSwitch::isEnabled() { return g_filter == nullptr; }
+bool TooltipSwitch::isEnabled()
+{
+    return g_filter == nullptr;
+}
 
 bool TooltipSwitch::eventFilter(QObject*, QEvent* event)
 {

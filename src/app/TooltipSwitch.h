@@ -3,7 +3,8 @@
 #include <QObject>
 
 // Turns tooltips off and on for the whole program.
-class TooltipSwitch : public QObject {
+class TooltipSwitch : public QObject
+{
     Q_OBJECT
 public:
     static void setEnabled(bool enabled);

@@ -25,10 +25,14 @@ void AuthorListModel::rebuild(const Database* db, int sortColumn, Qt::SortOrder 
 
 bool AuthorListModel::valid(int row) const
 {
-    return m_db && row >= 0 && row < int(m_rows.size()) && m_rows[std::size_t(row)] < m_db->authors.size();
+    return m_db && row >= 0 && row < int(m_rows.size()) &&
+           m_rows[std::size_t(row)] < m_db->authors.size();
 }
 
-int AuthorListModel::authorIndex(int row) const { return valid(row) ? m_rows[std::size_t(row)] : -1; }
+int AuthorListModel::authorIndex(int row) const
+{
+    return valid(row) ? m_rows[std::size_t(row)] : -1;
+}
 
 void AuthorListModel::setBoldName(const QString& displayName)
 {
@@ -47,8 +51,14 @@ int AuthorListModel::rowOfAuthorId(std::int32_t authorId) const
     return -1;
 }
 
-int AuthorListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
-int AuthorListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 2; }
+int AuthorListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+int AuthorListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
 
 QVariant AuthorListModel::data(const QModelIndex& index, int role) const
 {
@@ -86,7 +96,8 @@ void AuthorListModel::sort(int column, Qt::SortOrder order)
     auto less = [&](int a, int b) {
         if (column == QuotesColumn)
             return authors[a].QuoteCount < authors[b].QuoteCount;
-        const int bySurname = Win1252::compareAZ(authors[a].Surname.view(), authors[b].Surname.view());
+        const int bySurname =
+            Win1252::compareAZ(authors[a].Surname.view(), authors[b].Surname.view());
         if (bySurname != 0)
             return bySurname < 0;
         return Win1252::compareAZ(authors[a].FirstName.view(), authors[b].FirstName.view()) < 0;
@@ -103,7 +114,8 @@ void AuthorListModel::sort(int column, Qt::SortOrder order)
     QModelIndexList after;
     for (std::size_t k = 0; k < authorsBefore.size(); ++k) {
         const auto it = std::find(m_rows.begin(), m_rows.end(), authorsBefore[k]);
-        after << (it == m_rows.end() ? QModelIndex() : index(int(it - m_rows.begin()), before[int(k)].column()));
+        after << (it == m_rows.end() ? QModelIndex()
+                                     : index(int(it - m_rows.begin()), before[int(k)].column()));
     }
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
@@ -112,6 +124,8 @@ void AuthorListModel::sort(int column, Qt::SortOrder order)
 void AuthorListModel::follow(const DatabaseSession& session)
 {
     connect(&session, &DatabaseSession::aboutToReplace, this, [this] { rebuild(nullptr); });
-    connect(&session, &DatabaseSession::replaced, this, [this, &session] { rebuild(&session.db()); });
-    connect(&session, &DatabaseSession::authorsChanged, this, [this, &session] { rebuild(&session.db()); });
+    connect(&session, &DatabaseSession::replaced, this,
+            [this, &session] { rebuild(&session.db()); });
+    connect(&session, &DatabaseSession::authorsChanged, this,
+            [this, &session] { rebuild(&session.db()); });
 }

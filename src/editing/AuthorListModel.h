@@ -10,7 +10,8 @@ class DatabaseSession;
 
 // The author pane's model: one row per live author (an index into AuthorList),
 // with the display name and the number of quotations as last counted.
-class AuthorListModel : public QAbstractTableModel {
+class AuthorListModel : public QAbstractTableModel
+{
     Q_OBJECT
 public:
     enum Columns { NameColumn = 0, QuotesColumn = 1 };
@@ -22,7 +23,8 @@ public:
     // and whenever its authors change.
     void follow(const DatabaseSession& session);
     // Rows for every live author in list order, then sorted by `column`.
-    void rebuild(const Database* db, int sortColumn = NameColumn, Qt::SortOrder order = Qt::AscendingOrder);
+    void rebuild(const Database* db, int sortColumn = NameColumn,
+                 Qt::SortOrder order = Qt::AscendingOrder);
     int authorIndex(int row) const;
     // The author drawn in bold: the one whose display name equals this.
     void setBoldName(const QString& displayName);
@@ -31,7 +33,8 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
 
 private:

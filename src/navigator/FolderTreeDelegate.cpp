@@ -45,7 +45,8 @@ FolderTreeDelegate::TextLook FolderTreeDelegate::textLook(const QStyleOptionView
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
     const bool focused = view && view->currentIndex() == index;
     // The highlight-text colour only where the highlight is drawn under it.
-    const bool treeHasFocus = (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Selected);
+    const bool treeHasFocus =
+        (option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_Selected);
     const QColor own = FolderTextColor(index.data(FolderTreeModel::TextColorRole).toInt(),
                                        option.palette.color(QPalette::Text));
     const QColor highlight = option.palette.color(QPalette::HighlightedText);

@@ -239,7 +239,8 @@ void FolderTreeModel::sortTree(bool autoSort)
 
 void FolderTreeModel::follow(DatabaseSession& session)
 {
-    connect(&session, &DatabaseSession::aboutToReplace, this, [this] { setDatabase(nullptr, QString()); });
+    connect(&session, &DatabaseSession::aboutToReplace, this,
+            [this] { setDatabase(nullptr, QString()); });
     connect(&session, &DatabaseSession::replaced, this,
             [this, &session] { setDatabase(&session.db(), session.CurrentDatabaseName()); });
     connect(&session, &DatabaseSession::foldersChanged, this, [this] { reset(); });

@@ -3,15 +3,15 @@
 #include "FolderRules.h"
 #include "FolderTreeDelegate.h"
 #include "FolderTreeModel.h"
-#include "ui/Ask.h"
-#include "ui/Commands.h"
-#include "ui/PartContext.h"
-#include "ui/MessageDialog.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/Settings.h"
 #include "app/core/Utilities.h"
 #include "app/core/ViewState.h"
 #include "storage/Win1252.h"
+#include "ui/Ask.h"
+#include "ui/Commands.h"
+#include "ui/MessageDialog.h"
+#include "ui/PartContext.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -43,8 +43,9 @@ bool isKey(const QKeyEvent* e, int key, Qt::KeyboardModifiers modifiers)
 }
 } // namespace
 
-NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model, const PartContext& context,
-                                         FolderWriter writeFolders, QObject* parent)
+NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
+                                         const PartContext& context, FolderWriter writeFolders,
+                                         QObject* parent)
     : QObject(parent ? parent : vst), m_vst(vst), m_model(model), m_session(context.session),
       m_settings(context.settings), m_view(context.view), m_commands(context.commands),
       m_writeFolders(std::move(writeFolders))
@@ -187,8 +188,10 @@ void NavigatorController::buildContextMenu()
     menu->add(Cmd::Copy, QStringLiteral("Copy"));
     menu->add(Cmd::Paste, QStringLiteral("Paste"));
     menu->addSeparator();
-    menu->addSubmenu(buildIconMenu(m_contextMenu, [this](int image) { setFolderIcon(image); }), Cmd::FolderIcon);
-    menu->addSubmenu(buildFlagMenu(m_contextMenu, [this](int flag) { setFolderFlag(flag); }), Cmd::FolderFlag);
+    menu->addSubmenu(buildIconMenu(m_contextMenu, [this](int image) { setFolderIcon(image); }),
+                     Cmd::FolderIcon);
+    menu->addSubmenu(buildFlagMenu(m_contextMenu, [this](int flag) { setFolderFlag(flag); }),
+                     Cmd::FolderFlag);
     menu->add(Cmd::FolderColor, QStringLiteral("Change Folder Text Color..."));
 }
 
@@ -334,7 +337,8 @@ bool NavigatorController::applyRename(FolderNode* node, const QString& text)
     if (!Win1252::canEncode(text)) {
         // Nothing is stored as '?': the user changes the name first.
         m_rejectedName = text;
-        QMetaObject::invokeMethod(this, &NavigatorController::showUnstorableName, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &NavigatorController::showUnstorableName,
+                                  Qt::QueuedConnection);
         return false;
     }
     const QByteArray name = Win1252::fromUnicode(text);
@@ -384,7 +388,8 @@ void NavigatorController::showUnstorableName()
         Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     m_vst->viewport()->update();
     MessageOk(Warning,
-              UnstorableCharactersMessage(QStringLiteral("The folder name"), Win1252::unstorableCharacters(m_rejectedName)),
+              UnstorableCharactersMessage(QStringLiteral("The folder name"),
+                                          Win1252::unstorableCharacters(m_rejectedName)),
               QString());
     // Editing goes on with what was typed, so only the odd characters need changing.
     startEditing(focusedFolder());
@@ -473,9 +478,18 @@ void NavigatorController::moveFocus(FolderNode* (*step)(const FolderTree&, const
     finishMove();
 }
 
-void NavigatorController::nextNonEmptyFolder() { moveFocus(&FolderRules::nextNonEmpty); }
-void NavigatorController::back() { moveFocus(&FolderRules::previousPreOrder); }
-void NavigatorController::forward() { moveFocus(&FolderRules::nextPreOrder); }
+void NavigatorController::nextNonEmptyFolder()
+{
+    moveFocus(&FolderRules::nextNonEmpty);
+}
+void NavigatorController::back()
+{
+    moveFocus(&FolderRules::previousPreOrder);
+}
+void NavigatorController::forward()
+{
+    moveFocus(&FolderRules::nextPreOrder);
+}
 
 void NavigatorController::nextMarker(int marker)
 {

@@ -7,9 +7,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-namespace PreviewPane {
+namespace PreviewPane
+{
 
-namespace {
+namespace
+{
 // Marks the highlighted ranges so they can be counted.
 constexpr int kHighlightProperty = QTextFormat::UserProperty + 1;
 
@@ -60,10 +62,17 @@ TextStyle StyleFor(const TQuoteNodeData* quote, int zoom)
     return s;
 }
 
-int ZoomIn(int zoom) { return zoom >= MaximumZoom ? zoom : zoom + ZoomStep; }
-int ZoomOut(int zoom) { return zoom < MinimumZoom + 1 ? zoom : zoom - ZoomStep; }
+int ZoomIn(int zoom)
+{
+    return zoom >= MaximumZoom ? zoom : zoom + ZoomStep;
+}
+int ZoomOut(int zoom)
+{
+    return zoom < MinimumZoom + 1 ? zoom : zoom - ZoomStep;
+}
 
-void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom, const QString& searchText)
+void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom,
+            const QString& searchText)
 {
     document->clear();
     if (!quote)
@@ -89,8 +98,11 @@ void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom, cons
             const qsizetype found = search.indexIn(line, pos);
             if (found < 0)
                 break;
-            cursor.insertText(Win1252::toUnicode(QByteArrayView(line).sliced(pos, found - pos)), normal);
-            cursor.insertText(Win1252::toUnicode(QByteArrayView(line).sliced(found, search.foldedNeedle().size())), match);
+            cursor.insertText(Win1252::toUnicode(QByteArrayView(line).sliced(pos, found - pos)),
+                              normal);
+            cursor.insertText(Win1252::toUnicode(
+                                  QByteArrayView(line).sliced(found, search.foldedNeedle().size())),
+                              match);
             pos = found + search.foldedNeedle().size();
         }
         cursor.insertText(Win1252::toUnicode(QByteArrayView(line).sliced(pos)), normal);

@@ -10,7 +10,8 @@ class QTextDocument;
 
 // The preview of the focused quotation: its text in its own font and colour at
 // the zoom, with every occurrence of the quick-search text highlighted.
-namespace PreviewPane {
+namespace PreviewPane
+{
 
 inline constexpr int MinimumZoom = 20;
 inline constexpr int MaximumZoom = 1000;
@@ -34,7 +35,8 @@ QColor ColorOf(TColor color, const QColor& none);
 // Fills the document: one paragraph per line of the text, matches of
 // `searchText` (untrimmed; case folded the way the program searches) in blue
 // on yellow. A null quotation leaves the document empty.
-void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom, const QString& searchText);
+void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom,
+            const QString& searchText);
 // Number of highlighted ranges Render made (for the status and tests).
 int HighlightCount(const QTextDocument* document);
 

@@ -3,8 +3,8 @@
 #include "QuoteListModel.h"
 
 #include <QFontDatabase>
-#include <QHash>
 #include <QFontMetrics>
+#include <QHash>
 
 #include <algorithm>
 

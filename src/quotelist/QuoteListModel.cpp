@@ -510,5 +510,6 @@ Qt::ItemFlags QuoteListModel::flags(const QModelIndex& index) const
 void QuoteListModel::follow(const DatabaseSession& session)
 {
     connect(&session, &DatabaseSession::aboutToReplace, this, [this] { setDatabase(nullptr); });
-    connect(&session, &DatabaseSession::replaced, this, [this, &session] { setDatabase(&session.db()); });
+    connect(&session, &DatabaseSession::replaced, this,
+            [this, &session] { setDatabase(&session.db()); });
 }

@@ -7,8 +7,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStyleOptionHeader>
 #include <QPainter>
+#include <QStyleOptionHeader>
 #include <QTimer>
 #include <QToolButton>
 
@@ -170,10 +170,14 @@ void QuoteListView::setModel(QAbstractItemModel* model)
         connect(m_model, &QAbstractItemModel::modelReset, this, &QuoteListView::fitNumberColumn);
         connect(m_model, &QAbstractItemModel::rowsInserted, this, &QuoteListView::fitNumberColumn);
         // Sorting keeps the rows, so their heights; these change them.
-        connect(m_model, &QAbstractItemModel::modelReset, this, &QuoteListView::chooseRowHeightMode);
-        connect(m_model, &QAbstractItemModel::rowsInserted, this, &QuoteListView::chooseRowHeightMode);
-        connect(m_model, &QAbstractItemModel::rowsRemoved, this, &QuoteListView::chooseRowHeightMode);
-        connect(m_model, &QAbstractItemModel::dataChanged, this, &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::modelReset, this,
+                &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::rowsInserted, this,
+                &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+                &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::dataChanged, this,
+                &QuoteListView::chooseRowHeightMode);
     }
     applyDefaultLayout();
 }
@@ -205,10 +209,12 @@ int QuoteListView::neededWidth(int column) const
     opt.section = column;
     opt.text = model() ? model()->headerData(column, Qt::Horizontal).toString()
                        : QString::fromLatin1(QuoteColumn::definition(column).caption);
-    opt.sortIndicator = column == QuoteColumn::Rating ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
+    opt.sortIndicator =
+        column == QuoteColumn::Rating ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
     constexpr int probe = 400;
     opt.rect = QRect(0, 0, probe, HeaderHeight);
-    const int labelOverhead = probe - h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width();
+    const int labelOverhead =
+        probe - h->style()->subElementRect(QStyle::SE_HeaderLabel, &opt, h).width();
     const int caption = h->fontMetrics().horizontalAdvance(opt.text) + labelOverhead;
 
     // The widest text of the cells, which are shortened to the cell less

@@ -26,9 +26,18 @@ StatusCounts CountFolderSubtree(const FolderNode* focused)
     return c;
 }
 
-QString FoldersPanelText(int folders) { return QStringLiteral(" Folders: %1").arg(folders); }
-QString QuotesPanelText(int quotes) { return QStringLiteral(" Quotes: %1").arg(quotes); }
-QString AuthorsPanelText(int authors) { return QStringLiteral(" Authors: %1").arg(authors); }
+QString FoldersPanelText(int folders)
+{
+    return QStringLiteral(" Folders: %1").arg(folders);
+}
+QString QuotesPanelText(int quotes)
+{
+    return QStringLiteral(" Quotes: %1").arg(quotes);
+}
+QString AuthorsPanelText(int authors)
+{
+    return QStringLiteral(" Authors: %1").arg(authors);
+}
 QString SizePanelText(qint64 databaseSize, const QLocale& locale)
 {
     return QStringLiteral(" DB Size: ") + SizeInMB(databaseSize, locale);

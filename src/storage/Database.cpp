@@ -7,7 +7,8 @@
 
 // ---- AuthorList -------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 // True when `raw` folded A-Z equals `folded`, without building the folded copy.
 bool sameFolded(QByteArrayView folded, QByteArrayView raw)
@@ -20,14 +21,12 @@ bool sameFolded(QByteArrayView folded, QByteArrayView raw)
     return true;
 }
 
-template <typename Positions>
-void insertPosition(Positions& list, int i)
+template <typename Positions> void insertPosition(Positions& list, int i)
 {
     list.insert(std::lower_bound(list.cbegin(), list.cend(), i), i);
 }
 
-template <typename Hash, typename Key>
-void erasePosition(Hash& hash, const Key& key, int i)
+template <typename Hash, typename Key> void erasePosition(Hash& hash, const Key& key, int i)
 {
     const auto it = hash.find(key);
     if (it == hash.end())
@@ -59,8 +58,8 @@ bool AuthorList::hasNameKey(const QByteArray& key, const TAuthorNodeData& a)
     const QByteArrayView s = a.Surname.view();
     const QByteArrayView f = a.FirstName.view();
     const QByteArrayView k(key);
-    return k.size() == s.size() + 1 + f.size() && k[s.size()] == '\0'
-        && sameFolded(k.first(s.size()), s) && sameFolded(k.sliced(s.size() + 1), f);
+    return k.size() == s.size() + 1 + f.size() && k[s.size()] == '\0' &&
+           sameFolded(k.first(s.size()), s) && sameFolded(k.sliced(s.size() + 1), f);
 }
 
 TAuthorNodeData& AuthorList::edit(int i)

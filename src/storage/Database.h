@@ -20,7 +20,8 @@ using QuoteList = std::vector<TQuoteNodeData>;
 // keep their indexes: an edited record is looked at again at the next lookup
 // and moves in the index only when its id, names or deleted flag changed.
 // Appending indexes the new record at once.
-class AuthorList {
+class AuthorList
+{
 public:
     int size() const { return int(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
@@ -63,18 +64,19 @@ private:
 
     std::vector<TAuthorNodeData> m_items;
     mutable bool m_indexValid = false;
-    mutable std::vector<IndexedKeys> m_indexed;   // one per record while the index is valid
-    mutable std::vector<int> m_dirty;             // records edited since the last lookup
-    mutable QHash<std::int32_t, Positions> m_byId;   // live authors only
-    mutable QHash<QByteArray, Positions> m_byName;   // live authors only
-    mutable QHash<std::int32_t, int> m_idCounts;     // every id in the list, with its count
-    mutable std::int32_t m_maxId = 0;                // highest id, at least 0
-    mutable bool m_maxIdStale = false;               // the highest id left the list
+    mutable std::vector<IndexedKeys> m_indexed;    // one per record while the index is valid
+    mutable std::vector<int> m_dirty;              // records edited since the last lookup
+    mutable QHash<std::int32_t, Positions> m_byId; // live authors only
+    mutable QHash<QByteArray, Positions> m_byName; // live authors only
+    mutable QHash<std::int32_t, int> m_idCounts;   // every id in the list, with its count
+    mutable std::int32_t m_maxId = 0;              // highest id, at least 0
+    mutable bool m_maxIdStale = false;             // the highest id left the list
 };
 
 // The open database: its quotations, authors and folder tree, with the folder
 // id counter and the change flag the shell reads at the end of a session.
-class Database {
+class Database
+{
 public:
     static constexpr std::int32_t RootFolderId = 0;
     static constexpr std::int32_t FirstNextFolderId = 100;

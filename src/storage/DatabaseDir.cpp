@@ -11,7 +11,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 QString withSlash(const QString& path)
 {
@@ -49,8 +50,8 @@ QString DataDir(const QString& programDir, const QString& overrideDir)
 DirectoryScan ScanDirectory(const QString& dir)
 {
     DirectoryScan scan;
-    const QFileInfoList entries =
-        QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(dir).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                          QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : entries) {
         if (IsDatabaseSideEntry(info.fileName()))
             continue;
@@ -132,8 +133,8 @@ NameCheck CheckNewDatabaseName(const QString& dataDir, const QString& name)
     if (const NameCheck form = CheckDatabaseNameForm(name); form != NameCheck::Ok)
         return form;
     const QString trimmed = name.trimmed();
-    const QStringList existing =
-        QDir(dataDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList existing = QDir(dataDir).entryList(QDir::AllEntries | QDir::Hidden |
+                                                         QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : existing)
         if (e.compare(trimmed, Qt::CaseInsensitive) == 0)
             return NameCheck::Exists;
@@ -152,11 +153,13 @@ bool DatabaseLoadReport::anyDamaged() const
     return folders.isDamaged() || quotes.isDamaged() || authors.isDamaged();
 }
 
-namespace {
+namespace
+{
 bool mustLeaveAlone(const FileReport& r)
 {
     // An empty file holds nothing to lose.
-    return (r.isUnreadable() || r.isDamaged()) && r.keptCopy.isEmpty() && QFileInfo(r.path).size() > 0;
+    return (r.isUnreadable() || r.isDamaged()) && r.keptCopy.isEmpty() &&
+           QFileInfo(r.path).size() > 0;
 }
 } // namespace
 
@@ -179,21 +182,26 @@ QStringList DatabaseLoadReport::messages() const
         if (!r->isUnreadable() && !r->isDamaged())
             continue;
         const QString file = QFileInfo(r->path).fileName();
-        QString text = r->isUnreadable()
-                           ? QStringLiteral("The file \"%1\" could not be read: %2").arg(file, r->problems.join(QLatin1Char(' ')))
-                           : QStringLiteral("The file \"%1\" is damaged; what could be read was loaded. %2")
-                                 .arg(file, r->problems.join(QLatin1Char(' ')));
+        QString text =
+            r->isUnreadable()
+                ? QStringLiteral("The file \"%1\" could not be read: %2")
+                      .arg(file, r->problems.join(QLatin1Char(' ')))
+                : QStringLiteral("The file \"%1\" is damaged; what could be read was loaded. %2")
+                      .arg(file, r->problems.join(QLatin1Char(' ')));
         if (!r->keptCopy.isEmpty())
-            text += QStringLiteral(" A copy of it was kept as \"%1\".").arg(QFileInfo(r->keptCopy).fileName());
+            text += QStringLiteral(" A copy of it was kept as \"%1\".")
+                        .arg(QFileInfo(r->keptCopy).fileName());
         else if (mustLeaveAlone(*r))
-            text += QStringLiteral(" No copy of it could be made, so Pithbook will leave the file untouched: "
-                                   "changes to what it holds are not saved while this database is open.");
+            text += QStringLiteral(
+                " No copy of it could be made, so Pithbook will leave the file untouched: "
+                "changes to what it holds are not saved while this database is open.");
         out << text;
     }
     return out;
 }
 
-DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies, const LoadProgress& progress)
+DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies,
+                                     const LoadProgress& progress)
 {
     DatabaseLoadReport report;
     db.clear();

@@ -76,7 +76,7 @@ struct DatabaseLoadReport {
 // itself, so that the next save cannot lose it.
 // `progress` hears how far the quotes file, by far the largest, has been read.
 DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies = true,
-                                const LoadProgress& progress = {});
+                                     const LoadProgress& progress = {});
 
 // Writes folders, quotes and authors in that order, but for the files in
 // `leaveAlone`; stops at the first failure.

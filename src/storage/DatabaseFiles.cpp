@@ -15,7 +15,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
+namespace
+{
 
 constexpr int kQuoteRecord21 = 520;
 constexpr int kQuoteRecord20 = 272;
@@ -27,7 +28,10 @@ constexpr int kAuthorKeepBytes = 8;
 // A cut folder record is kept when it still holds its name and level.
 constexpr int kFolderKeepBytes = 100;
 
-qint64 sizeOf(const char* header) { return qint64(std::strlen(header)); }
+qint64 sizeOf(const char* header)
+{
+    return qint64(std::strlen(header));
+}
 
 // The header as text up to its first zero byte.
 QByteArrayView headerText(QByteArrayView bytes, qint64 length)
@@ -45,8 +49,9 @@ bool checkHeader(QByteArrayView bytes, const char* expected, FileReport& r)
     const qint64 headerSize = sizeOf(expected);
     if (bytes.size() < headerSize) {
         r.state = FileReport::State::Unreadable;
-        r.problems << (bytes.isEmpty() ? QStringLiteral("The file is empty.")
-                                       : QStringLiteral("The file is too short to hold its header."));
+        r.problems << (bytes.isEmpty()
+                           ? QStringLiteral("The file is empty.")
+                           : QStringLiteral("The file is too short to hold its header."));
         return false;
     }
     if (headerText(bytes, headerSize) != QByteArrayView(expected)) {
@@ -70,7 +75,8 @@ std::int32_t readInt32(QByteArrayView bytes, qint64 pos)
 
 // Collects the bytes of a file; when given a destination it hands them on in
 // chunks, so a large file is never held whole in memory while it is saved.
-class Output {
+class Output
+{
 public:
     using Destination = std::function<bool(QByteArrayView)>;
     explicit Output(Destination destination = {}) : m_destination(std::move(destination))
@@ -95,8 +101,7 @@ public:
     }
     void reserve(qint64 n) { m_buffer.reserve(n); }
     void appendInt32(std::int32_t v) { qToLittleEndian(v, grow(4)); }
-    template <typename Record>
-    void appendRecord(const Record& r)
+    template <typename Record> void appendRecord(const Record& r)
     {
         RecordImage::encodeInto(r, grow(Record::RecordSize));
     }
@@ -161,7 +166,8 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
             r.problems << QStringLiteral("The last quotation is cut short (%1 of %2 bytes).")
                               .arg(available)
                               .arg(recordSize);
-        TQuoteNodeData q = RecordImage::decodeQuote(bytes.sliced(pos, std::min<qint64>(available, recordSize)));
+        TQuoteNodeData q =
+            RecordImage::decodeQuote(bytes.sliced(pos, std::min<qint64>(available, recordSize)));
         pos += std::min<qint64>(available, recordSize);
 
         std::int32_t length = 0;
@@ -202,7 +208,8 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
     return r;
 }
 
-namespace {
+namespace
+{
 void writeQuotes(const QuoteList& quotes, Output& out)
 {
     out.append(FileHeaders::Quotes21);
@@ -246,13 +253,14 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
             r.problems << QStringLiteral("The last author is cut short (%1 of %2 bytes)%3.")
                               .arg(available)
                               .arg(TAuthorNodeData::RecordSize)
-                              .arg(available >= kAuthorKeepBytes ? QStringLiteral("; kept as far as it goes")
-                                                                 : QStringLiteral("; left out"));
+                              .arg(available >= kAuthorKeepBytes
+                                       ? QStringLiteral("; kept as far as it goes")
+                                       : QStringLiteral("; left out"));
             if (available < kAuthorKeepBytes)
                 break;
         }
-        TAuthorNodeData a =
-            RecordImage::decodeAuthor(bytes.sliced(pos, std::min<qint64>(available, TAuthorNodeData::RecordSize)));
+        TAuthorNodeData a = RecordImage::decodeAuthor(
+            bytes.sliced(pos, std::min<qint64>(available, TAuthorNodeData::RecordSize)));
         if (a.isLive() && seen.contains(a.AuthorId))
             r.problems << QStringLiteral("Authors %1 and %2 share the id %3.")
                               .arg(seen.value(a.AuthorId) + 1)
@@ -269,7 +277,8 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
     return r;
 }
 
-namespace {
+namespace
+{
 void writeAuthors(const AuthorList& authors, Output& out)
 {
     out.append(FileHeaders::Authors);
@@ -282,18 +291,21 @@ void writeAuthors(const AuthorList& authors, Output& out)
 QByteArray SerializeAuthors(const AuthorList& authors)
 {
     Output out;
-    out.reserve(sizeOf(FileHeaders::Authors) + qint64(authors.size()) * TAuthorNodeData::RecordSize);
+    out.reserve(sizeOf(FileHeaders::Authors) +
+                qint64(authors.size()) * TAuthorNodeData::RecordSize);
     writeAuthors(authors, out);
     return out.take();
 }
 
 // ---- folders --------------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 // Places a record in the tree being rebuilt, after `previous` (standing at
 // `depth`, which is updated to the depth of the node that took the record).
-FolderNode* placeFolder(FolderTree& tree, FolderNode* previous, int& depth, const TFolderNodeData& d)
+FolderNode* placeFolder(FolderTree& tree, FolderNode* previous, int& depth,
+                        const TFolderNodeData& d)
 {
     if (!previous) {
         depth = 0;
@@ -343,18 +355,21 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
             r.problems << QStringLiteral("The last folder is cut short (%1 of %2 bytes)%3.")
                               .arg(available)
                               .arg(TFolderNodeData::RecordSize)
-                              .arg(available >= kFolderKeepBytes ? QStringLiteral("; kept as far as it goes")
-                                                                 : QStringLiteral("; left out"));
+                              .arg(available >= kFolderKeepBytes
+                                       ? QStringLiteral("; kept as far as it goes")
+                                       : QStringLiteral("; left out"));
             if (available < kFolderKeepBytes)
                 break;
         }
-        TFolderNodeData d =
-            RecordImage::decodeFolder(bytes.sliced(pos, std::min<qint64>(available, TFolderNodeData::RecordSize)));
+        TFolderNodeData d = RecordImage::decodeFolder(
+            bytes.sliced(pos, std::min<qint64>(available, TFolderNodeData::RecordSize)));
         const int index = r.records + 1;
         if (d.Level < 0) {
-            r.problems << QStringLiteral("Folder %1 has a level below zero (%2); it was placed at the top level.")
-                              .arg(index)
-                              .arg(d.Level);
+            r.problems
+                << QStringLiteral(
+                       "Folder %1 has a level below zero (%2); it was placed at the top level.")
+                       .arg(index)
+                       .arg(d.Level);
             d.Level = 0;
         } else if (previous ? d.Level > previousDepth + 1 : d.Level > 0) {
             r.problems << QStringLiteral("Folder %1 jumps from level %2 to level %3%4.")
@@ -373,7 +388,8 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
     return r;
 }
 
-namespace {
+namespace
+{
 // The stored expanded state and level of a node are refreshed from the tree.
 TFolderNodeData refreshedPayload(const FolderNode& node, int depth)
 {
@@ -400,7 +416,8 @@ QByteArray SerializeFolders(const FolderTree& tree)
 
 QByteArray SaveFolderNode(const FolderNode& node)
 {
-    return QByteArray(FileHeaders::FolderNode) + RecordImage::encode(refreshedPayload(node, node.depth()));
+    return QByteArray(FileHeaders::FolderNode) +
+           RecordImage::encode(refreshedPayload(node, node.depth()));
 }
 
 bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out)
@@ -447,12 +464,12 @@ QString DatabaseFilePath(const QString& dbDir, DbFile file)
     return dir.filePath(canonical);
 }
 
-namespace {
+namespace
+{
 
 // Opens a file and hands its bytes to `parse`: mapped into memory where the
 // system allows (no copy of a large quotes file), read whole otherwise.
-template <typename Parse>
-FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
+template <typename Parse> FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
 {
     FileReport r;
     r.path = DatabaseFilePath(dbDir, which);
@@ -499,7 +516,8 @@ QString systemReason(int err, const QFileDevice& file)
 // and no temporary file is left. The file is unbuffered, so a full disk is
 // reported by the write that meets it, and the data is synced before the
 // rename, so that an error the system reports late is seen too.
-bool writeAtomically(const QString& path, const std::function<void(Output&)>& produce, QString* error)
+bool writeAtomically(const QString& path, const std::function<void(Output&)>& produce,
+                     QString* error)
 {
     QSaveFile file(path);
     auto fail = [&](const QString& reason) {
@@ -565,12 +583,14 @@ SaveResult saveFile(const QString& dbDir, DbFile which, const std::function<void
 
 FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress)
 {
-    return loadFile(dbDir, DbFile::Quotes, [&](QByteArrayView b) { return ParseQuotes(b, out, progress); });
+    return loadFile(dbDir, DbFile::Quotes,
+                    [&](QByteArrayView b) { return ParseQuotes(b, out, progress); });
 }
 
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out)
 {
-    return loadFile(dbDir, DbFile::Authors, [&out](QByteArrayView b) { return ParseAuthors(b, out); });
+    return loadFile(dbDir, DbFile::Authors,
+                    [&out](QByteArrayView b) { return ParseAuthors(b, out); });
 }
 
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId)
@@ -586,7 +606,8 @@ SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes)
 
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors)
 {
-    return saveFile(dbDir, DbFile::Authors, [&authors](Output& out) { writeAuthors(authors, out); });
+    return saveFile(dbDir, DbFile::Authors,
+                    [&authors](Output& out) { writeAuthors(authors, out); });
 }
 
 SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree)
@@ -594,11 +615,15 @@ SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree)
     return saveFile(dbDir, DbFile::Folders, [&tree](Output& out) { writeFolders(tree, out); });
 }
 
-void SetWriteFailureAfterForTesting(qint64 bytes) { g_failAfter = bytes; }
+void SetWriteFailureAfterForTesting(qint64 bytes)
+{
+    g_failAfter = bytes;
+}
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return writeAtomically(path, [&bytes](Output& out) { out.append(bytes); }, error);
+    return writeAtomically(
+        path, [&bytes](Output& out) { out.append(bytes); }, error);
 }
 
 QString KeepCopyOfFile(const QString& path)

@@ -12,7 +12,8 @@
 // transfer record. Parsers work on the bytes of a whole file, so they can be
 // driven directly by tests and fuzzers; loaders and savers add the file system.
 
-namespace FileHeaders {
+namespace FileHeaders
+{
 inline constexpr char Quotes21[] = "Ovix - Pithbook v2.1 - Quotes ";
 inline constexpr char Quotes20[] = "Ovix - Pithbook v2.0 - Quotes ";
 inline constexpr char Authors[] = "Ovix - Pithbook v2.0 - Authors ";
@@ -31,9 +32,9 @@ struct FileReport {
     };
     QString path;
     State state = State::Missing;
-    QString version;    // "v2.1", "v2.0" when the header was recognised
+    QString version; // "v2.1", "v2.0" when the header was recognised
     qint64 fileSize = 0;
-    int records = 0;    // records taken in, tombstones included
+    int records = 0; // records taken in, tombstones included
     int tombstones = 0;
     QStringList problems; // damage: each entry one plain sentence
     QStringList notes;    // readable oddities worth knowing (long texts)
@@ -55,7 +56,7 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out);
 // Rebuilds `tree` from the level of each record and sets `nextFolderId`.
 FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& nextFolderId);
 
-QByteArray SerializeQuotes(const QuoteList& quotes);   // live records, v2.1
+QByteArray SerializeQuotes(const QuoteList& quotes);    // live records, v2.1
 QByteArray SerializeAuthors(const AuthorList& authors); // live records
 // Every node in pre-order with Expanded and Level taken from the tree.
 QByteArray SerializeFolders(const FolderTree& tree);

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QSysInfo>
 
-namespace {
+namespace
+{
 
 QString describeHolder(const QLockFile& file)
 {
@@ -14,7 +15,9 @@ QString describeHolder(const QLockFile& file)
     QString who = app.isEmpty() ? QStringLiteral("another program") : app;
     if (pid > 0)
         who += QStringLiteral(" (process %1").arg(pid) +
-               (host.isEmpty() || host == QSysInfo::machineHostName() ? QString() : QStringLiteral(" on ") + host) +
+               (host.isEmpty() || host == QSysInfo::machineHostName()
+                    ? QString()
+                    : QStringLiteral(" on ") + host) +
                QLatin1Char(')');
     return who;
 }
@@ -42,6 +45,8 @@ DatabaseLock::Outcome DatabaseLock::lock(const QString& dbDir)
 bool IsDatabaseSideEntry(const QString& name)
 {
     return name == QLatin1String(DatabaseLock::FileName) ||
-           name.startsWith(QLatin1String(DatabaseLock::FileName)) || // QLockFile's own temporary names
-           name == QLatin1String("backups") || name.contains(QLatin1String(".unread-"));
+           name.startsWith(
+               QLatin1String(DatabaseLock::FileName)) || // QLockFile's own temporary names
+           name == QLatin1String("backups") ||
+           name.contains(QLatin1String(".unread-"));
 }

@@ -8,7 +8,8 @@
 // Keeps one program at a time writing a database: a lock file inside the
 // database directory, held for as long as the database is open. A lock left
 // by a program that died is taken over.
-class DatabaseLock {
+class DatabaseLock
+{
 public:
     static constexpr const char* FileName = "Pithbook.lock";
 

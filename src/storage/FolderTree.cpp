@@ -58,7 +58,8 @@ std::vector<std::unique_ptr<FolderNode>>& FolderTree::siblingsOf(FolderNode* par
     return parent ? parent->m_children : m_top;
 }
 
-const std::vector<std::unique_ptr<FolderNode>>& FolderTree::siblingsOf(const FolderNode* parent) const
+const std::vector<std::unique_ptr<FolderNode>>&
+FolderTree::siblingsOf(const FolderNode* parent) const
 {
     return parent ? parent->m_children : m_top;
 }
@@ -174,7 +175,8 @@ TFolderNodeData& FolderTree::edit(FolderNode* node)
 
 // ---- lookups -----------------------------------------------------------------
 
-namespace {
+namespace
+{
 
 // True when `raw` folded A-Z equals `folded`, without building the folded copy.
 bool sameFolded(QByteArrayView folded, QByteArrayView raw)
@@ -349,7 +351,8 @@ FolderNode* FolderTree::findByName(QByteArrayView name) const
     return it->first;
 }
 
-namespace {
+namespace
+{
 // Iterative, so that a damaged file with a very deep tree cannot exhaust the stack.
 void walk(const std::vector<std::unique_ptr<FolderNode>>& nodes,
           const std::function<void(FolderNode*)>& visit)

@@ -16,7 +16,8 @@ class FolderTree;
 // One folder of the tree: its record and its expanded state. A node owns its
 // children. Its record is read here and changed through FolderTree::edit, so
 // that the tree can keep its lookups up to date.
-class FolderNode {
+class FolderNode
+{
 public:
     FolderNode() = default;
     FolderNode(const FolderNode&) = delete;
@@ -53,7 +54,8 @@ private:
 
 // The folder tree of a database: any number of top-level nodes (the first is
 // normally the root folder, id 0), each with its subtree.
-class FolderTree {
+class FolderTree
+{
 public:
     FolderTree() = default;
     FolderTree(const FolderTree&) = delete;
@@ -113,7 +115,10 @@ private:
         int count = 0;
         std::uint64_t order = 0;
     };
-    bool isKnown(const KeyHolders& h) const { return h.first && (h.count == 1 || h.order == m_order); }
+    bool isKnown(const KeyHolders& h) const
+    {
+        return h.first && (h.count == 1 || h.order == m_order);
+    }
     // True when `a` comes before `b` in pre-order (both in this tree).
     bool precedes(const FolderNode* a, const FolderNode* b) const;
     // `last`: the node is known to come after every other holder.

@@ -4,12 +4,17 @@
 
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Writes fields into an image at fixed offsets; the image starts as zeros.
-class ImageWriter {
+class ImageWriter
+{
 public:
-    ImageWriter(char* image, int size) : m_image(image) { std::memset(image, 0, std::size_t(size)); }
+    ImageWriter(char* image, int size) : m_image(image)
+    {
+        std::memset(image, 0, std::size_t(size));
+    }
 
     void byte(int offset, std::uint8_t v) { m_image[offset] = static_cast<char>(v); }
     void int32(int offset, std::int32_t v) { qToLittleEndian(v, m_image + offset); }
@@ -19,31 +24,30 @@ public:
         std::memcpy(&bits, &v, sizeof bits);
         qToLittleEndian(bits, m_image + offset);
     }
-    template <typename T, std::size_t K>
-    void int32s(int offset, const std::array<T, K>& values)
+    template <typename T, std::size_t K> void int32s(int offset, const std::array<T, K>& values)
     {
         for (std::size_t i = 0; i < K; ++i)
             int32(offset + int(i) * 4, values[i]);
     }
-    template <std::size_t K>
-    void bytes(int offset, const std::array<std::uint8_t, K>& values)
+    template <std::size_t K> void bytes(int offset, const std::array<std::uint8_t, K>& values)
     {
         std::memcpy(m_image + offset, values.data(), K);
     }
-    template <int N>
-    void shortString(int offset, const ShortString<N>& s)
+    template <int N> void shortString(int offset, const ShortString<N>& s)
     {
         byte(offset, static_cast<std::uint8_t>(s.size()));
         if (s.size())
             std::memcpy(m_image + offset + 1, s.view().data(), std::size_t(s.size()));
     }
+
 private:
     char* m_image;
 };
 
 // Reads fields from an image that may be shorter than the record: bytes past
 // its end read as zero.
-class ImageReader {
+class ImageReader
+{
 public:
     explicit ImageReader(QByteArrayView image) : m_image(image) {}
 
@@ -66,20 +70,17 @@ public:
         std::memcpy(&v, &bits, sizeof v);
         return v;
     }
-    template <typename T, std::size_t K>
-    void int32s(int offset, std::array<T, K>& values) const
+    template <typename T, std::size_t K> void int32s(int offset, std::array<T, K>& values) const
     {
         for (std::size_t i = 0; i < K; ++i)
             values[i] = int32(offset + int(i) * 4);
     }
-    template <std::size_t K>
-    void bytes(int offset, std::array<std::uint8_t, K>& values) const
+    template <std::size_t K> void bytes(int offset, std::array<std::uint8_t, K>& values) const
     {
         copy(offset, values.data(), K);
     }
     // A length byte larger than the capacity is cut to the capacity.
-    template <int N>
-    void shortString(int offset, ShortString<N>& s) const
+    template <int N> void shortString(int offset, ShortString<N>& s) const
     {
         unsigned char raw[N + 1];
         copy(offset, raw, N + 1);
@@ -115,7 +116,8 @@ QString TAuthorNodeData::displayName() const
     return Surname.text() + QStringLiteral(", ") + FirstName.text();
 }
 
-namespace RecordImage {
+namespace RecordImage
+{
 
 void encodeInto(const TQuoteNodeData& q, char* image)
 {
@@ -252,16 +254,24 @@ TFolderNodeData decodeFolder(QByteArrayView image)
     return f;
 }
 
-template <typename Record>
-QByteArray encodeRecord(const Record& r)
+template <typename Record> QByteArray encodeRecord(const Record& r)
 {
     QByteArray image(Record::RecordSize, Qt::Uninitialized);
     encodeInto(r, image.data());
     return image;
 }
 
-QByteArray encode(const TQuoteNodeData& q) { return encodeRecord(q); }
-QByteArray encode(const TAuthorNodeData& a) { return encodeRecord(a); }
-QByteArray encode(const TFolderNodeData& f) { return encodeRecord(f); }
+QByteArray encode(const TQuoteNodeData& q)
+{
+    return encodeRecord(q);
+}
+QByteArray encode(const TAuthorNodeData& a)
+{
+    return encodeRecord(a);
+}
+QByteArray encode(const TFolderNodeData& f)
+{
+    return encodeRecord(f);
+}
 
 } // namespace RecordImage

@@ -98,7 +98,8 @@ struct TFolderNodeData {
 // zero, short strings cut to their capacity. The decoders take an image of any
 // length: missing bytes read as zero (a record cut short by the end of a file,
 // or the shorter records of older quotes files).
-namespace RecordImage {
+namespace RecordImage
+{
 
 // encodeInto writes exactly RecordSize bytes at `image`.
 QByteArray encode(const TQuoteNodeData& q); // TextLength is set to Text's length

@@ -12,8 +12,8 @@
 // A fixed-capacity string of up to N Windows-1252 bytes, held the way the
 // database records hold it: a length and the characters. Longer input is cut
 // to N characters when it is stored.
-template <int N>
-class ShortString {
+template <int N> class ShortString
+{
     static_assert(N > 0 && N <= 255, "a short string holds at most 255 characters");
 
 public:
@@ -36,7 +36,10 @@ public:
     QByteArray bytes() const { return QByteArray(m_chars, m_len); }
     QString text() const { return Win1252::toUnicode(view()); }
 
-    friend bool operator==(const ShortString& a, const ShortString& b) { return a.view() == b.view(); }
+    friend bool operator==(const ShortString& a, const ShortString& b)
+    {
+        return a.view() == b.view();
+    }
 
 private:
     unsigned char m_len = 0;

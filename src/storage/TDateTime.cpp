@@ -2,17 +2,23 @@
 
 #include <cmath>
 
-namespace DateTimeValue {
+namespace DateTimeValue
+{
 
-namespace {
+namespace
+{
 constexpr qint64 kMsPerDay = 86400000;
 // Days from the epoch to 31 December 9999, the last day the calendar handles.
 constexpr double kLastDay = 2958465.0;
 } // namespace
 
-QDate epoch() { return QDate(1899, 12, 30); }
+QDate epoch()
+{
+    return QDate(1899, 12, 30);
+}
 
-namespace {
+namespace
+{
 // The calendar date and the time of day a value stands for; false when it
 // is beyond the calendar.
 bool split(TDateTime value, QDate& date, QTime& time)
@@ -63,7 +69,8 @@ QString isoText(TDateTime value)
     QTime time;
     if (!split(value, date, time) || !date.isValid())
         return {};
-    return date.toString(Qt::ISODate) + QLatin1Char('T') + time.toString(QStringLiteral("HH:mm:ss"));
+    return date.toString(Qt::ISODate) + QLatin1Char('T') +
+           time.toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace DateTimeValue

@@ -8,7 +8,8 @@
 // TDateTime values count days since 30 December 1899 in local wall-clock time;
 // the fraction is the time of day (for days before 1899 too, it is taken
 // without its sign). 0 means "no date".
-namespace DateTimeValue {
+namespace DateTimeValue
+{
 
 QDate epoch();
 QDateTime toQDateTime(TDateTime value); // invalid for values it cannot represent

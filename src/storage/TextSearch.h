@@ -8,7 +8,8 @@
 // Case-insensitive substring search over Windows-1252 text, folding case the
 // way Windows upper-cases those 256 codes. Prepared once per search text and
 // then run over many texts (Boyer-Moore-Horspool on folded bytes).
-class FoldedSearch {
+class FoldedSearch
+{
 public:
     explicit FoldedSearch(QByteArrayView needle);
 

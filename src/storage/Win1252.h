@@ -9,7 +9,8 @@
 // Every text the database files hold is a Windows-1252 byte string. This is
 // the one place that turns those bytes into Unicode for display and back for
 // storing, and that knows how those 256 codes change case.
-namespace Win1252 {
+namespace Win1252
+{
 
 QString toUnicode(QByteArrayView bytes);
 // The Unicode character of one code.
@@ -25,12 +26,18 @@ QStringList unstorableCharacters(QStringView text);
 // The upper-case mapping Windows applies to the 256 codes: a..z, the accented
 // letters à..þ (not ÷), š, œ, ž and ÿ; everything else maps to itself.
 const unsigned char* upperTable();
-inline unsigned char upper(unsigned char c) { return upperTable()[c]; }
+inline unsigned char upper(unsigned char c)
+{
+    return upperTable()[c];
+}
 QByteArray toUpper(QByteArrayView bytes);
 
 // Name comparisons ignore case for the letters A to Z only; every other byte
 // compares by its code.
-inline unsigned char upperAZ(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+inline unsigned char upperAZ(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
 bool equalsAZ(QByteArrayView a, QByteArrayView b);
 int compareAZ(QByteArrayView a, QByteArrayView b);
 QByteArray toUpperAZ(QByteArrayView bytes);

@@ -6,7 +6,8 @@
 #include <QFontDialog>
 #include <QList>
 
-namespace {
+namespace
+{
 QList<std::optional<QColor>> g_colors;
 QList<std::optional<QFont>> g_fonts;
 QList<QString> g_fileNames;
@@ -33,14 +34,16 @@ std::optional<QFont> Ask::font(const QFont& initial, QWidget* parent, const QStr
     return ok ? std::optional<QFont>(f) : std::nullopt;
 }
 
-QString Ask::openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+QString Ask::openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                          const QString& filter)
 {
     if (!g_fileNames.isEmpty())
         return g_fileNames.takeFirst();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QString Ask::saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter)
+QString Ask::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                          const QString& filter)
 {
     if (!g_fileNames.isEmpty())
         return g_fileNames.takeFirst();
@@ -56,12 +59,31 @@ int Ask::exec(QDialog& dialog)
     return dialog.exec();
 }
 
-void AskSeam::queueColor(std::optional<QColor> answer) { g_colors.append(answer); }
-void AskSeam::queueFont(std::optional<QFont> answer) { g_fonts.append(answer); }
-void AskSeam::queueFileName(const QString& answer) { g_fileNames.append(answer); }
-void AskSeam::queueDialog(std::function<int(QDialog&)> answer) { g_dialogs.append(std::move(answer)); }
-QVariant AskSeam::lastInitial() { return g_lastInitial; }
-bool AskSeam::hasPending() { return !g_colors.isEmpty() || !g_fonts.isEmpty() || !g_fileNames.isEmpty() || !g_dialogs.isEmpty(); }
+void AskSeam::queueColor(std::optional<QColor> answer)
+{
+    g_colors.append(answer);
+}
+void AskSeam::queueFont(std::optional<QFont> answer)
+{
+    g_fonts.append(answer);
+}
+void AskSeam::queueFileName(const QString& answer)
+{
+    g_fileNames.append(answer);
+}
+void AskSeam::queueDialog(std::function<int(QDialog&)> answer)
+{
+    g_dialogs.append(std::move(answer));
+}
+QVariant AskSeam::lastInitial()
+{
+    return g_lastInitial;
+}
+bool AskSeam::hasPending()
+{
+    return !g_colors.isEmpty() || !g_fonts.isEmpty() || !g_fileNames.isEmpty() ||
+           !g_dialogs.isEmpty();
+}
 void AskSeam::reset()
 {
     g_colors.clear();

@@ -14,19 +14,24 @@ class QWidget;
 // Everything the program asks a person, besides messages (MessageDialog.h):
 // colours, fonts, file names and the answer of its own modal windows. Each
 // call shows the real dialog unless a test queued the answer (AskSeam).
-namespace Ask {
+namespace Ask
+{
 // Empty when the person cancels.
-std::optional<QColor> color(const QColor& initial, QWidget* parent, const QString& title = QString());
+std::optional<QColor> color(const QColor& initial, QWidget* parent,
+                            const QString& title = QString());
 std::optional<QFont> font(const QFont& initial, QWidget* parent, const QString& title = QString());
 // Empty when the person cancels.
-QString openFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
-QString saveFileName(QWidget* parent, const QString& caption, const QString& dir, const QString& filter);
+QString openFileName(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter);
+QString saveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter);
 // Runs a modal window and gives its result (QDialog::Accepted, Rejected, or
 // what done() was given).
 int exec(QDialog& dialog);
 } // namespace Ask
 
-namespace AskSeam {
+namespace AskSeam
+{
 void queueColor(std::optional<QColor> answer);
 void queueFont(std::optional<QFont> answer);
 void queueFileName(const QString& answer);

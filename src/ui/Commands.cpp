@@ -8,7 +8,8 @@
 
 #include <array>
 
-namespace {
+namespace
+{
 
 // clang-format off
 const CommandInfo kCommands[] = {
@@ -111,13 +112,15 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
         Q_ASSERT(&commandInfo(info.id) == &info);
         auto* a = new QAction(QString::fromUtf8(info.caption), window);
         a->setObjectName(QString::fromLatin1(info.objectName));
-        const QString hint = *info.hint ? QString::fromUtf8(info.hint) : a->text().remove(QLatin1Char('&'));
+        const QString hint =
+            *info.hint ? QString::fromUtf8(info.hint) : a->text().remove(QLatin1Char('&'));
         a->setToolTip(hint);
         a->setStatusTip(hint);
         if (*info.shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
         if (*info.icon)
-            a->setIcon(QIcon(QStringLiteral(":/share/icons/actions/%1.svg").arg(QString::fromLatin1(info.icon))));
+            a->setIcon(QIcon(QStringLiteral(":/share/icons/actions/%1.svg")
+                                 .arg(QString::fromLatin1(info.icon))));
         a->setCheckable(info.checkable);
         a->setEnabled(false); // until a part of the program attaches its handler
         const Cmd id = info.id;
@@ -175,7 +178,8 @@ QAction* CommandMenu::add(Cmd id, const QString& caption, const QString& key)
         m_owner->addAction(entry);
     }
     // Keys and direct triggers work as long as the command does, menu open or not.
-    connect(command, &QAction::changed, entry, [entry, command] { entry->setEnabled(command->isEnabled()); });
+    connect(command, &QAction::changed, entry,
+            [entry, command] { entry->setEnabled(command->isEnabled()); });
     entry->setEnabled(command->isEnabled());
     m_mirrors.append(qMakePair(entry, command));
     return entry;
@@ -191,6 +195,12 @@ QMenu* CommandMenu::addSubmenu(QMenu* submenu, Cmd followsId)
     return submenu;
 }
 
-void CommandMenu::addSeparator() { m_menu->addSeparator(); }
+void CommandMenu::addSeparator()
+{
+    m_menu->addSeparator();
+}
 
-void CommandMenu::addCancel() { m_menu->addAction(QStringLiteral("Cancel")); }
+void CommandMenu::addCancel()
+{
+    m_menu->addAction(QStringLiteral("Cancel"));
+}

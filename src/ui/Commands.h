@@ -14,29 +14,93 @@ class QWidget;
 // caption, key, icon and hint once; menus and toolbars are built from it.
 enum class Cmd {
     // File
-    CreateDatabase, OpenDatabase, Import, Save, PrintPageSetup, PrinterSetup, PrintPreview,
-    PrintQuotations, Exit,
+    CreateDatabase,
+    OpenDatabase,
+    Import,
+    Save,
+    PrintPageSetup,
+    PrinterSetup,
+    PrintPreview,
+    PrintQuotations,
+    Exit,
     // Edit (folder clipboard)
-    Cut, Copy, Paste,
+    Cut,
+    Copy,
+    Paste,
     // View
-    ViewSearchStatusBar, ViewMainToolbar, ViewNavigatorToolbar, ViewAuthorsToolbar,
-    ViewPreviewToolbar, ViewFolders, ViewTooltips, SwitchView, ThemeBlue, ThemeStandard,
+    ViewSearchStatusBar,
+    ViewMainToolbar,
+    ViewNavigatorToolbar,
+    ViewAuthorsToolbar,
+    ViewPreviewToolbar,
+    ViewFolders,
+    ViewTooltips,
+    SwitchView,
+    ThemeBlue,
+    ThemeStandard,
     // Navigator
-    FolderAdd, SubfolderAdd, FolderRename, FolderDelete, FolderIcon, FolderFlag, FolderColor,
-    NextNonEmptyFolder, Back, Forward,
+    FolderAdd,
+    SubfolderAdd,
+    FolderRename,
+    FolderDelete,
+    FolderIcon,
+    FolderFlag,
+    FolderColor,
+    NextNonEmptyFolder,
+    Back,
+    Forward,
     // Authors
-    AuthorAdd, AuthorEdit, AuthorDelete, AuthorRemoveQuotes, AuthorEmail, AuthorHomePage,
+    AuthorAdd,
+    AuthorEdit,
+    AuthorDelete,
+    AuthorRemoveQuotes,
+    AuthorEmail,
+    AuthorHomePage,
     // Quotations
-    QuoteAdd, QuoteEdit, QuoteDelete, QuoteFont, QuoteColor, QuoteRemoveStyle, QuoteRemoveColor,
-    SelectAll, DeselectAll, RemoveAllQuotes, AdvancedSearch, FindFirst, FindNext, ClearHistory,
-    RandomQuote, CopyQuoteText, ChangeIcon, MarkNormal, RateQuotes,
+    QuoteAdd,
+    QuoteEdit,
+    QuoteDelete,
+    QuoteFont,
+    QuoteColor,
+    QuoteRemoveStyle,
+    QuoteRemoveColor,
+    SelectAll,
+    DeselectAll,
+    RemoveAllQuotes,
+    AdvancedSearch,
+    FindFirst,
+    FindNext,
+    ClearHistory,
+    RandomQuote,
+    CopyQuoteText,
+    ChangeIcon,
+    MarkNormal,
+    RateQuotes,
     // Tools, Help
-    Settings, HelpOnPithbook, GettingStarted, OtherProducts, SupportEmail, WebSite, About,
+    Settings,
+    HelpOnPithbook,
+    GettingStarted,
+    OtherProducts,
+    SupportEmail,
+    WebSite,
+    About,
     // Tray
-    TrayShow, TrayMinimize, TrayAddQuote, TrayHelp, TrayAbout, TrayExit,
+    TrayShow,
+    TrayMinimize,
+    TrayAddQuote,
+    TrayHelp,
+    TrayAbout,
+    TrayExit,
     // Preview toolbar
-    PreviewSelectAll, PreviewDeselect, PreviewCopySelected, PreviewCopyAll, PreviewZoomIn,
-    PreviewZoomOut, PreviewZoomNormal, PreviewPrevious, PreviewNext,
+    PreviewSelectAll,
+    PreviewDeselect,
+    PreviewCopySelected,
+    PreviewCopyAll,
+    PreviewZoomIn,
+    PreviewZoomOut,
+    PreviewZoomNormal,
+    PreviewPrevious,
+    PreviewNext,
     Count
 };
 
@@ -54,7 +118,8 @@ const CommandInfo& commandInfo(Cmd id);
 
 // Owns one QAction per command. A command is enabled only when the part of the
 // program that carries it out has attached its handler, and then as its rule says.
-class CommandMap : public QObject {
+class CommandMap : public QObject
+{
     Q_OBJECT
 public:
     explicit CommandMap(QWidget* window);
@@ -78,7 +143,8 @@ private:
 // A context menu whose entries have captions of their own and carry out
 // commands of the map. Every entry takes its command's enabled state when the
 // menu opens, so entries of commands not built yet are disabled, never inert.
-class CommandMenu : public QObject {
+class CommandMenu : public QObject
+{
     Q_OBJECT
 public:
     // The menu opens on a right click in `owner` (on its viewport when it
@@ -102,4 +168,7 @@ private:
     QList<QPair<QAction*, QAction*>> m_mirrors; // entry, command
 };
 
-inline size_t qHash(Cmd c, size_t seed = 0) { return ::qHash(int(c), seed); }
+inline size_t qHash(Cmd c, size_t seed = 0)
+{
+    return ::qHash(int(c), seed);
+}

@@ -7,13 +7,18 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+namespace
+{
 
 // Squared distance from a point to the nearest point of a rectangle.
 qint64 distanceSquared(const QPoint& p, const QRect& r)
 {
-    const qint64 dx = p.x() < r.left() ? r.left() - p.x() : p.x() > r.right() ? p.x() - r.right() : 0;
-    const qint64 dy = p.y() < r.top() ? r.top() - p.y() : p.y() > r.bottom() ? p.y() - r.bottom() : 0;
+    const qint64 dx = p.x() < r.left()    ? r.left() - p.x()
+                      : p.x() > r.right() ? p.x() - r.right()
+                                          : 0;
+    const qint64 dy = p.y() < r.top()      ? r.top() - p.y()
+                      : p.y() > r.bottom() ? p.y() - r.bottom()
+                                           : 0;
     return dx * dx + dy * dy;
 }
 
@@ -46,8 +51,10 @@ QRect FitOnScreens(const QRect& place, const QList<QRect>& screens)
         return place;
     const QRect& screen = *best;
     QRect fitted(place.topLeft(), place.size().boundedTo(screen.size()));
-    fitted.moveLeft(std::clamp(fitted.left(), screen.left(), screen.left() + screen.width() - fitted.width()));
-    fitted.moveTop(std::clamp(fitted.top(), screen.top(), screen.top() + screen.height() - fitted.height()));
+    fitted.moveLeft(
+        std::clamp(fitted.left(), screen.left(), screen.left() + screen.width() - fitted.width()));
+    fitted.moveTop(
+        std::clamp(fitted.top(), screen.top(), screen.top() + screen.height() - fitted.height()));
     return fitted;
 }
 

@@ -2,12 +2,12 @@
 // commands of the command map and share their enabled state.
 
 #include "FileBytes.h"
-#include "ui/Commands.h"
 #include "app/MainWindow.h"
-#include "ui/MessageDialog.h"
 #include "app/core/Settings.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/Commands.h"
+#include "ui/MessageDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,7 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestContextMenus : public QObject {
+class TestContextMenus : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir m_tmp;
@@ -52,12 +53,13 @@ private Q_SLOTS:
         auto* menu = w.quoteList()->findChild<QMenu*>("menuQuoteList");
         QVERIFY(menu);
         QCOMPARE(w.quoteList()->contextMenuPolicy(), Qt::CustomContextMenu);
-        QCOMPARE(entries(menu, false),
-                 (QStringList{"Add a New Quote", "Edit Selected Quote Details", "Delete Selected Quote(s)",
-                              "Change Icon of Selected", "Mark as No Icon", "Rated As",
-                              "Change Font Size and Style of Quote", "Change Text Color...", "Remove Custom Color",
-                              "Remove Font Style", "Select All", "Deselect All", "Copy Quote Text to Clipboard",
-                              "Cancel"}));
+        QCOMPARE(
+            entries(menu, false),
+            (QStringList{"Add a New Quote", "Edit Selected Quote Details",
+                         "Delete Selected Quote(s)", "Change Icon of Selected", "Mark as No Icon",
+                         "Rated As", "Change Font Size and Style of Quote", "Change Text Color...",
+                         "Remove Custom Color", "Remove Font Style", "Select All", "Deselect All",
+                         "Copy Quote Text to Clipboard", "Cancel"}));
         auto* icons = menu->findChild<QMenu*>("menuQuoteIcons");
         QCOMPARE(icons->actions().size(), 22);
         QCOMPARE(icons->actions().last()->text(), QStringLiteral("Hot icon 20"));

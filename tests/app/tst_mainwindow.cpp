@@ -1,22 +1,22 @@
 #include "FileBytes.h"
-#include "app/MainWindow.h"
-#include "ui/Ask.h"
-#include "app/MenuBuilder.h"
-#include "ui/Launch.h"
-#include "ui/MessageDialog.h"
-#include "app/Program.h"
 #include "app/DatabaseDialogs.h"
-#include "ui/WindowPlace.h"
+#include "app/MainWindow.h"
+#include "app/MenuBuilder.h"
+#include "app/Program.h"
 #include "app/core/Settings.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/Ask.h"
+#include "ui/Launch.h"
+#include "ui/MessageDialog.h"
+#include "ui/WindowPlace.h"
 
 #include <QClipboard>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
-#include <QLabel>
 #include <QStackedWidget>
 #include <QTextBrowser>
 
@@ -32,15 +32,18 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-namespace {
+namespace
+{
 
-QDateTime modified(const QString& path) { return QFileInfo(path).lastModified(); }
+QDateTime modified(const QString& path)
+{
+    return QFileInfo(path).lastModified();
+}
 
 // Answers the next modal window of type T with `fill`, which works its
 // controls as a person would; the window is never shown, so a failing check
 // cannot leave a test waiting on it. Its result is what the controls made it.
-template <typename T>
-void answerNextDialog(std::function<void(T*)> fill)
+template <typename T> void answerNextDialog(std::function<void(T*)> fill)
 {
     AskSeam::queueDialog([fill](QDialog& dialog) {
         auto* typed = qobject_cast<T*>(&dialog);
@@ -57,7 +60,8 @@ void makeOld(const QString& path)
 {
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadWrite));
-    QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    QVERIFY(
+        f.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
 }
 
 void makeDatabase(const QString& dir, const QByteArray& quote)
@@ -71,7 +75,8 @@ void makeDatabase(const QString& dir, const QByteArray& quote)
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir m_tmp;
@@ -117,11 +122,14 @@ private Q_SLOTS:
         TMain& w = startWindow();
         QVERIFY(QFileInfo(dataDir() + "Default").isDir());
         QCOMPARE(w.windowTitle(), QStringLiteral("Ovix - Pithbook / Default"));
-        QVERIFY(w.findChild<QLabel*>("lblVersion")->text().startsWith("Pithbook version " PITHBOOK_VERSION "\n"));
+        QVERIFY(w.findChild<QLabel*>("lblVersion")
+                    ->text()
+                    .startsWith("Pithbook version " PITHBOOK_VERSION "\n"));
         FolderTreeModel* model = w.folderModel();
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->index(0, 0).data().toString(), QStringLiteral("Default"));
-        QCOMPARE(model->index(0, 0, model->index(0, 0)).data().toString(), QStringLiteral("Folder 1"));
+        QCOMPARE(model->index(0, 0, model->index(0, 0)).data().toString(),
+                 QStringLiteral("Folder 1"));
         QCOMPARE(w.navigator()->currentIndex(), model->index(0, 0));
         QVERIFY(!IsDatabaseDir(dataDir() + "Default")); // nothing written before the first save
 
@@ -159,7 +167,8 @@ private Q_SLOTS:
             w.createDatabase();
             QCOMPARE(MessageSeam::log().size(), 1);
             QCOMPARE(MessageSeam::log()[0].kind, Warning);
-            QVERIFY2(MessageSeam::log()[0].text.contains(attempt.warning), qPrintable(MessageSeam::log()[0].text));
+            QVERIFY2(MessageSeam::log()[0].text.contains(attempt.warning),
+                     qPrintable(MessageSeam::log()[0].text));
             QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Default"));
         }
 
@@ -266,14 +275,18 @@ private Q_SLOTS:
         const QTreeWidgetItem* item = list->topLevelItem(0);
         QVERIFY(!item->text(1).isEmpty());
         // The style keeps this much on each side of an item's text, or shortens it.
-        const int textMargin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        const int textMargin =
+            list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
         for (int c : {1, 2}) {
             const int width = header->sectionSize(c);
-            QVERIFY2(width >= header->sectionSizeHint(c), qPrintable(header->model()->headerData(c, Qt::Horizontal).toString()));
-            QVERIFY2(width >= list->fontMetrics().horizontalAdvance(item->text(c)) + 2 * textMargin, qPrintable(item->text(c)));
+            QVERIFY2(width >= header->sectionSizeHint(c),
+                     qPrintable(header->model()->headerData(c, Qt::Horizontal).toString()));
+            QVERIFY2(width >= list->fontMetrics().horizontalAdvance(item->text(c)) + 2 * textMargin,
+                     qPrintable(item->text(c)));
         }
         // The designed widths stay the least.
-        QVERIFY(header->sectionSize(0) >= 200 && header->sectionSize(1) >= 140 && header->sectionSize(2) >= 65);
+        QVERIFY(header->sectionSize(0) >= 200 && header->sectionSize(1) >= 140 &&
+                header->sectionSize(2) >= 65);
         // At first all of them show without scrolling sideways.
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
@@ -289,18 +302,25 @@ private Q_SLOTS:
         QTest::addColumn<QRect>("expected");
         const QRect laptop(0, 0, 1280, 1024);
         const QRect second(1280, 0, 1024, 768);
-        QTest::newRow("on screen") << QRect(100, 100, 400, 300) << QList<QRect>{laptop} << QRect(100, 100, 400, 300);
-        QTest::newRow("gone right") << QRect(5000, 100, 400, 300) << QList<QRect>{laptop} << QRect(880, 100, 400, 300);
-        QTest::newRow("gone up left") << QRect(-3000, -2000, 400, 300) << QList<QRect>{laptop} << QRect(0, 0, 400, 300);
+        QTest::newRow("on screen")
+            << QRect(100, 100, 400, 300) << QList<QRect>{laptop} << QRect(100, 100, 400, 300);
+        QTest::newRow("gone right")
+            << QRect(5000, 100, 400, 300) << QList<QRect>{laptop} << QRect(880, 100, 400, 300);
+        QTest::newRow("gone up left")
+            << QRect(-3000, -2000, 400, 300) << QList<QRect>{laptop} << QRect(0, 0, 400, 300);
         QTest::newRow("too large") << QRect(5000, 50, 2000, 1500) << QList<QRect>{laptop} << laptop;
-        QTest::newRow("partly off") << QRect(1100, 900, 400, 300) << QList<QRect>{laptop} << QRect(880, 724, 400, 300);
-        QTest::newRow("nearest of two") << QRect(3000, 200, 400, 300) << QList<QRect>{laptop, second}
-                                        << QRect(1904, 200, 400, 300);
+        QTest::newRow("partly off")
+            << QRect(1100, 900, 400, 300) << QList<QRect>{laptop} << QRect(880, 724, 400, 300);
+        QTest::newRow("nearest of two")
+            << QRect(3000, 200, 400, 300) << QList<QRect>{laptop, second}
+            << QRect(1904, 200, 400, 300);
         QTest::newRow("most overlap") << QRect(1200, 100, 400, 300) << QList<QRect>{laptop, second}
                                       << QRect(1280, 100, 400, 300);
-        QTest::newRow("below a top bar") << QRect(100, 0, 400, 300) << QList<QRect>{QRect(0, 30, 1280, 994)}
-                                         << QRect(100, 30, 400, 300);
-        QTest::newRow("no screen") << QRect(5000, 100, 400, 300) << QList<QRect>{} << QRect(5000, 100, 400, 300);
+        QTest::newRow("below a top bar")
+            << QRect(100, 0, 400, 300) << QList<QRect>{QRect(0, 30, 1280, 994)}
+            << QRect(100, 30, 400, 300);
+        QTest::newRow("no screen")
+            << QRect(5000, 100, 400, 300) << QList<QRect>{} << QRect(5000, 100, 400, 300);
     }
     void fitOnScreens()
     {
@@ -323,7 +343,11 @@ private Q_SLOTS:
         QFETCH(bool, sizeKept);
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         const auto check = [&](const QRect& shown) {
-            QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())));
+            QVERIFY2(screen.contains(shown), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                            .arg(shown.x())
+                                                            .arg(shown.y())
+                                                            .arg(shown.width())
+                                                            .arg(shown.height())));
             if (sizeKept)
                 QCOMPARE(shown.size(), stored.size());
             else
@@ -332,9 +356,12 @@ private Q_SLOTS:
 
         WindowPlace place;
         place.read = [stored](const QString& name) -> std::optional<int> {
-            if (name == "Left") return stored.left();
-            if (name == "Top") return stored.top();
-            if (name == "Width") return stored.width();
+            if (name == "Left")
+                return stored.left();
+            if (name == "Top")
+                return stored.top();
+            if (name == "Width")
+                return stored.width();
             return stored.height();
         };
         TfChooseDB dialog({}, place);
@@ -438,7 +465,8 @@ private Q_SLOTS:
         QDir().mkpath(m_tmp.filePath("config/Pithbook"));
         QFile ini(m_tmp.filePath("config/Pithbook.ini"));
         QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Software]\nPithbook\\MainWindow.Top=abc\nPithbook\\CurrentDatabaseName=Poems\n");
+        ini.write(
+            "[Software]\nPithbook\\MainWindow.Top=abc\nPithbook\\CurrentDatabaseName=Poems\n");
         ini.close();
         TMain& w = startWindow();
         QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
@@ -548,7 +576,8 @@ private Q_SLOTS:
         w.RefreshStatus();
         w.commands().action(Cmd::CopyQuoteText)->trigger();
         QCOMPARE(QApplication::clipboard()->text(),
-                 QStringLiteral("\"Second\" - Seneca, Lucius\r\n\"First\r\nline two\" - Seneca, Lucius\r\n"));
+                 QStringLiteral(
+                     "\"Second\" - Seneca, Lucius\r\n\"First\r\nline two\" - Seneca, Lucius\r\n"));
 
         // The zoom is kept in the settings.
         w.commands().action(Cmd::PreviewZoomIn)->trigger();
@@ -604,8 +633,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dataDir");
         QTest::newRow("none") << QStringList{"pithbook"} << false << QString();
         QTest::newRow("nosplash") << QStringList{"pithbook", "x", "-nosplash"} << true << QString();
-        QTest::newRow("capitals do not count") << QStringList{"pithbook", "-NOSPLASH"} << false << QString();
-        QTest::newRow("data dir") << QStringList{"pithbook", "--data-dir", "/d", "-nosplash"} << true << "/d";
+        QTest::newRow("capitals do not count")
+            << QStringList{"pithbook", "-NOSPLASH"} << false << QString();
+        QTest::newRow("data dir") << QStringList{"pithbook", "--data-dir", "/d", "-nosplash"}
+                                  << true << "/d";
     }
     void commandLine()
     {

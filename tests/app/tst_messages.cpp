@@ -457,7 +457,8 @@ private Q_SLOTS:
     {
         QVERIFY(ShowHelpTopic(QStringLiteral("Welcome.htm")));
         const QString shown = THelpWindow::instance()->browser()->toPlainText();
-        QVERIFY2(shown.contains(QStringLiteral("Pithbook version " PITHBOOK_VERSION)), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("Pithbook version " PITHBOOK_VERSION)),
+                 qPrintable(shown));
     }
 
     // Nothing shipped with the program writes a version number of its own:
@@ -467,14 +468,16 @@ private Q_SLOTS:
     {
         const QRegularExpression version(QStringLiteral("[Vv]ersion\\s+\\d|Pithbook\\s+v\\d"));
         int checked = 0;
-        for (const QString& root : {QStringLiteral(":/help"), QStringLiteral(":/share/icons/app")}) {
+        for (const QString& root :
+             {QStringLiteral(":/help"), QStringLiteral(":/share/icons/app")}) {
             QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile f(it.next());
                 QVERIFY(f.open(QIODevice::ReadOnly));
                 const QString text = QString::fromUtf8(f.readAll());
                 const QRegularExpressionMatch m = version.match(text);
-                QVERIFY2(!m.hasMatch(), qPrintable(f.fileName() + ": " + text.mid(m.capturedStart() - 20, 60)));
+                QVERIFY2(!m.hasMatch(),
+                         qPrintable(f.fileName() + ": " + text.mid(m.capturedStart() - 20, 60)));
                 ++checked;
             }
         }

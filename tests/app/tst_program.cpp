@@ -11,7 +11,8 @@
 #include <csignal>
 #include <memory>
 
-class TestProgram : public QObject {
+class TestProgram : public QObject
+{
     Q_OBJECT
 
     // Each test has its own settings, data and runtime directory.
@@ -51,7 +52,8 @@ class TestProgram : public QObject {
     {
         QVERIFY(IsDatabaseDir(path("Data/Default")));
         QSettings ini(path("config/Pithbook/Pithbook.ini"), QSettings::IniFormat);
-        QCOMPARE(ini.value("Software/Pithbook/CurrentDatabaseName").toString(), QStringLiteral("Default"));
+        QCOMPARE(ini.value("Software/Pithbook/CurrentDatabaseName").toString(),
+                 QStringLiteral("Default"));
         QCOMPARE(ini.value("Software/Pithbook/OnlyAllowOneInstance").toInt(), 1);
     }
 
@@ -61,7 +63,8 @@ private Q_SLOTS:
         m_tmp = std::make_unique<QTemporaryDir>();
         QVERIFY(m_tmp->isValid());
         // As the system makes it: only its user may enter.
-        QVERIFY(QDir().mkdir(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QDir().mkdir(path("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     void terminateClosesInOrder_data()

@@ -4,17 +4,18 @@
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
 #include "app/MainWindow.h"
-#include "ui/MessageDialog.h"
 #include "app/core/Settings.h"
 #include "navigator/NavigatorController.h"
 #include "storage/DatabaseLock.h"
+#include "ui/MessageDialog.h"
 
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
 
-namespace {
+namespace
+{
 void makeDatabase(const QString& dir, int quotes)
 {
     QDir().mkpath(dir);
@@ -26,7 +27,8 @@ void makeDatabase(const QString& dir, int quotes)
 }
 } // namespace
 
-class TestWindowSaves : public QObject {
+class TestWindowSaves : public QObject
+{
     Q_OBJECT
 
     QTemporaryDir m_config;
@@ -88,7 +90,8 @@ private Q_SLOTS:
         QTest::keyClick(editor, Qt::Key_Return);
         QTRY_VERIFY(!MessageSeam::log().isEmpty());
         QCOMPARE(MessageSeam::log().last().kind, Error);
-        QVERIFY2(lastMessage().contains("Categories.pbd") && lastMessage().contains("No space left on device"),
+        QVERIFY2(lastMessage().contains("Categories.pbd") &&
+                     lastMessage().contains("No space left on device"),
                  qPrintable(lastMessage()));
 
         // Session end, switch and close: told each time, the window stays.

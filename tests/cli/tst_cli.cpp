@@ -1,7 +1,7 @@
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
-#include "storage/DatabaseLock.h"
 #include "storage/DatabaseDir.h"
+#include "storage/DatabaseLock.h"
 #include "storage/TDateTime.h"
 
 #include <QJsonArray>
@@ -11,7 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 
 struct Run {
     int status = -1;
@@ -50,11 +51,10 @@ void makeSample(const QString& dir)
     QVERIFY(WriteDatabaseFiles(dir, db).ok());
 }
 
-
-
 } // namespace
 
-class TestCli : public QObject {
+class TestCli : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void exportGivesEveryLiveRecord()
@@ -178,7 +178,8 @@ private Q_SLOTS:
 
         // A level jump and a duplicate author id.
         writeFile(tmp.filePath("Categories.pbd"),
-                  foldersFile({folderRecord(0, "r", 0), folderRecord(101, "a", 1), folderRecord(102, "deep", 4)}));
+                  foldersFile({folderRecord(0, "r", 0), folderRecord(101, "a", 1),
+                               folderRecord(102, "deep", 4)}));
         writeFile(tmp.filePath("Authors.pbd"), QByteArray(FileHeaders::Authors) +
                                                    RecordImage::encode(authorWith(100, "A")) +
                                                    RecordImage::encode(authorWith(100, "B")));
@@ -249,7 +250,8 @@ private Q_SLOTS:
         const auto before = directoryContents(tmp.path());
         const Run r = cli({"upgrade", tmp.path()});
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains("in use by") && r.err.contains(QByteArray::number(QCoreApplication::applicationPid())),
+        QVERIFY2(r.err.contains("in use by") &&
+                     r.err.contains(QByteArray::number(QCoreApplication::applicationPid())),
                  r.err.constData());
         QCOMPARE(directoryContents(tmp.path()), before);
         QCOMPARE(cli({"check", tmp.path()}).status, 0);

@@ -2,11 +2,12 @@
 #include "editing/AuthorListModel.h"
 
 #include <QAbstractItemModelTester>
-#include <QItemSelectionModel>
 #include <QFont>
+#include <QItemSelectionModel>
 #include <QTest>
 
-class TestAuthorList : public QObject {
+class TestAuthorList : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void liveAuthorsSortedByName()
@@ -20,7 +21,8 @@ private Q_SLOTS:
         db.authors.edit(0).QuoteCount = 7;
 
         AuthorListModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.rebuild(&db);
         QCOMPARE(model.rowCount(), 3);
         QCOMPARE(model.index(0, 0).data().toString(), QStringLiteral("Austen, Cassandra"));

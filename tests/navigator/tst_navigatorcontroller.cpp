@@ -1,7 +1,3 @@
-#include "ui/Ask.h"
-#include "ui/Commands.h"
-#include "ui/PartContext.h"
-#include "ui/MessageDialog.h"
 #include "app/core/DatabaseSession.h"
 #include "app/core/Settings.h"
 #include "app/core/ViewState.h"
@@ -9,6 +5,10 @@
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "storage/DatabaseFiles.h"
+#include "ui/Ask.h"
+#include "ui/Commands.h"
+#include "ui/MessageDialog.h"
+#include "ui/PartContext.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -73,10 +73,11 @@ struct Harness {
             model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         session.db().buildDefaultTree();
         QDir().mkpath(session.directory());
-        nav = new NavigatorController(vst, model, PartContext{session, settings, view, *commands}, [this] {
-            ++writes;
-            SaveFolders(session.directory(), session.db().folders);
-        });
+        nav = new NavigatorController(vst, model, PartContext{session, settings, view, *commands},
+                                      [this] {
+                                          ++writes;
+                                          SaveFolders(session.directory(), session.db().folders);
+                                      });
         QObject::connect(nav, &NavigatorController::folderFocused, nav,
                          [this](FolderNode* n) { focused << n; });
         nav->reloadTree();
@@ -143,7 +144,8 @@ struct Harness {
         QPointer<QLineEdit> e = editor();
         QVERIFY(e);
         e->selectAll();
-        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+        const bool ascii =
+            std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
         if (text.isEmpty())
             QTest::keyClick(e, Qt::Key_Delete);
         else if (ascii)
@@ -400,14 +402,16 @@ private Q_SLOTS:
         QTRY_COMPARE(MessageSeam::log().size(), 1);
         const MessageSeam::Entry m = MessageSeam::log().first();
         QCOMPARE(m.kind, Warning);
-        QVERIFY2(m.text.contains(QStringLiteral("\"\u03A9\" (U+03A9), \"\u65E5\" (U+65E5), \"\u672C\" (U+672C), "
-                                                "\"\U0001F600\" (U+1F600)")),
+        QVERIFY2(m.text.contains(QStringLiteral(
+                     "\"\u03A9\" (U+03A9), \"\u65E5\" (U+65E5), \"\u672C\" (U+672C), "
+                     "\"\U0001F600\" (U+1F600)")),
                  qPrintable(m.text));
         QVERIFY(!m.text.contains(QStringLiteral("\u00E9"))); // é is stored fine
         QCOMPARE(h->currentName(), QStringLiteral("Alpha"));
         QVERIFY(!h->namesOnDisk().join('|').contains('?'));
         QTRY_VERIFY(h->editor());
-        QCOMPARE(h->editor()->text(), QStringLiteral("\u03A9mega \u65E5\u672C \U0001F600 caf\u00E9"));
+        QCOMPARE(h->editor()->text(),
+                 QStringLiteral("\u03A9mega \u65E5\u672C \U0001F600 caf\u00E9"));
 
         h->typeName(QStringLiteral("Omega caf\u00E9"));
         QTRY_VERIFY(!h->editor());
@@ -539,7 +543,8 @@ private Q_SLOTS:
     {
         h->start("Folder 1");
         const QRect last = h->vst->visualRect(h->indexOf("Folder 1"));
-        QTest::mouseClick(h->vst->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 40));
+        QTest::mouseClick(h->vst->viewport(), Qt::LeftButton, {},
+                          QPoint(last.center().x(), last.bottom() + 40));
         QCOMPARE(h->currentName(), QStringLiteral("Folder 1"));
         QVERIFY(h->vst->selectionModel()->isSelected(h->indexOf("Folder 1")));
     }

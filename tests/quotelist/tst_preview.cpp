@@ -6,7 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
-namespace {
+namespace
+{
 QTextCharFormat formatAt(const QTextDocument& doc, int position)
 {
     QTextCursor c(const_cast<QTextDocument*>(&doc));
@@ -15,7 +16,8 @@ QTextCharFormat formatAt(const QTextDocument& doc, int position)
 }
 } // namespace
 
-class TestPreview : public QObject {
+class TestPreview : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void zoomSteps()
@@ -86,7 +88,8 @@ private Q_SLOTS:
 
     void copyLine()
     {
-        QCOMPARE(PreviewPane::CopyLine(quoteWith("To be.\r\nOr not."), QStringLiteral("Shakespeare, William")),
+        QCOMPARE(PreviewPane::CopyLine(quoteWith("To be.\r\nOr not."),
+                                       QStringLiteral("Shakespeare, William")),
                  QStringLiteral("\"To be.\r\nOr not.\" - Shakespeare, William\r\n"));
     }
 
@@ -110,7 +113,8 @@ private Q_SLOTS:
         QCOMPARE(ofA.folders, 1);
         QCOMPARE(ofA.quotes, 7);
         QCOMPARE(CountFolderSubtree(nullptr).quotes, 0);
-        QCOMPARE(SizePanelText(1572864, QLocale(QLocale::English)), QStringLiteral(" DB Size: 1.5 MB"));
+        QCOMPARE(SizePanelText(1572864, QLocale(QLocale::English)),
+                 QStringLiteral(" DB Size: 1.5 MB"));
     }
 };
 

@@ -295,9 +295,11 @@ private Q_SLOTS:
         for (int i = 0; i < 12342; ++i)
             few.db.quotes.push_back(few.db.quotes[0]);
         few.build();
-        const QuoteCellPainting::CellLayout l = QuoteCellPainting::LayoutCell(
-            few.db.quotes[0], QuoteColumn::Num, QRect(0, 0, few.view.columnWidth(QuoteColumn::Num), 22));
-        QCOMPARE(QuoteCellPainting::ShortenText(QStringLiteral("12345"), cells, l.textWidth), QStringLiteral("12345"));
+        const QuoteCellPainting::CellLayout l =
+            QuoteCellPainting::LayoutCell(few.db.quotes[0], QuoteColumn::Num,
+                                          QRect(0, 0, few.view.columnWidth(QuoteColumn::Num), 22));
+        QCOMPARE(QuoteCellPainting::ShortenText(QStringLiteral("12345"), cells, l.textWidth),
+                 QStringLiteral("12345"));
     }
 
     void focusSelectionAndRemoval()

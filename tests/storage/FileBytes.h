@@ -14,7 +14,8 @@ inline QByteArray int32Bytes(std::int32_t v)
     return QByteArray(raw, 4);
 }
 
-inline TQuoteNodeData quoteWith(const QByteArray& text, std::int32_t authorId = 100, std::int32_t folder = 101)
+inline TQuoteNodeData quoteWith(const QByteArray& text, std::int32_t authorId = 100,
+                                std::int32_t folder = 101)
 {
     TQuoteNodeData q;
     q.FolderIds.fill(-1);
@@ -28,10 +29,12 @@ inline TQuoteNodeData quoteWith(const QByteArray& text, std::int32_t authorId = 
 // image, the length, the text.
 inline QByteArray quoteEntry(const TQuoteNodeData& q, int recordSize = 520)
 {
-    return RecordImage::encode(q).left(recordSize) + int32Bytes(std::int32_t(q.Text.size())) + q.Text;
+    return RecordImage::encode(q).left(recordSize) + int32Bytes(std::int32_t(q.Text.size())) +
+           q.Text;
 }
 
-inline TFolderNodeData folderRecord(std::int32_t id, const char* name, std::int32_t level, bool expanded = true)
+inline TFolderNodeData folderRecord(std::int32_t id, const char* name, std::int32_t level,
+                                    bool expanded = true)
 {
     TFolderNodeData f;
     f.FolderId = id;

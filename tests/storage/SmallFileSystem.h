@@ -14,16 +14,17 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-class SmallFileSystem {
+class SmallFileSystem
+{
 public:
     explicit SmallFileSystem(qint64 bytes)
     {
         if (::geteuid() != 0 || !m_dir.isValid())
             return;
         QProcess mount;
-        mount.start(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                              QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"),
-                                              m_dir.path()});
+        mount.start(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), m_dir.path()});
         m_mounted = mount.waitForFinished(10000) && mount.exitStatus() == QProcess::NormalExit &&
                     mount.exitCode() == 0;
     }
@@ -41,8 +42,11 @@ public:
 
     qint64 freeBytes() const
     {
-        struct statvfs s {};
-        return ::statvfs(QFile::encodeName(path()).constData(), &s) == 0 ? qint64(s.f_bavail) * qint64(s.f_bsize) : 0;
+        struct statvfs s {
+        };
+        return ::statvfs(QFile::encodeName(path()).constData(), &s) == 0
+                   ? qint64(s.f_bavail) * qint64(s.f_bsize)
+                   : 0;
     }
 
     // Takes the free space but `leave` bytes (rounded by the file system's
@@ -79,9 +83,11 @@ private:
 inline QMap<QString, QByteArray> directoryContents(const QString& dir)
 {
     QMap<QString, QByteArray> out;
-    for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QFileInfo& info :
+         QDir(dir).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         QFile f(info.filePath());
-        out.insert(info.fileName(), f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
+        out.insert(info.fileName(),
+                   f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
     }
     return out;
 }

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-class TestAuthorsFile : public QObject {
+class TestAuthorsFile : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void twoAuthorsRoundTripInOrder()
@@ -49,11 +50,14 @@ private Q_SLOTS:
     {
         AuthorList list;
         list.append(authorWith(100, "Kept"));
-        QCOMPARE(ParseAuthors(QByteArray(FileHeaders::Authors), list).state, FileReport::State::Read);
+        QCOMPARE(ParseAuthors(QByteArray(FileHeaders::Authors), list).state,
+                 FileReport::State::Read);
         QCOMPARE(list.size(), 0);
 
         list.append(authorWith(100, "Kept"));
-        QCOMPARE(ParseAuthors(QByteArray("Ovix - Pithbook v2.1 - Authors ") + QByteArray(728, '\0'), list).state,
+        QCOMPARE(ParseAuthors(QByteArray("Ovix - Pithbook v2.1 - Authors ") + QByteArray(728, '\0'),
+                              list)
+                     .state,
                  FileReport::State::Unreadable);
         QCOMPARE(list.size(), 1);
     }
@@ -70,7 +74,8 @@ private Q_SLOTS:
     {
         QFETCH(int, keep);
         QFETCH(int, records);
-        const QByteArray file = QByteArray(FileHeaders::Authors) + RecordImage::encode(authorWith(100, "Whole")) +
+        const QByteArray file = QByteArray(FileHeaders::Authors) +
+                                RecordImage::encode(authorWith(100, "Whole")) +
                                 RecordImage::encode(authorWith(101, "Cut", "Short")).left(keep);
         AuthorList back;
         const FileReport r = ParseAuthors(file, back);
@@ -85,7 +90,8 @@ private Q_SLOTS:
 
     void duplicateIdsAreReported()
     {
-        const QByteArray file = QByteArray(FileHeaders::Authors) + RecordImage::encode(authorWith(100, "A")) +
+        const QByteArray file = QByteArray(FileHeaders::Authors) +
+                                RecordImage::encode(authorWith(100, "A")) +
                                 RecordImage::encode(authorWith(100, "B"));
         AuthorList back;
         const FileReport r = ParseAuthors(file, back);

@@ -8,7 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-namespace {
+namespace
+{
 void makeDatabase(const QString& dir, int quotes = 0)
 {
     QDir().mkpath(dir);
@@ -20,7 +21,8 @@ void makeDatabase(const QString& dir, int quotes = 0)
 }
 } // namespace
 
-class TestDatabaseDir : public QObject {
+class TestDatabaseDir : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void init() { SetWriteFailureAfterForTesting(-1); }
@@ -95,7 +97,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("leave");
         for (const char* save : {"folders", "quotes", "authors", "database"}) {
             QTest::newRow(QByteArray(save) + ", no room") << QString::fromLatin1(save) << qint64(0);
-            QTest::newRow(QByteArray(save) + ", little room") << QString::fromLatin1(save) << qint64(48 * 1024);
+            QTest::newRow(QByteArray(save) + ", little room")
+                << QString::fromLatin1(save) << qint64(48 * 1024);
         }
     }
     void fullDiskKeepsTheOldFiles()
@@ -153,7 +156,8 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         makeDatabase(tmp.path(), 2);
-        const QByteArray foreign = QByteArray("Ovix - Pithbook v3.0 - Quotes ") + QByteArray(700, 'n');
+        const QByteArray foreign =
+            QByteArray("Ovix - Pithbook v3.0 - Quotes ") + QByteArray(700, 'n');
         writeFile(tmp.filePath("Quotes.pbd"), foreign);
         QByteArray folders = readFile(tmp.filePath("Categories.pbd"));
         folders.chop(10);
@@ -204,7 +208,8 @@ private Q_SLOTS:
         makeDatabase(tmp.filePath("lowercase-files"));
         for (const char* name : {"Authors.pbd", "Categories.pbd", "Quotes.pbd"})
             QFile::rename(tmp.filePath(QStringLiteral("lowercase-files/") + name),
-                          tmp.filePath(QStringLiteral("lowercase-files/") + QString::fromLatin1(name).toLower()));
+                          tmp.filePath(QStringLiteral("lowercase-files/") +
+                                       QString::fromLatin1(name).toLower()));
         makeDatabase(tmp.filePath("broken"));
         QFile::remove(tmp.filePath("broken/Authors.pbd"));
         QDir().mkpath(tmp.filePath("empty"));
@@ -273,7 +278,8 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         const QString user = DataDir(QStringLiteral("/proc"));
         QVERIFY(user.endsWith(QStringLiteral("Pithbook/Data/")));
-        QVERIFY(user.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+        QVERIFY(
+            user.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
         QStandardPaths::setTestModeEnabled(false);
     }
 };

@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 // "Name(depth)" of every node in pre-order, plus "-" after collapsed ones.
 QString shape(const FolderTree& tree)
 {
@@ -15,7 +16,8 @@ QString shape(const FolderTree& tree)
 }
 } // namespace
 
-class TestFoldersFile : public QObject {
+class TestFoldersFile : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void defaultTreeFile()
@@ -65,21 +67,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("problems");
         QTest::newRow("siblings and climbing back")
-            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1), folderRecord(2, "b", 2),
-                            folderRecord(3, "c", 3), folderRecord(4, "d", 1), folderRecord(5, "e", 0)})
+            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1),
+                            folderRecord(2, "b", 2), folderRecord(3, "c", 3),
+                            folderRecord(4, "d", 1), folderRecord(5, "e", 0)})
             << "r(0) a(1) b(2) c(3) d(1) e(0)" << 0;
         QTest::newRow("jump overwrites the previous node")
-            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1), folderRecord(2, "deep", 3),
-                            folderRecord(3, "b", 1)})
+            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1),
+                            folderRecord(2, "deep", 3), folderRecord(3, "b", 1)})
             << "r(0) deep(1) b(1)" << 1;
         QTest::newRow("first record deeper than the top")
             << foldersFile({folderRecord(0, "r", 2), folderRecord(1, "a", 1)}) << "r(0) a(1)" << 1;
         QTest::newRow("negative level goes to the top")
-            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1), folderRecord(2, "neg", -3),
-                            folderRecord(3, "b", 1)})
+            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1),
+                            folderRecord(2, "neg", -3), folderRecord(3, "b", 1)})
             << "r(0) a(1) neg(0) b(1)" << 1;
         QTest::newRow("collapsed node keeps its children")
-            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1, false), folderRecord(2, "a1", 2)})
+            << foldersFile({folderRecord(0, "r", 0), folderRecord(1, "a", 1, false),
+                            folderRecord(2, "a1", 2)})
             << "r(0) a(1)- a1(2)" << 0;
     }
     void levelDrivenRebuild()
@@ -109,7 +113,8 @@ private Q_SLOTS:
         QFETCH(int, expected);
         FolderTree tree;
         std::int32_t next = 12345;
-        ParseFolders(foldersFile({folderRecord(0, "r", 0), folderRecord(highest, "x", 1), folderRecord(5, "y", 1)}),
+        ParseFolders(foldersFile({folderRecord(0, "r", 0), folderRecord(highest, "x", 1),
+                                  folderRecord(5, "y", 1)}),
                      tree, next);
         QCOMPARE(next, expected);
     }
@@ -118,7 +123,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("empty") << QByteArray();
-        QTest::newRow("foreign") << QByteArray("Ovix - Pithbook v2.0 - Quotes     ") + QByteArray(132, '\0');
+        QTest::newRow("foreign") << QByteArray("Ovix - Pithbook v2.0 - Quotes     ") +
+                                        QByteArray(132, '\0');
     }
     void unreadableFilesLeaveTheTreeAlone()
     {
@@ -133,7 +139,8 @@ private Q_SLOTS:
 
     void cutLastRecord()
     {
-        QByteArray file = foldersFile({folderRecord(0, "r", 0), folderRecord(101, "a", 1), folderRecord(102, "b", 1)});
+        QByteArray file = foldersFile(
+            {folderRecord(0, "r", 0), folderRecord(101, "a", 1), folderRecord(102, "b", 1)});
         FolderTree tree;
         std::int32_t next = 0;
         file.chop(20); // "b" keeps its name and level

@@ -12,7 +12,8 @@ using FolderChange = std::function<void(Database&)>;
 Q_DECLARE_METATYPE(AuthorChange)
 Q_DECLARE_METATYPE(FolderChange)
 
-namespace {
+namespace
+{
 // root(0) -> Poetry(101) -> Odes(102); root -> Prose(103) -> Poetry(104); root -> Été(105)
 void buildSample(Database& db)
 {
@@ -49,8 +50,8 @@ FolderNode* nodeAt(Database& db, const char* path)
 int scanAuthorByName(const AuthorList& list, QByteArrayView surname, QByteArrayView firstName)
 {
     for (int i = 0; i < list.size(); ++i)
-        if (list[i].isLive() && Win1252::equalsAZ(list[i].Surname.view(), surname)
-            && Win1252::equalsAZ(list[i].FirstName.view(), firstName))
+        if (list[i].isLive() && Win1252::equalsAZ(list[i].Surname.view(), surname) &&
+            Win1252::equalsAZ(list[i].FirstName.view(), firstName))
             return i;
     return -1;
 }
@@ -102,7 +103,8 @@ FolderNode* scanFolderByName(const FolderTree& tree, QByteArrayView name)
 }
 } // namespace
 
-class TestLookups : public QObject {
+class TestLookups : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void folderIdByName_data()
@@ -235,8 +237,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("byId");
 
         // 0 Smith John (100), 1 smith JOHN (101), 2 Austen Jane (102), 3 Smith John (103, deleted)
-        QTest::newRow("count raised") << AuthorChange([](AuthorList& l) { l.edit(0).QuoteCount += 3; })
-                                      << QByteArray("SMITH") << QByteArray("john") << 0 << 100 << 0;
+        QTest::newRow("count raised")
+            << AuthorChange([](AuthorList& l) { l.edit(0).QuoteCount += 3; }) << QByteArray("SMITH")
+            << QByteArray("john") << 0 << 100 << 0;
         QTest::newRow("rename exposes the later duplicate")
             << AuthorChange([](AuthorList& l) { l.edit(0).Surname.assign("Jones"); })
             << QByteArray("Smith") << QByteArray("John") << 1 << 100 << 0;
@@ -246,43 +249,39 @@ private Q_SLOTS:
         QTest::newRow("case-only rename keeps the first place")
             << AuthorChange([](AuthorList& l) { l.edit(0).Surname.assign("SMITH"); })
             << QByteArray("Smith") << QByteArray("John") << 0 << 100 << 0;
-        QTest::newRow("renamed away and back comes first again")
-            << AuthorChange([](AuthorList& l) {
-                   l.edit(0).Surname.assign("Jones");
-                   QCOMPARE(l.FindAuthorByName("Smith", "John"), 1);
-                   l.edit(2).Surname.assign("Smith");
-                   l.edit(2).FirstName.assign("John");
-                   QCOMPARE(l.FindAuthorByName("Smith", "John"), 1);
-                   l.edit(0).Surname.assign("Smith");
-               })
-            << QByteArray("Smith") << QByteArray("John") << 0 << 102 << 2;
+        QTest::newRow("renamed away and back comes first again") << AuthorChange([](AuthorList& l) {
+            l.edit(0).Surname.assign("Jones");
+            QCOMPARE(l.FindAuthorByName("Smith", "John"), 1);
+            l.edit(2).Surname.assign("Smith");
+            l.edit(2).FirstName.assign("John");
+            QCOMPARE(l.FindAuthorByName("Smith", "John"), 1);
+            l.edit(0).Surname.assign("Smith");
+        }) << QByteArray("Smith") << QByteArray("John") << 0 << 102
+                                                                 << 2;
         QTest::newRow("deleted") << AuthorChange([](AuthorList& l) { l.edit(0).Deleted = 1; })
                                  << QByteArray("Smith") << QByteArray("John") << 1 << 100 << -1;
-        QTest::newRow("deleted and restored")
-            << AuthorChange([](AuthorList& l) {
-                   l.edit(0).Deleted = 1;
-                   QCOMPARE(l.FindAuthorByName("Smith", "John"), 1);
-                   QCOMPARE(l.FindAuthorById(100), -1);
-                   l.edit(0).Deleted = 0;
-               })
-            << QByteArray("Smith") << QByteArray("John") << 0 << 100 << 0;
-        QTest::newRow("tombstone restored behind the live ones")
-            << AuthorChange([](AuthorList& l) {
-                   l.edit(3).Deleted = 0;
-                   QCOMPARE(l.FindAuthorByName("Smith", "John"), 0);
-                   l.edit(0).Deleted = 1;
-                   l.edit(1).Deleted = 1;
-               })
-            << QByteArray("Smith") << QByteArray("John") << 3 << 103 << 3;
-        QTest::newRow("tombstone renamed stays unfound")
-            << AuthorChange([](AuthorList& l) {
-                   l.edit(3).Surname.assign("Hidden");
-                   l.edit(3).AuthorId = 500;
-               })
-            << QByteArray("Hidden") << QByteArray("John") << -1 << 500 << -1;
+        QTest::newRow("deleted and restored") << AuthorChange([](AuthorList& l) {
+            l.edit(0).Deleted = 1;
+            QCOMPARE(l.FindAuthorByName("Smith", "John"), 1);
+            QCOMPARE(l.FindAuthorById(100), -1);
+            l.edit(0).Deleted = 0;
+        }) << QByteArray("Smith") << QByteArray("John")
+                                              << 0 << 100 << 0;
+        QTest::newRow("tombstone restored behind the live ones") << AuthorChange([](AuthorList& l) {
+            l.edit(3).Deleted = 0;
+            QCOMPARE(l.FindAuthorByName("Smith", "John"), 0);
+            l.edit(0).Deleted = 1;
+            l.edit(1).Deleted = 1;
+        }) << QByteArray("Smith") << QByteArray("John") << 3 << 103
+                                                                 << 3;
+        QTest::newRow("tombstone renamed stays unfound") << AuthorChange([](AuthorList& l) {
+            l.edit(3).Surname.assign("Hidden");
+            l.edit(3).AuthorId = 500;
+        }) << QByteArray("Hidden") << QByteArray("John") << -1
+                                                         << 500 << -1;
         QTest::newRow("later id moved onto an earlier one")
-            << AuthorChange([](AuthorList& l) { l.edit(2).AuthorId = 100; })
-            << QByteArray("Austen") << QByteArray("Jane") << 2 << 100 << 0;
+            << AuthorChange([](AuthorList& l) { l.edit(2).AuthorId = 100; }) << QByteArray("Austen")
+            << QByteArray("Jane") << 2 << 100 << 0;
         QTest::newRow("earlier id moved away leaves the later one")
             << AuthorChange([](AuthorList& l) {
                    l.edit(2).AuthorId = 100;
@@ -351,9 +350,11 @@ private Q_SLOTS:
     {
         std::mt19937 rng(4711);
         const auto pick = [&rng](int n) { return int(rng() % std::uint32_t(n)); };
-        const QByteArray surnames[] = {"Smith", "SMITH", "smith", "Austen", "AUSTEN", "\xC9mile", "\xE9mile", ""};
+        const QByteArray surnames[] = {"Smith",  "SMITH",    "smith",    "Austen",
+                                       "AUSTEN", "\xC9mile", "\xE9mile", ""};
         const QByteArray firstNames[] = {"John", "john", "Jane", "", "J"};
-        const std::int32_t ids[] = {0, -1, 100, 101, 102, 103, 150, 200, 5000, std::numeric_limits<std::int32_t>::max()};
+        const std::int32_t ids[] = {0,   -1,  100, 101,  102,
+                                    103, 150, 200, 5000, std::numeric_limits<std::int32_t>::max()};
         const auto anySurname = [&] { return surnames[pick(std::size(surnames))]; };
         const auto anyFirstName = [&] { return firstNames[pick(std::size(firstNames))]; };
         const auto anyId = [&] { return ids[pick(std::size(ids))]; };
@@ -388,8 +389,10 @@ private Q_SLOTS:
                 const QByteArray f = anyFirstName();
                 const std::int32_t id = anyId();
                 const QByteArray at = "step " + QByteArray::number(step);
-                QVERIFY2(list.FindAuthorByName(s, f) == scanAuthorByName(list, s, f), at + " by name " + s + "," + f);
-                QVERIFY2(list.FindAuthorById(id) == scanAuthorById(list, id), at + " by id " + QByteArray::number(id));
+                QVERIFY2(list.FindAuthorByName(s, f) == scanAuthorByName(list, s, f),
+                         at + " by name " + s + "," + f);
+                QVERIFY2(list.FindAuthorById(id) == scanAuthorById(list, id),
+                         at + " by id " + QByteArray::number(id));
                 QVERIFY2(list.NewAuthorId() == scanNewAuthorId(list), at + " new id");
             }
         }
@@ -406,59 +409,62 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("idPath");
 
         const auto node = [](Database& db, const char* path) { return nodeAt(db, path); };
-        QTest::newRow("count and flag edits")
-            << FolderChange([node](Database& db) {
-                   db.folders.edit(node(db, "Pithbook/Poetry")).QuoteCount = 7;
-                   db.folders.edit(node(db, "Pithbook/Poetry")).FlagMarker = 2;
-               })
-            << QByteArray("poetry") << 101 << 101 << QByteArray("Pithbook/Poetry");
-        QTest::newRow("rename exposes the later duplicate")
-            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Poetry")).Name.assign("Verse"); })
-            << QByteArray("POETRY") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("count and flag edits") << FolderChange([node](Database& db) {
+            db.folders.edit(node(db, "Pithbook/Poetry")).QuoteCount = 7;
+            db.folders.edit(node(db, "Pithbook/Poetry")).FlagMarker = 2;
+        }) << QByteArray("poetry") << 101 << 101
+                                              << QByteArray("Pithbook/Poetry");
+        QTest::newRow("rename exposes the later duplicate") << FolderChange([node](Database& db) {
+            db.folders.edit(node(db, "Pithbook/Poetry")).Name.assign("Verse");
+        }) << QByteArray("POETRY") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
         QTest::newRow("later record renamed like a folder after it in the tree")
-            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("prose"); })
+            << FolderChange([node](Database& db) {
+                   db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("prose");
+               })
             << QByteArray("Prose") << 102 << 103 << QByteArray("Pithbook/Prose");
-        QTest::newRow("renamed to nothing")
-            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign(""); })
-            << QByteArray("Odes") << -1 << 102 << QByteArray("Pithbook/Poetry/");
+        QTest::newRow("renamed to nothing") << FolderChange([node](Database& db) {
+            db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("");
+        }) << QByteArray("Odes") << -1 << 102
+                                            << QByteArray("Pithbook/Poetry/");
         QTest::newRow("id taken by a later folder stays with the first")
-            << FolderChange([node](Database& db) { db.folders.edit(node(db, "Pithbook/Prose/Poetry")).FolderId = 101; })
-            << QByteArray("Odes") << 102 << 101 << QByteArray("Pithbook/Poetry");
-        QTest::newRow("first one's id moved away")
             << FolderChange([node](Database& db) {
                    db.folders.edit(node(db, "Pithbook/Prose/Poetry")).FolderId = 101;
-                   QCOMPARE(pathOf(db.FindFolderNode(101)), QByteArray("Pithbook/Poetry"));
-                   db.folders.edit(node(db, "Pithbook/Poetry")).FolderId = 500;
                })
-            << QByteArray("poetry") << 500 << 101 << QByteArray("Pithbook/Prose/Poetry");
-        QTest::newRow("new folder with a new name and id")
-            << FolderChange([node](Database& db) { QCOMPARE(db.AddFolderNode(node(db, "Pithbook/Prose"), "Drama"), 106); })
-            << QByteArray("DRAMA") << 106 << 106 << QByteArray("Pithbook/Prose/Drama");
+            << QByteArray("Odes") << 102 << 101 << QByteArray("Pithbook/Poetry");
+        QTest::newRow("first one's id moved away") << FolderChange([node](Database& db) {
+            db.folders.edit(node(db, "Pithbook/Prose/Poetry")).FolderId = 101;
+            QCOMPARE(pathOf(db.FindFolderNode(101)), QByteArray("Pithbook/Poetry"));
+            db.folders.edit(node(db, "Pithbook/Poetry")).FolderId = 500;
+        }) << QByteArray("poetry") << 500 << 101 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("new folder with a new name and id") << FolderChange([node](Database& db) {
+            QCOMPARE(db.AddFolderNode(node(db, "Pithbook/Prose"), "Drama"), 106);
+        }) << QByteArray("DRAMA") << 106 << 106 << QByteArray("Pithbook/Prose/Drama");
         QTest::newRow("new folder named like an earlier one")
             << FolderChange([](Database& db) { db.AddFolderNode(db.folders.firstNode(), "odes"); })
             << QByteArray("Odes") << 102 << 106 << QByteArray("Pithbook/odes");
         QTest::newRow("new folder named like a later one, placed before it")
-            << FolderChange([](Database& db) { db.folders.insert(db.folders.firstNode(), folderRecord(300, "PROSE", 1), 0); })
+            << FolderChange([](Database& db) {
+                   db.folders.insert(db.folders.firstNode(), folderRecord(300, "PROSE", 1), 0);
+               })
             << QByteArray("prose") << 300 << 300 << QByteArray("Pithbook/PROSE");
         QTest::newRow("new folder with an id in use, placed first")
-            << FolderChange([](Database& db) { db.folders.insert(nullptr, folderRecord(103, "Lyric", 0), 0); })
+            << FolderChange([](Database& db) {
+                   db.folders.insert(nullptr, folderRecord(103, "Lyric", 0), 0);
+               })
             << QByteArray("Lyric") << 103 << 103 << QByteArray("Lyric");
-        QTest::newRow("moved before the first duplicate")
-            << FolderChange([node](Database& db) {
-                   auto prose = db.folders.take(node(db, "Pithbook/Prose"));
-                   db.folders.insert(db.folders.firstNode(), std::move(prose), 0);
-               })
-            << QByteArray("poetry") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
-        QTest::newRow("moved inside its duplicate")
-            << FolderChange([node](Database& db) {
-                   auto poetry = db.folders.take(node(db, "Pithbook/Poetry"));
-                   QCOMPARE(db.FindFolderIdByName("poetry"), 104);
-                   db.folders.insert(node(db, "Pithbook/Prose/Poetry"), std::move(poetry));
-               })
-            << QByteArray("poetry") << 104 << 102 << QByteArray("Pithbook/Prose/Poetry/Poetry/Odes");
-        QTest::newRow("subtree removed")
-            << FolderChange([node](Database& db) { db.folders.remove(node(db, "Pithbook/Poetry")); })
-            << QByteArray("Odes") << -1 << 102 << QByteArray();
+        QTest::newRow("moved before the first duplicate") << FolderChange([node](Database& db) {
+            auto prose = db.folders.take(node(db, "Pithbook/Prose"));
+            db.folders.insert(db.folders.firstNode(), std::move(prose), 0);
+        }) << QByteArray("poetry") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("moved inside its duplicate") << FolderChange([node](Database& db) {
+            auto poetry = db.folders.take(node(db, "Pithbook/Poetry"));
+            QCOMPARE(db.FindFolderIdByName("poetry"), 104);
+            db.folders.insert(node(db, "Pithbook/Prose/Poetry"), std::move(poetry));
+        }) << QByteArray("poetry") << 104 << 102 << QByteArray("Pithbook/Prose/Poetry/Poetry/Odes");
+        QTest::newRow("subtree removed") << FolderChange([node](Database& db) {
+            db.folders.remove(node(db, "Pithbook/Poetry"));
+        }) << QByteArray("Odes") << -1 << 102
+                                         << QByteArray();
         QTest::newRow("renamed, then removed before a lookup")
             << FolderChange([node](Database& db) {
                    db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("Gone");
@@ -466,41 +472,35 @@ private Q_SLOTS:
                    db.folders.remove(node(db, "Pithbook/Poetry"));
                })
             << QByteArray("gone") << -1 << 104 << QByteArray("Pithbook/Prose/Poetry");
-        QTest::newRow("renamed, then moved before a lookup")
-            << FolderChange([node](Database& db) {
-                   db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("Poetry");
-                   auto odes = db.folders.take(node(db, "Pithbook/Poetry/Poetry"));
-                   db.folders.insert(nullptr, std::move(odes), 0);
-               })
-            << QByteArray("poetry") << 102 << 102 << QByteArray("Poetry");
-        QTest::newRow("changed while taken out")
-            << FolderChange([node](Database& db) {
-                   auto odes = db.folders.take(node(db, "Pithbook/Poetry/Odes"));
-                   db.folders.edit(odes.get()).Name.assign("Hymns");
-                   db.folders.edit(odes.get()).FolderId = 301;
-                   QCOMPARE(db.FindFolderIdByName("hymns"), -1);
-                   db.folders.insert(node(db, "Pithbook/Prose"), std::move(odes), 0);
-               })
-            << QByteArray("Hymns") << 301 << 301 << QByteArray("Pithbook/Prose/Hymns");
-        QTest::newRow("children sorted")
-            << FolderChange([](Database& db) {
-                   db.folders.sortChildren(db.folders.firstNode(), [](const FolderNode& a, const FolderNode& b) {
-                       return Win1252::compareAZ(a.data().Name.view(), b.data().Name.view()) > 0;
-                   });
-               })
-            << QByteArray("Poetry") << 104 << 104 << QByteArray("Pithbook/Prose/Poetry");
-        QTest::newRow("sorted, then a duplicate added")
-            << FolderChange([](Database& db) {
-                   FolderNode* root = db.folders.firstNode();
-                   db.folders.sortChildren(root, [](const FolderNode& a, const FolderNode& b) {
-                       return Win1252::compareAZ(a.data().Name.view(), b.data().Name.view()) > 0;
-                   });
-                   db.folders.insert(root, folderRecord(400, "poetry", 1));
-               })
-            << QByteArray("Poetry") << 104 << 400 << QByteArray("Pithbook/poetry");
+        QTest::newRow("renamed, then moved before a lookup") << FolderChange([node](Database& db) {
+            db.folders.edit(node(db, "Pithbook/Poetry/Odes")).Name.assign("Poetry");
+            auto odes = db.folders.take(node(db, "Pithbook/Poetry/Poetry"));
+            db.folders.insert(nullptr, std::move(odes), 0);
+        }) << QByteArray("poetry") << 102 << 102 << QByteArray("Poetry");
+        QTest::newRow("changed while taken out") << FolderChange([node](Database& db) {
+            auto odes = db.folders.take(node(db, "Pithbook/Poetry/Odes"));
+            db.folders.edit(odes.get()).Name.assign("Hymns");
+            db.folders.edit(odes.get()).FolderId = 301;
+            QCOMPARE(db.FindFolderIdByName("hymns"), -1);
+            db.folders.insert(node(db, "Pithbook/Prose"), std::move(odes), 0);
+        }) << QByteArray("Hymns") << 301 << 301 << QByteArray("Pithbook/Prose/Hymns");
+        QTest::newRow("children sorted") << FolderChange([](Database& db) {
+            db.folders.sortChildren(
+                db.folders.firstNode(), [](const FolderNode& a, const FolderNode& b) {
+                    return Win1252::compareAZ(a.data().Name.view(), b.data().Name.view()) > 0;
+                });
+        }) << QByteArray("Poetry") << 104 << 104
+                                         << QByteArray("Pithbook/Prose/Poetry");
+        QTest::newRow("sorted, then a duplicate added") << FolderChange([](Database& db) {
+            FolderNode* root = db.folders.firstNode();
+            db.folders.sortChildren(root, [](const FolderNode& a, const FolderNode& b) {
+                return Win1252::compareAZ(a.data().Name.view(), b.data().Name.view()) > 0;
+            });
+            db.folders.insert(root, folderRecord(400, "poetry", 1));
+        }) << QByteArray("Poetry") << 104 << 400 << QByteArray("Pithbook/poetry");
         QTest::newRow("cleared and rebuilt")
-            << FolderChange([](Database& db) { db.buildDefaultTree(); })
-            << QByteArray("Poetry") << -1 << 101 << QByteArray("Pithbook/Folder 1");
+            << FolderChange([](Database& db) { db.buildDefaultTree(); }) << QByteArray("Poetry")
+            << -1 << 101 << QByteArray("Pithbook/Folder 1");
     }
     void folderLookupsAfterChanges()
     {
@@ -526,7 +526,8 @@ private Q_SLOTS:
     {
         std::mt19937 rng(1815);
         const auto pick = [&rng](int n) { return int(rng() % std::uint32_t(n)); };
-        const QByteArray names[] = {"Poetry", "POETRY", "poetry", "Prose", "Odes", "\xC9t\xE9", "\xE9t\xE9", ""};
+        const QByteArray names[] = {"Poetry", "POETRY",    "poetry",    "Prose",
+                                    "Odes",   "\xC9t\xE9", "\xE9t\xE9", ""};
         const auto anyName = [&] { return names[pick(std::size(names))]; };
         const auto anyId = [&] { return std::int32_t(100 + pick(20)); };
         const auto byName = [](bool descending) {
@@ -550,7 +551,8 @@ private Q_SLOTS:
                     db.AddFolderNode(parent, anyName());
                 } else {
                     const int count = parent ? parent->childCount() : db.folders.topLevelCount();
-                    db.folders.insert(parent, folderRecord(anyId(), anyName().constData(), 0), pick(count + 2) - 1);
+                    db.folders.insert(parent, folderRecord(anyId(), anyName().constData(), 0),
+                                      pick(count + 2) - 1);
                 }
             } else if (op < 45) {
                 db.folders.edit(anyNode()).Name.assign(anyName());
@@ -563,7 +565,9 @@ private Q_SLOTS:
                 if (pick(4) == 0)
                     db.folders.edit(moved.get()).Name.assign(anyName());
                 const std::vector<FolderNode*> left = db.folders.preOrder();
-                FolderNode* parent = left.empty() || pick(10) == 0 ? nullptr : left[std::size_t(pick(int(left.size())))];
+                FolderNode* parent = left.empty() || pick(10) == 0
+                                         ? nullptr
+                                         : left[std::size_t(pick(int(left.size())))];
                 const int count = parent ? parent->childCount() : db.folders.topLevelCount();
                 db.folders.insert(parent, std::move(moved), pick(count + 1));
             } else if (op < 90) {
@@ -578,8 +582,10 @@ private Q_SLOTS:
                 const QByteArray name = anyName();
                 const std::int32_t id = anyId();
                 const QByteArray at = "step " + QByteArray::number(step);
-                QVERIFY2(db.folders.findByName(name) == scanFolderByName(db.folders, name), at + " by name " + name);
-                QVERIFY2(db.FindFolderNode(id) == scanFolderById(db.folders, id), at + " by id " + QByteArray::number(id));
+                QVERIFY2(db.folders.findByName(name) == scanFolderByName(db.folders, name),
+                         at + " by name " + name);
+                QVERIFY2(db.FindFolderNode(id) == scanFolderById(db.folders, id),
+                         at + " by id " + QByteArray::number(id));
             }
         }
     }

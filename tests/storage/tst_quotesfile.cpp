@@ -3,7 +3,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestQuotesFile : public QObject {
+class TestQuotesFile : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void textsRoundTrip_data()
@@ -74,7 +75,8 @@ private Q_SLOTS:
     {
         TQuoteNodeData dead = quoteWith("gone");
         dead.Deleted = 1;
-        const QByteArray file = QByteArray(FileHeaders::Quotes21) + quoteEntry(dead) + quoteEntry(quoteWith("here"));
+        const QByteArray file =
+            QByteArray(FileHeaders::Quotes21) + quoteEntry(dead) + quoteEntry(quoteWith("here"));
         QuoteList back;
         const FileReport r = ParseQuotes(file, back);
         QCOMPARE(back.size(), std::size_t(2));
@@ -111,10 +113,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("part of a header") << QByteArray("Ovix - Pithbook v2.1");
-        QTest::newRow("newer version") << QByteArray("Ovix - Pithbook v2.2 - Quotes ") + quoteEntry(quoteWith("x"));
+        QTest::newRow("newer version")
+            << QByteArray("Ovix - Pithbook v2.2 - Quotes ") + quoteEntry(quoteWith("x"));
         QTest::newRow("foreign") << QByteArray(600, 'z');
-        QTest::newRow("zero inside header") << QByteArray("Ovix - Pithbook v2.1 - Quotes", 29) + QByteArray(1, '\0') +
-                                                   quoteEntry(quoteWith("x"));
+        QTest::newRow("zero inside header") << QByteArray("Ovix - Pithbook v2.1 - Quotes", 29) +
+                                                   QByteArray(1, '\0') + quoteEntry(quoteWith("x"));
     }
     void unreadableFiles()
     {
@@ -136,8 +139,8 @@ private Q_SLOTS:
 
     void cutFilesKeepWhatCameBefore_data()
     {
-        QTest::addColumn<int>("cut");        // bytes taken off the end
-        QTest::addColumn<int>("records");    // records that come back
+        QTest::addColumn<int>("cut");     // bytes taken off the end
+        QTest::addColumn<int>("records"); // records that come back
         QTest::addColumn<QByteArray>("lastText");
         // The last entry is the 520-byte record, 4-byte length and 10-byte text "0123456789".
         QTest::newRow("text cut") << 4 << 2 << QByteArray("012345");
@@ -152,7 +155,8 @@ private Q_SLOTS:
         QFETCH(int, records);
         QFETCH(QByteArray, lastText);
         TQuoteNodeData last = quoteWith("0123456789", 555);
-        QByteArray file = QByteArray(FileHeaders::Quotes21) + quoteEntry(quoteWith("whole")) + quoteEntry(last);
+        QByteArray file =
+            QByteArray(FileHeaders::Quotes21) + quoteEntry(quoteWith("whole")) + quoteEntry(last);
         file.chop(cut);
         QuoteList back;
         const FileReport r = ParseQuotes(file, back);
@@ -167,8 +171,9 @@ private Q_SLOTS:
 
     void negativeTextLengthReadsNoText()
     {
-        const QByteArray file = QByteArray(FileHeaders::Quotes21) + RecordImage::encode(quoteWith("")) +
-                                int32Bytes(-5) + quoteEntry(quoteWith("next"));
+        const QByteArray file = QByteArray(FileHeaders::Quotes21) +
+                                RecordImage::encode(quoteWith("")) + int32Bytes(-5) +
+                                quoteEntry(quoteWith("next"));
         QuoteList back;
         const FileReport r = ParseQuotes(file, back);
         QCOMPARE(back.size(), std::size_t(2));

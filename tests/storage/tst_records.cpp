@@ -3,8 +3,12 @@
 #include <QTest>
 #include <QtEndian>
 
-namespace {
-std::int32_t int32At(const QByteArray& b, int offset) { return qFromLittleEndian<std::int32_t>(b.constData() + offset); }
+namespace
+{
+std::int32_t int32At(const QByteArray& b, int offset)
+{
+    return qFromLittleEndian<std::int32_t>(b.constData() + offset);
+}
 double doubleAt(const QByteArray& b, int offset)
 {
     const quint64 bits = qFromLittleEndian<quint64>(b.constData() + offset);
@@ -12,7 +16,10 @@ double doubleAt(const QByteArray& b, int offset)
     std::memcpy(&d, &bits, 8);
     return d;
 }
-QByteArray shortAt(const QByteArray& b, int offset) { return b.mid(offset + 1, quint8(b[offset])); }
+QByteArray shortAt(const QByteArray& b, int offset)
+{
+    return b.mid(offset + 1, quint8(b[offset]));
+}
 
 TQuoteNodeData sampleQuote()
 {
@@ -44,7 +51,8 @@ TQuoteNodeData sampleQuote()
 }
 } // namespace
 
-class TestRecords : public QObject {
+class TestRecords : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void quoteFieldsSitAtTheirOffsets()

@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-class TestText : public QObject {
+class TestText : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void everyCodeRoundTrips()
@@ -68,13 +69,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("haystack");
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("expected");
-        QTest::newRow("plain") << QByteArray("love") << QByteArray("All you need is LOVE.") << 0 << 16;
+        QTest::newRow("plain") << QByteArray("love") << QByteArray("All you need is LOVE.") << 0
+                               << 16;
         QTest::newRow("at start") << QByteArray("all") << QByteArray("All") << 0 << 0;
         QTest::newRow("at end") << QByteArray("end") << QByteArray("the END") << 0 << 4;
         QTest::newRow("absent") << QByteArray("xyz") << QByteArray("abcabc") << 0 << -1;
         QTest::newRow("longer than text") << QByteArray("abcd") << QByteArray("abc") << 0 << -1;
         QTest::newRow("single char") << QByteArray("q") << QByteArray("aQb") << 0 << 1;
-        QTest::newRow("accented") << QByteArray("\xE9t\xE9") << QByteArray("L'\xC9T\xC9 est") << 0 << 2;
+        QTest::newRow("accented") << QByteArray("\xE9t\xE9") << QByteArray("L'\xC9T\xC9 est") << 0
+                                  << 2;
         QTest::newRow("s caron") << QByteArray("\x9A") << QByteArray("x\x8A") << 0 << 1;
         QTest::newRow("y diaeresis") << QByteArray("\xFF") << QByteArray("\x9F") << 0 << 0;
         QTest::newRow("from skips earlier") << QByteArray("ab") << QByteArray("ab ab") << 1 << 3;

@@ -9,9 +9,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-namespace Autostart {
+namespace Autostart
+{
 
-namespace {
+namespace
+{
 
 #ifdef Q_OS_WIN
 constexpr char RunKey[] = "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Run";

@@ -6,7 +6,8 @@
 // Starting Pithbook when the user logs in. On Windows the value
 // "Ovix Pithbook v2" of the current user's Run key; elsewhere the XDG
 // autostart entry $XDG_CONFIG_HOME/autostart/pithbook.desktop.
-namespace Autostart {
+namespace Autostart
+{
 
 inline constexpr char RunValueName[] = "Ovix Pithbook v2";
 

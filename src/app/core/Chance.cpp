@@ -3,12 +3,16 @@
 #include <QList>
 #include <QRandomGenerator>
 
-namespace {
+namespace
+{
 QDateTime g_now;
 QList<int> g_draws;
 } // namespace
 
-QDateTime Clock::now() { return g_now.isValid() ? g_now : QDateTime::currentDateTime(); }
+QDateTime Clock::now()
+{
+    return g_now.isValid() ? g_now : QDateTime::currentDateTime();
+}
 
 int Random::bounded(int bound)
 {
@@ -20,8 +24,14 @@ int Random::bounded(int bound)
     return int(QRandomGenerator::global()->bounded(quint32(bound)));
 }
 
-void ChanceSeam::setNow(const QDateTime& time) { g_now = time; }
-void ChanceSeam::queueDraw(int value) { g_draws.append(value); }
+void ChanceSeam::setNow(const QDateTime& time)
+{
+    g_now = time;
+}
+void ChanceSeam::queueDraw(int value)
+{
+    g_draws.append(value);
+}
 void ChanceSeam::reset()
 {
     g_now = QDateTime();

@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent) : QObject(parent), m_dataDir(dataDir)
+DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
+    : QObject(parent), m_dataDir(dataDir)
 {
     if (!m_dataDir.endsWith(QLatin1Char('/')))
         m_dataDir += QLatin1Char('/');
@@ -35,9 +36,10 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     QDir().mkpath(directoryOf(QString::fromLatin1(DefaultName)));
     QString wanted = name.trimmed().isEmpty() ? QString::fromLatin1(DefaultName) : name;
     if (CheckDatabaseNameForm(wanted) != NameCheck::Ok) {
-        result.nameProblem = QStringLiteral("The database name \"%1\" kept in the settings cannot be the name of a "
-                                            "folder in the data folder, so the database \"%2\" was opened instead.")
-                                 .arg(name, QString::fromLatin1(DefaultName));
+        result.nameProblem =
+            QStringLiteral("The database name \"%1\" kept in the settings cannot be the name of a "
+                           "folder in the data folder, so the database \"%2\" was opened instead.")
+                .arg(name, QString::fromLatin1(DefaultName));
         wanted = QString::fromLatin1(DefaultName);
     }
     QDir().mkpath(directoryOf(wanted));
@@ -57,10 +59,12 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     return result;
 }
 
-namespace {
+namespace
+{
 SaveResult notWhileLoading(const QString& path)
 {
-    return SaveResult{SaveResult::State::Failed, path, QStringLiteral("the database is still being opened")};
+    return SaveResult{SaveResult::State::Failed, path,
+                      QStringLiteral("the database is still being opened")};
 }
 } // namespace
 
@@ -79,7 +83,8 @@ SaveResult DatabaseSession::saveFolders()
     if (m_loading)
         return notWhileLoading(directory());
     if (m_leaveAlone.contains(DbFile::Folders))
-        return SaveResult{SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
+        return SaveResult{
+            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
     QDir().mkpath(directory());
     return SaveFolders(directory(), m_db.folders);
 }

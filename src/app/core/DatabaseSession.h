@@ -13,7 +13,8 @@
 // owns one and turns its results into messages. It announces when its
 // database is replaced and, through the parts that change them, when its
 // quotations, authors or folders changed; models and views subscribe.
-class DatabaseSession : public QObject {
+class DatabaseSession : public QObject
+{
     Q_OBJECT
 public:
     static constexpr const char* DefaultName = "Default";
@@ -29,10 +30,10 @@ public:
     qint64 DatabaseSize() const { return m_size; }
 
     struct StartUpResult {
-        bool opened = false;       // false: the database is in use by `holder`
-        QString name;              // the database tried
+        bool opened = false; // false: the database is in use by `holder`
+        QString name;        // the database tried
         QString holder;
-        QString nameProblem;       // the settings named a database that cannot be: Default was taken
+        QString nameProblem; // the settings named a database that cannot be: Default was taken
         DatabaseLoadReport report; // when opened
     };
     // Start-up: make Data/Default when missing, then open `name` (the
@@ -67,7 +68,10 @@ public:
         SaveResult save;
         QString holder; // when InUse
     };
-    NameCheck checkNewName(const QString& name) const { return CheckNewDatabaseName(m_dataDir, name); }
+    NameCheck checkNewName(const QString& name) const
+    {
+        return CheckNewDatabaseName(m_dataDir, name);
+    }
     // Saves the open database, then makes the new one (its files are written
     // at its first save) with the default tree.
     CreateResult createDatabase(const QString& name);
@@ -85,7 +89,10 @@ public:
     void setLoadProgress(LoadProgress f) { m_progress = std::move(f); }
     bool isLoading() const { return m_loading; }
 
-    bool isOpen(const QString& name) const { return name.compare(m_name, Qt::CaseInsensitive) == 0; }
+    bool isOpen(const QString& name) const
+    {
+        return name.compare(m_name, Qt::CaseInsensitive) == 0;
+    }
 
     // The files the next saves leave alone (see SaveDatabase).
     DbFileSet filesLeftAlone() const { return m_leaveAlone; }

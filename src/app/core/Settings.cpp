@@ -19,7 +19,8 @@
 // sync() fails with an error status rather than writing the file in place.
 // A crash while writing therefore leaves the previous file whole.
 
-namespace {
+namespace
+{
 
 using PS = PithbookSettings;
 

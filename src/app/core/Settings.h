@@ -15,7 +15,8 @@
 // value of the main key with its type and default, and reading and writing
 // them as a whole.
 
-namespace SettingsKeys {
+namespace SettingsKeys
+{
 // Key paths as the registry spells them; in the INI file they are group paths.
 inline constexpr char Main[] = "Software\\Pithbook";
 inline constexpr char QuoteForm[] = "Software\\Pithbook\\QuoteForm";

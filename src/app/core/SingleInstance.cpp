@@ -13,7 +13,8 @@
 #include <unistd.h>
 #endif
 
-namespace {
+namespace
+{
 constexpr char kRequest[] = "come-forward\n";
 constexpr char kAnswer[] = "ok\n";
 
@@ -41,8 +42,14 @@ bool makePrivate(const QString& dir)
     return isPrivate(dir);
 }
 #else
-bool isPrivate(const QString& dir) { return QFileInfo(dir).isDir(); }
-bool makePrivate(const QString& dir) { return QDir().mkpath(dir); }
+bool isPrivate(const QString& dir)
+{
+    return QFileInfo(dir).isDir();
+}
+bool makePrivate(const QString& dir)
+{
+    return QDir().mkpath(dir);
+}
 #endif
 } // namespace
 
@@ -67,15 +74,17 @@ QString SingleInstance::defaultKey()
     // The same name for every copy of one user; the mutex name of old kept in it.
     const QByteArray user = qgetenv("USER") + qgetenv("USERNAME") + QDir::homePath().toUtf8();
     return QStringLiteral("PITHBOOKV200-") +
-           QString::fromLatin1(QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12));
+           QString::fromLatin1(
+               QCryptographicHash::hash(user, QCryptographicHash::Sha1).toHex().left(12));
 }
 
 QString SingleInstance::privateDirectory()
 {
     // Qt makes the runtime directory 0700 and refuses one of another user.
-    return privateDirectory(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
-                            {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
-                             QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)});
+    return privateDirectory(
+        QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+        {QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation),
+         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)});
 }
 
 QString SingleInstance::privateDirectory(const QString& runtime, const QStringList& fallbackBases)
@@ -124,7 +133,8 @@ bool SingleInstance::claim()
     const QString path = socketPath();
     QLocalServer::removeServer(path);
     if (!m_server.listen(path))
-        qWarning("pithbook: cannot listen on %s: %s", qPrintable(path), qPrintable(m_server.errorString()));
+        qWarning("pithbook: cannot listen on %s: %s", qPrintable(path),
+                 qPrintable(m_server.errorString()));
     return true;
 }
 

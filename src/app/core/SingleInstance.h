@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QLockFile>
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -19,7 +19,8 @@ class QLocalSocket;
 // Lock and socket live in a directory only this user can write to, so no one
 // else can take their names first; a copy that cannot have them runs on its
 // own rather than not at all.
-class SingleInstance : public QObject {
+class SingleInstance : public QObject
+{
     Q_OBJECT
 public:
     // What one connection may send, and how long it may stay open, before the

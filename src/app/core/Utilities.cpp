@@ -2,11 +2,12 @@
 
 #include "storage/TDateTime.h"
 
-namespace {
+namespace
+{
 
-constexpr const char* kDateFormats[12] = {
-    "c",        "dddd, d mmmm yyyy", "dddddd",   "ddddd",    "dddd",     "ddd d mmm yy",
-    "mmm d yy", "yy mmm d",          "d mmm yy", "dd/mm/yy", "mm/dd/yy", "yy/mm/dd"};
+constexpr const char* kDateFormats[12] = {"c",        "dddd, d mmmm yyyy", "dddddd",   "ddddd",
+                                          "dddd",     "ddd d mmm yy",      "mmm d yy", "yy mmm d",
+                                          "d mmm yy", "dd/mm/yy",          "mm/dd/yy", "yy/mm/dd"};
 
 constexpr const char* kDateTimeFormats[12] = {"c",
                                               "dddd d mmm yy, hh:nn:ss",
@@ -33,7 +34,10 @@ qsizetype runLength(const QString& s, qsizetype i, QChar c)
     return n;
 }
 
-QString pad2(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+QString pad2(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -72,21 +76,41 @@ QString FormatTDateTime(const QString& format, TDateTime value, const QLocale& l
         } else if (lower == QLatin1Char('d')) {
             const qsizetype n = std::min<qsizetype>(run, 6);
             switch (n) {
-            case 1: out += QString::number(date.day()); break;
-            case 2: out += pad2(date.day()); break;
-            case 3: out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat); break;
-            case 4: out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat); break;
-            case 5: out += locale.toString(date, QLocale::ShortFormat); break;
-            default: out += locale.toString(date, QLocale::LongFormat); break;
+            case 1:
+                out += QString::number(date.day());
+                break;
+            case 2:
+                out += pad2(date.day());
+                break;
+            case 3:
+                out += locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
+                break;
+            case 4:
+                out += locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
+                break;
+            case 5:
+                out += locale.toString(date, QLocale::ShortFormat);
+                break;
+            default:
+                out += locale.toString(date, QLocale::LongFormat);
+                break;
             }
             i += n;
         } else if (lower == QLatin1Char('m')) {
             const qsizetype n = std::min<qsizetype>(run, 4);
             switch (n) {
-            case 1: out += QString::number(date.month()); break;
-            case 2: out += pad2(date.month()); break;
-            case 3: out += locale.monthName(date.month(), QLocale::ShortFormat); break;
-            default: out += locale.monthName(date.month(), QLocale::LongFormat); break;
+            case 1:
+                out += QString::number(date.month());
+                break;
+            case 2:
+                out += pad2(date.month());
+                break;
+            case 3:
+                out += locale.monthName(date.month(), QLocale::ShortFormat);
+                break;
+            default:
+                out += locale.monthName(date.month(), QLocale::LongFormat);
+                break;
             }
             i += n;
         } else if (lower == QLatin1Char('y')) {
@@ -97,8 +121,9 @@ QString FormatTDateTime(const QString& format, TDateTime value, const QLocale& l
                 out += pad2(((date.year() % 100) + 100) % 100);
                 i += run;
             }
-        } else if (lower == QLatin1Char('h') || lower == QLatin1Char('n') || lower == QLatin1Char('s')) {
-            const int v = lower == QLatin1Char('h') ? time.hour()
+        } else if (lower == QLatin1Char('h') || lower == QLatin1Char('n') ||
+                   lower == QLatin1Char('s')) {
+            const int v = lower == QLatin1Char('h')   ? time.hour()
                           : lower == QLatin1Char('n') ? time.minute()
                                                       : time.second();
             const qsizetype n = std::min<qsizetype>(run, 2);
@@ -112,7 +137,8 @@ QString FormatTDateTime(const QString& format, TDateTime value, const QLocale& l
     return out;
 }
 
-namespace {
+namespace
+{
 QString formatFromList(const char* const* list, int index, TDateTime date, const QLocale& locale)
 {
     if (date <= 1 || date > kDateLimit || index < 0 || index > 11)
@@ -138,7 +164,10 @@ QString SizeInMB(qint64 bytes, const QLocale& locale)
     return l.toString(double(bytes) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
 }
 
-QString SizeInKB(qint64 bytes) { return QString::number(bytes / 1024 + 1) + QStringLiteral(" KB"); }
+QString SizeInKB(qint64 bytes)
+{
+    return QString::number(bytes / 1024 + 1) + QStringLiteral(" KB");
+}
 
 QStringList SplitDelimited(const QString& line, QChar delimiter)
 {
@@ -183,10 +212,12 @@ std::optional<QUrl> UrlToOpen(const QString& text)
     const QString upper = trimmed.toUpper();
     QString chosen;
     if (upper.indexOf(QLatin1Char('@')) >= 1) {
-        chosen = upper.contains(QLatin1String("MAILTO:")) ? trimmed : QStringLiteral("mailto:") + trimmed;
-    } else if (upper.contains(QLatin1String("HTTP://")) || upper.contains(QLatin1String("HTTPS://")) ||
-               upper.contains(QLatin1String("WWW."))) {
-        chosen = upper.startsWith(QLatin1String("WWW.")) ? QStringLiteral("http://") + trimmed : trimmed;
+        chosen = upper.contains(QLatin1String("MAILTO:")) ? trimmed
+                                                          : QStringLiteral("mailto:") + trimmed;
+    } else if (upper.contains(QLatin1String("HTTP://")) ||
+               upper.contains(QLatin1String("HTTPS://")) || upper.contains(QLatin1String("WWW."))) {
+        chosen =
+            upper.startsWith(QLatin1String("WWW.")) ? QStringLiteral("http://") + trimmed : trimmed;
     } else {
         return std::nullopt;
     }
@@ -198,7 +229,8 @@ std::optional<QUrl> UrlToOpen(const QString& text)
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("mailto"))
         return url.path().isEmpty() ? std::nullopt : std::optional<QUrl>(url);
-    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty())
+    if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+        !url.host().isEmpty())
         return url;
     return std::nullopt;
 }
@@ -207,7 +239,11 @@ QString UnstorableCharactersMessage(const QString& what, const QStringList& char
 {
     QStringList quoted;
     for (const QString& c : chars)
-        quoted << QStringLiteral("\"%1\" (U+%2)").arg(c).arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
-    return QStringLiteral("%1 holds characters that Pithbook cannot store: %2.\n\nPlease change or remove them.")
+        quoted << QStringLiteral("\"%1\" (U+%2)")
+                      .arg(c)
+                      .arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0'))
+                      .toUpper();
+    return QStringLiteral("%1 holds characters that Pithbook cannot store: %2.\n\nPlease change or "
+                          "remove them.")
         .arg(what, quoted.join(QStringLiteral(", ")));
 }

@@ -9,7 +9,8 @@
 #include <sys/fsuid.h>
 #include <sys/wait.h>
 
-namespace {
+namespace
+{
 void makeDatabase(const QString& dir, int quotes = 1)
 {
     QDir().mkpath(dir);
@@ -23,7 +24,8 @@ void makeDatabase(const QString& dir, int quotes = 1)
 
 // Reads and writes files as an ordinary user would while it lives, so that
 // permissions hold even for the super-user running the tests.
-class OrdinaryUser {
+class OrdinaryUser
+{
 public:
     static constexpr uid_t Nobody = 65534;
     OrdinaryUser() : m_was(::geteuid() == 0 ? ::setfsuid(Nobody) : uid_t(-1)) {}
@@ -38,7 +40,8 @@ private:
 };
 } // namespace
 
-class TestSession : public QObject {
+class TestSession : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     // Folders renamed and authors saved before a crash, with no quotes file
@@ -105,7 +108,8 @@ private Q_SLOTS:
         QCOMPARE(session.SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::Switched);
         QCOMPARE(released, 1);
         QCOMPARE(quotesWhenReleased, std::size_t(1)); // told before the records were replaced
-        QCOMPARE(session.SwitchDatabase("other").outcome, DatabaseSession::SwitchOutcome::SameDatabase);
+        QCOMPARE(session.SwitchDatabase("other").outcome,
+                 DatabaseSession::SwitchOutcome::SameDatabase);
         QCOMPARE(released, 1);
     }
 
@@ -121,7 +125,8 @@ private Q_SLOTS:
         QFile::setPermissions(tmp.path(), QFileDevice::Permissions(0x7777));
         QFile::setPermissions(tmp.filePath("Data"), QFileDevice::Permissions(0x7777));
         QFile::setPermissions(dir, QFileDevice::Permissions(0x7777));
-        QVERIFY(::chown(QFile::encodeName(quotes).constData(), OrdinaryUser::Nobody, OrdinaryUser::Nobody) == 0 ||
+        QVERIFY(::chown(QFile::encodeName(quotes).constData(), OrdinaryUser::Nobody,
+                        OrdinaryUser::Nobody) == 0 ||
                 ::geteuid() != 0);
         QFile::setPermissions(quotes, QFileDevice::WriteOwner); // mode 0200
 
@@ -152,7 +157,8 @@ private Q_SLOTS:
             QSKIP("mounting a small file system needs the super-user");
         const QString dir = fs.filePath("Data/Default");
         makeDatabase(dir);
-        const QByteArray newer = QByteArray("Ovix - Pithbook v3.0 - Quotes ") + QByteArray(300 * 1024, 'n');
+        const QByteArray newer =
+            QByteArray("Ovix - Pithbook v3.0 - Quotes ") + QByteArray(300 * 1024, 'n');
         QVERIFY(writeFile(dir + "/Quotes.pbd", newer));
         QVERIFY(fs.fill(100 * 1024)); // room for the small files, not for the copy
 
@@ -192,7 +198,8 @@ private Q_SLOTS:
         QVERIFY(!folders.ok());
         QCOMPARE(folders.error, QStringLiteral("No space left on device"));
         QVERIFY(!session.SaveDatabase().ok());
-        QCOMPARE(session.SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::SaveFailed);
+        QCOMPARE(session.SwitchDatabase("Other").outcome,
+                 DatabaseSession::SwitchOutcome::SaveFailed);
         QCOMPARE(session.CurrentDatabaseName(), QStringLiteral("Default"));
         QCOMPARE(directoryContents(session.directory()), before);
 
@@ -217,7 +224,8 @@ private Q_SLOTS:
         const DatabaseSession::StartUpResult r = second.startUp("Default");
         QVERIFY(!r.opened);
         QCOMPARE(r.name, QStringLiteral("Default"));
-        QVERIFY2(r.holder.contains(QString::number(QCoreApplication::applicationPid())), qPrintable(r.holder));
+        QVERIFY2(r.holder.contains(QString::number(QCoreApplication::applicationPid())),
+                 qPrintable(r.holder));
         QVERIFY(second.startUp("Other").opened);
         const auto sw = second.SwitchDatabase("Default");
         QCOMPARE(sw.outcome, DatabaseSession::SwitchOutcome::InUse);
@@ -225,7 +233,8 @@ private Q_SLOTS:
         QCOMPARE(first->SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::InUse);
 
         first.reset(); // closing lets go
-        QCOMPARE(second.SwitchDatabase("Default").outcome, DatabaseSession::SwitchOutcome::Switched);
+        QCOMPARE(second.SwitchDatabase("Default").outcome,
+                 DatabaseSession::SwitchOutcome::Switched);
         // ... and the database switched away from is free again.
         DatabaseSession third(tmp.filePath("Data"));
         QVERIFY(third.startUp("Other").opened);
@@ -297,12 +306,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("opened");
         QTest::addColumn<bool>("problem");
-        QTest::newRow("plain") << "Mine" << "Mine" << false;
-        QTest::newRow("empty") << "" << "Default" << false;
-        QTest::newRow("parent") << "../escaped" << "Default" << true;
-        QTest::newRow("dot dot") << ".." << "Default" << true;
-        QTest::newRow("absolute") << "/tmp/elsewhere" << "Default" << true;
-        QTest::newRow("control") << "a\tb" << "Default" << true;
+        QTest::newRow("plain") << "Mine"
+                               << "Mine" << false;
+        QTest::newRow("empty") << ""
+                               << "Default" << false;
+        QTest::newRow("parent") << "../escaped"
+                                << "Default" << true;
+        QTest::newRow("dot dot") << ".."
+                                 << "Default" << true;
+        QTest::newRow("absolute") << "/tmp/elsewhere"
+                                  << "Default" << true;
+        QTest::newRow("control") << "a\tb"
+                                 << "Default" << true;
     }
     void nameFromSettingsIsChecked()
     {

@@ -13,7 +13,8 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace
+{
 
 QVariant asVariant(const SettingValue& v)
 {

@@ -16,10 +16,13 @@
 
 #include <unistd.h>
 
-namespace {
+namespace
+{
 QString uniqueKey(const char* name)
 {
-    return QStringLiteral("pithbook-test-%1-%2").arg(QLatin1String(name)).arg(QCoreApplication::applicationPid());
+    return QStringLiteral("pithbook-test-%1-%2")
+        .arg(QLatin1String(name))
+        .arg(QCoreApplication::applicationPid());
 }
 
 // A second copy, asking from its own thread while this one serves requests.
@@ -39,7 +42,8 @@ bool askFromAnotherThread(const QString& key)
 }
 } // namespace
 
-class TestSingleInstance : public QObject {
+class TestSingleInstance : public QObject
+{
     Q_OBJECT
     QTemporaryDir m_runtime; // made 0700, as the system makes the real one
 
@@ -128,11 +132,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("runtime"); // "private", "open" or "" for none
         QTest::addColumn<QString>("before");  // what is at cache/pithbook-instance first
         QTest::addColumn<QString>("expected");
-        QTest::newRow("private runtime") << "private" << "" << "run";
-        QTest::newRow("no runtime") << "" << "" << "cache/pithbook-instance";
-        QTest::newRow("runtime open to others") << "open" << "" << "cache/pithbook-instance";
-        QTest::newRow("ours, too open") << "" << "loose" << "cache/pithbook-instance";
-        QTest::newRow("a link elsewhere") << "" << "link" << "config/pithbook-instance";
+        QTest::newRow("private runtime") << "private"
+                                         << ""
+                                         << "run";
+        QTest::newRow("no runtime") << ""
+                                    << ""
+                                    << "cache/pithbook-instance";
+        QTest::newRow("runtime open to others") << "open"
+                                                << ""
+                                                << "cache/pithbook-instance";
+        QTest::newRow("ours, too open") << ""
+                                        << "loose"
+                                        << "cache/pithbook-instance";
+        QTest::newRow("a link elsewhere") << ""
+                                          << "link"
+                                          << "config/pithbook-instance";
     }
     void directoryChoice()
     {
@@ -155,8 +169,8 @@ private Q_SLOTS:
             QVERIFY(QDir().mkdir(runtimeDir, runtime == "private" ? QFile::Permissions(0x7000)
                                                                   : QFile::Permissions(0x7777)));
         }
-        const QString dir =
-            SingleInstance::privateDirectory(runtimeDir, {tmp.filePath("cache"), tmp.filePath("config")});
+        const QString dir = SingleInstance::privateDirectory(
+            runtimeDir, {tmp.filePath("cache"), tmp.filePath("config")});
         QCOMPARE(dir, tmp.filePath(expected));
         const QFileInfo info(dir);
         QCOMPARE(info.ownerId(), uint(::geteuid()));
@@ -171,7 +185,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("timeLimitMs");
         QTest::newRow("silent") << QByteArray() << 300;
         QTest::newRow("flood") << QByteArray(64 * 1024, 'x') << 60000;
-        QTest::newRow("long line") << QByteArray(SingleInstance::MaxRequestBytes + 10, 'x') + "\n" << 60000;
+        QTest::newRow("long line") << QByteArray(SingleInstance::MaxRequestBytes + 10, 'x') + "\n"
+                                   << 60000;
     }
     void strayClientsAreClosed()
     {

@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-namespace {
+namespace
+{
 // Wednesday 15 March 2023, 14:05:09
 TDateTime sampleDate()
 {
@@ -12,7 +13,8 @@ TDateTime sampleDate()
 const QLocale kLocale(QLocale::English, QLocale::UnitedKingdom);
 } // namespace
 
-class TestUtilities : public QObject {
+class TestUtilities : public QObject
+{
     Q_OBJECT
 private Q_SLOTS:
     void tdatetimeConversions()
@@ -24,7 +26,8 @@ private Q_SLOTS:
         QCOMPARE(DateTimeValue::toQDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
         QCOMPARE(DateTimeValue::fromQDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
         // A fraction that rounds to the next midnight.
-        QCOMPARE(DateTimeValue::toQDateTime(1.9999999999), QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+        QCOMPARE(DateTimeValue::toQDateTime(1.9999999999),
+                 QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
         QCOMPARE(DateTimeValue::isoText(sampleDate()), QStringLiteral("2023-03-15T14:05:09"));
         QCOMPARE(DateTimeValue::isoText(0), QString());
         QVERIFY(!DateTimeValue::toQDateTime(1e300).isValid());
@@ -35,15 +38,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("index");
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("withTime");
-        QTest::newRow("1") << 1 << "Wednesday, 15 March 2023" << "Wednesday 15 Mar 23, 14:05:09";
-        QTest::newRow("4") << 4 << "Wednesday" << "Wednesday, 14:05:09";
-        QTest::newRow("5") << 5 << "Wed 15 Mar 23" << "Wed 15 Mar 23, 14:05:09";
-        QTest::newRow("6") << 6 << "Mar 15 23" << "Mar 15 23, 14:05:09";
-        QTest::newRow("7") << 7 << "23 Mar 15" << "23 Mar 15, 14:05:09";
-        QTest::newRow("8") << 8 << "15 Mar 23" << "15 Mar 23, 14:05:09";
-        QTest::newRow("9") << 9 << "15/03/23" << "15/03/23, 14:05:09";
-        QTest::newRow("10") << 10 << "03/15/23" << "03/15/23, 14:05:09";
-        QTest::newRow("11") << 11 << "23/03/15" << "23/03/15, 14:05:09";
+        QTest::newRow("1") << 1 << "Wednesday, 15 March 2023"
+                           << "Wednesday 15 Mar 23, 14:05:09";
+        QTest::newRow("4") << 4 << "Wednesday"
+                           << "Wednesday, 14:05:09";
+        QTest::newRow("5") << 5 << "Wed 15 Mar 23"
+                           << "Wed 15 Mar 23, 14:05:09";
+        QTest::newRow("6") << 6 << "Mar 15 23"
+                           << "Mar 15 23, 14:05:09";
+        QTest::newRow("7") << 7 << "23 Mar 15"
+                           << "23 Mar 15, 14:05:09";
+        QTest::newRow("8") << 8 << "15 Mar 23"
+                           << "15 Mar 23, 14:05:09";
+        QTest::newRow("9") << 9 << "15/03/23"
+                           << "15/03/23, 14:05:09";
+        QTest::newRow("10") << 10 << "03/15/23"
+                            << "03/15/23, 14:05:09";
+        QTest::newRow("11") << 11 << "23/03/15"
+                            << "23/03/15, 14:05:09";
     }
     void dateText()
     {
@@ -106,7 +118,8 @@ private Q_SLOTS:
         QTest::newRow("trailing comma") << "a,b," << QStringList{"a", "b"};
         QTest::newRow("empty line") << "" << QStringList{};
         QTest::newRow("only commas") << ",," << QStringList{"", ""};
-        QTest::newRow("quotes inside a word") << "say \"hi\" now,x" << QStringList{"say hi now", "x"};
+        QTest::newRow("quotes inside a word")
+            << "say \"hi\" now,x" << QStringList{"say hi now", "x"};
         QTest::newRow("unclosed quote") << "\"a,b" << QStringList{"a,b"};
     }
     void splitDelimited()
@@ -121,10 +134,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("delimiters");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blank") << "hELLO wORLD" << " " << "Hello World";
-        QTest::newRow("several delimiters") << "o'neil-smith" << "'-" << "O'Neil-Smith";
-        QTest::newRow("accents untouched") << QString::fromUtf8("éCOLE élan") << " " << QString::fromUtf8("école élan");
-        QTest::newRow("empty") << "" << " " << "";
+        QTest::newRow("blank") << "hELLO wORLD"
+                               << " "
+                               << "Hello World";
+        QTest::newRow("several delimiters") << "o'neil-smith"
+                                            << "'-"
+                                            << "O'Neil-Smith";
+        QTest::newRow("accents untouched")
+            << QString::fromUtf8("éCOLE élan") << " " << QString::fromUtf8("école élan");
+        QTest::newRow("empty") << ""
+                               << " "
+                               << "";
     }
     void capitalizeWords()
     {
@@ -138,18 +158,30 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("url"); // empty: nothing is opened
-        QTest::newRow("mail") << "jane@example.org" << "mailto:jane@example.org";
-        QTest::newRow("mail with prefix") << "MAILTO:jane@example.org" << "MAILTO:jane@example.org";
-        QTest::newRow("web") << "https://www.example.org/a" << "https://www.example.org/a";
-        QTest::newRow("www only") << "www.example.org" << "http://www.example.org";
-        QTest::newRow("blanks around") << "  http://example.org  " << "http://example.org";
-        QTest::newRow("at sign first") << "@example" << "";
-        QTest::newRow("bare domain") << "example.org" << "";
-        QTest::newRow("empty") << "   " << "";
-        QTest::newRow("file url") << "file:///etc/passwd#http://" << "";
-        QTest::newRow("script") << "javascript:alert('http://x')" << "";
-        QTest::newRow("www inside text") << "see www.example.org" << "";
-        QTest::newRow("other scheme") << "ftp://www.example.org" << "";
+        QTest::newRow("mail") << "jane@example.org"
+                              << "mailto:jane@example.org";
+        QTest::newRow("mail with prefix") << "MAILTO:jane@example.org"
+                                          << "MAILTO:jane@example.org";
+        QTest::newRow("web") << "https://www.example.org/a"
+                             << "https://www.example.org/a";
+        QTest::newRow("www only") << "www.example.org"
+                                  << "http://www.example.org";
+        QTest::newRow("blanks around") << "  http://example.org  "
+                                       << "http://example.org";
+        QTest::newRow("at sign first") << "@example"
+                                       << "";
+        QTest::newRow("bare domain") << "example.org"
+                                     << "";
+        QTest::newRow("empty") << "   "
+                               << "";
+        QTest::newRow("file url") << "file:///etc/passwd#http://"
+                                  << "";
+        QTest::newRow("script") << "javascript:alert('http://x')"
+                                << "";
+        QTest::newRow("www inside text") << "see www.example.org"
+                                         << "";
+        QTest::newRow("other scheme") << "ftp://www.example.org"
+                                      << "";
     }
     void urlToOpen()
     {
