@@ -124,22 +124,14 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 {Cmd::Back, false},
                 {Cmd::Forward, false}});
     // "Go to next marker 1" .. "10", then "More..." with 11 .. 40; Ctrl+1 .. Ctrl+5
-    // reach the first five. They stay disabled until the navigation code takes them.
+    // reach the first five. They are commands of the map like any other.
     QMenu* markers = nav;
-    for (int i = 1; i <= 40; ++i) {
+    for (int i = 1; i <= CommandMap::MarkerCount; ++i) {
         if (i == 11) {
             markers = nav->addMenu(QStringLiteral("More..."));
             markers->setObjectName(QStringLiteral("menuMarkersMore"));
         }
-        QAction* a = markers->addAction(
-            QIcon(
-                QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
-            QStringLiteral("Go to next marker %1").arg(i));
-        a->setObjectName(QStringLiteral("actNextMarker%1").arg(i));
-        a->setData(i);
-        if (i <= 5)
-            a->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i)));
-        a->setEnabled(false);
+        markers->addAction(c.marker(i));
     }
 
     QMenu* authors = addMenu(bar, "menuAuthors", "&Authors");
@@ -250,18 +242,8 @@ void buildSecondToolbar(QToolBar* bar, CommandMap& c)
     markers->setObjectName(QStringLiteral("actGoToMarkersButton"));
     auto* markerMenu = new QMenu(bar);
     markerMenu->setObjectName(QStringLiteral("menuGoToMarkers"));
-    QWidget* window = bar->window();
-    for (int i = 1; i <= 20; ++i) {
-        QAction* entry = markerMenu->addAction(
-            QIcon(
-                QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
-            QStringLiteral("Go to next marker %1").arg(i));
-        QObject::connect(entry, &QAction::triggered, window, [window, i] {
-            if (auto* target =
-                    window->findChild<QAction*>(QStringLiteral("actNextMarker%1").arg(i)))
-                target->trigger();
-        });
-    }
+    for (int i = 1; i <= 20; ++i)
+        markerMenu->addAction(c.marker(i));
     markers->setMenu(markerMenu);
     markers->setVisible(false);
     bar->addAction(markers);

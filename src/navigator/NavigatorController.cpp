@@ -164,14 +164,7 @@ void NavigatorController::attachCommands()
 
 void NavigatorController::attachMarkers()
 {
-    QWidget* window = m_vst->window();
-    for (int i = 1; i <= FolderRules::FlagImageCount; ++i) {
-        QAction* a = window->findChild<QAction*>(QStringLiteral("actNextMarker%1").arg(i));
-        if (!a)
-            continue;
-        connect(a, &QAction::triggered, this, [this, a] { nextMarker(a->data().toInt()); });
-        a->setEnabled(true);
-    }
+    m_commands.handleMarkers([this](int marker) { nextMarker(marker); });
 }
 
 void NavigatorController::buildContextMenu()

@@ -131,6 +131,30 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
         });
         m_actions.insert(info.id, a);
     }
+    for (int i = 1; i <= MarkerCount; ++i) {
+        auto* a = new QAction(
+            QIcon(
+                QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
+            QStringLiteral("Go to next marker %1").arg(i), window);
+        a->setObjectName(QStringLiteral("actNextMarker%1").arg(i));
+        a->setData(i);
+        if (i <= 5)
+            a->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i)));
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, a, i] {
+            if (m_runMarker && a->isEnabled())
+                m_runMarker(i);
+        });
+        m_markers.append(a);
+    }
+}
+
+void CommandMap::handleMarkers(std::function<void(int)> run, std::function<bool()> enabledWhen)
+{
+    m_runMarker = std::move(run);
+    m_markersEnabledWhen = std::move(enabledWhen);
+    m_markersHandled = true;
+    refresh();
 }
 
 void CommandMap::handle(Cmd id, std::function<void()> run, std::function<bool()> enabledWhen)
@@ -148,6 +172,10 @@ void CommandMap::refresh()
         if (it.value()->isEnabled() != enabled)
             it.value()->setEnabled(enabled);
     }
+    const bool markers = m_markersHandled && (!m_markersEnabledWhen || m_markersEnabledWhen());
+    for (QAction* a : std::as_const(m_markers))
+        if (a->isEnabled() != markers)
+            a->setEnabled(markers);
 }
 
 CommandMenu::CommandMenu(CommandMap& commands, QWidget* owner, const QString& objectName)

@@ -131,6 +131,13 @@ public:
     // Brings every command's enabled state up to date.
     void refresh();
 
+    // "Go to next marker 1" .. "40": one command per flag marker, carried out
+    // by one handler that is told the marker's number (Ctrl+1 .. Ctrl+5 for
+    // the first five).
+    static constexpr int MarkerCount = 40;
+    QAction* marker(int number) const { return m_markers.value(number - 1); }
+    void handleMarkers(std::function<void(int)> run, std::function<bool()> enabledWhen = {});
+
 private:
     struct Handler {
         std::function<void()> run;
@@ -138,6 +145,10 @@ private:
     };
     QHash<Cmd, QAction*> m_actions;
     QHash<Cmd, Handler> m_handlers;
+    QList<QAction*> m_markers;
+    std::function<void(int)> m_runMarker;
+    std::function<bool()> m_markersEnabledWhen;
+    bool m_markersHandled = false;
 };
 
 // A context menu whose entries have captions of their own and carry out

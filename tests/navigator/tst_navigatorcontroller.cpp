@@ -56,13 +56,6 @@ struct Harness {
     Harness()
     {
         commands = new CommandMap(&window);
-        QMenu* menu = window.menuBar()->addMenu(QStringLiteral("&Navigator"));
-        for (int i = 1; i <= 40; ++i) {
-            QAction* a = menu->addAction(QStringLiteral("Go to next marker %1").arg(i));
-            a->setObjectName(QStringLiteral("actNextMarker%1").arg(i));
-            a->setData(i);
-            a->setEnabled(false);
-        }
         vst = new QTreeView;
         vst->setObjectName(QStringLiteral("vst"));
         vst->setHeaderHidden(true);
@@ -694,7 +687,7 @@ private Q_SLOTS:
         for (const QString& m : marked)
             h->db().folders.edit(h->node(m)).FlagMarker = 2;
         h->start(from);
-        QAction* marker = h->window.findChild<QAction*>(QStringLiteral("actNextMarker2"));
+        QAction* marker = h->commands->marker(2);
         QVERIFY(marker->isEnabled());
         marker->trigger();
         QCOMPARE(h->currentName(), expected);

@@ -88,8 +88,9 @@ inline constexpr int QuoteListColumns = 13;
 inline constexpr int AuthorListColumns = 2;
 inline constexpr int RatingColourBands = 10;
 
-// The system's window-text colour as a Delphi TColor: system colours have the
-// high bit set and the COLOR_WINDOWTEXT index (8) below it. Stored in the
+// The system's window-text colour as a stored colour value: a system colour
+// has the high bit set and its index (8, window text) in the low byte, where
+// an ordinary colour holds 0x00BBGGRR. Stored in the
 // settings as this 32-bit signed integer; the drawing code maps it to the
 // palette's text colour.
 inline constexpr int clWindowText = int(0x80000008u); // -2147483640
