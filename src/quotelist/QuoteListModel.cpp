@@ -5,6 +5,7 @@
 #include "app/core/Utilities.h"
 #include "storage/Win1252.h"
 
+#include <QHash>
 #include <QIcon>
 
 #include <algorithm>
@@ -251,10 +252,10 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
     m_rows.clear();
     const QuoteList& quotes = m_db->quotes;
     if (byAuthor) {
-        for (std::size_t i = 0; i < quotes.size(); ++i) {
-            const TQuoteNodeData& q = quotes[i];
-            if (!q.isLive() || q.AuthorId != id)
-                continue;
+        const std::vector<int>& mine = m_db->QuotesByAuthor(id);
+        m_rows.reserve(mine.size());
+        for (const int i : mine) {
+            const TQuoteNodeData& q = quotes[std::size_t(i)];
             QString owner;
             // An empty first slot names no folder (the root's id 0 included).
             if (q.FolderIds[0] > 0)
@@ -265,20 +266,18 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
     } else {
         // Most quotations of a folder share their authors with others: keep one
         // shared string per author instead of converting the name for every row.
-        std::vector<QString> names(std::size_t(m_db->authors.size()));
-        std::vector<char> named(names.size(), 0);
-        for (std::size_t i = 0; i < quotes.size(); ++i) {
-            const TQuoteNodeData& q = quotes[i];
-            if (!q.isLive() || !q.inFolder(id))
-                continue;
+        const std::vector<int>& filed = m_db->QuotesInFolder(id);
+        m_rows.reserve(filed.size());
+        QHash<int, QString> names;
+        for (const int i : filed) {
+            const TQuoteNodeData& q = quotes[std::size_t(i)];
             QString owner;
             const int a = m_db->FindAuthorById(q.AuthorId);
             if (a >= 0) {
-                if (!named[std::size_t(a)]) {
-                    names[std::size_t(a)] = authorOwnerText(m_db->authors[a]);
-                    named[std::size_t(a)] = 1;
-                }
-                owner = names[std::size_t(a)];
+                auto it = names.constFind(a);
+                if (it == names.cend())
+                    it = names.insert(a, authorOwnerText(m_db->authors[a]));
+                owner = *it;
             }
             m_rows.push_back({std::int32_t(i), std::move(owner)});
         }

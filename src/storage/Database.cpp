@@ -224,6 +224,7 @@ std::int32_t AuthorList::NewAuthorId() const
 
 void Database::clear()
 {
+    QuotesReplaced();
     quotes.clear();
     authors.clear();
     folders.clear();
@@ -287,4 +288,108 @@ int Database::liveAuthorCount() const
     for (const auto& a : authors.items())
         n += a.isLive();
     return n;
+}
+
+// ---- quotations by folder and by author ---------------------------------------------
+
+namespace
+{
+const std::vector<int> kNoQuotes;
+
+// The distinct folders a quotation names; empty slots and the root (0 and
+// below) file nothing.
+template <typename F> void forEachFolderOf(const TQuoteNodeData& q, F f)
+{
+    for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
+        const std::int32_t id = q.FolderIds[s];
+        if (id > 0 &&
+            std::find(q.FolderIds.begin(), q.FolderIds.begin() + s, id) == q.FolderIds.begin() + s)
+            f(id);
+    }
+}
+
+void insertSorted(std::vector<int>& v, int index)
+{
+    if (v.empty() || v.back() < index)
+        v.push_back(index);
+    else
+        v.insert(std::lower_bound(v.begin(), v.end(), index), index);
+}
+
+void eraseSorted(std::vector<int>& v, int index)
+{
+    const auto it = std::lower_bound(v.begin(), v.end(), index);
+    if (it != v.end() && *it == index)
+        v.erase(it);
+}
+} // namespace
+
+void Database::indexQuote(int index) const
+{
+    const TQuoteNodeData& q = quotes[std::size_t(index)];
+    if (!q.isLive())
+        return;
+    forEachFolderOf(q, [&](std::int32_t id) { insertSorted(m_byFolder[id], index); });
+    insertSorted(m_byAuthor[q.AuthorId], index);
+}
+
+void Database::unindexQuote(int index, const TQuoteNodeData& q) const
+{
+    if (!q.isLive())
+        return;
+    forEachFolderOf(q, [&](std::int32_t id) {
+        auto it = m_byFolder.find(id);
+        if (it != m_byFolder.end())
+            eraseSorted(*it, index);
+    });
+    auto it = m_byAuthor.find(q.AuthorId);
+    if (it != m_byAuthor.end())
+        eraseSorted(*it, index);
+}
+
+void Database::ensureQuoteIndex() const
+{
+    if (!m_quoteIndexBuilt) {
+        m_byFolder.clear();
+        m_byAuthor.clear();
+        m_quotesIndexed = 0;
+        m_quoteIndexBuilt = true;
+    }
+    if (m_quotesIndexed > quotes.size()) { // shrunk behind our back: start again
+        m_byFolder.clear();
+        m_byAuthor.clear();
+        m_quotesIndexed = 0;
+    }
+    for (; m_quotesIndexed < quotes.size(); ++m_quotesIndexed)
+        indexQuote(int(m_quotesIndexed));
+}
+
+const std::vector<int>& Database::QuotesInFolder(std::int32_t folderId) const
+{
+    ensureQuoteIndex();
+    auto it = m_byFolder.constFind(folderId);
+    return it == m_byFolder.cend() ? kNoQuotes : *it;
+}
+
+const std::vector<int>& Database::QuotesByAuthor(std::int32_t authorId) const
+{
+    ensureQuoteIndex();
+    auto it = m_byAuthor.constFind(authorId);
+    return it == m_byAuthor.cend() ? kNoQuotes : *it;
+}
+
+void Database::QuoteChanged(int index, const TQuoteNodeData& before)
+{
+    if (!m_quoteIndexBuilt || std::size_t(index) >= m_quotesIndexed)
+        return; // taken in when it is next asked for
+    unindexQuote(index, before);
+    indexQuote(index);
+}
+
+void Database::QuotesReplaced()
+{
+    m_quoteIndexBuilt = false;
+    m_byFolder.clear();
+    m_byAuthor.clear();
+    m_quotesIndexed = 0;
 }

@@ -109,4 +109,27 @@ public:
 
     int liveQuoteCount() const;
     int liveAuthorCount() const;
+
+    // The live quotations filed in a folder (each once, whatever slots name
+    // it) or written by an author, as indexes into `quotes` in list order.
+    // Built at the first question, then kept: quotations appended to the list
+    // are taken in by themselves; a change of a quotation's folders, author
+    // or Deleted flag in place must be told with QuoteChanged.
+    const std::vector<int>& QuotesInFolder(std::int32_t folderId) const;
+    const std::vector<int>& QuotesByAuthor(std::int32_t authorId) const;
+    // `before` is the record as it was indexed.
+    void QuoteChanged(int index, const TQuoteNodeData& before);
+    // The list was replaced or changed wholesale: forget the index.
+    void QuotesReplaced();
+
+private:
+    using QuoteIndex = QHash<std::int32_t, std::vector<int>>;
+    void ensureQuoteIndex() const;
+    void indexQuote(int index) const;
+    void unindexQuote(int index, const TQuoteNodeData& q) const;
+
+    mutable QuoteIndex m_byFolder;
+    mutable QuoteIndex m_byAuthor;
+    mutable std::size_t m_quotesIndexed = 0; // quotations 0 .. n-1 are in the index
+    mutable bool m_quoteIndexBuilt = false;
 };

@@ -589,6 +589,67 @@ private Q_SLOTS:
             }
         }
     }
+
+    // The quotations of a folder and of an author, kept through appends and
+    // told changes, against a scan of the whole list.
+    void quotesByFolderAndAuthorMatchAScan()
+    {
+        std::mt19937 rng(815);
+        const auto pick = [&rng](int n) { return int(rng() % std::uint32_t(n)); };
+        const std::int32_t folderIds[] = {-1, -1, 0, 101, 102, 103, 104};
+        const std::int32_t authorIds[] = {100, 101, 102};
+        const auto randomQuote = [&] {
+            TQuoteNodeData q = quoteWith("q", authorIds[pick(3)], -1);
+            for (auto& id : q.FolderIds)
+                id = folderIds[pick(int(std::size(folderIds)))];
+            q.Deleted = pick(8) == 0;
+            return q;
+        };
+        const auto scanFolder = [](const Database& db, std::int32_t id) {
+            std::vector<int> out;
+            for (std::size_t i = 0; i < db.quotes.size(); ++i)
+                if (db.quotes[i].isLive() && db.quotes[i].inFolder(id))
+                    out.push_back(int(i));
+            return out;
+        };
+        const auto scanAuthor = [](const Database& db, std::int32_t id) {
+            std::vector<int> out;
+            for (std::size_t i = 0; i < db.quotes.size(); ++i)
+                if (db.quotes[i].isLive() && db.quotes[i].AuthorId == id)
+                    out.push_back(int(i));
+            return out;
+        };
+
+        Database db;
+        for (int step = 0; step < 4000; ++step) {
+            const int op = pick(100);
+            if (op < 2 && step % 1000 > 900) {
+                db.clear();
+            } else if (op < 40 || db.quotes.empty()) {
+                db.quotes.push_back(randomQuote()); // appends are taken in untold
+            } else {
+                const int i = pick(int(db.quotes.size()));
+                const TQuoteNodeData before = db.quotes[std::size_t(i)];
+                TQuoteNodeData& q = db.quotes[std::size_t(i)];
+                if (op < 60)
+                    q.FolderIds[std::size_t(pick(int(q.FolderIds.size())))] = folderIds[pick(7)];
+                else if (op < 75)
+                    q.AuthorId = authorIds[pick(3)];
+                else
+                    q.Deleted = q.Deleted ? 0 : 1;
+                db.QuoteChanged(i, before);
+            }
+            if (pick(4) == 0) {
+                const QByteArray at = "step " + QByteArray::number(step);
+                for (std::int32_t id : {0, 101, 102, 103, 104, 999})
+                    QVERIFY2(db.QuotesInFolder(id) == scanFolder(db, id),
+                             at + " folder " + QByteArray::number(id));
+                for (std::int32_t id : authorIds)
+                    QVERIFY2(db.QuotesByAuthor(id) == scanAuthor(db, id),
+                             at + " author " + QByteArray::number(id));
+            }
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestLookups)
