@@ -153,7 +153,7 @@ BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 // End and Home in a list of 50,000 rows, painted after each key: with
 // every row in the list's font (range 0), and with one row in a hundred in
 // a font of its own, which makes rows of two heights (range 1).
-void BM_EndHome(benchmark::State& state)
+Database& fiftyThousand()
 {
     static Database db;
     if (db.quotes.empty()) {
@@ -164,6 +164,12 @@ void BM_EndHome(benchmark::State& state)
         for (auto& q : db.quotes)
             q.FontName.assign("");
     }
+    return db;
+}
+
+void BM_EndHome(benchmark::State& state)
+{
+    Database& db = fiftyThousand();
     const bool mixed = state.range(0) != 0; // range(1): the first End after filling
     for (std::size_t i = 0; i < db.quotes.size(); ++i)
         db.quotes[i].FontSize = mixed && i % 100 == 0 ? 14 : 0;
@@ -200,6 +206,38 @@ void BM_EndHome(benchmark::State& state)
     state.counters["rows"] = model.rowCount();
     state.counters["uniform"] = view.uniformRowHeights();
 }
+// A click on a header of a 50,000-row list: sort both ways in turn, paint.
+void BM_HeaderSort50k(benchmark::State& state)
+{
+    Database& db = fiftyThousand();
+    for (auto& q : db.quotes)
+        q.FontSize = 0;
+    std::vector<QuoteRowData> rows;
+    for (int i = 0; i < int(db.quotes.size()); ++i)
+        rows.push_back({i, {}});
+    QuoteListModel model;
+    model.setDatabase(&db);
+    QuoteListView view;
+    view.setModel(&model);
+    view.resize(1000, 700);
+    model.setRows(rows);
+    view.focusRow(0);
+    (void)view.grab();
+    bool descending = false;
+    for (auto _ : state) {
+        descending = !descending;
+        view.setSortState(int(state.range(0)),
+                          descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        view.sortList();
+        const QPixmap shot = view.viewport()->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+    }
+}
+BENCHMARK(BM_HeaderSort50k)
+    ->Arg(QuoteColumn::Quotation)
+    ->Arg(QuoteColumn::Rating)
+    ->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_EndHome)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"mixed", "first"})
