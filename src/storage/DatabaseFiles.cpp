@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -133,50 +134,123 @@ private:
 
 // ---- quotes ---------------------------------------------------------------------
 
-FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress& progress)
+namespace
+{
+
+// The bytes of a file in memory, read front to back.
+class WholeBytes
+{
+public:
+    explicit WholeBytes(QByteArrayView bytes) : m_bytes(bytes) {}
+    qint64 size() const { return m_bytes.size(); }
+    qint64 position() const { return m_pos; }
+    // At least `n` bytes from the position on, fewer at the end.
+    QByteArrayView need(qint64 n) { return m_bytes.sliced(m_pos, std::min(n, size() - m_pos)); }
+    void consume(qint64 n) { m_pos += n; }
+    bool failed() const { return false; }
+
+private:
+    QByteArrayView m_bytes;
+    qint64 m_pos = 0;
+};
+
+qint64 g_chunkSize = 8 << 20;
+
+// A file read front to back in pieces into one buffer that holds only what
+// is not consumed yet, so that a large file is never held whole besides what
+// is made of it (and a read error is an error, not a crash of a mapping).
+class ChunkedFile
+{
+public:
+    explicit ChunkedFile(QFile& file) : m_file(file), m_size(file.size()) {}
+    qint64 size() const { return m_size; }
+    qint64 position() const { return m_base + m_start; }
+    QByteArrayView need(qint64 n)
+    {
+        n = std::min(n, m_size - position());
+        const qint64 held = qint64(m_buffer.size()) - m_start;
+        if (held < n && !m_failed) {
+            // The unconsumed tail moves to the front of the same buffer, which
+            // is then filled up: one buffer for the whole file, no new memory.
+            std::memmove(m_buffer.data(), m_buffer.data() + m_start, std::size_t(held));
+            m_base += m_start;
+            m_start = 0;
+            const qint64 want = std::min(std::max(n, g_chunkSize), m_size - m_base);
+            m_buffer.resize(std::size_t(want));
+            qint64 got = held;
+            while (got < want) {
+                const qint64 r = m_file.read(m_buffer.data() + got, want - got);
+                if (r <= 0) {
+                    m_failed = true;
+                    break;
+                }
+                got += r;
+            }
+            m_buffer.resize(std::size_t(got));
+            n = std::min(n, got);
+        }
+        return QByteArrayView(m_buffer.data() + m_start, n);
+    }
+    void consume(qint64 n) { m_start += n; }
+    bool failed() const { return m_failed; }
+
+private:
+    QFile& m_file;
+    qint64 m_size;
+    std::vector<char> m_buffer;
+    qint64 m_base = 0;  // file position of the buffer's first byte
+    qint64 m_start = 0; // consumed bytes at the buffer's front
+    bool m_failed = false;
+};
+
+template <typename Source>
+FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& progress)
 {
     FileReport r;
-    r.fileSize = bytes.size();
+    const qint64 size = src.size();
     const qint64 headerSize = sizeOf(FileHeaders::Quotes21);
     int recordSize = 0;
-    if (bytes.size() >= headerSize &&
-        headerText(bytes, headerSize) == QByteArrayView(FileHeaders::Quotes20)) {
+    const QByteArrayView head = src.need(headerSize);
+    if (head.size() >= headerSize &&
+        headerText(head, headerSize) == QByteArrayView(FileHeaders::Quotes20)) {
         recordSize = kQuoteRecord20;
         r.version = versionOf(FileHeaders::Quotes20);
-    } else if (checkHeader(bytes, FileHeaders::Quotes21, r)) {
+    } else if (checkHeader(head, FileHeaders::Quotes21, r)) {
         recordSize = kQuoteRecord21;
         r.version = versionOf(FileHeaders::Quotes21);
     } else {
+        r.fileSize = size;
         return r;
     }
+    r.fileSize = size;
+    src.consume(headerSize);
 
     QuoteList list;
-    list.reserve(std::size_t(std::max<qint64>(0, (bytes.size() - headerSize) / (recordSize + 64))));
+    list.reserve(std::size_t(std::max<qint64>(0, (size - headerSize) / (recordSize + 64))));
     int longTexts = 0;
-    qint64 pos = headerSize;
     constexpr qint64 kProgressStep = 8 << 20;
     qint64 nextProgress = kProgressStep;
-    while (pos < bytes.size()) {
-        if (progress && pos >= nextProgress) {
-            progress(pos, bytes.size());
-            nextProgress = pos + kProgressStep;
+    while (src.position() < size && !src.failed()) {
+        if (progress && src.position() >= nextProgress) {
+            progress(src.position(), size);
+            nextProgress = src.position() + kProgressStep;
         }
-        const qint64 available = bytes.size() - pos;
+        const qint64 available = size - src.position();
         if (available < recordSize)
             r.problems << QStringLiteral("The last quotation is cut short (%1 of %2 bytes).")
                               .arg(available)
                               .arg(recordSize);
-        TQuoteNodeData q =
-            RecordImage::decodeQuote(bytes.sliced(pos, std::min<qint64>(available, recordSize)));
-        pos += std::min<qint64>(available, recordSize);
+        const qint64 recordBytes = std::min<qint64>(available, recordSize);
+        TQuoteNodeData q = RecordImage::decodeQuote(src.need(recordBytes).first(recordBytes));
+        src.consume(recordBytes);
 
         std::int32_t length = 0;
-        if (bytes.size() - pos >= 4) {
-            length = readInt32(bytes, pos);
-            pos += 4;
+        if (size - src.position() >= 4) {
+            length = readInt32(src.need(4), 0);
+            src.consume(4);
         } else if (available >= recordSize) {
             r.problems << QStringLiteral("The last quotation is cut short before its text length.");
-            pos = bytes.size();
+            src.consume(size - src.position());
         }
         q.TextLength = length;
         if (length < 0) {
@@ -184,7 +258,7 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
                               .arg(list.size() + 1)
                               .arg(length);
         } else if (length > 0) {
-            const qint64 take = std::min<qint64>(length, bytes.size() - pos);
+            const qint64 take = std::min<qint64>(length, size - src.position());
             if (take < length)
                 r.problems << QStringLiteral("The text of the last quotation is cut short "
                                              "(%1 of %2 bytes).")
@@ -192,13 +266,19 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
                                   .arg(length);
             if (length >= kClassicTextLimit)
                 ++longTexts;
-            QByteArrayView text = bytes.sliced(pos, take);
+            const QByteArrayView text = src.need(take).first(take);
             const qsizetype zero = text.indexOf('\0');
             q.Text = (zero < 0 ? text : text.first(zero)).toByteArray();
-            pos += take;
+            src.consume(take);
         }
         r.tombstones += q.Deleted != 0;
         list.push_back(std::move(q));
+    }
+    if (src.failed()) {
+        r.state = FileReport::State::Unreadable;
+        r.problems.clear();
+        r.problems << QStringLiteral("The file cannot be read to its end.");
+        return r;
     }
     if (longTexts)
         r.notes << QStringLiteral("%1 quotation text(s) of 8000 bytes or more.").arg(longTexts);
@@ -206,6 +286,14 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
     r.state = FileReport::State::Read;
     out = std::move(list);
     return r;
+}
+
+} // namespace
+
+FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress& progress)
+{
+    WholeBytes src(bytes);
+    return parseQuotesFrom(src, out, progress);
 }
 
 namespace
@@ -469,32 +557,35 @@ namespace
 
 // Opens a file and hands its bytes to `parse`: mapped into memory where the
 // system allows (no copy of a large quotes file), read whole otherwise.
+// Opens a file of a database; a file that cannot be opened is unreadable.
+bool openForReading(QFile& f, FileReport& r)
+{
+    if (!f.exists())
+        return false; // Missing
+    if (!f.open(QIODevice::ReadOnly)) {
+        r.state = FileReport::State::Unreadable;
+        r.fileSize = f.size();
+        r.problems << QStringLiteral("The file cannot be opened: %1.").arg(f.errorString());
+        return false;
+    }
+    return true;
+}
+
+// Reads a small file whole and hands its bytes to `parse`.
 template <typename Parse> FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
 {
     FileReport r;
     r.path = DatabaseFilePath(dbDir, which);
     QFile f(r.path);
-    if (!f.exists())
-        return r; // Missing
-    if (!f.open(QIODevice::ReadOnly)) {
+    if (!openForReading(f, r))
+        return r;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
         r.state = FileReport::State::Unreadable;
-        r.fileSize = f.size();
-        r.problems << QStringLiteral("The file cannot be opened: %1.").arg(f.errorString());
+        r.problems << QStringLiteral("The file cannot be read: %1.").arg(f.errorString());
         return r;
     }
-    const qint64 size = f.size();
-    if (uchar* mapped = size > 0 ? f.map(0, size) : nullptr) {
-        r = parse(QByteArrayView(reinterpret_cast<const char*>(mapped), size));
-        f.unmap(mapped);
-    } else {
-        const QByteArray bytes = f.readAll();
-        if (f.error() != QFileDevice::NoError) {
-            r.state = FileReport::State::Unreadable;
-            r.problems << QStringLiteral("The file cannot be read: %1.").arg(f.errorString());
-            return r;
-        }
-        r = parse(QByteArrayView(bytes));
-    }
+    r = parse(QByteArrayView(bytes));
     r.path = f.fileName();
     return r;
 }
@@ -583,8 +674,21 @@ SaveResult saveFile(const QString& dbDir, DbFile which, const std::function<void
 
 FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress)
 {
-    return loadFile(dbDir, DbFile::Quotes,
-                    [&](QByteArrayView b) { return ParseQuotes(b, out, progress); });
+    // The quotes file is by far the largest: read in pieces, never held whole.
+    FileReport r;
+    r.path = DatabaseFilePath(dbDir, DbFile::Quotes);
+    QFile f(r.path);
+    if (!openForReading(f, r))
+        return r;
+    ChunkedFile src(f);
+    r = parseQuotesFrom(src, out, progress);
+    r.path = f.fileName();
+    return r;
+}
+
+void SetReadChunkForTesting(qint64 bytes)
+{
+    g_chunkSize = bytes > 0 ? bytes : 8 << 20;
 }
 
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out)

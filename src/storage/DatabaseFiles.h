@@ -97,6 +97,10 @@ SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree);
 // old one only when everything was written.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
+// Test seam: the quotes file is read in pieces of this many bytes (0: the
+// usual size), so that tests reach every boundary between pieces.
+void SetReadChunkForTesting(qint64 bytes);
+
 // Test seam: when set to n >= 0, the next atomic writes accept every byte
 // but fail when flushed, once more than n bytes were written (as a full disk
 // does for a buffered write).

@@ -183,6 +183,47 @@ private Q_SLOTS:
         QVERIFY(r.isDamaged());
     }
 
+    // The file is read in pieces: whatever the piece size, every whole,
+    // damaged or unreadable file reads exactly as its bytes parse in memory.
+    void readingInPiecesMatchesTheBytes()
+    {
+        TQuoteNodeData long_ = quoteWith(QByteArray(9000, 'L'), 101);
+        const QByteArray whole = QByteArray(FileHeaders::Quotes21) + quoteEntry(quoteWith("one")) +
+                                 quoteEntry(long_) + quoteEntry(quoteWith("three\0hidden"));
+        QList<QByteArray> files = {
+            QByteArray(),
+            QByteArray("Ovix - Pithbook v2.1"),
+            QByteArray(FileHeaders::Quotes21),
+            whole,
+            QByteArray(FileHeaders::Quotes20) + quoteEntry(quoteWith("old"), 272),
+            QByteArray(FileHeaders::Quotes21) + RecordImage::encode(quoteWith("")) +
+                int32Bytes(-5) + quoteEntry(quoteWith("next"))};
+        for (int cut : {1, 4, 10, 13, 100, 533})
+            files << whole.chopped(cut);
+        QTemporaryDir dir;
+        for (qint64 piece : {1, 3, 29, 31, 520, 524, 4096, 0}) {
+            SetReadChunkForTesting(piece);
+            for (int f = 0; f < files.size(); ++f) {
+                QVERIFY(writeFile(dir.filePath("Quotes.pbd"), files[f]));
+                QuoteList inMemory, inPieces;
+                const FileReport a = ParseQuotes(files[f], inMemory);
+                const FileReport b = LoadQuotes(dir.path(), inPieces);
+                const QByteArray at =
+                    "file " + QByteArray::number(f) + ", pieces of " + QByteArray::number(piece);
+                QVERIFY2(a.state == b.state && a.problems == b.problems && a.notes == b.notes &&
+                             a.records == b.records && a.fileSize == b.fileSize &&
+                             a.version == b.version,
+                         at);
+                QVERIFY2(inMemory.size() == inPieces.size(), at);
+                for (std::size_t i = 0; i < inMemory.size(); ++i)
+                    QVERIFY2(RecordImage::encode(inMemory[i]) == RecordImage::encode(inPieces[i]) &&
+                                 inMemory[i].Text == inPieces[i].Text,
+                             at + ", record " + QByteArray::number(qint64(i)));
+            }
+        }
+        SetReadChunkForTesting(0);
+    }
+
     void savedFileIsFoundWhateverTheCaseOfItsName()
     {
         QTemporaryDir dir;
