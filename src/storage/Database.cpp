@@ -10,17 +10,6 @@
 namespace
 {
 
-// True when `raw` folded A-Z equals `folded`, without building the folded copy.
-bool sameFolded(QByteArrayView folded, QByteArrayView raw)
-{
-    if (folded.size() != raw.size())
-        return false;
-    for (qsizetype k = 0; k < raw.size(); ++k)
-        if (char(Win1252::upperAZ(static_cast<unsigned char>(raw[k]))) != folded[k])
-            return false;
-    return true;
-}
-
 template <typename Positions> void insertPosition(Positions& list, int i)
 {
     list.insert(std::lower_bound(list.cbegin(), list.cend(), i), i);
@@ -59,7 +48,7 @@ bool AuthorList::hasNameKey(const QByteArray& key, const TAuthorNodeData& a)
     const QByteArrayView f = a.FirstName.view();
     const QByteArrayView k(key);
     return k.size() == s.size() + 1 + f.size() && k[s.size()] == '\0' &&
-           sameFolded(k.first(s.size()), s) && sameFolded(k.sliced(s.size() + 1), f);
+           Win1252::equalsFoldedAZ(k.first(s.size()), s) && Win1252::equalsFoldedAZ(k.sliced(s.size() + 1), f);
 }
 
 TAuthorNodeData& AuthorList::edit(int i)

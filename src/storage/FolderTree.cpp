@@ -178,17 +178,6 @@ TFolderNodeData& FolderTree::edit(FolderNode* node)
 namespace
 {
 
-// True when `raw` folded A-Z equals `folded`, without building the folded copy.
-bool sameFolded(QByteArrayView folded, QByteArrayView raw)
-{
-    if (folded.size() != raw.size())
-        return false;
-    for (qsizetype k = 0; k < raw.size(); ++k)
-        if (char(Win1252::upperAZ(static_cast<unsigned char>(raw[k]))) != folded[k])
-            return false;
-    return true;
-}
-
 template <typename Hash, typename Key>
 void dropHolder(Hash& hash, const Key& key, const FolderNode* node)
 {
@@ -272,7 +261,7 @@ void FolderTree::reindexNode(FolderNode* node) const
         node->m_indexedId = d.FolderId;
         addHolder(m_byId[d.FolderId], node, false);
     }
-    if (!sameFolded(node->m_indexedName, d.Name.view())) {
+    if (!Win1252::equalsFoldedAZ(node->m_indexedName, d.Name.view())) {
         if (!node->m_indexedName.isEmpty())
             dropHolder(m_byName, node->m_indexedName, node);
         node->m_indexedName = d.Name.isEmpty() ? QByteArray() : Win1252::toUpperAZ(d.Name.view());

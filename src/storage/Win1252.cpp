@@ -153,4 +153,14 @@ QByteArray toUpperAZ(QByteArrayView bytes)
     return out;
 }
 
+bool equalsFoldedAZ(QByteArrayView folded, QByteArrayView raw)
+{
+    if (folded.size() != raw.size())
+        return false;
+    for (qsizetype k = 0; k < raw.size(); ++k)
+        if (char(upperAZ(static_cast<unsigned char>(raw[k]))) != folded[k])
+            return false;
+    return true;
+}
+
 } // namespace Win1252

@@ -41,5 +41,7 @@ inline unsigned char upperAZ(unsigned char c)
 bool equalsAZ(QByteArrayView a, QByteArrayView b);
 int compareAZ(QByteArrayView a, QByteArrayView b);
 QByteArray toUpperAZ(QByteArrayView bytes);
+// True when `raw` folded A-Z equals `folded`, without building the folded copy.
+bool equalsFoldedAZ(QByteArrayView folded, QByteArrayView raw);
 
 } // namespace Win1252
