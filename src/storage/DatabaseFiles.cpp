@@ -617,6 +617,7 @@ bool writeAtomically(const QString& path, const std::function<void(Output&)>& pr
             *error = reason;
         return false;
     };
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(systemReason(errno, file));
     qint64 written = 0;
