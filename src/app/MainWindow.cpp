@@ -9,6 +9,7 @@
 #include "quotelist/QuoteListView.h"
 #include "quotelist/StatusCounts.h"
 #include "ui/HelpWindow.h"
+#include "ui/HistoryComboBox.h"
 #include "ui/MessageDialog.h"
 
 #include <QApplication>
@@ -383,7 +384,7 @@ QWidget* TMain::buildBottomBar()
     auto* searchLayout = new QHBoxLayout(search);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(QStringLiteral("Search for:  "), search);
-    m_searchBox = new QLineEdit(search);
+    m_searchBox = new HistoryComboBox(search);
     m_searchBox->setObjectName(QStringLiteral("RzMultiEdit1"));
     m_searchBox->setMinimumWidth(160);
     label->setBuddy(m_searchBox);
@@ -404,6 +405,9 @@ void TMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     fitMenuBarCorner();
+    // A narrow window gives its bottom bar to the status panels.
+    if (QWidget* search = findChild<QWidget*>(QStringLiteral("RzPanel4")))
+        search->setVisible(width() >= 630);
 }
 
 // The menus come first: when the window is too narrow for them and the help

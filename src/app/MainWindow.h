@@ -17,6 +17,7 @@ class QuoteListView;
 struct TQuoteNodeData;
 class FolderTreeModel;
 class QLabel;
+class HistoryComboBox;
 class QLineEdit;
 class QMenu;
 class QProgressDialog;
@@ -118,6 +119,11 @@ private:
     }
     void buildPreviewMenu();
     void buildQuoteListMenu();
+    // The quick search bar: find first (from the top) or next (after the
+    // focused row, without wrapping round).
+    void wireQuickSearch();
+    void quickFind(bool next);
+    void clearSearchHistory();
     void saveFoldersNow();
     void onFolderFocused(FolderNode* node);
     void onQuoteFocused(int row);
@@ -183,7 +189,7 @@ private:
     QLabel* m_panelQuotes = nullptr;
     QLabel* m_panelAuthors = nullptr;
     QLabel* m_panelSize = nullptr;
-    QLineEdit* m_searchBox = nullptr;
+    HistoryComboBox* m_searchBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "navigator/NavigatorController.h"
 #include "quotelist/PreviewPane.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/HistoryComboBox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,6 +65,7 @@ void TMain::wireBrowsing()
         [this] { return m_vdt->quoteModel()->rowCount() > 0; });
     buildPreviewMenu();
     buildQuoteListMenu();
+    wireQuickSearch();
 }
 
 // The preview's own menu; entries whose commands come later stay disabled.
@@ -187,7 +189,7 @@ void TMain::onQuoteFocused(int row)
 void TMain::ShowFocusedQuote()
 {
     PreviewPane::Render(m_prve->document(), focusedQuote(), m_settings->CurrentFontScaling,
-                        m_searchBox->text());
+                        m_searchBox->currentText());
     m_prve->moveCursor(QTextCursor::Start);
 }
 

@@ -4,6 +4,7 @@
 #include "TooltipSwitch.h"
 #include "app/core/Settings.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/HistoryComboBox.h"
 #include "ui/WindowPlace.h"
 
 #include <QAction>
@@ -31,6 +32,9 @@ void TMain::applySettings()
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
 
     m_vdt->applySettings(s);
+    // The history comes back in its stored order; the text does not.
+    m_searchBox->setEntries(s.SearchHistory);
+    m_searchBox->setEditText(QString());
     m_commands.action(Cmd::ViewTooltips)->setChecked(s.showhints);
     TooltipSwitch::setEnabled(s.showhints);
     const bool navToolbar = s.shownavtoolbar && s.RzPanel7visible;
@@ -81,6 +85,8 @@ void TMain::collectSettings()
         }
     }
     m_vdt->collectSettings(s);
+    s.SearchHistory = m_searchBox->entries();
+    s.LastSearchText = m_searchBox->currentText();
     s.showhints = TooltipSwitch::isEnabled();
     s.shownavtoolbar = s.RzPanel7visible =
         m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();

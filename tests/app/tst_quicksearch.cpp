@@ -1,0 +1,193 @@
+// The history convention of the program's boxes and the quick search bar.
+
+#include "FileBytes.h"
+#include "app/MainWindow.h"
+#include "app/core/Settings.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuickSearch.h"
+#include "quotelist/QuoteListView.h"
+#include "ui/HistoryComboBox.h"
+#include "ui/MessageDialog.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestQuickSearch : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_tmp;
+
+private Q_SLOTS:
+    void init()
+    {
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+    }
+
+    void addToHistory_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("sorted by codes") << QStringList{"Banana", "cherry"} << "apple"
+                                         << QStringList{"Banana", "apple", "cherry"};
+        QTest::newRow("case makes a second entry")
+            << QStringList{"apple"} << "Apple" << QStringList{"Apple", "apple"};
+        QTest::newRow("exact twin changes nothing")
+            << QStringList{"b", "apple"} << "apple" << QStringList{"b", "apple"};
+        QTest::newRow("blank is ignored") << QStringList{"a"} << " \t " << QStringList{"a"};
+        QTest::newRow("accents after ASCII")
+            << QStringList{"zebra"} << QString::fromUtf8("\xC3\xA9t\xC3\xA9")
+            << QStringList{"zebra", QString::fromUtf8("\xC3\xA9t\xC3\xA9")};
+    }
+    void addToHistory()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, text);
+        QFETCH(QStringList, after);
+        QCOMPARE(History::added(before, text), after);
+        HistoryComboBox box;
+        box.setEntries(before);
+        box.setEditText("typed");
+        AddToHistory(text, &box);
+        QCOMPARE(box.entries(), after);
+        QCOMPARE(box.currentText(), QStringLiteral("typed"));
+    }
+
+    void removeAndClearAreAsked()
+    {
+        HistoryComboBox box;
+        box.setEntries({"a", "b", "b"});
+        box.setEditText("b");
+        MessageSeam::queueAnswer(MrNo);
+        auto entry = [&box](const QString& text) {
+            for (QAction* a : box.historyMenu()->actions())
+                if (a->text() == text)
+                    return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        entry("Remove This Item From History")->trigger();
+        QCOMPARE(box.entries(), (QStringList{"a", "b", "b"}));
+        MessageSeam::queueAnswer(MrYes);
+        entry("Remove This Item From History")->trigger();
+        QCOMPARE(box.entries(), (QStringList{"a", "b"})); // the first equal one goes
+        QCOMPARE(box.currentText(), QString());
+        QCOMPARE(
+            MessageSeam::log()[1].text,
+            QStringLiteral("Are you sure you want to remove this item from the combobox list?"));
+        MessageSeam::queueAnswer(MrYes);
+        entry("Clear All Items From History")->trigger();
+        QCOMPARE(box.count(), 0);
+        QCOMPARE(MessageSeam::log()[2].kind, Confirmation);
+    }
+
+    // Find first from the top, find next after the focused row without
+    // wrapping, Enter as find next, the messages and the enabling rules.
+    void quickSearchBar()
+    {
+        qputenv("XDG_CONFIG_HOME", m_tmp.filePath("config").toUtf8());
+        Database db;
+        db.buildDefaultTree();
+        db.authors.append(authorWith(100, "Seneca"));
+        for (const char* text :
+             {"Nothing here", "The TRUTH is out", "untruthful", "truth\r\nline", "last"})
+            db.quotes.push_back(quoteWith(text, 100, 101));
+        QDir().mkpath(m_tmp.filePath("Data/Default"));
+        QVERIFY(WriteDatabaseFiles(m_tmp.filePath("Data/Default"), db).ok());
+        SettingsStore store(m_tmp.filePath("config/Pithbook.ini"));
+        MainWindowOptions options;
+        options.dataDir = m_tmp.filePath("Data/");
+        options.store = &store;
+        TMain w(options);
+        QVERIFY(w.start());
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        QuoteListView* list = w.quoteList();
+        auto* box = w.findChild<HistoryComboBox*>("RzMultiEdit1");
+        QVERIFY(box);
+        QAction* first = w.commands().action(Cmd::FindFirst);
+        QAction* next = w.commands().action(Cmd::FindNext);
+        QAction* clear = w.commands().action(Cmd::ClearHistory);
+
+        box->setEditText("   ");
+        QVERIFY(!first->isEnabled() && !next->isEnabled() && !clear->isEnabled());
+        box->setEditText(" truth ");
+        QVERIFY(first->isEnabled() && next->isEnabled());
+
+        first->trigger();
+        QCOMPARE(list->quoteModel()->quoteIndex(list->focusedRow()), 1);
+        QCOMPARE(box->entries(), QStringList{"truth"}); // trimmed into the history
+        QTest::keyClick(box, Qt::Key_Return);           // Enter in the box: find next
+        QCOMPARE(list->quoteModel()->quoteIndex(list->focusedRow()), 2);
+        next->trigger();
+        QCOMPARE(list->quoteModel()->quoteIndex(list->focusedRow()), 3);
+        QVERIFY(MessageSeam::log().isEmpty());
+        next->trigger(); // no wrap round to the first match
+        QCOMPARE(list->quoteModel()->quoteIndex(list->focusedRow()), 3);
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QCOMPARE(MessageSeam::log()[0].kind, Information);
+        QCOMPARE(MessageSeam::log()[0].text,
+                 QStringLiteral("\"truth\" was not found in any more matching quotes."));
+        QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
+
+        box->setEditText("absent");
+        first->trigger();
+        QCOMPARE(MessageSeam::log().last().text, QStringLiteral("\"absent\" was not found."));
+        QCOMPARE(box->entries(), (QStringList{"absent", "truth"}));
+
+        // Clear history asks first; only "Clear" clears.
+        box->setEditText(QString());
+        QVERIFY(clear->isEnabled()); // the history has entries
+        MessageSeam::queueAnswer(MrNo);
+        clear->trigger();
+        QCOMPARE(box->count(), 2);
+        MessageSeam::queueAnswer(MrYes);
+        clear->trigger();
+        QCOMPARE(box->count(), 0);
+        QCOMPARE(MessageSeam::log().last().captions,
+                 (QStringList{"C&lear", "&Do Not Clear", "&Cancel"}));
+        QVERIFY(!clear->isEnabled());
+    }
+
+    void historyIsKeptAcrossStarts()
+    {
+        qputenv("XDG_CONFIG_HOME", m_tmp.filePath("config2").toUtf8());
+        SettingsStore store(m_tmp.filePath("config2/Pithbook.ini"));
+        MainWindowOptions options;
+        options.dataDir = m_tmp.filePath("Data2/");
+        options.store = &store;
+        {
+            TMain w(options);
+            QVERIFY(w.start());
+            auto* box = w.findChild<HistoryComboBox*>("RzMultiEdit1");
+            box->setEntries({"zeta", "Alpha"}); // kept in their order, not sorted again
+            box->setEditText("left over");
+            QVERIFY(w.close());
+        }
+        TMain again(options);
+        QVERIFY(again.start());
+        auto* box = again.findChild<HistoryComboBox*>("RzMultiEdit1");
+        QCOMPARE(box->entries(), (QStringList{"zeta", "Alpha"}));
+        QCOMPARE(box->currentText(), QString()); // the text is not restored
+        QSettings ini(m_tmp.filePath("config2/Pithbook.ini"), QSettings::IniFormat);
+        QCOMPARE(ini.value("Software/Pithbook/LastSearchText").toString(),
+                 QStringLiteral("left over"));
+    }
+
+    void findRowSkipsRowsThatPointNowhere()
+    {
+        Database db;
+        db.quotes.push_back(quoteWith("caf\xC9 noir")); // É in the file, é typed
+        QuoteListModel model;
+        model.setDatabase(&db);
+        model.setRows({{7, {}}, {0, {}}});
+        QCOMPARE(FindQuoteRow(model, QString::fromUtf8("caf\xC3\xA9"), 0), 1);
+        QCOMPARE(FindQuoteRow(model, QString::fromUtf8("caf\xC3\xA9"), 2), -1);
+        QCOMPARE(FindQuoteRow(model, QString(), 0), -1);
+    }
+};
+
+QTEST_MAIN(TestQuickSearch)
+#include "tst_quicksearch.moc"
