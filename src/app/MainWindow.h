@@ -122,6 +122,11 @@ private:
     // The quick search bar: find first (from the top) or next (after the
     // focused row, without wrapping round).
     void wireQuickSearch();
+    // Icons, ratings, styles and the selection of the quote list's rows.
+    void wireMarking();
+    std::vector<int> selectedQuotes() const;
+    void setIconOfSelected(int icon);
+    void afterMarking(bool showQuote);
     void quickFind(bool next);
     void clearSearchHistory();
     void saveFoldersNow();

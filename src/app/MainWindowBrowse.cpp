@@ -8,6 +8,7 @@
 #include "navigator/NavigatorController.h"
 #include "quotelist/PreviewPane.h"
 #include "quotelist/QuoteListView.h"
+#include "quotelist/QuoteMarking.h"
 #include "ui/HistoryComboBox.h"
 
 #include <QApplication>
@@ -65,6 +66,7 @@ void TMain::wireBrowsing()
         [this] { return m_vdt->quoteModel()->rowCount() > 0; });
     buildPreviewMenu();
     buildQuoteListMenu();
+    wireMarking();
     wireQuickSearch();
 }
 
@@ -107,6 +109,8 @@ void TMain::buildQuoteListMenu()
     for (int i = 1; i <= 20; ++i)
         icons->addAction(QStringLiteral("Hot icon %1").arg(i))->setData(i);
     menu->addSubmenu(icons, Cmd::ChangeIcon);
+    connect(icons, &QMenu::triggered, this,
+            [this](QAction* a) { setIconOfSelected(a->data().toInt()); });
     menu->add(Cmd::MarkNormal, QStringLiteral("Mark as No Icon"));
     QMenu* ratings = new QMenu(QStringLiteral("Rated As"), menu->menu());
     ratings->setObjectName(QStringLiteral("menuQuoteRatings"));
@@ -115,6 +119,10 @@ void TMain::buildQuoteListMenu()
     for (int r = 0; r <= 100; r += 10)
         ratings->addAction(QStringLiteral("%1%").arg(r))->setData(r);
     menu->addSubmenu(ratings, Cmd::RateQuotes);
+    connect(ratings, &QMenu::triggered, this, [this](QAction* a) {
+        QuoteMarking::setRating(m_session.db(), selectedQuotes(), a->data().toInt());
+        afterMarking(false);
+    });
     menu->addSeparator();
     menu->add(Cmd::QuoteFont, QStringLiteral("Change Font Size and Style of Quote"));
     menu->add(Cmd::QuoteColor, QStringLiteral("Change Text Color..."));
