@@ -127,6 +127,10 @@ private:
     std::vector<int> selectedQuotes() const;
     void setIconOfSelected(int icon);
     void afterMarking(bool showQuote);
+    void deleteSelectedQuotes();
+    void removeAllQuotes();
+    void changeQuoteFont();
+    void changeQuoteColor();
     void quickFind(bool next);
     void clearSearchHistory();
     void saveFoldersNow();

@@ -77,7 +77,9 @@ void TMain::buildPreviewMenu()
     menu->add(Cmd::QuoteAdd, QStringLiteral("Add a New Quote"), QStringLiteral("Ctrl+N"));
     menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"),
               QStringLiteral("Ctrl+E"));
-    menu->add(Cmd::PreviewSelectAll, QStringLiteral("Select All"), QStringLiteral("Ctrl+A"));
+    // Ctrl+A is the window's "Select All", which selects the preview's text
+    // while the preview has the focus: one key, never two claiming it.
+    menu->add(Cmd::PreviewSelectAll, QStringLiteral("Select All"));
     menu->add(Cmd::PreviewCopySelected, QStringLiteral("Copy Selected Text"),
               QStringLiteral("Ctrl+C"));
     menu->add(Cmd::PreviewCopyAll, QStringLiteral("Copy Full Quote Text to Clipboard"),

@@ -5,6 +5,12 @@
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 #include "quotelist/QuoteMarking.h"
+#include "storage/Win1252.h"
+#include "ui/Ask.h"
+#include "ui/MessageDialog.h"
+
+#include <QTextBrowser>
+#include <QTreeView>
 
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -38,6 +44,94 @@ void TMain::setIconOfSelected(int icon)
     afterMarking(false);
 }
 
+void TMain::deleteSelectedQuotes()
+{
+    if (selectedQuotes().empty())
+        return;
+    if (m_settings->WarnIfDeleting &&
+        MessageChoice(Warning,
+                      QStringLiteral("Are you sure you want to delete the selected items?"),
+                      HelpReference(QStringLiteral("Application Dialog Messages\\Deleting.htm")),
+                      QStringLiteral("&Cancel"), QStringLiteral("Do&nt Delete"),
+                      QStringLiteral("&Delete")) != MrYes)
+        return;
+    // The rows go first (the focus moves as they do), then the records.
+    const std::vector<int> removed = m_vdt->removeSelectedRows();
+    QuoteMarking::deleteQuotes(m_session.db(), removed);
+    RefreshStatus();
+    ShowFocusedQuote();
+    // A deletion is written at once: the quotes file leaves them out.
+    const SaveResult saved = m_session.saveQuotes();
+    if (!saved.ok())
+        showSaveError(saved);
+    m_session.announceQuotesChanged();
+}
+
+void TMain::removeAllQuotes()
+{
+    const QString help =
+        HelpReference(QStringLiteral("Application Dialog Messages\\Deleting All Items.htm"));
+    const QStringList warnings = {
+        QStringLiteral(
+            "Are you sure you want to remove all quotations?\r\n\r\nThis will clear ALL the "
+            "quotations from this database."),
+        QStringLiteral("Are you REALLY sure you want to completely remove all quotations?"),
+        QStringLiteral(
+            "FINAL WARNING: Do you realise, this will empty all quotations from your current "
+            "database not to be mixed with deleting individual or selected quotations?")};
+    for (const QString& text : warnings)
+        if (MessageChoice(Warning, text, help, QStringLiteral("&Cancel"),
+                          QStringLiteral("&Do Not remove"), QStringLiteral("&Remove All")) != MrYes)
+            return;
+    m_vdt->quoteModel()->clear();
+    m_viewState.FocusEventsMuted = true;
+    QuoteMarking::removeAllQuotes(m_session.db());
+    m_vst->viewport()->update();
+    m_viewState.FocusEventsMuted = false;
+    RefreshStatus();
+    ShowFocusedQuote();
+    m_session.announceQuotesChanged();
+}
+
+void TMain::changeQuoteFont()
+{
+    const std::vector<int> quotes = selectedQuotes();
+    if (quotes.empty())
+        return;
+    // The dialog starts from the font chosen last in this run.
+    static QFont last = [] {
+        QFont f(QStringLiteral("MS Sans Serif"), 8);
+        return f;
+    }();
+    const std::optional<QFont> chosen = Ask::font(last, this);
+    if (!chosen)
+        return;
+    last = *chosen;
+    QuoteMarking::FontChoice font;
+    font.name = Win1252::fromUnicode(chosen->family());
+    font.size = chosen->pointSize() > 0 ? chosen->pointSize() : 8;
+    font.bold = chosen->bold();
+    font.underline = chosen->underline();
+    font.strikeOut = chosen->strikeOut();
+    font.italic = chosen->italic();
+    QuoteMarking::setFont(m_session.db(), quotes, font);
+    afterMarking(true);
+}
+
+void TMain::changeQuoteColor()
+{
+    const std::vector<int> quotes = selectedQuotes();
+    if (quotes.empty())
+        return;
+    const std::optional<QColor> chosen = Ask::color(palette().color(QPalette::Text), this);
+    if (!chosen || !chosen->isValid())
+        return;
+    const QColor c = chosen->toRgb();
+    QuoteMarking::setTextColor(m_session.db(), quotes,
+                               TColor(c.red() | (c.green() << 8) | (c.blue() << 16)));
+    afterMarking(true);
+}
+
 void TMain::wireMarking()
 {
     // Asked at every idle refresh: cheap, no list of rows.
@@ -45,7 +139,13 @@ void TMain::wireMarking()
         return m_vdt->selectionModel() && m_vdt->selectionModel()->hasSelection();
     };
     m_commands.handle(
-        Cmd::SelectAll, [this] { m_vdt->selectAll(); },
+        Cmd::SelectAll,
+        [this] {
+            if (m_prve->hasFocus())
+                m_prve->selectAll(); // the key of the focused preview
+            else
+                m_vdt->selectAll();
+        },
         [this] { return m_vdt->quoteModel()->rowCount() > 0; });
     m_commands.handle(
         Cmd::DeselectAll, [this] { m_vdt->clearSelection(); }, hasSelection);
@@ -63,6 +163,15 @@ void TMain::wireMarking()
             afterMarking(true);
         },
         hasSelection);
+    m_commands.handle(
+        Cmd::QuoteDelete, [this] { deleteSelectedQuotes(); }, hasSelection);
+    connect(m_vdt, &QuoteListView::deleteKeyReleased, this,
+            [this] { m_commands.action(Cmd::QuoteDelete)->trigger(); });
+    m_commands.handle(Cmd::RemoveAllQuotes, [this] { removeAllQuotes(); });
+    m_commands.handle(
+        Cmd::QuoteFont, [this] { changeQuoteFont(); }, hasSelection);
+    m_commands.handle(
+        Cmd::QuoteColor, [this] { changeQuoteColor(); }, hasSelection);
     m_commands.handle(
         Cmd::MarkNormal, [this] { setIconOfSelected(-1); }, hasSelection);
     // The hidden toolbar button gives the selected rows the icon chosen last.

@@ -40,4 +40,42 @@ void removeFontStyle(Database& db, const std::vector<int>& quotes)
     });
 }
 
+void deleteQuotes(Database& db, const std::vector<int>& quotes)
+{
+    for (const int i : quotes) {
+        if (i < 0 || std::size_t(i) >= db.quotes.size())
+            continue;
+        const TQuoteNodeData before = db.quotes[std::size_t(i)];
+        db.quotes[std::size_t(i)].Deleted = 1;
+        db.QuoteChanged(i, before);
+    }
+    db.TreeModified = true;
+}
+
+void removeAllQuotes(Database& db)
+{
+    for (auto& q : db.quotes)
+        q.Deleted = 1;
+    db.QuotesReplaced();
+    db.folders.forEachPreOrder([&db](FolderNode* n) { db.folders.edit(n).QuoteCount = 0; });
+    db.TreeModified = true;
+}
+
+void setFont(Database& db, const std::vector<int>& quotes, const FontChoice& font)
+{
+    forEach(db, quotes, [&font](TQuoteNodeData& q) {
+        q.FontName.assign(font.name.left(32));
+        q.FontSize = font.size;
+        q.Bold = font.bold;
+        q.Underline = font.underline;
+        q.StrikeOut = font.strikeOut;
+        q.Italic = font.italic;
+    });
+}
+
+void setTextColor(Database& db, const std::vector<int>& quotes, TColor color)
+{
+    forEach(db, quotes, [color](TQuoteNodeData& q) { q.TextColor = color; });
+}
+
 } // namespace QuoteMarking

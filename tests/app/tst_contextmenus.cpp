@@ -6,6 +6,7 @@
 #include "app/core/Settings.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/Ask.h"
 #include "ui/Commands.h"
 #include "ui/MessageDialog.h"
 
@@ -71,10 +72,12 @@ private Q_SLOTS:
         // Only what is built is offered; the rest is there, disabled.
         w.quoteList()->selectAll();
         Q_EMIT menu->aboutToShow();
-        QCOMPARE(entries(menu, true),
-                 (QStringList{"Change Icon of Selected", "Mark as No Icon", "Rated As",
-                              "Remove Custom Color", "Remove Font Style", "Select All",
-                              "Deselect All", "Copy Quote Text to Clipboard", "Cancel"}));
+        QCOMPARE(
+            entries(menu, true),
+            (QStringList{"Delete Selected Quote(s)", "Change Icon of Selected", "Mark as No Icon",
+                         "Rated As", "Change Font Size and Style of Quote", "Change Text Color...",
+                         "Remove Custom Color", "Remove Font Style", "Select All", "Deselect All",
+                         "Copy Quote Text to Clipboard", "Cancel"}));
         for (QAction* a : menu->actions())
             if (a->text() == "Copy Quote Text to Clipboard")
                 a->trigger();
@@ -128,15 +131,122 @@ private Q_SLOTS:
 
         w.commands().action(Cmd::SelectAll)->trigger();
         QCOMPARE(int(list->selectedRows().size()), 2);
+        // Ctrl+A belongs to one command; in the focused preview it selects the text.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        list->clearSelection();
+        w.preview()->setFocus();
+        QTest::keyClick(w.preview(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(w.preview()->textCursor().hasSelection());
+        QVERIFY(list->selectedRows().empty());
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(int(list->selectedRows().size()), 2);
         w.commands().action(Cmd::DeselectAll)->trigger();
         QVERIFY(list->selectedRows().empty());
         w.RefreshStatus();
         QVERIFY(!w.commands().action(Cmd::QuoteRemoveStyle)->isEnabled()); // nothing selected
 
+        // A font and a colour for several rows at once.
+        w.commands().action(Cmd::SelectAll)->trigger();
+        w.RefreshStatus(); // as the idle refresh does after any input
+        QFont big(QStringLiteral("DejaVu Serif"), 14);
+        big.setItalic(true);
+        AskSeam::queueFont(big);
+        QVERIFY(w.commands().action(Cmd::QuoteFont)->isEnabled());
+        QCOMPARE(int(list->selectedRows().size()), 2);
+        w.commands().action(Cmd::QuoteFont)->trigger();
+        QVERIFY(!AskSeam::hasPending());
+        for (int i : {first, second}) {
+            QCOMPARE(w.session().db().quotes[i].FontName.text(), QStringLiteral("DejaVu Serif"));
+            QCOMPARE(w.session().db().quotes[i].FontSize, 14);
+            QCOMPARE(w.session().db().quotes[i].Italic, 1);
+            QCOMPARE(w.session().db().quotes[i].Bold, 0);
+        }
+        AskSeam::queueColor(QColor(0x12, 0x34, 0x56));
+        w.commands().action(Cmd::QuoteColor)->trigger();
+        QCOMPARE(w.session().db().quotes[first].TextColor, 0x563412); // 0x00BBGGRR
+        AskSeam::queueFont(std::nullopt);                             // cancelled: nothing changes
+        w.commands().action(Cmd::QuoteFont)->trigger();
+        QCOMPARE(w.session().db().quotes[first].FontSize, 14);
+        QVERIFY(!AskSeam::hasPending());
+        list->clearSelection();
+
         // With no row, nothing to copy.
         w.navigatorController()->focusFolder(w.session().db().folders.firstNode());
         Q_EMIT menu->aboutToShow();
         QVERIFY(!entries(menu, true).contains("Copy Quote Text to Clipboard"));
+    }
+
+    // Deleting asks (when the setting says so), moves the focus, and writes
+    // the quotes file at once; removing everything takes three yeses.
+    void deleteAndRemoveAll()
+    {
+        QTemporaryDir tmp;
+        qputenv("XDG_CONFIG_HOME", tmp.filePath("config").toUtf8());
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+        Database db;
+        db.buildDefaultTree();
+        db.authors.append(authorWith(100, "Seneca", "Lucius"));
+        for (const char* text : {"one", "two", "three"})
+            db.quotes.push_back(quoteWith(text, 100, 101));
+        db.quotes.back().FolderIds[1] = db.AddFolderNode(db.folders.firstNode(), "Other");
+        const QString dir = tmp.filePath("Data/Default");
+        QDir().mkpath(dir);
+        QVERIFY(WriteDatabaseFiles(dir, db).ok());
+        SettingsStore store(tmp.filePath("config/Pithbook.ini"));
+        MainWindowOptions options;
+        options.dataDir = tmp.filePath("Data/");
+        options.store = &store;
+        TMain w(options);
+        QVERIFY(w.start());
+        w.settings().WarnIfDeleting = true;
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        QuoteListView* list = w.quoteList();
+        list->focusRow(1); // "two"
+        w.RefreshStatus();
+        QAction* del = w.commands().action(Cmd::QuoteDelete);
+
+        MessageSeam::queueAnswer(MrNo); // "Do not delete"
+        del->trigger();
+        QCOMPARE(list->quoteModel()->rowCount(), 3);
+        QCOMPARE(MessageSeam::log().last().captions,
+                 (QStringList{"&Delete", "Do&nt Delete", "&Cancel"}));
+        MessageSeam::queueAnswer(MrYes);
+        del->trigger();
+        QCOMPARE(list->quoteModel()->rowCount(), 2);
+        QCOMPARE(list->quoteModel()->quote(list->focusedRow())->Text, QByteArray("three"));
+        QuoteList onDisk;
+        LoadQuotes(dir, onDisk);
+        QCOMPARE(onDisk.size(), std::size_t(2)); // written at once, the deleted one left out
+        QVERIFY(w.session().db().QuotesInFolder(101) == (std::vector<int>{0, 2}));
+
+        // Remove all: "Do not remove" at the third warning changes nothing.
+        QAction* removeAll = w.commands().action(Cmd::RemoveAllQuotes);
+        for (int answer : {MrYes, MrYes, MrNo})
+            MessageSeam::queueAnswer(answer);
+        removeAll->trigger();
+        QCOMPARE(list->quoteModel()->rowCount(), 2);
+        QVERIFY(MessageSeam::log().last().text.startsWith("FINAL WARNING"));
+        QVERIFY(!MessageSeam::log().last().text.contains("Affiliates"));
+        for (int i = 0; i < 3; ++i)
+            MessageSeam::queueAnswer(MrYes);
+        removeAll->trigger();
+        QCOMPARE(list->quoteModel()->rowCount(), 0);
+        QCOMPARE(w.session().db().liveQuoteCount(), 0);
+        QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 0);
+        QCOMPARE(w.session().db().FindFolderIdByName("Other") > 0, true);
+        QCOMPARE(w.session()
+                     .db()
+                     .FindFolderNode(w.session().db().FindFolderIdByName("Other"))
+                     ->data()
+                     .QuoteCount,
+                 0);
+        QVERIFY(w.close());
+        QuoteList after;
+        LoadQuotes(dir, after);
+        QVERIFY(after.empty()); // gone at the next write
     }
 };
 

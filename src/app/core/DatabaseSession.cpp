@@ -78,6 +78,17 @@ SaveResult DatabaseSession::SaveDatabase()
     return WriteDatabaseFiles(directory(), m_db, m_leaveAlone);
 }
 
+SaveResult DatabaseSession::saveQuotes()
+{
+    if (m_loading)
+        return notWhileLoading(directory());
+    if (m_leaveAlone.contains(DbFile::Quotes))
+        return SaveResult{
+            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Quotes), {}};
+    QDir().mkpath(directory());
+    return SaveQuotes(directory(), m_db.quotes);
+}
+
 SaveResult DatabaseSession::saveFolders()
 {
     if (m_loading)

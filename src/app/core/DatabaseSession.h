@@ -48,6 +48,8 @@ public:
     SaveResult SaveDatabase();
     // Writes the folder file alone (after a folder was edited).
     SaveResult saveFolders();
+    // Writes the quotes file alone (after quotations were deleted).
+    SaveResult saveQuotes();
 
     enum class SwitchOutcome { SameDatabase, NotADatabase, InUse, SaveFailed, Switched };
     struct SwitchResult {
