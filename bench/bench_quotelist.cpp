@@ -150,40 +150,52 @@ void BM_Repaint(benchmark::State& state)
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 
-// End and Home in a list of 50,000 rows, painted after each key: with
-// every row in the list's font (range 0), and with one row in a hundred in
-// a font of its own, which makes rows of two heights (range 1).
-Database& fiftyThousand()
-{
-    static Database db;
-    if (db.quotes.empty()) {
-        GeneratorOptions options;
-        options.quotes = 50000;
-        options.folders = 1;
-        GenerateDatabase(db, options);
-        for (auto& q : db.quotes)
-            q.FontName.assign("");
-    }
-    return db;
-}
+// A shown list of every quotation of a 50,000-quotation database, all in
+// the list's font but one in a hundred at 14 pt when `mixed`.
+struct FiftyThousandRows {
+    Database& db = database();
+    std::vector<QuoteRowData> rows;
+    QuoteListModel model;
+    QuoteListView view;
 
+    explicit FiftyThousandRows(bool mixed)
+    {
+        for (std::size_t i = 0; i < db.quotes.size(); ++i) {
+            db.quotes[i].FontSize = mixed && i % 100 == 0 ? 14 : 0;
+            rows.push_back({int(i), {}});
+        }
+        model.setDatabase(&db);
+        view.setModel(&model);
+        view.resize(1000, 700);
+        model.setRows(rows);
+        view.focusRow(0);
+        (void)view.grab();
+    }
+
+    static Database& database()
+    {
+        static Database db;
+        if (db.quotes.empty()) {
+            GeneratorOptions options;
+            options.quotes = 50000;
+            options.folders = 1;
+            GenerateDatabase(db, options);
+            for (auto& q : db.quotes)
+                q.FontName.assign("");
+        }
+        return db;
+    }
+};
+
+// End and Home in a list of 50,000 rows, painted after each key: with
+// every row in the list's font (mixed 0), and with one row in a hundred in
+// a font of its own, which makes rows of two heights (mixed 1).
 void BM_EndHome(benchmark::State& state)
 {
-    Database& db = fiftyThousand();
-    const bool mixed = state.range(0) != 0; // range(1): the first End after filling
-    for (std::size_t i = 0; i < db.quotes.size(); ++i)
-        db.quotes[i].FontSize = mixed && i % 100 == 0 ? 14 : 0;
-    std::vector<QuoteRowData> rows;
-    for (int i = 0; i < int(db.quotes.size()); ++i)
-        rows.push_back({i, {}});
-    QuoteListModel model;
-    model.setDatabase(&db);
-    QuoteListView view;
-    view.setModel(&model);
-    view.resize(1000, 700);
-    model.setRows(rows);
-    view.focusRow(0);
-    (void)view.grab();
+    FiftyThousandRows list(state.range(0) != 0); // range(1): the first End after filling
+    QuoteListModel& model = list.model;
+    QuoteListView& view = list.view;
+    const std::vector<QuoteRowData>& rows = list.rows;
     if (state.range(1)) {
         // The first End of a list just filled: the view lays every row out.
         for (auto _ : state) {
@@ -209,20 +221,8 @@ void BM_EndHome(benchmark::State& state)
 // A click on a header of a 50,000-row list: sort both ways in turn, paint.
 void BM_HeaderSort50k(benchmark::State& state)
 {
-    Database& db = fiftyThousand();
-    for (auto& q : db.quotes)
-        q.FontSize = 0;
-    std::vector<QuoteRowData> rows;
-    for (int i = 0; i < int(db.quotes.size()); ++i)
-        rows.push_back({i, {}});
-    QuoteListModel model;
-    model.setDatabase(&db);
-    QuoteListView view;
-    view.setModel(&model);
-    view.resize(1000, 700);
-    model.setRows(rows);
-    view.focusRow(0);
-    (void)view.grab();
+    FiftyThousandRows list(false);
+    QuoteListView& view = list.view;
     bool descending = false;
     for (auto _ : state) {
         descending = !descending;

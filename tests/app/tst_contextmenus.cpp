@@ -1,9 +1,7 @@
 // The context menus of the main window's panes: their entries carry out the
 // commands of the command map and share their enabled state.
 
-#include "FileBytes.h"
-#include "app/MainWindow.h"
-#include "app/core/Settings.h"
+#include "WindowFixture.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
 #include "ui/Ask.h"
@@ -13,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "quotelist/QuoteListModel.h"
@@ -21,8 +18,6 @@
 class TestContextMenus : public QObject
 {
     Q_OBJECT
-
-    QTemporaryDir m_tmp;
 
     static QStringList entries(QMenu* menu, bool enabledOnly)
     {
@@ -36,21 +31,15 @@ class TestContextMenus : public QObject
 private Q_SLOTS:
     void quoteListMenu()
     {
-        qputenv("XDG_CONFIG_HOME", m_tmp.filePath("config").toUtf8());
         MessageSeam::setUnattended(true);
         Database db;
         db.buildDefaultTree();
         db.authors.append(authorWith(100, "Seneca", "Lucius"));
         db.quotes.push_back(quoteWith("Second", 100, 101));
         db.quotes.push_back(quoteWith("First", 100, 101));
-        QDir().mkpath(m_tmp.filePath("Data/Default"));
-        QVERIFY(WriteDatabaseFiles(m_tmp.filePath("Data/Default"), db).ok());
-        SettingsStore store(m_tmp.filePath("config/Pithbook.ini"));
-        MainWindowOptions options;
-        options.dataDir = m_tmp.filePath("Data/");
-        options.store = &store;
-        TMain w(options);
-        QVERIFY(w.start());
+        WindowFixture f;
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
 
         auto* menu = w.quoteList()->findChild<QMenu*>("menuQuoteList");
@@ -182,8 +171,6 @@ private Q_SLOTS:
     // the quotes file at once; removing everything takes three yeses.
     void deleteAndRemoveAll()
     {
-        QTemporaryDir tmp;
-        qputenv("XDG_CONFIG_HOME", tmp.filePath("config").toUtf8());
         MessageSeam::reset();
         MessageSeam::setUnattended(true);
         Database db;
@@ -192,15 +179,10 @@ private Q_SLOTS:
         for (const char* text : {"one", "two", "three"})
             db.quotes.push_back(quoteWith(text, 100, 101));
         db.quotes.back().FolderIds[1] = db.AddFolderNode(db.folders.firstNode(), "Other");
-        const QString dir = tmp.filePath("Data/Default");
-        QDir().mkpath(dir);
-        QVERIFY(WriteDatabaseFiles(dir, db).ok());
-        SettingsStore store(tmp.filePath("config/Pithbook.ini"));
-        MainWindowOptions options;
-        options.dataDir = tmp.filePath("Data/");
-        options.store = &store;
-        TMain w(options);
-        QVERIFY(w.start());
+        WindowFixture f;
+        QVERIFY(f.start(db));
+        const QString dir = f.databaseDir();
+        TMain& w = *f.window;
         w.settings().WarnIfDeleting = true;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
         QuoteListView* list = w.quoteList();

@@ -1,8 +1,6 @@
 // The history convention of the program's boxes and the quick search bar.
 
-#include "FileBytes.h"
-#include "app/MainWindow.h"
-#include "app/core/Settings.h"
+#include "WindowFixture.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuickSearch.h"
 #include "quotelist/QuoteListView.h"
@@ -88,21 +86,15 @@ private Q_SLOTS:
     // wrapping, Enter as find next, the messages and the enabling rules.
     void quickSearchBar()
     {
-        qputenv("XDG_CONFIG_HOME", m_tmp.filePath("config").toUtf8());
         Database db;
         db.buildDefaultTree();
         db.authors.append(authorWith(100, "Seneca"));
         for (const char* text :
              {"Nothing here", "The TRUTH is out", "untruthful", "truth\r\nline", "last"})
             db.quotes.push_back(quoteWith(text, 100, 101));
-        QDir().mkpath(m_tmp.filePath("Data/Default"));
-        QVERIFY(WriteDatabaseFiles(m_tmp.filePath("Data/Default"), db).ok());
-        SettingsStore store(m_tmp.filePath("config/Pithbook.ini"));
-        MainWindowOptions options;
-        options.dataDir = m_tmp.filePath("Data/");
-        options.store = &store;
-        TMain w(options);
-        QVERIFY(w.start());
+        WindowFixture f;
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
         QuoteListView* list = w.quoteList();
         auto* box = w.findChild<HistoryComboBox*>("RzMultiEdit1");

@@ -1,0 +1,38 @@
+#pragma once
+
+// A main window over a database of the test's making, with its settings and
+// data in a temporary directory of its own.
+
+#include "FileBytes.h"
+#include "app/MainWindow.h"
+#include "app/core/Settings.h"
+#include "storage/DatabaseDir.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+struct WindowFixture {
+    QTemporaryDir tmp;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<TMain> window;
+
+    QString databaseDir() const { return tmp.filePath(QStringLiteral("Data/Default")); }
+
+    // Writes `db` as the Default database and starts a window on it; false
+    // when the database could not be written or the window did not start.
+    bool start(const Database& db)
+    {
+        qputenv("XDG_CONFIG_HOME", tmp.filePath(QStringLiteral("config")).toUtf8());
+        QDir().mkpath(databaseDir());
+        if (!WriteDatabaseFiles(databaseDir(), db).ok())
+            return false;
+        store =
+            std::make_unique<SettingsStore>(tmp.filePath(QStringLiteral("config/Pithbook.ini")));
+        MainWindowOptions options;
+        options.dataDir = tmp.filePath(QStringLiteral("Data/"));
+        options.store = store.get();
+        window = std::make_unique<TMain>(options);
+        return window->start();
+    }
+};
