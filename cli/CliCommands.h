@@ -8,3 +8,6 @@
 int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
 int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
 int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
+// `args`: what follows "add" on the command line (the database directory and
+// the options, in any order).
+int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -21,6 +21,12 @@ const char kUsage[] =
     "                                 exit status 0 when all is well, 1 otherwise\n"
     "  upgrade DB_DIR                 rewrite the database in the current file format;\n"
     "                                 refused while the program has the database open\n"
+    "  add DB_DIR --folder NAME [--folder NAME ...] (--text TEXT | --text-file FILE)\n"
+    "      [--surname S] [--firstname F] [--source S] [--year Y] [--rating R] [--favourite]\n"
+    "                                 add one quotation, filed in the named folders (up to\n"
+    "                                 10); the author is found by name or made (\"Unknown\"\n"
+    "                                 without a surname); a negative year is BC; exit 2 on\n"
+    "                                 a usage error, 1 when nothing could be written\n"
     "\n"
     "Options:\n"
     "  --help                         show this help\n"
@@ -54,6 +60,8 @@ int main(int argc, char** argv)
         return usageError(err, QStringLiteral("no command given"));
 
     const QString command = args.takeFirst();
+    if (command == QLatin1String("add"))
+        return AddCommand(args, out, err);
     if (command == QLatin1String("export")) {
         const qsizetype f = args.indexOf(QStringLiteral("--format"));
         if (f >= 0) {

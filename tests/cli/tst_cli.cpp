@@ -262,6 +262,124 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(tmp.filePath(DatabaseLock::FileName))); // let go when done
     }
 
+    // Adding files the quotation where the options say, links the author
+    // found by name (A-Z case aside) or makes one, and stores lines with CR LF.
+    void addFilesAQuotation()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
+        Run r = cli({"add", tmp.path(), "--folder", "FOLDER 1", "--folder", "po\u00E8mes", "--text",
+                     "One\nTwo", "--surname", "HUGO", "--firstname", "victor", "--source", "Notes",
+                     "--year", "-50", "--rating", "250", "--favourite"});
+        QCOMPARE(r.status, 0);
+        r = cli({"add", tmp.path(), "--folder", "Folder 1", "--text", "Anon"});
+        QCOMPARE(r.status, 0);
+        r = cli({"add", "--text", "Be yourself", tmp.path(), "--surname", "Wilde", "--folder",
+                 "Folder 1", "--folder", "Folder 1"});
+        QCOMPARE(r.status, 0);
+
+        Database db;
+        ReadDatabaseFiles(tmp.path(), db, false);
+        QCOMPARE(db.quotes.size(), std::size_t(5)); // the deleted one was not written
+        const TQuoteNodeData& hugo = db.quotes[2];
+        QCOMPARE(hugo.Text, QByteArray("One\r\nTwo"));
+        QCOMPARE(hugo.TextLength, 8);
+        QCOMPARE(hugo.FolderIds[0], 101);
+        QCOMPARE(hugo.FolderIds[1], 103); // Po\xE8mes
+        QCOMPARE(hugo.FolderIds[2], -1);
+        QCOMPARE(hugo.AuthorId, 100);
+        QCOMPARE(hugo.Source.bytes(), QByteArray("Notes"));
+        QCOMPARE(hugo.QuoteYear, -50);
+        QCOMPARE(hugo.Rating, 250);
+        QCOMPARE(hugo.Favorite, 1);
+        QCOMPARE(hugo.Reserved192[2], -1);
+        const QDateTime added = DateTimeValue::toQDateTime(hugo.DateAdded);
+        QVERIFY(added >= before && added <= QDateTime::currentDateTime().addSecs(2));
+        QCOMPARE(db.authors[db.FindAuthorById(100)].QuoteCount, 1); // the sample's count was 0
+
+        const TAuthorNodeData& unknown = db.authors[db.FindAuthorById(db.quotes[3].AuthorId)];
+        QCOMPARE(unknown.Surname.bytes(), QByteArray("Unknown"));
+        QCOMPARE(unknown.QuoteCount, 1);
+        const TQuoteNodeData& wilde = db.quotes[4];
+        QCOMPARE(wilde.FolderIds[1], -1); // the same folder twice is filed once
+        const TAuthorNodeData& made = db.authors[db.FindAuthorById(wilde.AuthorId)];
+        QCOMPARE(made.Surname.bytes(), QByteArray("Wilde"));
+        QVERIFY(made.AuthorId != unknown.AuthorId && made.AuthorId != 100);
+    }
+
+    void addRefusesAndChangesNothing_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("message");
+        const QString text = QStringLiteral("--text");
+        QTest::newRow("no folder") << QStringList{text, "x"} << 2 << QByteArray("--folder");
+        QTest::newRow("unknown folder")
+            << QStringList{"--folder", "Nowhere", text, "x"} << 2 << QByteArray("Nowhere");
+        QTest::newRow("root folder")
+            << QStringList{"--folder", "Pithbook", text, "x"} << 2 << QByteArray("root");
+        QTest::newRow("no text") << QStringList{"--folder", "Folder 1"} << 2
+                                 << QByteArray("--text");
+        QTest::newRow("two texts")
+            << QStringList{"--folder", "Folder 1", text, "a", text, "b"} << 2 << QByteArray("once");
+        QTest::newRow("year not a number")
+            << QStringList{"--folder", "Folder 1", text, "x", "--year", "12.5"} << 2
+            << QByteArray("--year");
+        QStringList eleven{text, "x"};
+        for (int i = 0; i < 11; ++i)
+            eleven << "--folder"
+                   << "Folder 1";
+        QTest::newRow("eleven folders") << eleven << 2 << QByteArray("at most 10");
+        QTest::newRow("unstorable text")
+            << QStringList{"--folder", "Folder 1", text, "\u65E5\u672C"} << 1
+            << QByteArray("cannot store");
+        QTest::newRow("unreadable text file")
+            << QStringList{"--folder", "Folder 1", "--text-file", "/nonexistent/q.txt"} << 1
+            << QByteArray("cannot read");
+    }
+    void addRefusesAndChangesNothing()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, status);
+        QFETCH(QByteArray, message);
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        const auto before = directoryContents(tmp.path());
+        const Run r = cli(QStringList{"add", tmp.path()} + options);
+        QCOMPARE(r.status, status);
+        QVERIFY2(r.err.contains(message), r.err.constData());
+        QCOMPARE(directoryContents(tmp.path()), before);
+    }
+
+    void addWaitsForTheProgramAndForRoom()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        DatabaseLock held;
+        QCOMPARE(held.lock(tmp.path()), DatabaseLock::Outcome::Locked);
+        const QStringList add{"add", tmp.path(), "--folder", "Folder 1", "--text", "x"};
+        const auto before = directoryContents(tmp.path());
+        Run r = cli(add);
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("in use by"));
+        QCOMPARE(directoryContents(tmp.path()), before);
+        held.unlock();
+        QCOMPARE(cli(add).status, 0);
+
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        const QString dir = fs.filePath("db");
+        makeSample(dir);
+        const auto full = directoryContents(dir);
+        QVERIFY(fs.fill());
+        r = cli({"add", dir, "--folder", "Folder 1", "--text", "x"});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("No space left on device"), r.err.constData());
+        QCOMPARE(directoryContents(dir), full);
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
