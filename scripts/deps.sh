@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          qt6-svg-dev libqt6svg6)
+          qt6-svg-dev libqt6svg6 libxcb1-dev
+          xvfb xdotool)
 if [[ "${PITHBOOK_EXTRA_PACKAGES:-}" != "" ]]; then
     # shellcheck disable=SC2206
     packages+=(${PITHBOOK_EXTRA_PACKAGES})

@@ -11,6 +11,7 @@
 #include <memory>
 
 class AuthorListModel;
+class GlobalHotKey;
 class FolderNode;
 class NavigatorController;
 class QuoteListView;
@@ -93,6 +94,14 @@ public:
     // Saves the open database; tells the user and gives false when it fails.
     bool saveDatabaseOrTell();
 
+    // Adding and editing quotations.
+    // The system-wide key that adds a quotation, from the settings; a key
+    // that cannot be had is told once.
+    void registerHotKey();
+    void unregisterHotKey();
+    void addQuote();
+    void editQuote();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -152,6 +161,7 @@ private:
     void showAbout();
     void minimizeToTray();
     void restoreFromTray();
+    void wireEditing();
 
     MainWindowOptions m_options;
     CommandMap m_commands;
@@ -168,6 +178,8 @@ private:
     bool m_closing = false;
     bool m_startHidden = false;
     QStringList m_pendingMessages;
+    GlobalHotKey* m_hotKey = nullptr;
+    bool m_hotKeyProblemTold = false;
 
     // Frame
     QMenu* m_reopenMenu = nullptr;

@@ -74,6 +74,7 @@ void TMain::wireCommands()
 
     wireViewToggles();
     wireBrowsing();
+    wireEditing();
     buildToolsMenu();
     buildTray();
 }
@@ -274,6 +275,7 @@ bool TMain::start()
     const QStringList problems = LoadSettings(*m_options.store, *m_settings);
     m_pendingMessages << problems;
     applySettings();
+    registerHotKey();
     QString name = m_settings->CurrentDatabaseName;
     for (;;) {
         DatabaseSession::StartUpResult r = m_session.startUp(name);
