@@ -8,10 +8,12 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class AuthorListModel;
 class GlobalHotKey;
+struct QuoteFormServices;
 class FolderNode;
 class NavigatorController;
 class QuoteListView;
@@ -37,6 +39,9 @@ struct MainWindowOptions {
     QString dataDir;
     SettingsStore* store = nullptr; // the program's settings; owned by the caller
     bool startMinimized = false;    // set from the settings by the window itself
+    // Asked now and then while the start's database is read, so that the
+    // window can come up before the reading is done.
+    std::function<void()> whileStartOpens;
 };
 
 // The main window: owns the open database for the whole run, its frame of
@@ -66,6 +71,11 @@ public:
     // and the user chose no other (false). Problems are shown once the window
     // is up.
     bool start();
+    // The two halves of the start, for showing the window in between: the
+    // settings first (whether to start hidden is known after them), then the
+    // database, with its progress shown over the window.
+    void startSettings();
+    bool openStartDatabase();
     // Brings the running copy to the front (a second copy asked for it).
     void comeForward();
     // Writes the settings and the database; false (and the window stays) when
@@ -162,6 +172,10 @@ private:
     void minimizeToTray();
     void restoreFromTray();
     void wireEditing();
+    void tellPendingMessages();
+    QuoteFormServices quoteFormServices();
+    // The modal window on top (the quote editor), for the choosers' parent.
+    QWidget* activeWindowOrThis();
 
     MainWindowOptions m_options;
     CommandMap m_commands;
@@ -173,6 +187,7 @@ private:
     QTimer* m_idleRefresh = nullptr;
     bool m_refreshing = false;
     bool m_firstShow = true;
+    bool m_started = false; // the start's database is open
     bool m_closeWhenOpened = false;
     QPointer<QProgressDialog> m_loadProgress;
     bool m_closing = false;

@@ -141,6 +141,8 @@ void TMain::showLoadProblems(const DatabaseLoadReport& report)
 
 void TMain::showLoadProgress(qint64 done, qint64 total)
 {
+    if (!m_started && m_options.whileStartOpens)
+        m_options.whileStartOpens();
     constexpr qint64 kWorthShowing = 32 << 20; // smaller databases open in a blink
     if (total < kWorthShowing)
         return;
@@ -272,10 +274,20 @@ void TMain::switchDatabase(const QString& name)
 
 bool TMain::start()
 {
+    startSettings();
+    return openStartDatabase();
+}
+
+void TMain::startSettings()
+{
     const QStringList problems = LoadSettings(*m_options.store, *m_settings);
     m_pendingMessages << problems;
     applySettings();
     registerHotKey();
+}
+
+bool TMain::openStartDatabase()
+{
     QString name = m_settings->CurrentDatabaseName;
     for (;;) {
         DatabaseSession::StartUpResult r = m_session.startUp(name);
@@ -283,6 +295,9 @@ bool TMain::start()
             m_pendingMessages << r.nameProblem;
         if (r.opened) {
             afterDatabaseOpened(r.report);
+            m_started = true;
+            if (isVisible())
+                tellPendingMessages();
             return true;
         }
         // Another program has it open: nothing else is opened without asking.
@@ -311,7 +326,14 @@ void TMain::showEvent(QShowEvent* event)
     });
     if (m_vst->currentIndex().isValid())
         m_vst->scrollTo(m_vst->currentIndex());
-    // Problems found while starting are told once the window is there to own them.
+    // Problems found while starting are told once the window is there to own
+    // them and the database is in.
+    if (m_started)
+        tellPendingMessages();
+}
+
+void TMain::tellPendingMessages()
+{
     QTimer::singleShot(0, this, [this] {
         const QStringList messages = std::exchange(m_pendingMessages, {});
         for (const QString& text : messages)

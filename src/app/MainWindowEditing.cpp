@@ -6,6 +6,7 @@
 #include "app/core/Settings.h"
 #include "ui/MessageDialog.h"
 
+#include <QApplication>
 #include <QTimer>
 
 void TMain::wireEditing()
@@ -13,6 +14,9 @@ void TMain::wireEditing()
     m_hotKey = new GlobalHotKey(this);
     connect(m_hotKey, &GlobalHotKey::pressed, this, [this] {
         comeForward();
+        // An editor or another question already open keeps its place.
+        if (QApplication::activeModalWidget())
+            return;
         // After the window has come forward, so that the editor opens over it.
         QTimer::singleShot(0, this, [this] { m_commands.action(Cmd::QuoteAdd)->trigger(); });
     });
@@ -47,12 +51,8 @@ void TMain::registerHotKey()
                                         "registered: %2. Pithbook works without it; you can "
                                         "choose another key in the settings.")
                              .arg(m_settings->AddURL_hotkeytext, why);
-    if (!m_firstShow)
-        QTimer::singleShot(0, this, [this] {
-            const QStringList messages = std::exchange(m_pendingMessages, {});
-            for (const QString& text : messages)
-                MessageOk(Warning, text);
-        });
+    if (m_started && isVisible())
+        tellPendingMessages();
 }
 
 void TMain::unregisterHotKey()

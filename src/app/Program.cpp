@@ -224,8 +224,26 @@ int RunPithbook(int argc, char** argv)
     MainWindowOptions options;
     options.dataDir = dataDir;
     options.store = &store;
+    // The window comes up once the splash has had its time, while a large
+    // database is still being read; the reading's progress shows over it.
+    const auto showWindow = [&] {
+        if (splash)
+            splash->finish();
+        splash.reset();
+        if (!window->startsHidden() && !window->isVisible() && !quitSignalled() && !windowClosed) {
+            window->show();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+    options.whileStartOpens = [&] {
+        if (!splash || splash->hasBeenUpLongEnough())
+            showWindow();
+    };
     window = std::make_unique<TMain>(options);
-    if (!window->start())
+    window->startSettings();
+    if (!splash)
+        showWindow();
+    if (!window->openStartDatabase())
         return 0; // the database is in use elsewhere and the user chose no other
     windowStarted = true;
     if (quitSignalled()) {
@@ -240,12 +258,8 @@ int RunPithbook(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
                      [&window](QSessionManager&) { window->saveForSessionEnd(); });
 
-    if (splash)
-        splash->finish();
-    splash.reset();
+    showWindow();
     if (windowClosed)
         return 0;
-    if (!window->startsHidden())
-        window->show();
     return app.exec();
 }

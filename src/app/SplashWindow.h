@@ -16,6 +16,8 @@ public:
     void finish();
     // Ends the wait of finish() at once: the program is told to end.
     void cancelWait() { m_cancelled = true; }
+    // True once the splash has been up its two seconds.
+    bool hasBeenUpLongEnough() const { return m_shown.elapsed() >= MinimumMs; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -476,6 +476,48 @@ private Q_SLOTS:
         QVERIFY(MessageSeam::log()[0].text.contains("MainWindow.Top"));
     }
 
+    // The window can come up while a large database is still being read;
+    // what the start has to tell waits until the database is in.
+    void windowComesUpWhileALargeDatabaseIsRead()
+    {
+        Database db;
+        db.buildDefaultTree();
+        const QByteArray text(10000, 'q');
+        for (int i = 0; i < 4000; ++i) // 40 MB: read in several pieces
+            db.quotes.push_back(quoteWith(text, 100, 101));
+        QDir().mkpath(dataDir() + "Default");
+        QVERIFY(WriteDatabaseFiles(dataDir() + "Default", db).ok());
+        QDir().mkpath(m_tmp.filePath("config"));
+        QFile ini(m_tmp.filePath("config/Pithbook.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Software]\nPithbook\\MainWindow.Top=abc\n");
+        ini.close();
+
+        m_store = std::make_unique<SettingsStore>(m_tmp.filePath("config/Pithbook.ini"));
+        MainWindowOptions options;
+        options.dataDir = dataDir();
+        options.store = m_store.get();
+        int shownWhileReading = 0;
+        qsizetype toldWhileReading = 0;
+        options.whileStartOpens = [&] {
+            if (!m_window->session().isLoading())
+                return;
+            if (!m_window->isVisible())
+                m_window->show();
+            QCoreApplication::processEvents();
+            ++shownWhileReading;
+            toldWhileReading += MessageSeam::log().size();
+        };
+        m_window = std::make_unique<TMain>(options);
+        m_window->startSettings();
+        QVERIFY(m_window->openStartDatabase());
+        QVERIFY2(shownWhileReading >= 2, QByteArray::number(shownWhileReading));
+        QCOMPARE(toldWhileReading, 0);
+        QCOMPARE(m_window->session().db().quotes.size(), std::size_t(4000));
+        QTRY_COMPARE(MessageSeam::log().size(), 1);
+        QVERIFY(MessageSeam::log()[0].text.contains("MainWindow.Top"));
+    }
+
     void hiddenEntriesKeepTheirKeys()
     {
         TMain& w = startWindow();
