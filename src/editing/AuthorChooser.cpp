@@ -16,7 +16,6 @@
 namespace
 {
 const char kHelpTopic[] = "Introduction\\Intoduction.htm";
-constexpr int kNameColumnWidth = 237;
 
 // The chooser's rows: name and count of quotations, in the order the rules
 // sorted them once.
@@ -82,16 +81,20 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setModel(new AuthorChoiceModel(m_choice, m_list));
-    // Sorted once by name; the headers do nothing when clicked.
+    // Sorted once by name; the headers do nothing when clicked. The counts
+    // keep the width they need and the names take the rest, so that no count
+    // is cut off and none stands far from its name in a wide window.
     QHeaderView* header = m_list->header();
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
-    header->resizeSection(0, kNameColumnWidth);
-    header->setStretchLastSection(true);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
 
     auto* label = new QLabel(QStringLiteral("Search for"), this);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
+    m_edit->setFrame(false); // the standard theme's look
     label->setBuddy(m_edit);
     m_search = new QPushButton(QStringLiteral("&Search"), this);
     m_search->setObjectName(QStringLiteral("BitBtn1"));
@@ -131,7 +134,8 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     connect(m_ok, &QPushButton::clicked, this, &TfChooseAuthor::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    setMinimumSize(265, 120);
+    // Small enough to tuck away, large enough to show a few rows.
+    setMinimumSize(265, 200);
     resize(322, 368);
     m_place.restore(this);
     m_edit->setFocus();

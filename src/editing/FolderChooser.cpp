@@ -194,6 +194,12 @@ protected:
              {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
                 option->palette.setColor(group, role, name);
+        // Without the keyboard focus the selection is drawn light, so that
+        // the name keeps its own colour readable on it.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+        if (view && !view->hasFocus())
+            option->palette.setColor(QPalette::Highlight,
+                                     option->palette.color(QPalette::Button).darker(112));
         FolderRowDrawing::addFlag(option, index.data(FolderChoiceModel::FolderImageRole).toInt(),
                                   index.data(FolderChoiceModel::FlagImageRole).toInt());
     }

@@ -310,7 +310,10 @@ private Q_SLOTS:
         QTreeView* tree = treeOf(dialog, "vstCateg");
         QVERIFY(!tree->currentIndex().isValid());
         // Taking the keyboard focus picks no folder either: OK stays open.
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         tree->setFocus(Qt::TabFocusReason);
+        QVERIFY(tree->hasFocus());
         QVERIFY(!tree->currentIndex().isValid());
         dialog.findChild<QPushButton*>("bOK")->click();
         QVERIFY(dialog.isVisible());
@@ -427,7 +430,10 @@ private Q_SLOTS:
         QVERIFY(search->isEnabled());
         QVERIFY(!ok->isEnabled());
         QVERIFY(!list->currentIndex().isValid());
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
         list->setFocus(Qt::TabFocusReason);
+        QVERIFY(list->hasFocus());
         QVERIFY(!list->currentIndex().isValid());
         QVERIFY(!ok->isEnabled());
 
