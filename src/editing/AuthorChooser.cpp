@@ -142,7 +142,11 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     updateButtons();
 }
 
-TfChooseAuthor::~TfChooseAuthor() = default;
+TfChooseAuthor::~TfChooseAuthor()
+{
+    // The list's model reads m_choice, which goes before the children.
+    delete m_list;
+}
 
 void TfChooseAuthor::setSearchText(const QString& text)
 {

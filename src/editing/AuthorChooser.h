@@ -46,7 +46,9 @@ public:
         std::int32_t authorId = -1;
         QString displayName;
     };
-    Result result() const { return m_result; } // valid after it closed with OK
+    // Valid after it closed with OK. It hides QDialog::result(): the modal
+    // result is what Ask::exec gave.
+    Result result() const { return m_result; }
 
     // Focuses the first row, from the top, whose name holds the search text;
     // false (and nothing changes) when none does.

@@ -271,7 +271,12 @@ TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, Q
     m_tree->setFocus();
 }
 
-TfChooseCateg::~TfChooseCateg() = default;
+TfChooseCateg::~TfChooseCateg()
+{
+    // The tree and its model read m_choice, which goes before the children.
+    delete m_tree;
+    delete m_model;
+}
 
 void TfChooseCateg::showEvent(QShowEvent* event)
 {
