@@ -12,16 +12,12 @@ bool isRootFolder(const FolderNode* node)
 
 int stateImage(const FolderNode* node)
 {
-    if (!node || (!node->parent() && node->data().FolderId == 0))
-        return 0;
-    const int icon = node->data().IconIndex;
-    return icon >= 1 && icon <= FolderImageCount ? icon : 1;
+    return FolderRowDrawing::folderImage(node);
 }
 
 int flagImage(const FolderNode* node)
 {
-    const int flag = node ? node->data().FlagMarker : 0;
-    return flag >= 1 && flag <= FlagImageCount ? flag : 0;
+    return FolderRowDrawing::flagImage(node);
 }
 
 QString countText(const FolderNode* node)

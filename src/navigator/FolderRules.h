@@ -1,6 +1,7 @@
 #pragma once
 
 #include "storage/FolderTree.h"
+#include "ui/FolderRowDrawing.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -14,8 +15,8 @@ namespace FolderRules
 {
 
 // Folder ids and images.
-inline constexpr int FolderImageCount = 79; // "Folder 1" .. "Folder 79"
-inline constexpr int FlagImageCount = 40;   // "Flag 1" .. "Flag 40"
+inline constexpr int FolderImageCount = FolderRowDrawing::FolderImageCount;
+inline constexpr int FlagImageCount = FolderRowDrawing::FlagImageCount;
 inline constexpr int LastProposalNumber = 100000;
 
 // The root folder (id 0) cannot be renamed, deleted or given an icon; a copy

@@ -2,6 +2,7 @@
 
 #include "FolderTreeModel.h"
 #include "app/core/ViewState.h"
+#include "ui/FolderRowDrawing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -12,20 +13,11 @@ namespace
 {
 const QColor Navy(0, 0, 128);
 const QColor Green(0, 128, 0);
-constexpr int IconGap = 2;
-
-int textMargin(const QStyleOptionViewItem& option)
-{
-    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
-    return style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
-}
 } // namespace
 
 QColor FolderTextColor(int tcolor, const QColor& none)
 {
-    if (tcolor == 0 || tcolor < 0) // negative: a system-colour constant
-        return none;
-    return QColor(tcolor & 0xFF, (tcolor >> 8) & 0xFF, (tcolor >> 16) & 0xFF);
+    return FolderRowDrawing::storedColor(tcolor, none);
 }
 
 FolderTreeDelegate::FolderTreeDelegate(const ViewState& view, QObject* parent)
@@ -62,26 +54,6 @@ FolderTreeDelegate::TextLook FolderTreeDelegate::textLook(const QStyleOptionView
     return look;
 }
 
-QPixmap FolderTreeDelegate::icons(int folderImage, int flagImage, const QSize& size) const
-{
-    const QString key = QStringLiteral("%1/%2/%3x%4")
-                            .arg(folderImage)
-                            .arg(flagImage)
-                            .arg(size.width())
-                            .arg(size.height());
-    auto it = m_iconCache.constFind(key);
-    if (it != m_iconCache.cend())
-        return *it;
-    QPixmap pix(size.width() * 2 + IconGap, size.height());
-    pix.fill(Qt::transparent);
-    QPainter p(&pix);
-    FolderTreeModel::folderIcon(folderImage).paint(&p, QRect(QPoint(0, 0), size));
-    FolderTreeModel::flagIcon(flagImage).paint(&p, QRect(QPoint(size.width() + IconGap, 0), size));
-    p.end();
-    m_iconCache.insert(key, pix);
-    return pix;
-}
-
 void FolderTreeDelegate::initStyleOption(QStyleOptionViewItem* option,
                                          const QModelIndex& index) const
 {
@@ -93,18 +65,8 @@ void FolderTreeDelegate::initStyleOption(QStyleOptionViewItem* option,
         option->palette.setColor(QPalette::All, role, look.name);
 
     // The flag goes beside the folder icon.
-    const int flag = index.data(FolderTreeModel::FlagImageRole).toInt();
-    if (flag > 0) {
-        QSize size = option->decorationSize;
-        if (size.isEmpty()) {
-            const QStyle* style = option->widget ? option->widget->style() : QApplication::style();
-            const int side = style->pixelMetric(QStyle::PM_SmallIconSize, nullptr, option->widget);
-            size = QSize(side, side);
-        }
-        option->icon =
-            QIcon(icons(index.data(FolderTreeModel::StateImageRole).toInt(), flag, size));
-        option->decorationSize = QSize(size.width() * 2 + IconGap, size.height());
-    }
+    FolderRowDrawing::addFlag(option, index.data(FolderTreeModel::StateImageRole).toInt(),
+                              index.data(FolderTreeModel::FlagImageRole).toInt());
 }
 
 void FolderTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -116,30 +78,17 @@ void FolderTreeDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
-    const QString count = index.data(FolderTreeModel::QuoteCountTextRole).toString();
-    if (count.isEmpty())
-        return;
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-    const int margin = textMargin(opt);
-    const int nameWidth = QFontMetrics(opt.font).horizontalAdvance(opt.text);
-    QRect countRect = textRect.adjusted(
-        margin + nameWidth + option.fontMetrics.horizontalAdvance(QLatin1Char(' ')), 0, 0, 0);
-    if (countRect.width() <= 0)
-        return;
-    painter->save();
-    painter->setFont(option.font);
-    painter->setPen(textLook(option, index).count);
-    painter->drawText(countRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, count);
-    painter->restore();
+    FolderRowDrawing::drawAfterName(painter, opt, option.font,
+                                    index.data(FolderTreeModel::QuoteCountTextRole).toString(),
+                                    textLook(option, index).count);
 }
 
 QSize FolderTreeDelegate::sizeHint(const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QString count = index.data(FolderTreeModel::QuoteCountTextRole).toString();
-    if (!count.isEmpty())
-        size.rwidth() += option.fontMetrics.horizontalAdvance(QLatin1Char(' ') + count);
+    size.rwidth() += FolderRowDrawing::widthAfterName(
+        option, index.data(FolderTreeModel::QuoteCountTextRole).toString());
     return size;
 }
 

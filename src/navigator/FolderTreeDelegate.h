@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -45,11 +43,8 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
 private:
-    QPixmap icons(int folderImage, int flagImage, const QSize& size) const;
-
     const ViewState& m_view;
     std::function<void(FolderNode*)> m_editConfirmed;
-    mutable QHash<QString, QPixmap> m_iconCache;
 };
 
 // A stored colour (0x00BBGGRR) as a QColor; `none` for 0 and for the

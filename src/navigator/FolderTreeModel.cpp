@@ -39,14 +39,12 @@ bool FolderTreeModel::isRoot(const FolderNode* node)
 
 QIcon FolderTreeModel::folderIcon(int image)
 {
-    return QIcon(
-        QStringLiteral(":/share/icons/folders/folder-%1.svg").arg(image, 2, 10, QLatin1Char('0')));
+    return FolderRowDrawing::folderIcon(image);
 }
 
 QIcon FolderTreeModel::flagIcon(int image)
 {
-    return QIcon(
-        QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(image, 2, 10, QLatin1Char('0')));
+    return FolderRowDrawing::flagIcon(image);
 }
 
 FolderNode* FolderTreeModel::nodeOf(const QModelIndex& index) const

@@ -1,0 +1,43 @@
+#include "AuthorChoice.h"
+
+#include "storage/TextSearch.h"
+#include "storage/Win1252.h"
+
+#include <algorithm>
+
+QString AuthorChoice::Row::displayName() const
+{
+    return Win1252::toUnicode(name);
+}
+
+QByteArray AuthorChoice::nameOf(const TAuthorNodeData& author)
+{
+    // The first name counts only when it holds more than blanks.
+    const QByteArray name = author.FirstName.bytes().trimmed().isEmpty()
+                                ? author.Surname.bytes()
+                                : Win1252::fromUnicode(author.displayName());
+    return name.left(NameLength);
+}
+
+AuthorChoice::AuthorChoice(const AuthorList& authors)
+{
+    for (int i = 0; i < authors.size(); ++i) {
+        const TAuthorNodeData& a = authors[i];
+        if (a.isLive())
+            m_rows.push_back(Row{i, a.AuthorId, nameOf(a), a.QuoteCount});
+    }
+    std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
+        return Win1252::compareAZ(a.name, b.name) < 0;
+    });
+}
+
+int AuthorChoice::find(const QString& text) const
+{
+    if (!canSearch(text) || !Win1252::canEncode(text))
+        return -1;
+    const FoldedSearch search(Win1252::fromUnicode(text));
+    for (int r = 0; r < rowCount(); ++r)
+        if (search.containedIn(m_rows[std::size_t(r)].name))
+            return r;
+    return -1;
+}

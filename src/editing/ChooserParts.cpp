@@ -1,0 +1,41 @@
+#include "ChooserParts.h"
+
+#include "app/core/Settings.h"
+#include "ui/HelpWindow.h"
+
+#include <QFocusEvent>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QPushButton>
+
+void ChooserTreeView::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    QTreeView::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid() && selectionModel())
+        selectionModel()->clearCurrentIndex();
+}
+
+WindowPlace ChooserPlace(SettingsStore* store, const char* subkey)
+{
+    WindowPlace place;
+    if (!store)
+        return place;
+    const QString key = QString::fromLatin1(subkey);
+    place.read = [store, key](const QString& name) { return store->readSubkeyInt(key, name); };
+    place.write = [store, key](const QString& name, int value) {
+        store->writeSubkeyInt(key, name, value);
+    };
+    return place;
+}
+
+QPushButton* ChooserHelpButton(QWidget* parent, const QString& objectName, const QString& topic)
+{
+    auto* button = new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")),
+                                   QString(), parent);
+    button->setObjectName(objectName);
+    button->setToolTip(QStringLiteral("Help"));
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, parent, [topic] { ShowHelpTopic(topic); });
+    return button;
+}

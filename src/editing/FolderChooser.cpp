@@ -1,0 +1,320 @@
+#include "FolderChooser.h"
+
+#include "ChooserParts.h"
+#include "app/core/Settings.h"
+#include "ui/FolderRowDrawing.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <functional>
+
+static_assert(std::tuple_size_v<decltype(TfChooseCateg::ExcludedFolderIds)> ==
+              FolderChoice::ExclusionSlots);
+
+namespace
+{
+const char kHelpTopic[] = "Introduction\\Intoduction.htm";
+const QColor Navy(0, 0, 128);
+const QColor Silver(192, 192, 192);
+} // namespace
+
+// The chooser's own folder tree, read only. Folders the focus may not rest
+// on are neither enabled nor selectable, so the views step over them.
+class FolderChoiceModel : public QAbstractItemModel
+{
+public:
+    enum Roles {
+        FolderIdRole = Qt::UserRole + 1,
+        CountTextRole, // "(n)" after the name, empty for the root
+        FolderImageRole,
+        FlagImageRole,
+        TextColorRole, // the folder's stored colour, 0 = normal text
+        ExcludedRole,
+    };
+
+    FolderChoiceModel(const FolderChoice& choice, const TfChooseCateg& dialog, QObject* parent)
+        : QAbstractItemModel(parent), m_choice(choice), m_dialog(dialog)
+    {
+    }
+
+    const FolderNode* nodeOf(const QModelIndex& index) const
+    {
+        return index.isValid() ? static_cast<const FolderNode*>(index.internalPointer()) : nullptr;
+    }
+    QModelIndex indexOf(const FolderNode* node) const
+    {
+        return node ? createIndex(node->row(), 0, const_cast<FolderNode*>(node)) : QModelIndex();
+    }
+    bool canFocus(const FolderNode* node) const
+    {
+        return FolderChoice::canFocus(node, m_dialog.ExcludedFolderIds, m_dialog.IgnoreExclusions);
+    }
+    // The caller may have changed the exclusions since the rows were drawn.
+    void exclusionsChanged()
+    {
+        Q_EMIT layoutAboutToBeChanged();
+        Q_EMIT layoutChanged();
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (column != 0 || row < 0 || row >= rowCount(parent))
+            return {};
+        const FolderNode* p = nodeOf(parent);
+        return createIndex(row, 0, p ? p->child(row) : m_choice.tree().topLevel(row));
+    }
+    QModelIndex parent(const QModelIndex& child) const override
+    {
+        const FolderNode* n = nodeOf(child);
+        return n ? indexOf(n->parent()) : QModelIndex();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        if (parent.column() > 0)
+            return 0;
+        const FolderNode* p = nodeOf(parent);
+        return p ? p->childCount() : m_choice.tree().topLevelCount();
+    }
+    int columnCount(const QModelIndex& = {}) const override { return 1; }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        const FolderNode* n = nodeOf(index);
+        return canFocus(n) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override
+    {
+        const FolderNode* n = nodeOf(index);
+        if (!n)
+            return {};
+        const TFolderNodeData& d = n->data();
+        switch (role) {
+        case Qt::DisplayRole:
+            return d.Name.text(); // the root too: its stored name
+        case Qt::DecorationRole:
+            return FolderRowDrawing::folderIcon(FolderRowDrawing::folderImage(n));
+        case FolderIdRole:
+            return d.FolderId;
+        case CountTextRole:
+            return FolderChoice::countText(n);
+        case FolderImageRole:
+            return FolderRowDrawing::folderImage(n);
+        case FlagImageRole:
+            return FolderRowDrawing::flagImage(n);
+        case TextColorRole:
+            return d.TextColor;
+        case ExcludedRole:
+            return FolderChoice::isExcluded(d.FolderId, m_dialog.ExcludedFolderIds);
+        default:
+            return {};
+        }
+    }
+
+private:
+    const FolderChoice& m_choice;
+    const TfChooseCateg& m_dialog;
+};
+
+namespace
+{
+
+// Refuses to move the focus onto a folder it may not rest on, whoever asks.
+class FolderFocusGuard : public QItemSelectionModel
+{
+public:
+    FolderFocusGuard(FolderChoiceModel* model, QObject* parent)
+        : QItemSelectionModel(model, parent), m_model(model)
+    {
+    }
+    void setCurrentIndex(const QModelIndex& index, SelectionFlags command) override
+    {
+        if (index.isValid() && !m_model->canFocus(m_model->nodeOf(index)))
+            return;
+        QItemSelectionModel::setCurrentIndex(index, command);
+    }
+
+private:
+    FolderChoiceModel* m_model;
+};
+
+// A row: folder icon and flag, the name in the folder's colour (silver when
+// excluded) and its count in navy; both in the highlight text colour on the
+// focused row while the tree has the keyboard focus.
+class FolderChoiceDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const QColor count =
+            highlighted(option, index) ? option.palette.color(QPalette::HighlightedText) : Navy;
+        FolderRowDrawing::drawAfterName(painter, opt, option.font,
+                                        index.data(FolderChoiceModel::CountTextRole).toString(),
+                                        count);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.rwidth() += FolderRowDrawing::widthAfterName(
+            option, index.data(FolderChoiceModel::CountTextRole).toString());
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // An excluded folder keeps its own icon; only its name turns silver.
+        option->state |= QStyle::State_Enabled;
+        QColor name =
+            FolderRowDrawing::storedColor(index.data(FolderChoiceModel::TextColorRole).toInt(),
+                                          option->palette.color(QPalette::Text));
+        if (index.data(FolderChoiceModel::ExcludedRole).toBool())
+            name = Silver;
+        if (highlighted(*option, index))
+            name = option->palette.color(QPalette::HighlightedText);
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            for (QPalette::ColorRole role : {QPalette::Text, QPalette::HighlightedText})
+                option->palette.setColor(group, role, name);
+        // Without the keyboard focus the selection is drawn light, so that
+        // the name keeps its own colour readable on it.
+        const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+        if (view && !view->hasFocus())
+            option->palette.setColor(QPalette::Highlight,
+                                     option->palette.color(QPalette::Button).darker(112));
+        FolderRowDrawing::addFlag(option, index.data(FolderChoiceModel::FolderImageRole).toInt(),
+                                  index.data(FolderChoiceModel::FlagImageRole).toInt());
+    }
+
+private:
+    // The focused row while the tree has the keyboard focus.
+    static bool highlighted(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
+        return view && view->hasFocus() && view->currentIndex() == index &&
+               (option.state & QStyle::State_Selected);
+    }
+};
+
+} // namespace
+
+TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, QWidget* parent)
+    : QDialog(parent), ExcludedFolderIds(FolderChoice::noExclusions()),
+      m_place(ChooserPlace(store, SettingsKeys::ChooseCateg))
+{
+    setObjectName(QStringLiteral("TfChooseCateg"));
+    setWindowTitle(QStringLiteral("Choose a folder"));
+    setSizeGripEnabled(true);
+
+    m_choice.readFromDirectory(databaseDir);
+    m_model = new FolderChoiceModel(m_choice, *this, this);
+
+    m_tree = new ChooserTreeView(this);
+    m_tree->setObjectName(QStringLiteral("vstCateg"));
+    m_tree->setHeaderHidden(true);
+    m_tree->setUniformRowHeights(true);
+    m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setItemDelegate(new FolderChoiceDelegate(m_tree));
+    m_tree->setModel(m_model);
+    QItemSelectionModel* old = m_tree->selectionModel();
+    m_tree->setSelectionModel(new FolderFocusGuard(m_model, m_tree));
+    delete old;
+    // Names with their counts are read whole; a long one scrolls sideways.
+    m_tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tree->header()->setStretchLastSection(false);
+    m_choice.tree().forEachPreOrder([this](FolderNode* node) {
+        m_tree->setExpanded(m_model->indexOf(node), node->isExpanded());
+    });
+
+    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    ok->setObjectName(QStringLiteral("bOK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("bCancel"));
+    cancel->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_tree, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(
+        ChooserHelpButton(this, QStringLiteral("bHelp"), QString::fromLatin1(kHelpTopic)));
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(ok, &QPushButton::clicked, this, &TfChooseCateg::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    setMinimumSize(278, 170);
+    resize(278, 300);
+    m_place.restore(this);
+    m_tree->setFocus();
+}
+
+TfChooseCateg::~TfChooseCateg()
+{
+    // The tree and its model read m_choice, which goes before the children.
+    delete m_tree;
+    delete m_model;
+}
+
+void TfChooseCateg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    m_model->exclusionsChanged();
+    if (const FolderNode* root = m_choice.tree().firstNode())
+        m_tree->expand(m_model->indexOf(root));
+    focusChosenFolder();
+}
+
+void TfChooseCateg::focusChosenFolder()
+{
+    const FolderNode* node =
+        m_choice.folderToFocus(ChosenFolderId, ExcludedFolderIds, IgnoreExclusions);
+    if (!node)
+        return;
+    const QModelIndex index = m_model->indexOf(node);
+    m_tree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_tree->scrollTo(index);
+}
+
+void TfChooseCateg::okClicked()
+{
+    ChosenFolderId = -1;
+    const auto chosen = FolderChoice::choose(m_model->nodeOf(m_tree->currentIndex()),
+                                             ExcludedFolderIds, IgnoreExclusions);
+    if (!chosen)
+        return;
+    ChosenFolderId = chosen->id;
+    ChosenFolderName = chosen->name;
+    accept();
+}
+
+void TfChooseCateg::done(int result)
+{
+    m_place.remember(this);
+    QDialog::done(result);
+}
