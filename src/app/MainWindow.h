@@ -10,9 +10,11 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class AuthorListModel;
 class GlobalHotKey;
+class NavigatorMoves;
 struct QuoteFormServices;
 class FolderNode;
 class NavigatorController;
@@ -172,6 +174,13 @@ private:
     void minimizeToTray();
     void restoreFromTray();
     void wireEditing();
+    // Cut, copy and paste by keyboard focus; quotations dropped on folders.
+    enum ClipCommand { ClipCut = 0, ClipCopy = 1, ClipPaste = 2 };
+    void wireClipboard();
+    void clipboardCommand(ClipCommand command);
+    void takeQuotations(bool cut);
+    void pasteQuotations();
+    void dropQuotationsOn(FolderNode* target);
     void tellPendingMessages();
     QuoteFormServices quoteFormServices();
     // The modal window on top (the quote editor), for the choosers' parent.
@@ -194,6 +203,15 @@ private:
     bool m_startHidden = false;
     QStringList m_pendingMessages;
     GlobalHotKey* m_hotKey = nullptr;
+    NavigatorMoves* m_moves = nullptr;
+    // Quotations copied or cut from the quote list, known on the clipboard by their serial.
+    struct QuoteClip {
+        std::vector<int> quotes;
+        std::int32_t sourceId = -1;
+        bool cut = false;
+        qint64 serial = 0;
+    };
+    QuoteClip m_quoteClip;
     bool m_hotKeyProblemTold = false;
 
     // Frame

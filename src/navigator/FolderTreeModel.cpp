@@ -219,6 +219,11 @@ void FolderTreeModel::sortTree(bool autoSort)
 {
     if (!m_db || !autoSort)
         return;
+    relayout([this, autoSort] { FolderRules::sortTree(m_db->folders, autoSort); });
+}
+
+void FolderTreeModel::relayout(const std::function<void()>& change)
+{
     Q_EMIT layoutAboutToBeChanged();
     // Nodes survive the reordering; only their rows change.
     const QModelIndexList before = persistentIndexList();
@@ -226,13 +231,40 @@ void FolderTreeModel::sortTree(bool autoSort)
     nodes.reserve(std::size_t(before.size()));
     for (const QModelIndex& i : before)
         nodes.push_back(nodeOf(i));
-    FolderRules::sortTree(m_db->folders, autoSort);
+    change();
     QModelIndexList after;
     after.reserve(before.size());
     for (FolderNode* n : nodes)
         after << indexOf(n);
     changePersistentIndexList(before, after);
     Q_EMIT layoutChanged();
+}
+
+bool FolderTreeModel::moveFolder(FolderNode* moved, FolderNode* target,
+                                 FolderMoves::DropPosition position)
+{
+    if (!m_db || !moved || !target || target->isInside(moved))
+        return false;
+    relayout([&] { FolderMoves::moveFolder(m_db->folders, moved, target, position); });
+    m_db->TreeModified = true;
+    return true;
+}
+
+FolderNode* FolderTreeModel::pasteBranch(FolderNode* parent, QByteArrayView data)
+{
+    if (!m_db)
+        return nullptr;
+    // Read into a tree of its own first, so that views only hear of a whole branch.
+    FolderTree scratch;
+    FolderNode* top = FolderMoves::pasteBranch(scratch, nullptr, data);
+    if (!top)
+        return nullptr;
+    const int row = parent ? parent->childCount() : m_db->folders.topLevelCount();
+    beginInsertRows(indexOf(parent), row, row);
+    FolderNode* inserted = m_db->folders.insert(parent, scratch.take(top));
+    endInsertRows();
+    m_db->TreeModified = true;
+    return inserted;
 }
 
 void FolderTreeModel::follow(DatabaseSession& session)

@@ -2,6 +2,7 @@
 
 class DatabaseSession;
 
+#include "FolderMoves.h"
 #include "storage/Database.h"
 
 #include <QAbstractItemModel>
@@ -72,8 +73,15 @@ public:
     void setQuoteCount(FolderNode* node, int count);
     // Sorts every level by name (nothing moves when autoSort is off).
     void sortTree(bool autoSort);
+    // Moves a folder with its subtree; false when the place lies inside it.
+    bool moveFolder(FolderNode* moved, FolderNode* target, FolderMoves::DropPosition position);
+    // A branch from the clipboard as the last child of `parent`; null when the
+    // data holds no folder.
+    FolderNode* pasteBranch(FolderNode* parent, QByteArrayView data);
 
 private:
+    // Runs a change that moves nodes; views keep their expanded and current folders.
+    void relayout(const std::function<void()>& change);
     void changed(FolderNode* node, const std::function<void(TFolderNodeData&)>& change,
                  bool modifiesTree);
 

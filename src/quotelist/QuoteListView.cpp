@@ -1,8 +1,10 @@
 #include "QuoteListView.h"
+#include "ui/DragData.h"
 
 #include "app/core/Settings.h"
 
 #include <QAction>
+#include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -117,6 +119,8 @@ QuoteListView::QuoteListView(QWidget* parent) : QTreeView(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     setFont(ListFont());
     m_delegate = new QuoteListDelegate(this);
     setItemDelegate(m_delegate);
@@ -518,4 +522,14 @@ void QuoteListView::placeColumnButton()
     // The scroll bar's container is raised when the scroll bar appears, after
     // this runs; the button goes on top once that has happened.
     QTimer::singleShot(0, m_columnButton, [button = m_columnButton] { button->raise(); });
+}
+
+void QuoteListView::startDrag(Qt::DropActions)
+{
+    // The rows stay in the program: the drop reads the selection.
+    if (!selectionModel()->hasSelection())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DragData::make(DragData::QuotationsMime));
+    drag->exec(Qt::MoveAction);
 }

@@ -99,6 +99,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void updateGeometries() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
 
 private:
     void headerClicked(int column);

@@ -1,0 +1,140 @@
+// Cut, copy and paste, which act on the pane that has the keyboard focus, and
+// quotations dragged from the quote list onto a folder.
+
+#include "MainWindow.h"
+#include "app/core/Settings.h"
+#include "navigator/FolderMoves.h"
+#include "navigator/FolderTreeModel.h"
+#include "navigator/NavigatorController.h"
+#include "navigator/NavigatorMoves.h"
+#include "quotelist/PreviewPane.h"
+#include "quotelist/QuoteListModel.h"
+#include "quotelist/QuoteListView.h"
+#include "ui/DragData.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTextBrowser>
+#include <QTreeView>
+
+void TMain::wireClipboard()
+{
+    m_moves = new NavigatorMoves(
+        m_vst, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
+    connect(m_moves, &NavigatorMoves::treeChanged, this, &TMain::scheduleRefresh);
+    connect(m_moves, &NavigatorMoves::quotationsDropped, this, &TMain::dropQuotationsOn);
+    connect(&m_session, &DatabaseSession::aboutToReplace, this, [this] { m_quoteClip = {}; });
+
+    // The root folder never goes to the clipboard; other panes decide for themselves.
+    auto canTake = [this] {
+        return QApplication::focusWidget() != m_vst || m_moves->canCopyFolder();
+    };
+    m_commands.handle(
+        Cmd::Copy, [this] { clipboardCommand(ClipCopy); }, canTake);
+    m_commands.handle(
+        Cmd::Cut, [this] { clipboardCommand(ClipCut); }, canTake);
+    m_commands.handle(Cmd::Paste, [this] { clipboardCommand(ClipPaste); });
+}
+
+void TMain::clipboardCommand(ClipCommand command)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == m_vst) {
+        if (command == ClipCopy)
+            m_moves->copyFolder();
+        else if (command == ClipCut)
+            m_moves->cutFolder();
+        else if (m_moves->canPasteFolders())
+            m_moves->pasteFolders();
+        else
+            pasteQuotations();
+        return;
+    }
+    if (focus == m_vdt) {
+        if (command == ClipPaste)
+            pasteQuotations();
+        else
+            takeQuotations(command == ClipCut);
+        return;
+    }
+    // Any other control: its own cut, copy or paste of its selected text.
+    if (focus) {
+        static const char* const slots[] = {"cut", "copy", "paste"};
+        QMetaObject::invokeMethod(focus, slots[command]);
+    }
+}
+
+void TMain::takeQuotations(bool cut)
+{
+    const std::vector<int> rows = m_vdt->selectedRows();
+    if (rows.empty())
+        return;
+    QuoteClip clip;
+    QString text;
+    for (int row : rows)
+        if (const TQuoteNodeData* q = m_vdt->quoteModel()->quote(row)) {
+            clip.quotes.push_back(m_vdt->quoteModel()->quoteIndex(row));
+            text += PreviewPane::CopyLine(*q, m_vdt->quoteModel()->rowData(row).OwnerText);
+        }
+    const FolderNode* source = m_navigator->focusedFolder();
+    clip.cut = cut && source;
+    clip.sourceId = source ? source->data().FolderId : -1;
+    clip.serial = m_quoteClip.serial + 1;
+    m_quoteClip = clip;
+    // Other programs get the text; this one knows the quotations by the serial.
+    QMimeData* data = DragData::make(DragData::QuotationsClipMime, QByteArray::number(clip.serial));
+    data->setText(text);
+    QApplication::clipboard()->setMimeData(data);
+    scheduleRefresh();
+}
+
+void TMain::pasteQuotations()
+{
+    QByteArray serial;
+    FolderNode* target = m_navigator->focusedFolder();
+    if (!target || FolderTreeModel::isRoot(target) ||
+        !DragData::isOurs(QApplication::clipboard()->mimeData(), DragData::QuotationsClipMime,
+                          &serial) ||
+        serial.toLongLong() != m_quoteClip.serial) {
+        m_vdt->clearSelection();
+        return;
+    }
+    Database& db = m_session.db();
+    std::vector<int> live;
+    for (int i : m_quoteClip.quotes)
+        if (i >= 0 && std::size_t(i) < db.quotes.size() && db.quotes[std::size_t(i)].isLive())
+            live.push_back(i);
+    const std::int32_t targetId = target->data().FolderId;
+    if (m_quoteClip.cut && m_quoteClip.sourceId != targetId) {
+        const FolderMoves::CountChanges c =
+            FolderMoves::dropQuotations(db, live, m_quoteClip.sourceId, targetId);
+        if (FolderNode* source = db.FindFolderNode(m_quoteClip.sourceId))
+            m_folderModel->setQuoteCount(source, source->data().QuoteCount - c.sourceLowered);
+        m_folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
+        m_quoteClip = QuoteClip{{}, -1, false, m_quoteClip.serial};
+    } else {
+        const int filed = FolderMoves::fileQuotations(db, live, targetId);
+        m_folderModel->setQuoteCount(target, target->data().QuoteCount + filed);
+    }
+    db.TreeModified = true;
+    onFolderFocused(target);
+    m_vst->viewport()->update();
+}
+
+void TMain::dropQuotationsOn(FolderNode* target)
+{
+    FolderNode* source = m_navigator->focusedFolder();
+    if (!source || !target || source == target || m_vdt->selectedRows().empty())
+        return;
+    // The rows go first (the focus moves as they do), then the slots.
+    const std::vector<int> moved = m_vdt->removeSelectedRows();
+    const FolderMoves::CountChanges c = FolderMoves::dropQuotations(
+        m_session.db(), moved, source->data().FolderId, target->data().FolderId);
+    m_folderModel->setQuoteCount(source, source->data().QuoteCount - c.sourceLowered);
+    m_folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
+    m_session.db().TreeModified = true;
+    m_viewState.LastDropFolder = target;
+    m_vst->viewport()->update();
+    ShowFocusedQuote();
+    RefreshStatus();
+}
