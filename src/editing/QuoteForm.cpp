@@ -1,0 +1,705 @@
+#include "QuoteForm.h"
+
+#include "app/core/Settings.h"
+#include "editing/QuoteTextEdit.h"
+#include "storage/Win1252.h"
+#include "ui/DateField.h"
+#include "ui/HelpWindow.h"
+#include "ui/HistoryComboBox.h"
+#include "ui/Launch.h"
+#include "ui/WindowPlace.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+const QString kSourceCount = QStringLiteral("MRU.SourceItems");
+const QString kSourcePrefix = QStringLiteral("MRU.Source");
+const QString kPublisherCount = QStringLiteral("MRU.PubNames.count");
+const QString kPublisherPrefix = QStringLiteral("MRU.PubNames.");
+const QString kCityCount = QStringLiteral("MRU.City.count");
+const QString kCityPrefix = QStringLiteral("MRU.City.");
+const QString kLanguageCount = QStringLiteral("MRU.Lang.count");
+const QString kLanguagePrefix = QStringLiteral("MRU.Lang.");
+
+QString subkey()
+{
+    return QString::fromLatin1(SettingsKeys::QuoteForm);
+}
+
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* historyBox(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert); // entries come only from saving
+    c->setMinimumContentsLength(6);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false); // Enter in a field never saves or closes
+    return b;
+}
+
+QIcon actionIcon(const char* name)
+{
+    return QIcon(QStringLiteral(":/share/icons/actions/%1.svg").arg(QLatin1String(name)));
+}
+
+void setComboEntries(QComboBox* box, const QStringList& entries)
+{
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(entries);
+    box->setEditText(text);
+}
+} // namespace
+
+TQuoteForm::TQuoteForm(const Database& db, SettingsStore* store, QuoteFormServices services,
+                       QWidget* parent)
+    : QDialog(parent), m_db(db), m_store(store), m_services(std::move(services))
+{
+    FolderSlots.fill(-1);
+    setObjectName(QStringLiteral("TQuoteForm"));
+    setWindowTitle(QStringLiteral("Ovix - Pithbook / Quote Details"));
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(640, 560);
+    setSizeGripEnabled(true);
+
+    buildControls();
+    buildTextCommands();
+    buildIconMenu();
+    buildLayout();
+    applyStandardTheme();
+    connectChanges();
+    applyFont();
+    loadSettings();
+
+    Button1->setEnabled(!m_db.authors.isEmpty() && bool(m_services.chooseAuthor));
+    RefreshFolderList();
+    edQName->setFocus();
+}
+
+void TQuoteForm::buildControls()
+{
+    edQName = lineEdit(this, "edQName");
+    RzMultiEdit1 = lineEdit(this, "RzMultiEdit1");
+    RzMultiEdit2 = lineEdit(this, "RzMultiEdit2");
+    RzMultiEdit3 = lineEdit(this, "RzMultiEdit3");
+    RzMultiEdit5 = lineEdit(this, "RzMultiEdit5");
+    RzMultiEdit6 = lineEdit(this, "RzMultiEdit6");
+    const QString dateHint = QStringLiteral("A date such as %1; leave empty for none")
+                                 .arg(DateField::toText(DateField::fromText(
+                                     QStringLiteral("2001-12-31"), QLocale::system())));
+    for (QLineEdit* date : {RzMultiEdit2, RzMultiEdit3})
+        date->setToolTip(dateHint);
+
+    Button1 = button(this, "Button1", QStringLiteral("..."));
+    Button1->setToolTip(QStringLiteral("Choose an author"));
+    MMButton3 = button(this, "MMButton3", QString());
+    MMButton3->setIcon(actionIcon("author-email"));
+    MMButton3->setToolTip(QStringLiteral("Write to this address"));
+    MMButton5 = button(this, "MMButton5", QString());
+    MMButton5->setIcon(actionIcon("author-homepage"));
+    MMButton5->setToolTip(QStringLiteral("Open this page"));
+    for (QPushButton* b : {Button1, MMButton3, MMButton5}) {
+        b->setFixedWidth(28);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    Button2 = button(this, "Button2", QStringLiteral("Add"));
+    MMButton1 = button(this, "MMButton1", QStringLiteral("Edit"));
+    MMButton2 = button(this, "MMButton2", QStringLiteral("Remove"));
+
+    edQDate = lineEdit(this, "edQDate", QuoteFormRules::YearMaxLength);
+    cbBI = new QCheckBox(QStringLiteral("BC (Before Christ)"), this);
+    cbBI->setObjectName(QStringLiteral("cbBI"));
+    seRate = lineEdit(this, "seRate", QuoteFormRules::RatingMaxLength);
+    for (QLineEdit* number : {edQDate, seRate})
+        number->installEventFilter(this); // the key filter
+    RzMultiEdit4 = new HistoryComboBox(this);
+    RzMultiEdit4->setObjectName(QStringLiteral("RzMultiEdit4"));
+    RzMultiEdit4->setMinimumContentsLength(6);
+    RzMultiEdit4->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CheckBox1 = new QCheckBox(QStringLiteral("Favorite Quotation"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    RzMultiEdit7 = lineEdit(this, "RzMultiEdit7", QuoteFormRules::EditionMaxLength);
+    RzMultiEdit8 = lineEdit(this, "RzMultiEdit8", QuoteFormRules::EditionMaxLength);
+    RzMultiEdit9 = lineEdit(this, "RzMultiEdit9");
+    RzMultiEdit9->setToolTip(dateHint);
+    RzComboBox1 = historyBox(this, "RzComboBox1");
+    RzComboBox2 = historyBox(this, "RzComboBox2");
+    RzComboBox3 = historyBox(this, "RzComboBox3");
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("mQuoteX"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    mQuoteX = frame;
+    rve = new QuoteTextEdit(frame);
+    rve->setObjectName(QStringLiteral("rve"));
+    rve->setFrameShape(QFrame::NoFrame);
+    rve->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(2, 2, 2, 2);
+    frameLayout->addWidget(rve);
+
+    MMButton4 = button(this, "MMButton4", QString());
+    MMButton4->setIcon(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")));
+    MMButton4->setToolTip(QStringLiteral("Help"));
+    bSaveQ = button(this, "bSaveQ", QStringLiteral("&Save"));
+    bCancelQ = button(this, "bCancelQ", QStringLiteral("&Cancel"));
+
+    // Alt+Down in an author field opens the author chooser; text dropped on
+    // a single-line field replaces its text.
+    for (QLineEdit* f : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
+                         RzMultiEdit6, edQDate, seRate, RzMultiEdit7, RzMultiEdit8})
+        f->installEventFilter(this);
+    for (QLineEdit* date : {RzMultiEdit2, RzMultiEdit3, RzMultiEdit9})
+        date->setAcceptDrops(false);
+    for (QComboBox* box :
+         {static_cast<QComboBox*>(RzMultiEdit4), RzComboBox1, RzComboBox2, RzComboBox3}) {
+        box->setAcceptDrops(false);
+        box->lineEdit()->setAcceptDrops(false);
+    }
+}
+
+void TQuoteForm::buildTextCommands()
+{
+    TBToolbar1 = new QToolBar(this);
+    TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
+    TBToolbar1->setIconSize(QSize(16, 16));
+    TBToolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    auto tool = [this](const char* name, const QIcon& icon, const QString& text,
+                       const QString& hint, auto slot) {
+        auto* a = new QAction(icon, text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, slot);
+        TBToolbar1->addAction(a);
+        return a;
+    };
+    tool("actSelectAll", actionIcon("select-all"), QStringLiteral("Select all"),
+         QStringLiteral("Select all"), [this] { rve->selectAll(); });
+    tool("actClearAll", actionIcon("remove-all"), QStringLiteral("Clear all"),
+         QStringLiteral("Clear all"), [this] { clearText(); });
+    TBToolbar1->addSeparator();
+    tool("actFont", actionIcon("quote-font"), QStringLiteral("Font"),
+         QStringLiteral("Font name, style and size"), [this] { chooseFont(); });
+    tool("actColour", actionIcon("quote-color"), QStringLiteral("Colour"),
+         QStringLiteral("Font text color"), [this] { chooseColour(); });
+    TBToolbar1->addSeparator();
+    tool("actCut", actionIcon("cut"), QStringLiteral("Cut"), QStringLiteral("Cut"),
+         [this] { routeEdit(EditOp::Cut); });
+    tool("actCopy", actionIcon("copy"), QStringLiteral("Copy"), QStringLiteral("Copy"),
+         [this] { routeEdit(EditOp::Copy); });
+    tool("actPaste", actionIcon("paste"), QStringLiteral("Paste"), QStringLiteral("Paste"),
+         [this] { routeEdit(EditOp::Paste); });
+    tool("actDelete", actionIcon("quote-delete"), QStringLiteral("Delete"),
+         QStringLiteral("Delete selected text"), [this] { rve->deleteSelection(); });
+    TBToolbar1->addSeparator();
+    QAction* lower = tool("actLowercase", QIcon(), QStringLiteral("ab"),
+                          QStringLiteral("Lowercase selected text"),
+                          [this] { changeCase(&QuoteFormRules::lowerAZ); });
+    QAction* upper = tool("actUppercase", QIcon(), QStringLiteral("AB"),
+                          QStringLiteral("UPPERCASE selected text"),
+                          [this] { changeCase(&QuoteFormRules::upperAZ); });
+    Q_UNUSED(lower);
+    Q_UNUSED(upper);
+    // The two case buttons show their text: there is no picture for them.
+    for (const char* name : {"actLowercase", "actUppercase"})
+        if (auto* b = qobject_cast<QToolButton*>(
+                TBToolbar1->widgetForAction(findChild<QAction*>(QLatin1String(name)))))
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    // The editor's own menu.
+    m_textMenu = new QMenu(this);
+    m_textMenu->setObjectName(QStringLiteral("menuText"));
+    m_textMenu->addAction(QStringLiteral("Select all"), this, [this] { rve->selectAll(); });
+    m_textMenu->addAction(QStringLiteral("Clear all"), this, [this] { clearText(); });
+    m_textMenu->addSeparator();
+    auto menuEdit = [this](const QString& text, QKeySequence::StandardKey key, auto slot) {
+        QAction* a = m_textMenu->addAction(text, this, slot);
+        a->setShortcut(key); // shown only: the editor handles the keys itself
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+    };
+    menuEdit(QStringLiteral("Cut"), QKeySequence::Cut, [this] { rve->cut(); });
+    menuEdit(QStringLiteral("Copy"), QKeySequence::Copy, [this] { rve->copy(); });
+    menuEdit(QStringLiteral("Paste"), QKeySequence::Paste, [this] { rve->paste(); });
+    m_textMenu->addAction(QStringLiteral("Delete"), this, [this] { rve->deleteSelection(); });
+    m_textMenu->addSeparator();
+    QMenu* caseMenu = m_textMenu->addMenu(QStringLiteral("Change case of selected to"));
+    caseMenu->setObjectName(QStringLiteral("menuCase"));
+    caseMenu->addAction(QStringLiteral("Capitalize"), this,
+                        [this] { changeCase(&QuoteFormRules::capitalized); });
+    caseMenu->addAction(QStringLiteral("lowercase"), this,
+                        [this] { changeCase(&QuoteFormRules::lowerAZ); });
+    caseMenu->addAction(QStringLiteral("UPPERCASE"), this,
+                        [this] { changeCase(&QuoteFormRules::upperAZ); });
+    m_textMenu->addSeparator();
+    m_textMenu->addAction(QStringLiteral("Cancel")); // only closes the menu
+    rve->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rve, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_textMenu->popup(rve->viewport()->mapToGlobal(pos)); });
+}
+
+void TQuoteForm::buildIconMenu()
+{
+    TBSubmenuItem1 = new QToolButton(this);
+    TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
+    TBSubmenuItem1->setToolTip(QStringLiteral("Icon for this quote"));
+    TBSubmenuItem1->setPopupMode(QToolButton::InstantPopup);
+    TBSubmenuItem1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    TBSubmenuItem1->setIconSize(QSize(16, 16));
+    auto* menu = new QMenu(TBSubmenuItem1);
+    menu->setObjectName(QStringLiteral("menuIcon"));
+    for (int i = 0; i <= 20; ++i) {
+        const QString text = i == 0 ? QStringLiteral("None") : QStringLiteral("Icon %1").arg(i);
+        QAction* a = menu->addAction(
+            QIcon(QStringLiteral(":/share/icons/hot/hot-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
+            text, this, [this, i] {
+                setIcon(i);
+                note(FormEvent::IconChosen);
+            });
+        a->setData(i);
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Cancel"));
+    TBSubmenuItem1->setMenu(menu);
+    setIcon(0);
+}
+
+void TQuoteForm::buildLayout()
+{
+    auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+
+    auto* author = new QGroupBox(QStringLiteral(" Author "), this);
+    author->setObjectName(QStringLiteral("gbAuthor"));
+    auto* ag = new QGridLayout(author);
+    ag->setContentsMargins(6, 4, 6, 6);
+    ag->setVerticalSpacing(3);
+    const std::array<std::pair<QString, QLineEdit*>, 6> authorRows{{
+        {QStringLiteral("Author's Surname"), edQName},
+        {QStringLiteral("Author's Firstname"), RzMultiEdit1},
+        {QStringLiteral("Date Of Birth"), RzMultiEdit2},
+        {QStringLiteral("Date Of Death"), RzMultiEdit3},
+        {QStringLiteral("Contact E-mail"), RzMultiEdit5},
+        {QStringLiteral("Home Page URL"), RzMultiEdit6},
+    }};
+    for (int r = 0; r < int(authorRows.size()); ++r) {
+        ag->addWidget(label(authorRows[std::size_t(r)].first, authorRows[std::size_t(r)].second), r,
+                      0);
+        ag->addWidget(authorRows[std::size_t(r)].second, r, 1);
+    }
+    ag->addWidget(Button1, 0, 2);
+    ag->addWidget(MMButton3, 4, 2);
+    ag->addWidget(MMButton5, 5, 2);
+    ag->setColumnStretch(1, 1);
+
+    auto* folders = new QGroupBox(QStringLiteral(" Store Quote In Folder(s) "), this);
+    folders->setObjectName(QStringLiteral("gbFolders"));
+    auto* fl = new QHBoxLayout(folders);
+    fl->setContentsMargins(6, 4, 6, 6);
+    fl->addWidget(ListBox1, 1);
+    auto* fb = new QVBoxLayout;
+    fb->addWidget(Button2);
+    fb->addWidget(MMButton1);
+    fb->addWidget(MMButton2);
+    fb->addStretch();
+    fl->addLayout(fb);
+    for (QPushButton* b : {Button2, MMButton1, MMButton2})
+        b->setMinimumWidth(64);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(author, 3);
+    top->addWidget(folders, 2);
+
+    auto* details = new QGridLayout;
+    details->setVerticalSpacing(3);
+    details->addWidget(label(QStringLiteral("Year Of Quote"), edQDate), 0, 0);
+    details->addWidget(edQDate, 0, 1);
+    details->addWidget(label(QStringLiteral("Rate It - 0 to 100"), seRate), 0, 2);
+    details->addWidget(seRate, 0, 3);
+    auto* marks = new QHBoxLayout;
+    marks->addWidget(cbBI);
+    marks->addWidget(CheckBox1);
+    marks->addStretch();
+    details->addLayout(marks, 0, 4, 1, 2);
+    details->addWidget(label(QStringLiteral("Source Of Quote"), RzMultiEdit4), 1, 0);
+    details->addWidget(RzMultiEdit4, 1, 1, 1, 5);
+    details->addWidget(label(QStringLiteral("Edition"), RzMultiEdit7), 2, 0);
+    details->addWidget(RzMultiEdit7, 2, 1);
+    details->addWidget(label(QStringLiteral("Page Number"), RzMultiEdit8), 2, 2);
+    details->addWidget(RzMultiEdit8, 2, 3);
+    details->addWidget(label(QStringLiteral("Date Of Copyright"), RzMultiEdit9), 2, 4);
+    details->addWidget(RzMultiEdit9, 2, 5);
+    details->addWidget(label(QStringLiteral("Publisher's Name"), RzComboBox1), 3, 0);
+    details->addWidget(RzComboBox1, 3, 1);
+    details->addWidget(label(QStringLiteral("City/Location"), RzComboBox2), 3, 2);
+    details->addWidget(RzComboBox2, 3, 3);
+    details->addWidget(label(QStringLiteral("Language"), RzComboBox3), 3, 4);
+    details->addWidget(RzComboBox3, 3, 5);
+    for (int c : {1, 3, 5})
+        details->setColumnStretch(c, 1);
+
+    auto* textBar = new QHBoxLayout;
+    textBar->addWidget(label(QStringLiteral("Quotation Text"), rve));
+    textBar->addWidget(TBToolbar1, 1);
+    textBar->addWidget(label(QStringLiteral("Quote Icon:"), TBSubmenuItem1));
+    textBar->addWidget(TBSubmenuItem1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(MMButton4);
+    bottom->addStretch();
+    bottom->addWidget(bSaveQ);
+    bottom->addWidget(bCancelQ);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addLayout(details);
+    layout->addLayout(textBar);
+    layout->addWidget(mQuoteX, 1);
+    layout->addLayout(bottom);
+}
+
+void TQuoteForm::applyStandardTheme()
+{
+    // The standard theme's look: the entry fields and the folder list without
+    // frames, the editor with its own scroll bar inside the frame memo.
+    for (QLineEdit* e : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
+                         RzMultiEdit6, edQDate, seRate, RzMultiEdit7, RzMultiEdit8, RzMultiEdit9})
+        e->setFrame(false);
+    for (QComboBox* c :
+         {static_cast<QComboBox*>(RzMultiEdit4), RzComboBox1, RzComboBox2, RzComboBox3})
+        c->setFrame(false);
+    ListBox1->setFrameShape(QFrame::NoFrame);
+}
+
+void TQuoteForm::loadSettings()
+{
+    if (m_store && m_store->keyExists(subkey())) {
+        RzMultiEdit4->setEntries(m_store->readSubkeyList(subkey(), kSourceCount, kSourcePrefix));
+        setComboEntries(RzComboBox1, QuoteFormRules::withoutRepeats(m_store->readSubkeyList(
+                                         subkey(), kPublisherCount, kPublisherPrefix)));
+        setComboEntries(RzComboBox2, QuoteFormRules::withoutRepeats(m_store->readSubkeyList(
+                                         subkey(), kCityCount, kCityPrefix)));
+        setComboEntries(RzComboBox3, QuoteFormRules::withoutRepeats(m_store->readSubkeyList(
+                                         subkey(), kLanguageCount, kLanguagePrefix)));
+    } else {
+        setComboEntries(RzComboBox3, QuoteFormRules::builtInLanguages());
+    }
+    if (m_store) {
+        SettingsStore* store = m_store;
+        WindowPlace place;
+        place.read = [store](const QString& name) { return store->readSubkeyInt(subkey(), name); };
+        place.restore(this);
+    }
+}
+
+void TQuoteForm::saveSettings()
+{
+    if (!m_store)
+        return;
+    if (m_shown && !isMaximized()) {
+        SettingsStore* store = m_store;
+        WindowPlace place;
+        place.write = [store](const QString& name, int v) {
+            store->writeSubkeyInt(subkey(), name, v);
+        };
+        place.remember(this);
+    }
+    m_store->writeSubkeyList(subkey(), kSourceCount, kSourcePrefix, sourceHistory());
+    m_store->writeSubkeyList(subkey(), kPublisherCount, kPublisherPrefix, publisherHistory());
+    m_store->writeSubkeyList(subkey(), kCityCount, kCityPrefix, cityHistory());
+    m_store->writeSubkeyList(subkey(), kLanguageCount, kLanguagePrefix, languageHistory());
+}
+
+QStringList TQuoteForm::sourceHistory() const
+{
+    return RzMultiEdit4->entries();
+}
+QStringList TQuoteForm::publisherHistory() const
+{
+    return entriesOf(RzComboBox1);
+}
+QStringList TQuoteForm::cityHistory() const
+{
+    return entriesOf(RzComboBox2);
+}
+QStringList TQuoteForm::languageHistory() const
+{
+    return entriesOf(RzComboBox3);
+}
+
+void TQuoteForm::connectChanges()
+{
+    // The user's edits count; what the program puts in (setText) does not.
+    for (QLineEdit* e : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
+                         RzMultiEdit6, edQDate, seRate, RzMultiEdit7, RzMultiEdit8, RzMultiEdit9})
+        connect(e, &QLineEdit::textEdited, this, [this] { note(FormEvent::EntryEdited); });
+    for (QComboBox* c :
+         {static_cast<QComboBox*>(RzMultiEdit4), RzComboBox1, RzComboBox2, RzComboBox3}) {
+        connect(c->lineEdit(), &QLineEdit::textEdited, this,
+                [this] { note(FormEvent::EntryEdited); });
+        connect(c, &QComboBox::activated, this, [this] { note(FormEvent::EntryEdited); });
+    }
+    for (QCheckBox* b : {cbBI, CheckBox1})
+        connect(b, &QCheckBox::clicked, this, [this] { note(FormEvent::EntryEdited); });
+    connect(rve, &QTextEdit::textChanged, this, [this] {
+        if (!m_programChange)
+            note(FormEvent::TextChanged);
+    });
+
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TQuoteForm::updateFolderButtons);
+    connect(Button2, &QPushButton::clicked, this, &TQuoteForm::addFolder);
+    connect(MMButton1, &QPushButton::clicked, this, &TQuoteForm::editFolder);
+    connect(MMButton2, &QPushButton::clicked, this, &TQuoteForm::removeFolder);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
+        if (MMButton1->isEnabled())
+            editFolder();
+    });
+
+    connect(Button1, &QPushButton::clicked, this, &TQuoteForm::chooseAuthor);
+    connect(MMButton3, &QPushButton::clicked, this,
+            [this] { OpenUrlOrMail(RzMultiEdit5->text()); });
+    connect(MMButton5, &QPushButton::clicked, this,
+            [this] { OpenUrlOrMail(RzMultiEdit6->text()); });
+
+    connect(MMButton4, &QPushButton::clicked, this, [] {
+        ShowHelpTopic(QStringLiteral("Using Pithbook\\Adding, editing and deleting quotes.htm"));
+    });
+    connect(bSaveQ, &QPushButton::clicked, this, &TQuoteForm::bSaveQClick);
+    connect(bCancelQ, &QPushButton::clicked, this, &TQuoteForm::bCancelQClick);
+
+    // The source box's history menu, with this window's captions and
+    // entries enabled only when they can act.
+    QMenu* menu = RzMultiEdit4->historyMenu();
+    const QList<QAction*> acts = menu->actions();
+    const QStringList captions{QStringLiteral("Cut"),
+                               QStringLiteral("Copy"),
+                               QStringLiteral("Paste"),
+                               QStringLiteral("Delete"),
+                               QString(),
+                               QStringLiteral("Select all"),
+                               QString(),
+                               QStringLiteral("Remove this item from history"),
+                               QStringLiteral("Clear all items from history")};
+    for (int i = 0; i < acts.size() && i < captions.size(); ++i)
+        if (!acts[i]->isSeparator())
+            acts[i]->setText(captions[i]);
+    connect(menu, &QMenu::aboutToShow, this, [this, acts] {
+        if (acts.size() < 9)
+            return;
+        const bool selected = RzMultiEdit4->lineEdit()->hasSelectedText();
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        acts[0]->setEnabled(selected);
+        acts[1]->setEnabled(selected);
+        acts[2]->setEnabled(clip && clip->hasText());
+        acts[3]->setEnabled(selected);
+        acts[7]->setEnabled(!RzMultiEdit4->currentText().isEmpty());
+        acts[8]->setEnabled(RzMultiEdit4->count() > 0);
+    });
+}
+
+void TQuoteForm::note(FormEvent event)
+{
+    Modified = modifiedAfter(Modified, event);
+}
+
+void TQuoteForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_shown = true;
+    QTextCursor c = rve->textCursor();
+    c.movePosition(QTextCursor::Start);
+    rve->setTextCursor(c);
+    note(FormEvent::Shown);
+}
+
+void TQuoteForm::done(int result)
+{
+    saveSettings();
+    QDialog::done(result);
+}
+
+void TQuoteForm::RefreshFolderList()
+{
+    m_rows.refresh(FolderSlots,
+                   [this](std::int32_t id) { return Win1252::toUnicode(m_db.FindFolderName(id)); });
+    ListBox1->clear();
+    for (const FolderRows::Row& row : m_rows.rows())
+        ListBox1->addItem(row.name);
+    updateFolderButtons();
+}
+
+int TQuoteForm::selectedRow() const
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+QStringList TQuoteForm::entriesOf(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+void TQuoteForm::updateFolderButtons()
+{
+    const int row = selectedRow();
+    const bool chooser = bool(m_services.chooseFolder);
+    Button2->setEnabled(chooser && m_rows.canAdd(FolderSlots));
+    MMButton1->setEnabled(chooser && m_rows.canEdit(row));
+    MMButton2->setEnabled(m_rows.canRemove(row));
+}
+
+void TQuoteForm::SetQuoteText(const QString& text)
+{
+    m_programChange = true;
+    rve->clear();
+    rve->insertPlain(text);
+    m_programChange = false;
+}
+
+QString TQuoteForm::GetQuoteText() const
+{
+    QString t = rve->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QuoteFields TQuoteForm::fields() const
+{
+    QuoteFields f;
+    f.source = RzMultiEdit4->currentText();
+    f.edition = RzMultiEdit7->text();
+    f.pageNumber = RzMultiEdit8->text();
+    f.publisher = RzComboBox1->currentText();
+    f.city = RzComboBox2->currentText();
+    f.language = RzComboBox3->currentText();
+    f.yearText = edQDate->text();
+    f.ratingText = seRate->text();
+    f.bc = cbBI->isChecked();
+    f.favorite = CheckBox1->isChecked();
+    f.copyrightDate = m_copyright.value(RzMultiEdit9->text());
+    f.icon = m_icon;
+    f.font = m_font;
+    f.text = GetQuoteText();
+    return f;
+}
+
+void TQuoteForm::setFields(const QuoteFields& f)
+{
+    RzMultiEdit4->setEditText(f.source);
+    RzMultiEdit7->setText(f.edition);
+    RzMultiEdit8->setText(f.pageNumber);
+    RzComboBox1->setEditText(f.publisher);
+    RzComboBox2->setEditText(f.city);
+    RzComboBox3->setEditText(f.language);
+    edQDate->setText(f.yearText);
+    seRate->setText(f.ratingText);
+    cbBI->setChecked(f.bc);
+    CheckBox1->setChecked(f.favorite);
+    RzMultiEdit9->setText(m_copyright.set(f.copyrightDate));
+    setIcon(f.icon);
+    m_font = f.font;
+    applyFont();
+    SetQuoteText(f.text);
+}
+
+void TQuoteForm::fillFrom(const TQuoteNodeData& quote)
+{
+    QuoteFields f = fields();
+    f.fill(quote);
+    setFields(f);
+}
+
+void TQuoteForm::takeInto(TQuoteNodeData& quote) const
+{
+    fields().takeInto(quote);
+}
+
+void TQuoteForm::setAuthorFields(const AuthorFields& a)
+{
+    edQName->setText(a.surname);
+    RzMultiEdit1->setText(a.firstName);
+    RzMultiEdit2->setText(m_birth.set(a.birth));
+    RzMultiEdit3->setText(m_death.set(a.death));
+    RzMultiEdit5->setText(a.email);
+    RzMultiEdit6->setText(a.homePage);
+}
+
+TQuoteForm::AuthorFields TQuoteForm::authorFields() const
+{
+    AuthorFields a;
+    a.surname = edQName->text();
+    a.firstName = RzMultiEdit1->text();
+    a.birth = m_birth.value(RzMultiEdit2->text());
+    a.death = m_death.value(RzMultiEdit3->text());
+    a.email = RzMultiEdit5->text();
+    a.homePage = RzMultiEdit6->text();
+    return a;
+}
+
+void TQuoteForm::setAuthorFieldsReadOnly(bool readOnly)
+{
+    m_authorReadOnly = readOnly;
+    for (QLineEdit* e :
+         {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5, RzMultiEdit6}) {
+        e->setReadOnly(readOnly);
+        e->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base,
+                   readOnly ? QColor(0xE6, 0xEA, 0xF0) : palette().color(QPalette::Base));
+        e->setPalette(p);
+        if (readOnly && e->hasFocus())
+            rve->setFocus();
+    }
+}
