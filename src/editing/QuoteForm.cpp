@@ -135,13 +135,17 @@ void TQuoteForm::buildControls()
     MMButton5 = button(this, "MMButton5", QString());
     MMButton5->setIcon(actionIcon("author-homepage"));
     MMButton5->setToolTip(QStringLiteral("Open this page"));
+    // As high as the fields beside them, so the author rows stay close.
+    const int fieldHeight = edQName->sizeHint().height();
     for (QPushButton* b : {Button1, MMButton3, MMButton5}) {
-        b->setFixedWidth(28);
+        b->setFixedSize(28, fieldHeight);
         b->setFocusPolicy(Qt::TabFocus);
     }
 
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    // As tall as the author fields beside it, no taller.
+    ListBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     Button2 = button(this, "Button2", QStringLiteral("Add"));
     MMButton1 = button(this, "MMButton1", QStringLiteral("Edit"));
     MMButton2 = button(this, "MMButton2", QStringLiteral("Remove"));
@@ -317,7 +321,7 @@ void TQuoteForm::buildLayout()
     author->setObjectName(QStringLiteral("gbAuthor"));
     auto* ag = new QGridLayout(author);
     ag->setContentsMargins(6, 4, 6, 6);
-    ag->setVerticalSpacing(3);
+    ag->setVerticalSpacing(2);
     const std::array<std::pair<QString, QLineEdit*>, 6> authorRows{{
         {QStringLiteral("Author's Surname"), edQName},
         {QStringLiteral("Author's Firstname"), RzMultiEdit1},
@@ -354,33 +358,39 @@ void TQuoteForm::buildLayout()
     top->addWidget(author, 3);
     top->addWidget(folders, 2);
 
+    // Two columns of label and field; the year and the rating are short, so
+    // their check boxes stand beside them.
     auto* details = new QGridLayout;
     details->setVerticalSpacing(3);
+    auto pair = [](QWidget* field, QWidget* mark) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(field);
+        row->addWidget(mark);
+        row->addStretch();
+        return row;
+    };
+    edQDate->setFixedWidth(edQDate->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
+    seRate->setFixedWidth(seRate->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
     details->addWidget(label(QStringLiteral("Year Of Quote"), edQDate), 0, 0);
-    details->addWidget(edQDate, 0, 1);
-    details->addWidget(label(QStringLiteral("Rate It - 0 to 100"), seRate), 0, 2);
-    details->addWidget(seRate, 0, 3);
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(cbBI);
-    marks->addWidget(CheckBox1);
-    marks->addStretch();
-    details->addLayout(marks, 0, 4, 1, 2);
-    details->addWidget(label(QStringLiteral("Source Of Quote"), RzMultiEdit4), 1, 0);
-    details->addWidget(RzMultiEdit4, 1, 1, 1, 5);
-    details->addWidget(label(QStringLiteral("Edition"), RzMultiEdit7), 2, 0);
-    details->addWidget(RzMultiEdit7, 2, 1);
-    details->addWidget(label(QStringLiteral("Page Number"), RzMultiEdit8), 2, 2);
-    details->addWidget(RzMultiEdit8, 2, 3);
-    details->addWidget(label(QStringLiteral("Date Of Copyright"), RzMultiEdit9), 2, 4);
-    details->addWidget(RzMultiEdit9, 2, 5);
+    details->addLayout(pair(edQDate, cbBI), 0, 1);
+    details->addWidget(label(QStringLiteral("Edition"), RzMultiEdit7), 0, 2);
+    details->addWidget(RzMultiEdit7, 0, 3);
+    details->addWidget(label(QStringLiteral("Rate It - 0 to 100"), seRate), 1, 0);
+    details->addLayout(pair(seRate, CheckBox1), 1, 1);
+    details->addWidget(label(QStringLiteral("Page Number"), RzMultiEdit8), 1, 2);
+    details->addWidget(RzMultiEdit8, 1, 3);
+    details->addWidget(label(QStringLiteral("Source Of Quote"), RzMultiEdit4), 2, 0);
+    details->addWidget(RzMultiEdit4, 2, 1, 1, 3);
     details->addWidget(label(QStringLiteral("Publisher's Name"), RzComboBox1), 3, 0);
     details->addWidget(RzComboBox1, 3, 1);
     details->addWidget(label(QStringLiteral("City/Location"), RzComboBox2), 3, 2);
     details->addWidget(RzComboBox2, 3, 3);
-    details->addWidget(label(QStringLiteral("Language"), RzComboBox3), 3, 4);
-    details->addWidget(RzComboBox3, 3, 5);
-    for (int c : {1, 3, 5})
-        details->setColumnStretch(c, 1);
+    details->addWidget(label(QStringLiteral("Language"), RzComboBox3), 4, 0);
+    details->addWidget(RzComboBox3, 4, 1);
+    details->addWidget(label(QStringLiteral("Date Of Copyright"), RzMultiEdit9), 4, 2);
+    details->addWidget(RzMultiEdit9, 4, 3);
+    details->setColumnStretch(1, 1);
+    details->setColumnStretch(3, 1);
 
     auto* textBar = new QHBoxLayout;
     textBar->addWidget(label(QStringLiteral("Quotation Text"), rve));
@@ -699,7 +709,13 @@ void TQuoteForm::setAuthorFieldsReadOnly(bool readOnly)
         p.setColor(QPalette::Base,
                    readOnly ? QColor(0xE6, 0xEA, 0xF0) : palette().color(QPalette::Base));
         e->setPalette(p);
-        if (readOnly && e->hasFocus())
-            rve->setFocus();
+    }
+    // The fields take no focus now: the text is the next place to type.
+    if (readOnly) {
+        QWidget* f = focusWidget();
+        for (QLineEdit* e :
+             {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5, RzMultiEdit6})
+            if (f == e)
+                rve->setFocus();
     }
 }
