@@ -412,6 +412,16 @@ void TQuoteForm::buildLayout()
     layout->addLayout(textBar);
     layout->addWidget(mQuoteX, 1);
     layout->addLayout(bottom);
+
+    // Tab moves row by row, left to right, as the fields are laid out.
+    const QList<QWidget*> order{edQName,      Button1,     RzMultiEdit1, RzMultiEdit2, RzMultiEdit3,
+                                RzMultiEdit5, MMButton3,   RzMultiEdit6, MMButton5,    ListBox1,
+                                Button2,      MMButton1,   MMButton2,    edQDate,      cbBI,
+                                RzMultiEdit7, seRate,      CheckBox1,    RzMultiEdit8, RzMultiEdit4,
+                                RzComboBox1,  RzComboBox2, RzComboBox3,  RzMultiEdit9, rve,
+                                MMButton4,    bSaveQ,      bCancelQ};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
 }
 
 void TQuoteForm::applyStandardTheme()
@@ -611,9 +621,11 @@ void TQuoteForm::updateFolderButtons()
 
 void TQuoteForm::SetQuoteText(const QString& text)
 {
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     m_programChange = true;
-    rve->clear();
-    rve->insertPlain(text);
+    rve->setPlainText(t); // also forgets the undo steps: filling is not undone by Ctrl+Z
     m_programChange = false;
 }
 

@@ -90,15 +90,14 @@ void TQuoteForm::bSaveQClick()
 
 bool TQuoteForm::checkStorable()
 {
-    const std::array<std::pair<const char*, QLineEdit*>, 8> lines{{
+    // Year and rating are read as numbers, never stored as text.
+    const std::array<std::pair<const char*, QLineEdit*>, 6> lines{{
         {"Author's Surname", edQName},
         {"Author's Firstname", RzMultiEdit1},
         {"Contact E-mail", RzMultiEdit5},
         {"Home Page URL", RzMultiEdit6},
         {"Edition", RzMultiEdit7},
         {"Page Number", RzMultiEdit8},
-        {"Year Of Quote", edQDate},
-        {"Rate It - 0 to 100", seRate},
     }};
     const std::array<std::pair<const char*, QComboBox*>, 4> boxes{{
         {"Source Of Quote", RzMultiEdit4},
