@@ -263,30 +263,37 @@ UnstorableReport findUnstorable(const QList<std::pair<QString, QString>>& entrie
 
 QString unstorableMessage(const UnstorableReport& report)
 {
-    // The message window has room for a few lines only.
-    constexpr int MaxNamed = 6;
+    // The message window has room for seven lines: name a few entries and
+    // characters, and count the rest.
+    constexpr int MaxFields = 2;
+    constexpr int MaxCharacters = 4;
     QStringList fields;
-    for (const QString& f : report.fields)
+    for (const QString& f : report.fields.mid(0, MaxFields))
         fields << QLatin1Char('"') + f + QLatin1Char('"');
-    QString where;
-    if (fields.size() == 1)
-        where = QStringLiteral("The entry %1 holds").arg(fields.first());
-    else
-        where = QStringLiteral("The entries %1 and %2 hold")
-                    .arg(QStringList(fields.mid(0, fields.size() - 1)).join(QStringLiteral(", ")),
-                         fields.last());
+    const qsizetype moreFields = report.fields.size() - fields.size();
+    if (moreFields > 0)
+        fields << (moreFields == 1 ? QStringLiteral("one more")
+                                   : QStringLiteral("%1 more").arg(moreFields));
+    QString where = fields.first();
+    if (fields.size() > 1)
+        where = QStringList(fields.mid(0, fields.size() - 1)).join(QStringLiteral(", ")) +
+                QStringLiteral(" and ") + fields.last();
     QStringList named;
-    for (const QString& c : report.characters.mid(0, MaxNamed))
+    for (const QString& c : report.characters.mid(0, MaxCharacters))
         named
             << QStringLiteral("\"%1\" (U+%2)")
                    .arg(c)
                    .arg(QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
     QString chars = named.join(QStringLiteral(", "));
-    if (report.characters.size() > MaxNamed)
-        chars += QStringLiteral(" and %1 more").arg(report.characters.size() - MaxNamed);
-    return QStringLiteral("%1 characters that Pithbook cannot store: %2.\n\nSave with each of them "
-                          "replaced by \"?\", or go back and change them?")
-        .arg(where, chars);
+    if (report.characters.size() > MaxCharacters)
+        chars += QStringLiteral(" and %1 more").arg(report.characters.size() - MaxCharacters);
+    return QStringLiteral("%1 %2 characters that Pithbook cannot store: %3.\n\nSave them as \"?\", "
+                          "or go back and change them?")
+        .arg(report.fields.size() == 1 ? QStringLiteral("The entry")
+                                       : QStringLiteral("The entries"),
+             where +
+                 (report.fields.size() == 1 ? QStringLiteral(" holds") : QStringLiteral(" hold")),
+             chars);
 }
 
 QString storableText(const QString& text)

@@ -332,18 +332,24 @@ private Q_SLOTS:
                  qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("(U+0141)")), qPrintable(message));
         QVERIFY2(message.contains(QStringLiteral("(U+1F600)")), qPrintable(message));
-        QVERIFY(message.contains(QStringLiteral("replaced")));
+        QVERIFY(message.contains(QStringLiteral("Save them as \"?\"")));
 
         // One question mark per character, surrogate pairs included.
         QCOMPARE(storableText(latin("Ł → é 😀")), latin("? ? é ?"));
         QCOMPARE(storableText(latin("é")), latin("é"));
 
-        // A long list is cut short so the message fits its window.
+        // Long lists are cut short so the message fits its window.
         UnstorableReport many;
-        many.fields << QStringLiteral("Quotation Text");
+        many.fields << QStringLiteral("Edition") << QStringLiteral("Language")
+                    << QStringLiteral("City/Location") << QStringLiteral("Quotation Text");
         for (char16_t c = u'α'; c < u'α' + 10; ++c)
             many.characters << QString(QChar(c));
-        QVERIFY(unstorableMessage(many).contains(QStringLiteral("and 4 more")));
+        const QString cut = unstorableMessage(many);
+        QVERIFY2(
+            cut.startsWith(QStringLiteral("The entries \"Edition\", \"Language\" and 2 more hold")),
+            qPrintable(cut));
+        QVERIFY2(cut.contains(latin("\"δ\" (U+03B4) and 6 more.")), qPrintable(cut));
+        QVERIFY(!cut.contains(latin("ε")));
     }
 
     void dateEntries()
