@@ -190,12 +190,9 @@ void TQuoteForm::buildTextCommands()
     QAction* upper = tool("actUppercase", QIcon(), QStringLiteral("AB"),
                           QStringLiteral("UPPERCASE selected text"),
                           [this] { changeCase(&QuoteFormRules::upperAZ); });
-    Q_UNUSED(lower);
-    Q_UNUSED(upper);
     // The two case buttons show their text: there is no picture for them.
-    for (const char* name : {"actLowercase", "actUppercase"})
-        if (auto* b = qobject_cast<QToolButton*>(
-                TBToolbar1->widgetForAction(findChild<QAction*>(QLatin1String(name)))))
+    for (QAction* a : {lower, upper})
+        if (auto* b = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(a)))
             b->setToolButtonStyle(Qt::ToolButtonTextOnly);
 
     // The editor's own menu.
