@@ -1,0 +1,368 @@
+#include "QuoteForm.h"
+
+#include "app/core/Settings.h"
+#include "editing/QuoteTextEdit.h"
+#include "storage/Win1252.h"
+#include "ui/HelpWindow.h"
+#include "ui/HistoryComboBox.h"
+#include "ui/Launch.h"
+#include "ui/WindowPlace.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace
+{
+const QString kSourceCount = QStringLiteral("MRU.SourceItems");
+const QString kSourcePrefix = QStringLiteral("MRU.Source");
+const QString kPublisherCount = QStringLiteral("MRU.PubNames.count");
+const QString kPublisherPrefix = QStringLiteral("MRU.PubNames.");
+const QString kCityCount = QStringLiteral("MRU.City.count");
+const QString kCityPrefix = QStringLiteral("MRU.City.");
+const QString kLanguageCount = QStringLiteral("MRU.Lang.count");
+const QString kLanguagePrefix = QStringLiteral("MRU.Lang.");
+
+QString subkey()
+{
+    return QString::fromLatin1(SettingsKeys::QuoteForm);
+}
+
+void setComboEntries(QComboBox* box, const QStringList& entries)
+{
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(entries);
+    box->setEditText(text);
+}
+} // namespace
+
+TQuoteForm::TQuoteForm(const Database& db, SettingsStore* store, QuoteFormServices services,
+                       QWidget* parent)
+    : QDialog(parent), m_db(db), m_store(store), m_services(std::move(services))
+{
+    FolderSlots.fill(-1);
+    setObjectName(QStringLiteral("TQuoteForm"));
+    setWindowTitle(QStringLiteral("Ovix - Pithbook / Quote Details"));
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    resize(640, 560);
+    setSizeGripEnabled(true);
+
+    buildControls();
+    buildTextCommands();
+    buildIconMenu();
+    buildLayout();
+    applyStandardTheme();
+    connectChanges();
+    applyFont();
+    loadSettings();
+
+    Button1->setEnabled(!m_db.authors.isEmpty() && bool(m_services.chooseAuthor));
+    RefreshFolderList();
+    edQName->setFocus();
+}
+
+void TQuoteForm::loadSettings()
+{
+    if (m_store && m_store->keyExists(subkey())) {
+        RzMultiEdit4->setEntries(m_store->readSubkeyList(subkey(), kSourceCount, kSourcePrefix));
+        setComboEntries(RzComboBox1, QuoteFormRules::withoutRepeats(m_store->readSubkeyList(
+                                         subkey(), kPublisherCount, kPublisherPrefix)));
+        setComboEntries(RzComboBox2, QuoteFormRules::withoutRepeats(m_store->readSubkeyList(
+                                         subkey(), kCityCount, kCityPrefix)));
+        setComboEntries(RzComboBox3, QuoteFormRules::withoutRepeats(m_store->readSubkeyList(
+                                         subkey(), kLanguageCount, kLanguagePrefix)));
+    } else {
+        setComboEntries(RzComboBox3, QuoteFormRules::builtInLanguages());
+    }
+    if (m_store) {
+        SettingsStore* store = m_store;
+        WindowPlace place;
+        place.read = [store](const QString& name) { return store->readSubkeyInt(subkey(), name); };
+        place.restore(this);
+    }
+}
+
+void TQuoteForm::saveSettings()
+{
+    if (!m_store)
+        return;
+    if (m_shown && !isMaximized()) {
+        SettingsStore* store = m_store;
+        WindowPlace place;
+        place.write = [store](const QString& name, int v) {
+            store->writeSubkeyInt(subkey(), name, v);
+        };
+        place.remember(this);
+    }
+    m_store->writeSubkeyList(subkey(), kSourceCount, kSourcePrefix, sourceHistory());
+    m_store->writeSubkeyList(subkey(), kPublisherCount, kPublisherPrefix, publisherHistory());
+    m_store->writeSubkeyList(subkey(), kCityCount, kCityPrefix, cityHistory());
+    m_store->writeSubkeyList(subkey(), kLanguageCount, kLanguagePrefix, languageHistory());
+}
+
+QStringList TQuoteForm::sourceHistory() const
+{
+    return RzMultiEdit4->entries();
+}
+QStringList TQuoteForm::publisherHistory() const
+{
+    return entriesOf(RzComboBox1);
+}
+QStringList TQuoteForm::cityHistory() const
+{
+    return entriesOf(RzComboBox2);
+}
+QStringList TQuoteForm::languageHistory() const
+{
+    return entriesOf(RzComboBox3);
+}
+
+void TQuoteForm::connectChanges()
+{
+    // The user's edits count; what the program puts in (setText) does not.
+    for (QLineEdit* e : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
+                         RzMultiEdit6, edQDate, seRate, RzMultiEdit7, RzMultiEdit8, RzMultiEdit9})
+        connect(e, &QLineEdit::textEdited, this, [this] { note(FormEvent::EntryEdited); });
+    for (QComboBox* c :
+         {static_cast<QComboBox*>(RzMultiEdit4), RzComboBox1, RzComboBox2, RzComboBox3}) {
+        connect(c->lineEdit(), &QLineEdit::textEdited, this,
+                [this] { note(FormEvent::EntryEdited); });
+        connect(c, &QComboBox::activated, this, [this] { note(FormEvent::EntryEdited); });
+    }
+    for (QCheckBox* b : {cbBI, CheckBox1})
+        connect(b, &QCheckBox::clicked, this, [this] { note(FormEvent::EntryEdited); });
+    connect(rve, &QTextEdit::textChanged, this, [this] {
+        if (!m_programChange)
+            note(FormEvent::TextChanged);
+    });
+
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TQuoteForm::updateFolderButtons);
+    connect(Button2, &QPushButton::clicked, this, &TQuoteForm::addFolder);
+    connect(MMButton1, &QPushButton::clicked, this, &TQuoteForm::editFolder);
+    connect(MMButton2, &QPushButton::clicked, this, &TQuoteForm::removeFolder);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
+        if (MMButton1->isEnabled())
+            editFolder();
+    });
+
+    connect(Button1, &QPushButton::clicked, this, &TQuoteForm::chooseAuthor);
+    connect(MMButton3, &QPushButton::clicked, this,
+            [this] { OpenUrlOrMail(RzMultiEdit5->text()); });
+    connect(MMButton5, &QPushButton::clicked, this,
+            [this] { OpenUrlOrMail(RzMultiEdit6->text()); });
+
+    connect(MMButton4, &QPushButton::clicked, this, [] {
+        ShowHelpTopic(QStringLiteral("Using Pithbook\\Adding, editing and deleting quotes.htm"));
+    });
+    connect(bSaveQ, &QPushButton::clicked, this, &TQuoteForm::bSaveQClick);
+    connect(bCancelQ, &QPushButton::clicked, this, &TQuoteForm::bCancelQClick);
+
+    // The source box's history menu, with this window's captions and
+    // entries enabled only when they can act.
+    QMenu* menu = RzMultiEdit4->historyMenu();
+    const QList<QAction*> acts = menu->actions();
+    const QStringList captions{QStringLiteral("Cut"),
+                               QStringLiteral("Copy"),
+                               QStringLiteral("Paste"),
+                               QStringLiteral("Delete"),
+                               QString(),
+                               QStringLiteral("Select all"),
+                               QString(),
+                               QStringLiteral("Remove this item from history"),
+                               QStringLiteral("Clear all items from history")};
+    for (int i = 0; i < acts.size() && i < captions.size(); ++i)
+        if (!acts[i]->isSeparator())
+            acts[i]->setText(captions[i]);
+    connect(menu, &QMenu::aboutToShow, this, [this, acts] {
+        if (acts.size() < 9)
+            return;
+        const bool selected = RzMultiEdit4->lineEdit()->hasSelectedText();
+        const QMimeData* clip = QGuiApplication::clipboard()->mimeData();
+        acts[0]->setEnabled(selected);
+        acts[1]->setEnabled(selected);
+        acts[2]->setEnabled(clip && clip->hasText());
+        acts[3]->setEnabled(selected);
+        acts[7]->setEnabled(!RzMultiEdit4->currentText().isEmpty());
+        acts[8]->setEnabled(RzMultiEdit4->count() > 0);
+    });
+}
+
+void TQuoteForm::note(FormEvent event)
+{
+    Modified = modifiedAfter(Modified, event);
+}
+
+void TQuoteForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    m_shown = true;
+    QTextCursor c = rve->textCursor();
+    c.movePosition(QTextCursor::Start);
+    rve->setTextCursor(c);
+    note(FormEvent::Shown);
+}
+
+void TQuoteForm::done(int result)
+{
+    saveSettings();
+    QDialog::done(result);
+}
+
+void TQuoteForm::RefreshFolderList()
+{
+    m_rows.refresh(FolderSlots,
+                   [this](std::int32_t id) { return Win1252::toUnicode(m_db.FindFolderName(id)); });
+    ListBox1->clear();
+    for (const FolderRows::Row& row : m_rows.rows())
+        ListBox1->addItem(row.name);
+    updateFolderButtons();
+}
+
+int TQuoteForm::selectedRow() const
+{
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
+}
+
+QStringList TQuoteForm::entriesOf(const QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+void TQuoteForm::updateFolderButtons()
+{
+    const int row = selectedRow();
+    const bool chooser = bool(m_services.chooseFolder);
+    Button2->setEnabled(chooser && m_rows.canAdd(FolderSlots));
+    MMButton1->setEnabled(chooser && m_rows.canEdit(row));
+    MMButton2->setEnabled(m_rows.canRemove(row));
+}
+
+void TQuoteForm::SetQuoteText(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    m_programChange = true;
+    rve->setPlainText(t); // also forgets the undo steps: filling is not undone by Ctrl+Z
+    m_programChange = false;
+}
+
+QString TQuoteForm::GetQuoteText() const
+{
+    QString t = rve->document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    t.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    return t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QuoteFields TQuoteForm::fields() const
+{
+    QuoteFields f;
+    f.source = RzMultiEdit4->currentText();
+    f.edition = RzMultiEdit7->text();
+    f.pageNumber = RzMultiEdit8->text();
+    f.publisher = RzComboBox1->currentText();
+    f.city = RzComboBox2->currentText();
+    f.language = RzComboBox3->currentText();
+    f.yearText = edQDate->text();
+    f.ratingText = seRate->text();
+    f.bc = cbBI->isChecked();
+    f.favorite = CheckBox1->isChecked();
+    f.copyrightDate = m_copyright.value(RzMultiEdit9->text());
+    f.icon = m_icon;
+    f.font = m_font;
+    f.text = GetQuoteText();
+    return f;
+}
+
+void TQuoteForm::setFields(const QuoteFields& f)
+{
+    RzMultiEdit4->setEditText(f.source);
+    RzMultiEdit7->setText(f.edition);
+    RzMultiEdit8->setText(f.pageNumber);
+    RzComboBox1->setEditText(f.publisher);
+    RzComboBox2->setEditText(f.city);
+    RzComboBox3->setEditText(f.language);
+    edQDate->setText(f.yearText);
+    seRate->setText(f.ratingText);
+    cbBI->setChecked(f.bc);
+    CheckBox1->setChecked(f.favorite);
+    RzMultiEdit9->setText(m_copyright.set(f.copyrightDate));
+    setIcon(f.icon);
+    m_font = f.font;
+    applyFont();
+    SetQuoteText(f.text);
+}
+
+void TQuoteForm::fillFrom(const TQuoteNodeData& quote)
+{
+    QuoteFields f = fields();
+    f.fill(quote);
+    setFields(f);
+}
+
+void TQuoteForm::takeInto(TQuoteNodeData& quote) const
+{
+    fields().takeInto(quote);
+}
+
+void TQuoteForm::setAuthorFields(const AuthorFields& a)
+{
+    edQName->setText(a.surname);
+    RzMultiEdit1->setText(a.firstName);
+    RzMultiEdit2->setText(m_birth.set(a.birth));
+    RzMultiEdit3->setText(m_death.set(a.death));
+    RzMultiEdit5->setText(a.email);
+    RzMultiEdit6->setText(a.homePage);
+}
+
+TQuoteForm::AuthorFields TQuoteForm::authorFields() const
+{
+    AuthorFields a;
+    a.surname = edQName->text();
+    a.firstName = RzMultiEdit1->text();
+    a.birth = m_birth.value(RzMultiEdit2->text());
+    a.death = m_death.value(RzMultiEdit3->text());
+    a.email = RzMultiEdit5->text();
+    a.homePage = RzMultiEdit6->text();
+    return a;
+}
+
+void TQuoteForm::setAuthorFieldsReadOnly(bool readOnly)
+{
+    m_authorReadOnly = readOnly;
+    for (QLineEdit* e :
+         {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5, RzMultiEdit6}) {
+        e->setReadOnly(readOnly);
+        e->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
+        QPalette p = e->palette();
+        p.setColor(QPalette::Base,
+                   readOnly ? QColor(0xE6, 0xEA, 0xF0) : palette().color(QPalette::Base));
+        e->setPalette(p);
+    }
+    // The fields take no focus now: the text is the next place to type.
+    if (readOnly) {
+        QWidget* f = focusWidget();
+        for (QLineEdit* e :
+             {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5, RzMultiEdit6})
+            if (f == e)
+                rve->setFocus();
+    }
+}

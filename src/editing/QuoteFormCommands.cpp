@@ -1,0 +1,384 @@
+// The quote editor's commands: saving and cancelling, the folder list, the
+// author chooser, the text commands, the key filters and text dropped on the
+// single-line fields.
+
+#include "QuoteForm.h"
+
+#include "editing/QuoteTextEdit.h"
+#include "ui/Ask.h"
+#include "ui/HelpWindow.h"
+#include "ui/HistoryComboBox.h"
+#include "ui/MessageDialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QToolButton>
+
+namespace
+{
+const QString kCancelText =
+    QStringLiteral("Are you sure you want to cancel any changes to this quote?");
+const QString kAbortText =
+    QStringLiteral("Are you sure you want to abort any changes to this quote?");
+const QString kCancelHelp = QStringLiteral("Application Dialog Messages\\Cancel changes.htm");
+const QString kNoFolderText =
+    QStringLiteral("You must choose at least one category to place this quote into.");
+const QString kNoFolderHelp = QStringLiteral("Application Dialog Messages\\Duplicate records.htm");
+const QString kBlankText = QStringLiteral("Are you sure you want to enter a blank quote?");
+const QString kBlankHelp = QStringLiteral("Application Dialog Messages\\Blank quote.htm");
+const QString kUnstorableHelp =
+    QStringLiteral("Application Dialog Messages\\Characters that cannot be stored.htm");
+
+// A stored colour as the editor paints it: a system colour (high bit set)
+// is the palette's text colour, 0 is black.
+QColor paintColour(TColor c, const QPalette& palette)
+{
+    if (quint32(c) & 0xFF000000u)
+        return palette.color(QPalette::Text);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+TColor storedColour(const QColor& c)
+{
+    return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+bool carriesText(const QMimeData* mime)
+{
+    return mime && (mime->hasText() || mime->hasHtml());
+}
+} // namespace
+
+// ---- save, cancel, close ---------------------------------------------------
+
+void TQuoteForm::bSaveQClick()
+{
+    if (m_rows.count() == 0) {
+        MessageOk(Error, kNoFolderText, HelpReference(kNoFolderHelp));
+        return;
+    }
+    const QString surname = QuoteFormRules::surnameToSave(edQName->text());
+    if (surname != edQName->text())
+        edQName->setText(surname); // kept even when a later step stops the save
+    if (QuoteFormRules::isBlankText(GetQuoteText()) &&
+        MessageChoice(Warning, kBlankText, HelpReference(kBlankHelp), QStringLiteral("&Cancel"),
+                      QStringLiteral("&No"), QStringLiteral("&Yes")) != MrYes)
+        return;
+    if (!checkStorable())
+        return;
+
+    RzMultiEdit4->AddToHistory(RzMultiEdit4->currentText());
+    for (QComboBox* box : {RzComboBox1, RzComboBox2, RzComboBox3}) {
+        const QString text = box->currentText();
+        const QStringList before = entriesOf(box);
+        const QStringList after = QuoteFormRules::appendedIfNew(before, text);
+        if (after != before) {
+            box->addItem(after.last());
+            box->setEditText(text);
+        }
+    }
+    done(MrYes);
+}
+
+bool TQuoteForm::checkStorable()
+{
+    // Year and rating are read as numbers, never stored as text.
+    const std::array<std::pair<const char*, QLineEdit*>, 6> lines{{
+        {"Author's Surname", edQName},
+        {"Author's Firstname", RzMultiEdit1},
+        {"Contact E-mail", RzMultiEdit5},
+        {"Home Page URL", RzMultiEdit6},
+        {"Edition", RzMultiEdit7},
+        {"Page Number", RzMultiEdit8},
+    }};
+    const std::array<std::pair<const char*, QComboBox*>, 4> boxes{{
+        {"Source Of Quote", RzMultiEdit4},
+        {"Publisher's Name", RzComboBox1},
+        {"City/Location", RzComboBox2},
+        {"Language", RzComboBox3},
+    }};
+    QList<std::pair<QString, QString>> entries;
+    for (const auto& [label, edit] : lines)
+        entries.append({QString::fromLatin1(label), edit->text()});
+    for (const auto& [label, box] : boxes)
+        entries.append({QString::fromLatin1(label), box->currentText()});
+    entries.append({QStringLiteral("Quotation Text"), GetQuoteText()});
+    entries.append({QStringLiteral("Font name"), m_font.name});
+
+    const UnstorableReport report = findUnstorable(entries);
+    if (report.isEmpty())
+        return true;
+    if (MessageChoice(Warning, unstorableMessage(report), HelpReference(kUnstorableHelp),
+                      QStringLiteral("&Cancel"), QStringLiteral("Go &Back"),
+                      QStringLiteral("&Replace")) != MrYes)
+        return false;
+    // What is stored is what the window shows from now on.
+    for (const auto& [label, edit] : lines)
+        edit->setText(storableText(edit->text()));
+    for (const auto& [label, box] : boxes)
+        box->setEditText(storableText(box->currentText()));
+    SetQuoteText(storableText(GetQuoteText()));
+    m_font.name = storableText(m_font.name);
+    return true;
+}
+
+bool TQuoteForm::confirmCancel(const QString& text)
+{
+    return MessageChoice(Confirmation, text, HelpReference(kCancelHelp), QStringLiteral("&Abort"),
+                         QStringLiteral("Do&nt Cancel"), QStringLiteral("Cancel")) == MrYes;
+}
+
+void TQuoteForm::bCancelQClick()
+{
+    if (!Modified || confirmCancel(kCancelText))
+        done(MrNo);
+}
+
+void TQuoteForm::escapePressed()
+{
+    if (!Modified || confirmCancel(kAbortText))
+        done(MrNo);
+}
+
+void TQuoteForm::reject()
+{
+    // The title bar: typed work is never thrown away without asking.
+    if (!Modified || confirmCancel(kCancelText))
+        done(MrCancel);
+}
+
+void TQuoteForm::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        escapePressed();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---- folders ---------------------------------------------------------------
+
+void TQuoteForm::addFolder()
+{
+    if (!m_services.chooseFolder)
+        return;
+    const std::optional<ChosenFolder> chosen = m_services.chooseFolder(FolderSlots, -1);
+    if (!chosen)
+        return;
+    FolderRows::add(FolderSlots, chosen->id);
+    note(FormEvent::FolderCommand);
+    RefreshFolderList();
+}
+
+void TQuoteForm::editFolder()
+{
+    const int slot = m_rows.slotOf(selectedRow());
+    if (slot < 0 || !m_services.chooseFolder)
+        return;
+    const std::optional<ChosenFolder> chosen =
+        m_services.chooseFolder(FolderSlots, FolderSlots[std::size_t(slot)]);
+    if (!chosen)
+        return;
+    if (FolderRows::replace(FolderSlots, slot, chosen->id))
+        RefreshFolderList();
+    note(FormEvent::FolderCommand);
+}
+
+void TQuoteForm::removeFolder()
+{
+    const int row = selectedRow();
+    if (!m_rows.canRemove(row))
+        return;
+    FolderRows::remove(FolderSlots, m_rows.slotOf(row));
+    note(FormEvent::FolderCommand);
+    RefreshFolderList();
+}
+
+// ---- the author ------------------------------------------------------------
+
+void TQuoteForm::chooseAuthor()
+{
+    if (!m_services.chooseAuthor || !Button1->isEnabled())
+        return;
+    const std::optional<int> index = m_services.chooseAuthor(edQName->text());
+    if (!index || *index < 0 || *index >= m_db.authors.size())
+        return;
+    const TAuthorNodeData& a = m_db.authors[*index];
+    setAuthorFields({a.Surname.text(), a.FirstName.text(), a.Email.text(), a.HomePage.text(),
+                     a.BirthDate, a.DeathDate});
+    ChosenAuthorId = a.AuthorId;
+    setAuthorFieldsReadOnly(true);
+    note(FormEvent::AuthorChosen);
+}
+
+// ---- icon, font and colour -------------------------------------------------
+
+void TQuoteForm::setIcon(std::int32_t icon)
+{
+    m_icon = icon;
+    const int image = (icon >= 1 && icon <= 20) ? icon : 0;
+    TBSubmenuItem1->setIcon(
+        QIcon(QStringLiteral(":/share/icons/hot/hot-%1.svg").arg(image, 2, 10, QLatin1Char('0'))));
+    TBSubmenuItem1->setText(image == 0 ? QStringLiteral("None")
+                                       : QStringLiteral("Icon %1").arg(image));
+    TBSubmenuItem1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+}
+
+void TQuoteForm::applyFont()
+{
+    QFont f(m_font.name);
+    if (m_font.size > 0)
+        f.setPointSize(m_font.size);
+    f.setBold(m_font.bold);
+    f.setItalic(m_font.italic);
+    f.setUnderline(m_font.underline);
+    f.setStrikeOut(m_font.strikeOut);
+    m_programChange = true;
+    rve->setFont(f);
+    QPalette p = rve->palette();
+    p.setColor(QPalette::Text, paintColour(m_font.color, palette()));
+    rve->setPalette(p);
+    m_programChange = false;
+}
+
+void TQuoteForm::chooseFont()
+{
+    // The font dialog has no colour of its own: the colour stays as it is.
+    const std::optional<QFont> chosen =
+        Ask::font(rve->font(), this, QStringLiteral("Font name, style and size"));
+    if (!chosen)
+        return;
+    m_font.name = chosen->family();
+    if (chosen->pointSize() > 0)
+        m_font.size = chosen->pointSize();
+    m_font.bold = chosen->bold();
+    m_font.italic = chosen->italic();
+    m_font.underline = chosen->underline();
+    m_font.strikeOut = chosen->strikeOut();
+    applyFont();
+    note(FormEvent::FontChosen);
+}
+
+void TQuoteForm::chooseColour()
+{
+    const std::optional<QColor> chosen =
+        Ask::color(paintColour(m_font.color, palette()), this, QStringLiteral("Font text color"));
+    if (!chosen)
+        return;
+    m_font.color = storedColour(*chosen);
+    applyFont();
+    note(FormEvent::ColourChosen);
+}
+
+// ---- text commands ---------------------------------------------------------
+
+void TQuoteForm::changeCase(QString (*convert)(const QString&))
+{
+    QTextCursor c = rve->textCursor();
+    if (!c.hasSelection())
+        return;
+    const int start = c.selectionStart();
+    const QString changed = convert(c.selectedText());
+    c.insertText(changed);
+    c.setPosition(start);
+    c.setPosition(start + int(changed.size()), QTextCursor::KeepAnchor);
+    rve->setTextCursor(c);
+    note(FormEvent::CaseCommand);
+}
+
+void TQuoteForm::clearText()
+{
+    if (GetQuoteText().isEmpty())
+        return;
+    SetQuoteText(QString());
+    note(FormEvent::TextChanged);
+}
+
+void TQuoteForm::routeEdit(EditOp op)
+{
+    // The toolbar takes no focus: it acts on the control that has it.
+    QWidget* w = QApplication::focusWidget();
+    if (w == rve || w == rve->viewport()) {
+        op == EditOp::Cut ? rve->cut() : op == EditOp::Copy ? rve->copy() : rve->paste();
+        return;
+    }
+    QLineEdit* line = qobject_cast<QLineEdit*>(w);
+    if (auto* box = qobject_cast<QComboBox*>(w))
+        line = box->lineEdit();
+    if (line)
+        op == EditOp::Cut ? line->cut() : op == EditOp::Copy ? line->copy() : line->paste();
+}
+
+// ---- keys and drops on the fields -------------------------------------------
+
+bool TQuoteForm::acceptsTextDrop(QObject* field) const
+{
+    for (QLineEdit* f : {edQName, RzMultiEdit1, RzMultiEdit5, RzMultiEdit6, edQDate, seRate,
+                         RzMultiEdit7, RzMultiEdit8})
+        if (field == f)
+            return !f->isReadOnly();
+    return false;
+}
+
+bool TQuoteForm::textFieldDrop(QLineEdit* field, QEvent* event)
+{
+    auto* drop = static_cast<QDropEvent*>(event);
+    if (!acceptsTextDrop(field) || !carriesText(drop->mimeData())) {
+        drop->ignore();
+        return true;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() != QEvent::Drop)
+        return true;
+    // The key filter of year and rating does not apply to a drop.
+    const QString text =
+        QuoteFormRules::droppedText(drop->mimeData()->text(), drop->mimeData()->html());
+    if (!text.isEmpty()) {
+        field->setText(text);
+        note(FormEvent::TextDropped);
+    }
+    return true;
+}
+
+bool TQuoteForm::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* field = qobject_cast<QLineEdit*>(watched);
+    if (!field)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool authorField = field == edQName || field == RzMultiEdit1 ||
+                                 field == RzMultiEdit2 || field == RzMultiEdit3 ||
+                                 field == RzMultiEdit5 || field == RzMultiEdit6;
+        if (authorField && key->key() == Qt::Key_Down && key->modifiers() == Qt::AltModifier) {
+            chooseAuthor();
+            return true;
+        }
+        if ((field == edQDate || field == seRate) && !key->text().isEmpty() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            const QChar c = key->text().front();
+            if (c.unicode() >= ' ' && !QuoteFormRules::acceptsNumberKey(c))
+                return true; // dropped
+        }
+        break;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return textFieldDrop(field, event);
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,382 @@
+// How the quote editor is put together: its controls with their design
+// names, the text toolbar and menus, the icon drop-down and the layout.
+
+#include "QuoteForm.h"
+
+#include "editing/QuoteTextEdit.h"
+#include "ui/DateField.h"
+#include "ui/HistoryComboBox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace
+{
+QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* historyBox(QWidget* parent, const char* name)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert); // entries come only from saving
+    c->setMinimumContentsLength(6);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false); // Enter in a field never saves or closes
+    return b;
+}
+
+QIcon actionIcon(const char* name)
+{
+    return QIcon(QStringLiteral(":/share/icons/actions/%1.svg").arg(QLatin1String(name)));
+}
+
+} // namespace
+
+void TQuoteForm::buildControls()
+{
+    edQName = lineEdit(this, "edQName");
+    RzMultiEdit1 = lineEdit(this, "RzMultiEdit1");
+    RzMultiEdit2 = lineEdit(this, "RzMultiEdit2");
+    RzMultiEdit3 = lineEdit(this, "RzMultiEdit3");
+    RzMultiEdit5 = lineEdit(this, "RzMultiEdit5");
+    RzMultiEdit6 = lineEdit(this, "RzMultiEdit6");
+    const QString dateHint = QStringLiteral("A date such as %1; leave empty for none")
+                                 .arg(DateField::toText(DateField::fromText(
+                                     QStringLiteral("2001-12-31"), QLocale::system())));
+    for (QLineEdit* date : {RzMultiEdit2, RzMultiEdit3})
+        date->setToolTip(dateHint);
+
+    Button1 = button(this, "Button1", QStringLiteral("..."));
+    Button1->setToolTip(QStringLiteral("Choose an author"));
+    MMButton3 = button(this, "MMButton3", QString());
+    MMButton3->setIcon(actionIcon("author-email"));
+    MMButton3->setToolTip(QStringLiteral("Write to this address"));
+    MMButton5 = button(this, "MMButton5", QString());
+    MMButton5->setIcon(actionIcon("author-homepage"));
+    MMButton5->setToolTip(QStringLiteral("Open this page"));
+    // As high as the fields beside them, so the author rows stay close.
+    const int fieldHeight = edQName->sizeHint().height();
+    for (QPushButton* b : {Button1, MMButton3, MMButton5}) {
+        b->setFixedSize(28, fieldHeight);
+        b->setFocusPolicy(Qt::TabFocus);
+    }
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    // As tall as the author fields beside it, no taller.
+    ListBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    Button2 = button(this, "Button2", QStringLiteral("Add"));
+    MMButton1 = button(this, "MMButton1", QStringLiteral("Edit"));
+    MMButton2 = button(this, "MMButton2", QStringLiteral("Remove"));
+
+    edQDate = lineEdit(this, "edQDate", QuoteFormRules::YearMaxLength);
+    cbBI = new QCheckBox(QStringLiteral("BC (Before Christ)"), this);
+    cbBI->setObjectName(QStringLiteral("cbBI"));
+    seRate = lineEdit(this, "seRate", QuoteFormRules::RatingMaxLength);
+    for (QLineEdit* number : {edQDate, seRate})
+        number->installEventFilter(this); // the key filter
+    RzMultiEdit4 = new HistoryComboBox(this);
+    RzMultiEdit4->setObjectName(QStringLiteral("RzMultiEdit4"));
+    RzMultiEdit4->setMinimumContentsLength(6);
+    RzMultiEdit4->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    CheckBox1 = new QCheckBox(QStringLiteral("Favorite Quotation"), this);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    RzMultiEdit7 = lineEdit(this, "RzMultiEdit7", QuoteFormRules::EditionMaxLength);
+    RzMultiEdit8 = lineEdit(this, "RzMultiEdit8", QuoteFormRules::EditionMaxLength);
+    RzMultiEdit9 = lineEdit(this, "RzMultiEdit9");
+    RzMultiEdit9->setToolTip(dateHint);
+    RzComboBox1 = historyBox(this, "RzComboBox1");
+    RzComboBox2 = historyBox(this, "RzComboBox2");
+    RzComboBox3 = historyBox(this, "RzComboBox3");
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("mQuoteX"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    mQuoteX = frame;
+    rve = new QuoteTextEdit(frame);
+    rve->setObjectName(QStringLiteral("rve"));
+    rve->setFrameShape(QFrame::NoFrame);
+    rve->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(2, 2, 2, 2);
+    frameLayout->addWidget(rve);
+
+    MMButton4 = button(this, "MMButton4", QString());
+    MMButton4->setIcon(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")));
+    MMButton4->setToolTip(QStringLiteral("Help"));
+    bSaveQ = button(this, "bSaveQ", QStringLiteral("&Save"));
+    bCancelQ = button(this, "bCancelQ", QStringLiteral("&Cancel"));
+
+    // Alt+Down in an author field opens the author chooser; text dropped on
+    // a single-line field replaces its text.
+    for (QLineEdit* f : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
+                         RzMultiEdit6, edQDate, seRate, RzMultiEdit7, RzMultiEdit8})
+        f->installEventFilter(this);
+    for (QLineEdit* date : {RzMultiEdit2, RzMultiEdit3, RzMultiEdit9})
+        date->setAcceptDrops(false);
+    for (QComboBox* box :
+         {static_cast<QComboBox*>(RzMultiEdit4), RzComboBox1, RzComboBox2, RzComboBox3}) {
+        box->setAcceptDrops(false);
+        box->lineEdit()->setAcceptDrops(false);
+    }
+}
+
+void TQuoteForm::buildTextCommands()
+{
+    TBToolbar1 = new QToolBar(this);
+    TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
+    TBToolbar1->setIconSize(QSize(16, 16));
+    TBToolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    auto tool = [this](const char* name, const QIcon& icon, const QString& text,
+                       const QString& hint, auto slot) {
+        auto* a = new QAction(icon, text, this);
+        a->setObjectName(QLatin1String(name));
+        a->setToolTip(hint);
+        connect(a, &QAction::triggered, this, slot);
+        TBToolbar1->addAction(a);
+        return a;
+    };
+    tool("actSelectAll", actionIcon("select-all"), QStringLiteral("Select all"),
+         QStringLiteral("Select all"), [this] { rve->selectAll(); });
+    tool("actClearAll", actionIcon("remove-all"), QStringLiteral("Clear all"),
+         QStringLiteral("Clear all"), [this] { clearText(); });
+    TBToolbar1->addSeparator();
+    tool("actFont", actionIcon("quote-font"), QStringLiteral("Font"),
+         QStringLiteral("Font name, style and size"), [this] { chooseFont(); });
+    tool("actColour", actionIcon("quote-color"), QStringLiteral("Colour"),
+         QStringLiteral("Font text color"), [this] { chooseColour(); });
+    TBToolbar1->addSeparator();
+    tool("actCut", actionIcon("cut"), QStringLiteral("Cut"), QStringLiteral("Cut"),
+         [this] { routeEdit(EditOp::Cut); });
+    tool("actCopy", actionIcon("copy"), QStringLiteral("Copy"), QStringLiteral("Copy"),
+         [this] { routeEdit(EditOp::Copy); });
+    tool("actPaste", actionIcon("paste"), QStringLiteral("Paste"), QStringLiteral("Paste"),
+         [this] { routeEdit(EditOp::Paste); });
+    tool("actDelete", actionIcon("quote-delete"), QStringLiteral("Delete"),
+         QStringLiteral("Delete selected text"), [this] { rve->deleteSelection(); });
+    TBToolbar1->addSeparator();
+    QAction* lower = tool("actLowercase", QIcon(), QStringLiteral("ab"),
+                          QStringLiteral("Lowercase selected text"),
+                          [this] { changeCase(&QuoteFormRules::lowerAZ); });
+    QAction* upper = tool("actUppercase", QIcon(), QStringLiteral("AB"),
+                          QStringLiteral("UPPERCASE selected text"),
+                          [this] { changeCase(&QuoteFormRules::upperAZ); });
+    // The two case buttons show their text: there is no picture for them.
+    for (QAction* a : {lower, upper})
+        if (auto* b = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(a)))
+            b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    // The editor's own menu.
+    m_textMenu = new QMenu(this);
+    m_textMenu->setObjectName(QStringLiteral("menuText"));
+    m_textMenu->addAction(QStringLiteral("Select all"), this, [this] { rve->selectAll(); });
+    m_textMenu->addAction(QStringLiteral("Clear all"), this, [this] { clearText(); });
+    m_textMenu->addSeparator();
+    auto menuEdit = [this](const QString& text, QKeySequence::StandardKey key, auto slot) {
+        QAction* a = m_textMenu->addAction(text, this, slot);
+        a->setShortcut(key); // shown only: the editor handles the keys itself
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setShortcutVisibleInContextMenu(true);
+    };
+    menuEdit(QStringLiteral("Cut"), QKeySequence::Cut, [this] { rve->cut(); });
+    menuEdit(QStringLiteral("Copy"), QKeySequence::Copy, [this] { rve->copy(); });
+    menuEdit(QStringLiteral("Paste"), QKeySequence::Paste, [this] { rve->paste(); });
+    m_textMenu->addAction(QStringLiteral("Delete"), this, [this] { rve->deleteSelection(); });
+    m_textMenu->addSeparator();
+    QMenu* caseMenu = m_textMenu->addMenu(QStringLiteral("Change case of selected to"));
+    caseMenu->setObjectName(QStringLiteral("menuCase"));
+    caseMenu->addAction(QStringLiteral("Capitalize"), this,
+                        [this] { changeCase(&QuoteFormRules::capitalized); });
+    caseMenu->addAction(QStringLiteral("lowercase"), this,
+                        [this] { changeCase(&QuoteFormRules::lowerAZ); });
+    caseMenu->addAction(QStringLiteral("UPPERCASE"), this,
+                        [this] { changeCase(&QuoteFormRules::upperAZ); });
+    m_textMenu->addSeparator();
+    m_textMenu->addAction(QStringLiteral("Cancel")); // only closes the menu
+    rve->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(rve, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_textMenu->popup(rve->viewport()->mapToGlobal(pos)); });
+}
+
+void TQuoteForm::buildIconMenu()
+{
+    TBSubmenuItem1 = new QToolButton(this);
+    TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
+    TBSubmenuItem1->setToolTip(QStringLiteral("Icon for this quote"));
+    TBSubmenuItem1->setPopupMode(QToolButton::InstantPopup);
+    TBSubmenuItem1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    TBSubmenuItem1->setIconSize(QSize(16, 16));
+    auto* menu = new QMenu(TBSubmenuItem1);
+    menu->setObjectName(QStringLiteral("menuIcon"));
+    for (int i = 0; i <= 20; ++i) {
+        const QString text = i == 0 ? QStringLiteral("None") : QStringLiteral("Icon %1").arg(i);
+        QAction* a = menu->addAction(
+            QIcon(QStringLiteral(":/share/icons/hot/hot-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
+            text, this, [this, i] {
+                setIcon(i);
+                note(FormEvent::IconChosen);
+            });
+        a->setData(i);
+    }
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Cancel"));
+    TBSubmenuItem1->setMenu(menu);
+    setIcon(0);
+}
+
+void TQuoteForm::buildLayout()
+{
+    auto label = [this](const QString& text, QWidget* buddy) {
+        auto* l = new QLabel(text, this);
+        l->setBuddy(buddy);
+        return l;
+    };
+
+    auto* author = new QGroupBox(QStringLiteral(" Author "), this);
+    author->setObjectName(QStringLiteral("gbAuthor"));
+    auto* ag = new QGridLayout(author);
+    ag->setContentsMargins(6, 4, 6, 6);
+    ag->setVerticalSpacing(2);
+    const std::array<std::pair<QString, QLineEdit*>, 6> authorRows{{
+        {QStringLiteral("Author's Surname"), edQName},
+        {QStringLiteral("Author's Firstname"), RzMultiEdit1},
+        {QStringLiteral("Date Of Birth"), RzMultiEdit2},
+        {QStringLiteral("Date Of Death"), RzMultiEdit3},
+        {QStringLiteral("Contact E-mail"), RzMultiEdit5},
+        {QStringLiteral("Home Page URL"), RzMultiEdit6},
+    }};
+    for (int r = 0; r < int(authorRows.size()); ++r) {
+        ag->addWidget(label(authorRows[std::size_t(r)].first, authorRows[std::size_t(r)].second), r,
+                      0);
+        ag->addWidget(authorRows[std::size_t(r)].second, r, 1);
+    }
+    ag->addWidget(Button1, 0, 2);
+    ag->addWidget(MMButton3, 4, 2);
+    ag->addWidget(MMButton5, 5, 2);
+    ag->setColumnStretch(1, 1);
+
+    auto* folders = new QGroupBox(QStringLiteral(" Store Quote In Folder(s) "), this);
+    folders->setObjectName(QStringLiteral("gbFolders"));
+    auto* fl = new QHBoxLayout(folders);
+    fl->setContentsMargins(6, 4, 6, 6);
+    fl->addWidget(ListBox1, 1);
+    auto* fb = new QVBoxLayout;
+    fb->addWidget(Button2);
+    fb->addWidget(MMButton1);
+    fb->addWidget(MMButton2);
+    fb->addStretch();
+    fl->addLayout(fb);
+    for (QPushButton* b : {Button2, MMButton1, MMButton2})
+        b->setMinimumWidth(64);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(author, 3);
+    top->addWidget(folders, 2);
+
+    // Two columns of label and field; the year and the rating are short, so
+    // their check boxes stand beside them.
+    auto* details = new QGridLayout;
+    details->setVerticalSpacing(3);
+    auto pair = [](QWidget* field, QWidget* mark) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(field);
+        row->addWidget(mark);
+        row->addStretch();
+        return row;
+    };
+    edQDate->setFixedWidth(edQDate->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
+    seRate->setFixedWidth(seRate->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
+    details->addWidget(label(QStringLiteral("Year Of Quote"), edQDate), 0, 0);
+    details->addLayout(pair(edQDate, cbBI), 0, 1);
+    details->addWidget(label(QStringLiteral("Edition"), RzMultiEdit7), 0, 2);
+    details->addWidget(RzMultiEdit7, 0, 3);
+    details->addWidget(label(QStringLiteral("Rate It - 0 to 100"), seRate), 1, 0);
+    details->addLayout(pair(seRate, CheckBox1), 1, 1);
+    details->addWidget(label(QStringLiteral("Page Number"), RzMultiEdit8), 1, 2);
+    details->addWidget(RzMultiEdit8, 1, 3);
+    details->addWidget(label(QStringLiteral("Source Of Quote"), RzMultiEdit4), 2, 0);
+    details->addWidget(RzMultiEdit4, 2, 1, 1, 3);
+    details->addWidget(label(QStringLiteral("Publisher's Name"), RzComboBox1), 3, 0);
+    details->addWidget(RzComboBox1, 3, 1);
+    details->addWidget(label(QStringLiteral("City/Location"), RzComboBox2), 3, 2);
+    details->addWidget(RzComboBox2, 3, 3);
+    details->addWidget(label(QStringLiteral("Language"), RzComboBox3), 4, 0);
+    details->addWidget(RzComboBox3, 4, 1);
+    details->addWidget(label(QStringLiteral("Date Of Copyright"), RzMultiEdit9), 4, 2);
+    details->addWidget(RzMultiEdit9, 4, 3);
+    details->setColumnStretch(1, 1);
+    details->setColumnStretch(3, 1);
+
+    auto* textBar = new QHBoxLayout;
+    textBar->addWidget(label(QStringLiteral("Quotation Text"), rve));
+    textBar->addWidget(TBToolbar1, 1);
+    textBar->addWidget(label(QStringLiteral("Quote Icon:"), TBSubmenuItem1));
+    textBar->addWidget(TBSubmenuItem1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(MMButton4);
+    bottom->addStretch();
+    bottom->addWidget(bSaveQ);
+    bottom->addWidget(bCancelQ);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 6, 8, 6);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addLayout(details);
+    layout->addLayout(textBar);
+    layout->addWidget(mQuoteX, 1);
+    layout->addLayout(bottom);
+
+    // Tab moves row by row, left to right, as the fields are laid out.
+    const QList<QWidget*> order{edQName,      Button1,     RzMultiEdit1, RzMultiEdit2, RzMultiEdit3,
+                                RzMultiEdit5, MMButton3,   RzMultiEdit6, MMButton5,    ListBox1,
+                                Button2,      MMButton1,   MMButton2,    edQDate,      cbBI,
+                                RzMultiEdit7, seRate,      CheckBox1,    RzMultiEdit8, RzMultiEdit4,
+                                RzComboBox1,  RzComboBox2, RzComboBox3,  RzMultiEdit9, rve,
+                                MMButton4,    bSaveQ,      bCancelQ};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}
+
+void TQuoteForm::applyStandardTheme()
+{
+    // The standard theme's look: the entry fields and the folder list without
+    // frames, the editor with its own scroll bar inside the frame memo.
+    for (QLineEdit* e : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
+                         RzMultiEdit6, edQDate, seRate, RzMultiEdit7, RzMultiEdit8, RzMultiEdit9})
+        e->setFrame(false);
+    for (QComboBox* c :
+         {static_cast<QComboBox*>(RzMultiEdit4), RzComboBox1, RzComboBox2, RzComboBox3})
+        c->setFrame(false);
+    ListBox1->setFrameShape(QFrame::NoFrame);
+}
