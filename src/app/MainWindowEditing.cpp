@@ -4,13 +4,59 @@
 #include "GlobalHotKey.h"
 #include "MainWindow.h"
 #include "app/core/Settings.h"
+#include "editing/AuthorChooser.h"
+#include "editing/FolderChooser.h"
+#include "editing/QuoteForm.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListModel.h"
+#include "quotelist/QuoteListView.h"
+#include "storage/QuoteSaving.h"
+#include "storage/TDateTime.h"
+#include "ui/Ask.h"
 #include "ui/MessageDialog.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QTimer>
+
+namespace
+{
+
+// The modal result of a quote editor that was saved.
+constexpr int kSaved = 6;
+
+TypedAuthor typedAuthor(const TQuoteForm::AuthorFields& f)
+{
+    return TypedAuthor{Win1252::fromUnicode(f.surname),
+                       Win1252::fromUnicode(f.firstName),
+                       Win1252::fromUnicode(f.email),
+                       Win1252::fromUnicode(f.homePage),
+                       f.birth,
+                       f.death};
+}
+
+} // namespace
 
 void TMain::wireEditing()
 {
+    auto focusedFolder = [this] { return m_navigator->focusedFolder() != nullptr; };
+    m_commands.handle(
+        Cmd::QuoteAdd, [this] { addQuote(); }, focusedFolder);
+    m_commands.handle(
+        Cmd::TrayAddQuote,
+        [this] {
+            restoreFromTray();
+            addQuote();
+        },
+        focusedFolder);
+    m_commands.handle(
+        Cmd::QuoteEdit, [this] { editQuote(); }, [this] { return focusedQuote() != nullptr; });
+    connect(m_vdt, &QAbstractItemView::doubleClicked, this, [this] {
+        m_commands.refresh();
+        if (m_commands.action(Cmd::QuoteEdit)->isEnabled())
+            editQuote();
+    });
+
     m_hotKey = new GlobalHotKey(this);
     connect(m_hotKey, &GlobalHotKey::pressed, this, [this] {
         comeForward();
@@ -59,4 +105,126 @@ void TMain::unregisterHotKey()
 {
     if (m_hotKey)
         m_hotKey->unregisterKey();
+}
+
+QuoteFormServices TMain::quoteFormServices()
+{
+    QuoteFormServices services;
+    services.chooseFolder = [this](const std::array<std::int32_t, 10>& excluded,
+                                   std::int32_t current) -> std::optional<ChosenFolder> {
+        TfChooseCateg chooser(m_session.directory(), m_options.store, activeWindowOrThis());
+        std::copy(excluded.begin(), excluded.end(), chooser.ExcludedFolderIds.begin());
+        chooser.IgnoreExclusions = false;
+        chooser.ChosenFolderId = current;
+        if (Ask::exec(chooser) != QDialog::Accepted || chooser.ChosenFolderId < 0)
+            return std::nullopt;
+        return ChosenFolder{chooser.ChosenFolderId, chooser.ChosenFolderName};
+    };
+    services.chooseAuthor = [this](const QString& surname) -> std::optional<int> {
+        TfChooseAuthor chooser(m_session.db().authors, m_options.store, activeWindowOrThis());
+        chooser.setSearchText(surname);
+        if (Ask::exec(chooser) != QDialog::Accepted)
+            return std::nullopt;
+        const int index = chooser.result().index;
+        if (index < 0 || index >= m_session.db().authors.size())
+            return std::nullopt;
+        return index;
+    };
+    return services;
+}
+
+QWidget* TMain::activeWindowOrThis()
+{
+    QWidget* active = QApplication::activeModalWidget();
+    return active ? active : this;
+}
+
+void TMain::addQuote()
+{
+    FolderNode* folder = m_navigator->focusedFolder();
+    if (!folder)
+        return;
+    Database& db = m_session.db();
+    TQuoteForm form(db, m_options.store, quoteFormServices(), this);
+    form.FolderSlots.fill(-1);
+    form.FolderSlots[0] = folder->data().FolderId;
+    form.RefreshFolderList();
+    const int result = Ask::exec(form);
+    update();
+    if (result != kSaved)
+        return;
+
+    TQuoteNodeData quote;
+    std::copy(form.FolderSlots.begin(), form.FolderSlots.end(), quote.FolderIds.begin());
+    quote.AuthorId = ResolveAuthor(db, form.ChosenAuthorId, typedAuthor(form.authorFields()));
+    form.takeInto(quote);
+    quote.DateAdded = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
+    db.quotes.push_back(quote);
+    const int newIndex = int(db.quotes.size()) - 1;
+    saveDatabaseOrTell();
+
+    m_session.announceAuthorsChanged();
+    onFolderFocused(folder);
+    m_vdt->clearSelection();
+    const int row = m_vdt->quoteModel()->rowOfQuote(newIndex);
+    if (row >= 0)
+        m_vdt->focusRow(row, QAbstractItemView::PositionAtCenter);
+    m_vdt->viewport()->update();
+    RefreshStatus();
+}
+
+void TMain::editQuote()
+{
+    const int row = m_vdt->focusedRow();
+    const int index = m_vdt->quoteModel()->quoteIndex(row);
+    Database& db = m_session.db();
+    if (row < 0 || index < 0 || index >= int(db.quotes.size()))
+        return;
+    TQuoteForm form(db, m_options.store, quoteFormServices(), this);
+    const TQuoteNodeData before = db.quotes[std::size_t(index)];
+    form.FolderSlots.fill(-1);
+    std::copy(before.FolderIds.begin(), before.FolderIds.end(), form.FolderSlots.begin());
+    form.fillFrom(before);
+    const int authorIndex = db.FindAuthorById(before.AuthorId);
+    if (authorIndex >= 0) {
+        const TAuthorNodeData& a = db.authors[authorIndex];
+        form.setAuthorFields({a.Surname.text(), a.FirstName.text(), a.Email.text(),
+                              a.HomePage.text(), a.BirthDate, a.DeathDate});
+        form.ChosenAuthorId = a.AuthorId;
+        form.setAuthorFieldsReadOnly(true);
+    }
+    form.RefreshFolderList();
+    const int result = Ask::exec(form);
+    update();
+    if (result != kSaved)
+        return;
+
+    TQuoteNodeData quote = before;
+    std::copy(form.FolderSlots.begin(), form.FolderSlots.end(), quote.FolderIds.begin());
+    // Names typed for a quotation without an author find or make one, as adding does.
+    const TQuoteForm::AuthorFields typed = form.authorFields();
+    quote.AuthorId = ResolveAuthor(db, form.ChosenAuthorId, typedAuthor(typed));
+    form.takeInto(quote);
+    db.quotes[std::size_t(index)] = quote;
+    db.QuoteChanged(index, before);
+    saveDatabaseOrTell();
+
+    QString owner;
+    if (m_navigator->focusedFolder()) {
+        owner = typed.surname;
+        if (!typed.firstName.isEmpty())
+            owner += QStringLiteral(", ") + typed.firstName;
+    } else {
+        owner = Win1252::toUnicode(db.FindFolderName(quote.FolderIds[0]));
+        for (int slot : {1, 2})
+            if (quote.FolderIds[std::size_t(slot)] > 0)
+                owner += QStringLiteral(" | ") +
+                         Win1252::toUnicode(db.FindFolderName(quote.FolderIds[std::size_t(slot)]));
+    }
+    m_vdt->quoteModel()->setOwnerText(row, owner);
+    m_vdt->quoteModel()->refreshRow(row);
+    m_session.announceAuthorsChanged();
+    m_vdt->viewport()->update();
+    onQuoteFocused(row);
+    RefreshStatus();
 }
