@@ -4,6 +4,7 @@
 #include "app/core/ViewState.h"
 #include "ui/Commands.h"
 #include "ui/PartContext.h"
+#include "ui/WindowPlace.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -201,4 +202,29 @@ private:
     HistoryComboBox* m_searchBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
+
+    // Author pane
+public:
+    // Empties the author pane and gives it a row for every live author in
+    // AuthorList order, sorted by the pane's sort column and direction.
+    // Run after an author or a quotation was added, a quotation edited, an
+    // import, and when a database is opened.
+    void RebuildAuthorPane();
+    QTreeView* authorPane() const { return m_vstAuthors; }
+
+private:
+    void wireAuthors();
+    void buildAuthorMenu();
+    void applyAuthorSettings();
+    void collectAuthorSettings();
+    void onAuthorFocused(int row);
+    void authorHeaderClicked(int column);
+    // The AuthorList index of the pane's focused (and selected) author, -1 when none.
+    int focusedAuthor() const;
+    WindowPlace authorFormPlace() const;
+    void addAuthor();
+    void editAuthor();
+    void deleteAuthor();
+    void removeQuotesOfAuthor();
+    void saveAuthorsNow();
 };
