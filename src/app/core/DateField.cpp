@@ -31,7 +31,8 @@ TDateTime value(const QString& text, const QLocale& locale)
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
-    for (const QString& f : {format(locale), locale.dateFormat(QLocale::ShortFormat)}) {
+    // The locale's own format first: the widened one would take "76" as the year 76.
+    for (const QString& f : {locale.dateFormat(QLocale::ShortFormat), format(locale)}) {
         const QDate d = locale.toDate(t, f);
         if (d.isValid())
             return DateTimeValue::fromDate(d);
