@@ -3,6 +3,7 @@
 // author editor answered through the dialog seam, and the authors file on
 // disk after each change.
 
+#include "SmallFileSystem.h"
 #include "WindowFixture.h"
 #include "editing/AuthorForm.h"
 #include "editing/AuthorListModel.h"
@@ -110,11 +111,15 @@ class TestAuthors : public QObject
     {
         return DatabaseFilePath(f.databaseDir(), DbFile::Authors);
     }
-    static std::unique_ptr<Database> readBack(const WindowFixture& f)
+    static std::unique_ptr<Database> readBack(const QString& dir)
     {
         auto db = std::make_unique<Database>();
-        ReadDatabaseFiles(f.databaseDir(), *db, false);
+        ReadDatabaseFiles(dir, *db, false);
         return db;
+    }
+    static std::unique_ptr<Database> readBack(const WindowFixture& f)
+    {
+        return readBack(f.databaseDir());
     }
     static QStringList names(const Database& db)
     {
@@ -308,6 +313,49 @@ private Q_SLOTS:
         QCOMPARE(disk.authors[3].BirthDate, added.BirthDate);
         // The editor's place is remembered.
         QVERIFY(f.store->readSubkeyInt(QString::fromLatin1(SettingsKeys::AuthorForm), "Width"));
+    }
+
+    // On a really full disk the authors file stays as it was and the user
+    // is told; the author is kept in the open database for the next save.
+    void addAuthorOnFullDisk()
+    {
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        QTemporaryDir config;
+        qputenv("XDG_CONFIG_HOME", config.filePath("config").toUtf8());
+        SettingsStore store(config.filePath("config/Pithbook.ini"));
+        const QString dir = fs.filePath("Data/Default");
+        QDir().mkpath(dir);
+        {
+            Database db;
+            fillSample(db);
+            QVERIFY(WriteDatabaseFiles(dir, db).ok());
+        }
+        auto w = std::make_unique<TMain>(MainWindowOptions{fs.filePath("Data/"), &store, false});
+        QVERIFY(w->start());
+        const QString file = DatabaseFilePath(dir, DbFile::Authors);
+        const QByteArray before = readFile(file);
+        QVERIFY(fs.fill());
+        answerAuthorForm([](TAuthorForm& form) {
+            type(form, "edQName", QString(30, QLatin1Char('x')));
+            type(form, "RzMultiEdit6", "https://example.org/" + QString(200, QLatin1Char('p')));
+            form.bSaveQClick();
+        });
+        MessageSeam::queueAnswer(MrYes);
+        w->commands().action(Cmd::AuthorAdd)->trigger();
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QCOMPARE(MessageSeam::log().last().kind, Error);
+        QVERIFY2(MessageSeam::log().last().text.contains("Authors.pbd") &&
+                     MessageSeam::log().last().text.contains("No space left on device"),
+                 qPrintable(MessageSeam::log().last().text));
+        QCOMPARE(readFile(file), before);
+        QCOMPARE(w->session().db().authors.size(), 4);
+        QCOMPARE(rows(*w).size(), 4);
+        fs.unfill();
+        QVERIFY(w->close());
+        QCOMPARE(readBack(dir)->authors.size(), 4);
+        w.reset(); // before its file system goes
     }
 
     void editAuthor()
