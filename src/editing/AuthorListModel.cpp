@@ -5,6 +5,7 @@
 #include "storage/Win1252.h"
 
 #include <QFont>
+#include <QPixmap>
 
 #include <algorithm>
 
@@ -67,9 +68,16 @@ int AuthorListModel::rowImage(const TAuthorNodeData& a)
 
 QIcon AuthorListModel::image(int number) const
 {
-    QIcon& icon = m_images[number - 102];
-    if (icon.isNull())
+    QIcon& icon = m_images[number == 0 ? 0 : number - 101];
+    if (!icon.isNull())
+        return icon;
+    if (number == 0) {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        icon = QIcon(blank);
+    } else {
         icon = QIcon(QStringLiteral(":/share/icons/authors/author-%1.svg").arg(number));
+    }
     return icon;
 }
 
@@ -120,8 +128,9 @@ QVariant AuthorListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole && index.column() == QuotesColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::DecorationRole && index.column() == NameColumn) {
-        const int number = rowImage(a);
-        return number ? QVariant(image(number)) : QVariant();
+        // Rows without an image get an empty one, so that every name starts
+        // at the same place.
+        return image(rowImage(a));
     }
     if (role == Qt::FontRole && index.column() == NameColumn && !m_boldName.isEmpty() &&
         rowName(a) == m_boldName) {

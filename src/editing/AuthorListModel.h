@@ -66,5 +66,5 @@ private:
     QString m_boldName;
     int m_sortColumn = NameColumn;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    mutable QIcon m_images[3]; // 102 .. 104, made when first drawn
+    mutable QIcon m_images[4]; // none, 102 .. 104; made when first drawn
 };

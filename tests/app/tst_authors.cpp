@@ -158,8 +158,6 @@ private Q_SLOTS:
         QCOMPARE(rows(w), (QStringList{"austen, Jane", "Cato", "Wilde, Oscar"}));
         // The stored count until the author is listed once.
         QCOMPARE(rows(w, 1), (QStringList{"0 ", "0 ", "7 "}));
-        QCOMPARE(pane->model()->index(1, 0).data(Qt::DecorationRole).isValid(), false);
-        QCOMPARE(pane->model()->index(0, 0).data(Qt::DecorationRole).isValid(), true);
 
         // Focusing an author lists its quotations in author mode.
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
@@ -397,8 +395,8 @@ private Q_SLOTS:
         QCOMPARE(edited.displayName(), QStringLiteral("Wilde, Oscar"));
         QCOMPARE(edited.AuthorId, 101);
         QVERIFY(edited.HomePage.isEmpty());
+        QCOMPARE(AuthorListModel::rowImage(edited), 103); // the e-mail address alone now
         QCOMPARE(rows(w), (QStringList{"Wilde, Oscar", "Cato", "Wilde, Oscar"}));
-        QCOMPARE(w.authorPane()->model()->index(0, 0).data(Qt::DecorationRole).isValid(), true);
         QCOMPARE(names(*readBack(f)), (QStringList{"Wilde, Oscar", "Wilde, Oscar", "Cato"}));
         QVERIFY(readBack(f)->authors[1].HomePage.isEmpty());
         QVERIFY(MessageSeam::log().isEmpty());

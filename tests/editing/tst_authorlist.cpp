@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QTest>
 
@@ -93,10 +94,15 @@ private Q_SLOTS:
         model.rebuild(&db);
         QCOMPARE(model.index(0, 0).data().toString(), name);
         QCOMPARE(AuthorListModel::rowImage(a), image);
-        const QVariant icon = model.index(0, 0).data(Qt::DecorationRole);
-        QCOMPARE(icon.isValid(), image != 0);
-        if (image)
-            QVERIFY(!icon.value<QIcon>().pixmap(16, 16).isNull());
+        // Rows without an image keep its place empty, so names line up.
+        const QImage icon =
+            model.index(0, 0).data(Qt::DecorationRole).value<QIcon>().pixmap(16, 16).toImage();
+        QCOMPARE(icon.size(), QSize(16, 16));
+        bool drawn = false;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                drawn = drawn || qAlpha(icon.pixel(x, y)) != 0;
+        QCOMPARE(drawn, image != 0);
         QVERIFY(!model.index(0, 1).data(Qt::DecorationRole).isValid());
     }
 
