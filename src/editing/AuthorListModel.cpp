@@ -147,7 +147,11 @@ QVariant AuthorListModel::data(const QModelIndex& index, int role) const
 
 QVariant AuthorListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return int((section == QuotesColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
         return {};
     return section == NameColumn ? QStringLiteral("Name") : QStringLiteral("Quotes");
 }
