@@ -256,6 +256,7 @@ void TMain::addAuthor()
 {
     TAuthorForm form(m_session.db().authors, authorFormPlace(), this);
     form.setNewAuthor(true);
+    form.setFieldFrames(m_settings->PithTheme != 0);
     if (Ask::exec(form) != QDialog::Accepted)
         return;
     AuthorList& authors = m_session.db().authors;
@@ -271,6 +272,7 @@ void TMain::editAuthor()
         return;
     TAuthorForm form(m_session.db().authors, authorFormPlace(), this);
     form.setNewAuthor(false);
+    form.setFieldFrames(m_settings->PithTheme != 0);
     form.setFields(AuthorEntry::fieldsOf(m_session.db().authors[index]));
     if (Ask::exec(form) != QDialog::Accepted)
         return;

@@ -132,6 +132,12 @@ void TAuthorForm::setFields(const AuthorEntry::Fields& f)
     m_homePage->setText(f.homePage);
 }
 
+void TAuthorForm::setFieldFrames(bool shown)
+{
+    for (QLineEdit* f : {m_surname, m_firstName, m_birth, m_death, m_email, m_homePage})
+        f->setFrame(shown);
+}
+
 AuthorEntry::Fields TAuthorForm::fields() const
 {
     return AuthorEntry::Fields{m_surname->text(), m_firstName->text(), m_birth->text(),

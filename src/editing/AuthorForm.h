@@ -26,6 +26,8 @@ public:
     void setNewAuthor(bool isNew) { m_isNewAuthor = isNew; }
     bool IsNewAuthor() const { return m_isNewAuthor; }
     void setFields(const AuthorEntry::Fields& fields);
+    // The six fields have frames in the blue theme, none in the standard one.
+    void setFieldFrames(bool shown);
     AuthorEntry::Fields fields() const;
 
     // "&Save": the checks; closes with OK when they pass, else tells why

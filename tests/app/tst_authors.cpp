@@ -260,6 +260,7 @@ private Q_SLOTS:
             QVERIFY(form.IsNewAuthor());
             QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("edQName"));
             QCOMPARE(field(form, "edQName"), QString());
+            QVERIFY(form.findChild<QLineEdit*>("RzMultiEdit6")->hasFrame()); // the blue theme
             type(form, "RzMultiEdit1", "Jane");
             form.bSaveQClick();
             QCOMPARE(form.result(), int(QDialog::Rejected));
@@ -367,8 +368,10 @@ private Q_SLOTS:
         makeOld(authorsFile(f));
         const QDateTime old = QFileInfo(authorsFile(f)).lastModified();
 
+        w.settings().PithTheme = 0; // the standard theme: fields without frames
         answerAuthorForm([](TAuthorForm& form) {
             QVERIFY(!form.IsNewAuthor());
+            QVERIFY(!form.findChild<QLineEdit*>("edQName")->hasFrame());
             QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("edQName"));
             QCOMPARE(field(form, "edQName"), QStringLiteral("austen"));
             QCOMPARE(field(form, "RzMultiEdit5"), QStringLiteral("jane@example.org"));
