@@ -106,6 +106,26 @@ private Q_SLOTS:
         QVERIFY(!model.index(0, 1).data(Qt::DecorationRole).isValid());
     }
 
+    void removingARowKeepsTheOthers()
+    {
+        Database db;
+        for (const char* name : {"A", "B", "C"})
+            db.authors.append(authorWith(100 + db.authors.size(), name));
+        AuthorListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.rebuild(&db);
+        QItemSelectionModel selection(&model);
+        selection.setCurrentIndex(model.index(2, 0), QItemSelectionModel::ClearAndSelect);
+        model.removeRowAt(1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.rowOfAuthorIndex(1), -1);
+        QCOMPARE(model.rowOfAuthorIndex(2), 1);
+        QCOMPARE(selection.currentIndex().data().toString(), QStringLiteral("C"));
+        model.removeRowAt(5); // no such row
+        QCOMPARE(model.rowCount(), 2);
+    }
+
     void sortsByCountAsANumber()
     {
         Database db;
