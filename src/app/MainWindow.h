@@ -4,7 +4,6 @@
 #include "app/core/ViewState.h"
 #include "ui/Commands.h"
 #include "ui/PartContext.h"
-#include "ui/WindowPlace.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -221,7 +220,6 @@ private:
     void authorHeaderClicked(int column);
     // The AuthorList index of the pane's focused (and selected) author, -1 when none.
     int focusedAuthor() const;
-    WindowPlace authorFormPlace() const;
     void addAuthor();
     void editAuthor();
     void deleteAuthor();

@@ -13,6 +13,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
+#include "ui/WindowPlace.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,6 +25,22 @@
 namespace
 {
 const char kDeletingTopic[] = "Application Dialog Messages\\Deleting.htm";
+
+// The author editor keeps its place under its own subkey.
+WindowPlace authorFormPlace(SettingsStore* store)
+{
+    WindowPlace place;
+    if (!store)
+        return place;
+    const QString subkey = QString::fromLatin1(SettingsKeys::AuthorForm);
+    place.read = [store, subkey](const QString& name) {
+        return store->readSubkeyInt(subkey, name);
+    };
+    place.write = [store, subkey](const QString& name, int v) {
+        store->writeSubkeyInt(subkey, name, v);
+    };
+    return place;
+}
 
 // Sends the pane's released Delete key to the delete command.
 class DeleteKeyFilter : public QObject
@@ -229,22 +246,6 @@ void TMain::onAuthorFocused(int row)
     RefreshStatus();
 }
 
-WindowPlace TMain::authorFormPlace() const
-{
-    WindowPlace place;
-    SettingsStore* store = m_options.store;
-    if (!store)
-        return place;
-    const QString subkey = QString::fromLatin1(SettingsKeys::AuthorForm);
-    place.read = [store, subkey](const QString& name) {
-        return store->readSubkeyInt(subkey, name);
-    };
-    place.write = [store, subkey](const QString& name, int v) {
-        store->writeSubkeyInt(subkey, name, v);
-    };
-    return place;
-}
-
 void TMain::saveAuthorsNow()
 {
     const SaveResult r = m_session.saveAuthors();
@@ -254,7 +255,7 @@ void TMain::saveAuthorsNow()
 
 void TMain::addAuthor()
 {
-    TAuthorForm form(m_session.db().authors, authorFormPlace(), this);
+    TAuthorForm form(m_session.db().authors, authorFormPlace(m_options.store), this);
     form.setNewAuthor(true);
     form.setFieldFrames(m_settings->PithTheme != 0);
     if (Ask::exec(form) != QDialog::Accepted)
@@ -270,7 +271,7 @@ void TMain::editAuthor()
     const int index = focusedAuthor();
     if (index < 0 || index >= m_session.db().authors.size())
         return;
-    TAuthorForm form(m_session.db().authors, authorFormPlace(), this);
+    TAuthorForm form(m_session.db().authors, authorFormPlace(m_options.store), this);
     form.setNewAuthor(false);
     form.setFieldFrames(m_settings->PithTheme != 0);
     form.setFields(AuthorEntry::fieldsOf(m_session.db().authors[index]));
