@@ -229,7 +229,6 @@ private Q_SLOTS:
 
         // The sort is a setting: kept at close, applied at the next start.
         QVERIFY(w.close());
-        WindowFixture g;
         QSettings ini(f.tmp.filePath("config/Pithbook.ini"), QSettings::IniFormat);
         QCOMPARE(ini.value("Software/Pithbook/vstAuthors.Header.SortColumn").toInt(), 1);
         QCOMPARE(ini.value("Software/Pithbook/vstAuthors.Header.SortDirection").toInt(), 0);
