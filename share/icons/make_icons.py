@@ -893,6 +893,16 @@ def build_folders():
     return F
 
 
+def author_icons():
+    """The author pane's row images, numbered as in the main window's image
+    list: 102 a home page, 103 an e-mail address, 104 both."""
+    both = (envelope(0.5, 1.5, 11, 8, 1) + halo(globe(11, 11, 4.5, 1), 1.5) +
+            globe(11, 11, 4.5, 1))
+    return {'author-102': globe(8, 8, 6.5, 1),
+            'author-103': envelope(1.5, 3.5, 13, 9, 1),
+            'author-104': both}
+
+
 FLAG_COLOURS = ['red', 'orange', 'yellow', 'green', 'teal', 'blue', 'purple', 'pink', 'brown', 'grey']
 FLAG_SHAPES = ['banner', 'pennant', 'swallow', 'chequer']
 FLAG_POLE = '#7d8b9b'   # mid grey: visible on white and on dark blue
@@ -1122,6 +1132,9 @@ def main():
     for name, body in hot_icons().items():
         write(root, 'hot/%s.svg' % name, document(16, 16, body))
         count['hot'] = count.get('hot', 0) + 1
+    for name, body in author_icons().items():
+        write(root, 'authors/%s.svg' % name, document(16, 16, body))
+        count['authors'] = count.get('authors', 0) + 1
     for name, (w, h, body) in ui_pieces().items():
         write(root, 'ui/%s.svg' % name, document(w, h, body))
         count['ui'] = count.get('ui', 0) + 1

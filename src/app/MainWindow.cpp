@@ -78,6 +78,7 @@ TMain::TMain(const MainWindowOptions& options, QWidget* parent)
         addAction(m_commands.action(Cmd(i)));
     buildFrame();
     wireCommands();
+    wireAuthors();
     setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
 
     // The status and the command states follow every user action once the

@@ -246,4 +246,28 @@ private:
     HistoryComboBox* m_searchBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
+
+    // Author pane
+public:
+    // Empties the author pane and gives it a row for every live author in
+    // AuthorList order, sorted by the pane's sort column and direction.
+    // Run after an author or a quotation was added, a quotation edited, an
+    // import, and when a database is opened.
+    void RebuildAuthorPane();
+    QTreeView* authorPane() const { return m_vstAuthors; }
+
+private:
+    void wireAuthors();
+    void buildAuthorMenu();
+    void applyAuthorSettings();
+    void collectAuthorSettings();
+    void onAuthorFocused(int row);
+    void authorHeaderClicked(int column);
+    // The AuthorList index of the pane's focused (and selected) author, -1 when none.
+    int focusedAuthor() const;
+    void addAuthor();
+    void editAuthor();
+    void deleteAuthor();
+    void removeQuotesOfAuthor();
+    void saveAuthorsNow();
 };

@@ -32,6 +32,7 @@ void TMain::applySettings()
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
 
     m_vdt->applySettings(s);
+    applyAuthorSettings();
     // The history comes back in its stored order; the text does not.
     m_searchBox->setEntries(s.SearchHistory);
     m_searchBox->setEditText(QString());
@@ -85,6 +86,7 @@ void TMain::collectSettings()
         }
     }
     m_vdt->collectSettings(s);
+    collectAuthorSettings();
     s.SearchHistory = m_searchBox->entries();
     s.LastSearchText = m_searchBox->currentText();
     s.showhints = TooltipSwitch::isEnabled();

@@ -141,7 +141,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 Sep,
                 {Cmd::AuthorDelete},
                 Sep,
-                {Cmd::AuthorRemoveQuotes, false},
+                {Cmd::AuthorRemoveQuotes},
                 Sep,
                 {Cmd::AuthorEmail},
                 {Cmd::AuthorHomePage}});

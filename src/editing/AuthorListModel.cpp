@@ -5,12 +5,13 @@
 #include "storage/Win1252.h"
 
 #include <QFont>
+#include <QPixmap>
 
 #include <algorithm>
 
 AuthorListModel::AuthorListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void AuthorListModel::rebuild(const Database* db, int sortColumn, Qt::SortOrder order)
+void AuthorListModel::rebuild(const Database* db)
 {
     beginResetModel();
     m_db = db;
@@ -20,7 +21,64 @@ void AuthorListModel::rebuild(const Database* db, int sortColumn, Qt::SortOrder 
             if (db->authors[i].isLive())
                 m_rows.push_back(i);
     endResetModel();
-    sort(sortColumn, order);
+    sort(m_sortColumn, m_sortOrder);
+}
+
+void AuthorListModel::setSortState(int column, Qt::SortOrder order)
+{
+    m_sortColumn = column == QuotesColumn ? QuotesColumn : NameColumn;
+    m_sortOrder = order;
+    sort(m_sortColumn, m_sortOrder);
+}
+
+int AuthorListModel::rowOfAuthorIndex(int authorIndex) const
+{
+    const auto it = std::find(m_rows.begin(), m_rows.end(), authorIndex);
+    return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+}
+
+void AuthorListModel::removeRowAt(int row)
+{
+    if (row < 0 || row >= int(m_rows.size()))
+        return;
+    beginRemoveRows({}, row, row);
+    m_rows.erase(m_rows.begin() + row);
+    endRemoveRows();
+}
+
+void AuthorListModel::refreshRows()
+{
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+QString AuthorListModel::rowName(const TAuthorNodeData& a)
+{
+    if (a.FirstName.text().trimmed().isEmpty())
+        return a.Surname.text();
+    return a.Surname.text() + QStringLiteral(", ") + a.FirstName.text();
+}
+
+int AuthorListModel::rowImage(const TAuthorNodeData& a)
+{
+    const bool mail = !a.Email.isEmpty();
+    const bool home = !a.HomePage.isEmpty();
+    return mail && home ? 104 : mail ? 103 : home ? 102 : 0;
+}
+
+QIcon AuthorListModel::image(int number) const
+{
+    QIcon& icon = m_images[number == 0 ? 0 : number - 101];
+    if (!icon.isNull())
+        return icon;
+    if (number == 0) {
+        QPixmap blank(16, 16);
+        blank.fill(Qt::transparent);
+        icon = QIcon(blank);
+    } else {
+        icon = QIcon(QStringLiteral(":/share/icons/authors/author-%1.svg").arg(number));
+    }
+    return icon;
 }
 
 bool AuthorListModel::valid(int row) const
@@ -69,38 +127,45 @@ QVariant AuthorListModel::data(const QModelIndex& index, int role) const
         return m_rows[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == QuotesColumn)
         return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::DecorationRole && index.column() == NameColumn) {
+        // Rows without an image get an empty one, so that every name starts
+        // at the same place.
+        return image(rowImage(a));
+    }
     if (role == Qt::FontRole && index.column() == NameColumn && !m_boldName.isEmpty() &&
-        a.displayName() == m_boldName) {
+        rowName(a) == m_boldName) {
         QFont bold;
         bold.setBold(true);
         return bold;
     }
     if (role != Qt::DisplayRole)
         return {};
-    return index.column() == NameColumn ? QVariant(a.displayName()) : QVariant(a.QuoteCount);
+    if (index.column() == NameColumn)
+        return rowName(a);
+    return QString::number(a.QuoteCount) + QLatin1Char(' ');
 }
 
 QVariant AuthorListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+    if (orientation != Qt::Horizontal)
         return {};
-    return section == NameColumn ? QStringLiteral("Author") : QStringLiteral("Quotes");
+    if (role == Qt::TextAlignmentRole)
+        return int((section == QuotesColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole)
+        return {};
+    return section == NameColumn ? QStringLiteral("Name") : QStringLiteral("Quotes");
 }
 
 void AuthorListModel::sort(int column, Qt::SortOrder order)
 {
-    if (!m_db || column < 0)
+    if (!m_db || column < 0 || column >= columnCount())
         return;
     Q_EMIT layoutAboutToBeChanged();
     const auto& authors = m_db->authors;
     auto less = [&](int a, int b) {
         if (column == QuotesColumn)
             return authors[a].QuoteCount < authors[b].QuoteCount;
-        const int bySurname =
-            Win1252::compareAZ(authors[a].Surname.view(), authors[b].Surname.view());
-        if (bySurname != 0)
-            return bySurname < 0;
-        return Win1252::compareAZ(authors[a].FirstName.view(), authors[b].FirstName.view()) < 0;
+        return Win1252::compareAZ(authors[a].Surname.view(), authors[b].Surname.view()) < 0;
     };
     const QModelIndexList before = persistentIndexList();
     std::vector<int> authorsBefore;

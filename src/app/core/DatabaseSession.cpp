@@ -89,6 +89,17 @@ SaveResult DatabaseSession::saveQuotes()
     return SaveQuotes(directory(), m_db.quotes);
 }
 
+SaveResult DatabaseSession::saveAuthors()
+{
+    if (m_loading)
+        return notWhileLoading(directory());
+    if (m_leaveAlone.contains(DbFile::Authors))
+        return SaveResult{
+            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Authors), {}};
+    QDir().mkpath(directory());
+    return SaveAuthors(directory(), m_db.authors);
+}
+
 SaveResult DatabaseSession::saveFolders()
 {
     if (m_loading)

@@ -50,6 +50,8 @@ public:
     SaveResult saveFolders();
     // Writes the quotes file alone (after quotations were deleted).
     SaveResult saveQuotes();
+    // Writes the authors file alone (after an author was added, changed or deleted).
+    SaveResult saveAuthors();
 
     enum class SwitchOutcome { SameDatabase, NotADatabase, InUse, SaveFailed, Switched };
     struct SwitchResult {

@@ -197,6 +197,10 @@ private Q_SLOTS:
         const SaveResult folders = session.saveFolders();
         QVERIFY(!folders.ok());
         QCOMPARE(folders.error, QStringLiteral("No space left on device"));
+        session.db().authors.append(authorWith(150, "Added on a full disk"));
+        const SaveResult authors = session.saveAuthors();
+        QVERIFY(!authors.ok());
+        QVERIFY(authors.path.endsWith("Authors.pbd"));
         QVERIFY(!session.SaveDatabase().ok());
         QCOMPARE(session.SwitchDatabase("Other").outcome,
                  DatabaseSession::SwitchOutcome::SaveFailed);
@@ -208,6 +212,7 @@ private Q_SLOTS:
         Database back;
         ReadDatabaseFiles(fs.filePath("Data/Default"), back, false);
         QCOMPARE(back.quotes.size(), std::size_t(70));
+        QCOMPARE(back.FindAuthorById(150), back.authors.size() - 1);
     }
 
     // One program at a time has a database open; a lock left by a program

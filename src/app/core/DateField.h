@@ -1,0 +1,28 @@
+#pragma once
+
+#include "storage/Records.h"
+
+#include <QLocale>
+#include <QString>
+
+// What a date entry field shows for a stored date and what it gives back for
+// the text typed into it. The text is the user's short date format, with the
+// year always in four digits: a two-digit year could not tell 1564 from 1964,
+// and a field opened and saved unchanged must give back the date it showed.
+// No date (0) shows as empty text; empty text, or text that is not a date,
+// gives 0.
+namespace DateField
+{
+// The locale's short date format with its year widened to four digits.
+QString format(const QLocale& locale = QLocale::system());
+// Empty for 0 and for values that are no calendar date.
+QString text(TDateTime value, const QLocale& locale = QLocale::system());
+// The day the text names (no time of day); 0 when empty or not a date. Also
+// read: the locale's own short format (a two-digit year then falls in the
+// 1900s) and the ISO form 2024-03-15.
+TDateTime value(const QString& text, const QLocale& locale = QLocale::system());
+// value(), except that text still showing `original` gives `original` back
+// whole, time of day included.
+TDateTime valueKeeping(const QString& text, TDateTime original,
+                       const QLocale& locale = QLocale::system());
+} // namespace DateField

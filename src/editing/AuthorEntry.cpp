@@ -1,0 +1,75 @@
+#include "AuthorEntry.h"
+
+#include "app/core/DateField.h"
+#include "storage/Database.h"
+#include "storage/Win1252.h"
+
+namespace AuthorEntry
+{
+
+namespace
+{
+QByteArray stored(const QString& text, int limit)
+{
+    return Win1252::fromUnicode(text).left(limit);
+}
+} // namespace
+
+Fields fieldsOf(const TAuthorNodeData& a, const QLocale& locale)
+{
+    return Fields{a.Surname.text(),
+                  a.FirstName.text(),
+                  DateField::text(a.BirthDate, locale),
+                  DateField::text(a.DeathDate, locale),
+                  a.Email.text(),
+                  a.HomePage.text()};
+}
+
+QStringList unstorableCharacters(const Fields& f)
+{
+    QStringList out;
+    for (const QString* text : {&f.surname, &f.firstName, &f.email, &f.homePage})
+        for (const QString& c : Win1252::unstorableCharacters(*text))
+            if (!out.contains(c))
+                out << c;
+    return out;
+}
+
+Check check(const Fields& f, const AuthorList& authors, bool isNewAuthor)
+{
+    if (f.surname.isEmpty())
+        return Check::EmptySurname;
+    if (!unstorableCharacters(f).isEmpty())
+        return Check::Unstorable;
+    // Names compared as they will be stored, so that a name longer than the
+    // field cannot slip past the author it will equal once cut.
+    const int limit = TAuthorNodeData::EnteredSurnameLimit;
+    if (isNewAuthor &&
+        authors.FindAuthorByName(stored(f.surname, limit), stored(f.firstName, limit)) >= 0)
+        return Check::Duplicate;
+    return Check::Ok;
+}
+
+TAuthorNodeData apply(TAuthorNodeData a, const Fields& f, const QLocale& locale)
+{
+    const int limit = TAuthorNodeData::EnteredSurnameLimit;
+    a.Deleted = 0;
+    a.Surname.assign(stored(f.surname, limit));
+    a.FirstName.assign(stored(f.firstName, limit));
+    a.BirthDate = DateField::valueKeeping(f.birthDate, a.BirthDate, locale);
+    a.DeathDate = DateField::valueKeeping(f.deathDate, a.DeathDate, locale);
+    a.Reserved104.fill(0);
+    a.Email.assign(stored(f.email, 100));
+    a.HomePage.assign(stored(f.homePage, 255));
+    return a;
+}
+
+TAuthorNodeData newAuthor(const Fields& f, const AuthorList& authors, const QLocale& locale)
+{
+    TAuthorNodeData a;
+    a.AuthorId = authors.NewAuthorId();
+    a.QuoteCount = 0;
+    return apply(a, f, locale);
+}
+
+} // namespace AuthorEntry

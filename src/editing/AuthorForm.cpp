@@ -1,0 +1,185 @@
+#include "AuthorForm.h"
+
+#include "app/core/DateField.h"
+#include "app/core/Utilities.h"
+#include "storage/TDateTime.h"
+#include "ui/HelpWindow.h"
+#include "ui/Launch.h"
+#include "ui/MessageDialog.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace
+{
+const char kHelpTopic[] = "Using Pithbook\\Working with authors.htm";
+
+QPushButton* linkButton(QWidget* parent, const char* objectName, const char* icon,
+                        const QString& tip)
+{
+    auto* b = new QPushButton(
+        QIcon(QStringLiteral(":/share/icons/actions/%1.svg").arg(QLatin1String(icon))), QString(),
+        parent);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setToolTip(tip);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::TabFocus);
+    return b;
+}
+} // namespace
+
+TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* parent)
+    : QDialog(parent), m_authors(authors), m_place(std::move(place))
+{
+    setObjectName(QStringLiteral("TAuthorForm"));
+    setWindowTitle(QStringLiteral("Pithbook - Add/Edit Author Details"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 10, 10, 8);
+    column->setSpacing(6);
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setVerticalSpacing(4);
+    m_surname = addField("edQName");
+    m_firstName = addField("RzMultiEdit1");
+    m_birth = addField("RzMultiEdit2");
+    m_death = addField("RzMultiEdit3");
+    m_email = addField("RzMultiEdit5");
+    m_homePage = addField("RzMultiEdit6");
+    // The names are stored with at most 30 characters, the addresses with 100 and 255.
+    m_surname->setMaxLength(TAuthorNodeData::EnteredSurnameLimit);
+    m_firstName->setMaxLength(TAuthorNodeData::EnteredSurnameLimit);
+    m_email->setMaxLength(100);
+    m_homePage->setMaxLength(255);
+    const QString dateFormat = DateField::format();
+    for (QLineEdit* date : {m_birth, m_death}) {
+        date->setPlaceholderText(dateFormat);
+        date->setToolTip(QStringLiteral("A date such as %1; empty when not known")
+                             .arg(DateField::text(DateTimeValue::fromDate(QDate(1970, 3, 15)))));
+    }
+
+    auto* mail = linkButton(this, "MMButton3", "author-email", QStringLiteral("Send an e-mail"));
+    auto* home = linkButton(this, "MMButton5", "author-homepage",
+                            QStringLiteral("Open the home page in the browser"));
+    connect(mail, &QPushButton::clicked, this, [this] { OpenUrlOrMail(m_email->text()); });
+    connect(home, &QPushButton::clicked, this, [this] { OpenUrlOrMail(m_homePage->text()); });
+
+    const std::pair<const char*, QLineEdit*> rows[] = {
+        {"Author's Surname", m_surname}, {"Author's Firstname", m_firstName},
+        {"Date Of Birth", m_birth},      {"Date Of Death", m_death},
+        {"Contact E-mail", m_email},     {"Home Page URL", m_homePage}};
+    int r = 0;
+    for (const auto& [caption, field] : rows) {
+        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        label->setBuddy(field);
+        grid->addWidget(label, r, 0);
+        grid->addWidget(field, r, 1);
+        ++r;
+    }
+    grid->addWidget(mail, 4, 2);
+    grid->addWidget(home, 5, 2);
+    grid->setColumnStretch(1, 1);
+    column->addLayout(grid);
+    column->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    auto* help =
+        new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(), this);
+    help->setObjectName(QStringLiteral("MMButton4"));
+    help->setToolTip(QStringLiteral("Help"));
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this,
+            [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
+    auto* save = new QPushButton(QStringLiteral("&Save"), this);
+    save->setObjectName(QStringLiteral("bSaveQ"));
+    save->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("bCancelQ"));
+    cancel->setAutoDefault(false);
+    connect(save, &QPushButton::clicked, this, &TAuthorForm::bSaveQClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(help);
+    buttons->addStretch();
+    buttons->addWidget(save);
+    buttons->addWidget(cancel);
+    column->addLayout(buttons);
+
+    // A fixed size: the designed one, or what the fonts in use need.
+    setFixedSize(QSize(ClientWidth, ClientHeight).expandedTo(sizeHint()));
+    m_place.restore(this);
+    m_surname->setFocus();
+}
+
+QLineEdit* TAuthorForm::addField(const char* objectName)
+{
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QString::fromLatin1(objectName));
+    return field;
+}
+
+void TAuthorForm::setFields(const AuthorEntry::Fields& f)
+{
+    m_surname->setText(f.surname);
+    m_firstName->setText(f.firstName);
+    m_birth->setText(f.birthDate);
+    m_death->setText(f.deathDate);
+    m_email->setText(f.email);
+    m_homePage->setText(f.homePage);
+}
+
+void TAuthorForm::setFieldFrames(bool shown)
+{
+    for (QLineEdit* f : {m_surname, m_firstName, m_birth, m_death, m_email, m_homePage})
+        f->setFrame(shown);
+}
+
+AuthorEntry::Fields TAuthorForm::fields() const
+{
+    return AuthorEntry::Fields{m_surname->text(), m_firstName->text(), m_birth->text(),
+                               m_death->text(),   m_email->text(),     m_homePage->text()};
+}
+
+void TAuthorForm::bSaveQClick()
+{
+    const AuthorEntry::Fields f = fields();
+    switch (AuthorEntry::check(f, m_authors, m_isNewAuthor)) {
+    case AuthorEntry::Check::Ok:
+        accept();
+        return;
+    case AuthorEntry::Check::EmptySurname:
+        MessageOk(
+            Error, QStringLiteral("Please enter an author name."),
+            HelpReference(QStringLiteral("Application Dialog Messages\\Duplicate records.htm")));
+        m_surname->setFocus();
+        return;
+    case AuthorEntry::Check::Unstorable:
+        MessageOk(Warning,
+                  UnstorableCharactersMessage(QStringLiteral("The author's details"),
+                                              AuthorEntry::unstorableCharacters(f)),
+                  QString());
+        return;
+    case AuthorEntry::Check::Duplicate:
+        MessageOk(Warning, QStringLiteral("An author already exists under this name."),
+                  HelpReference(QStringLiteral("Application Dialog Messages\\Deleting.htm")));
+        m_surname->setFocus();
+        return;
+    }
+}
+
+void TAuthorForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // People start with the name.
+    m_surname->setFocus();
+}
+
+void TAuthorForm::done(int result)
+{
+    m_place.remember(this);
+    QDialog::done(result);
+}

@@ -1,0 +1,79 @@
+#include "AuthorPaneRules.h"
+
+#include "storage/Database.h"
+
+#include <set>
+
+namespace AuthorPaneRules
+{
+
+int liveQuoteCount(const Database& db, std::int32_t authorId)
+{
+    return int(db.QuotesByAuthor(authorId).size());
+}
+
+bool deleteAuthor(Database& db, int authorIndex)
+{
+    if (authorIndex < 0 || authorIndex >= db.authors.size())
+        return false;
+    db.authors.edit(authorIndex).Deleted = 1;
+    db.TreeModified = true;
+    return true;
+}
+
+int removeQuotesOfAuthor(Database& db, int authorIndex)
+{
+    if (authorIndex < 0 || authorIndex >= db.authors.size())
+        return 0;
+    const std::int32_t authorId = db.authors[authorIndex].AuthorId;
+    // A copy: marking them deleted takes them out of the index walked.
+    const std::vector<int> quotes = db.QuotesByAuthor(authorId);
+    std::set<std::int32_t> folders;
+    for (const int i : quotes) {
+        const TQuoteNodeData before = db.quotes[std::size_t(i)];
+        db.quotes[std::size_t(i)].Deleted = 1;
+        db.QuoteChanged(i, before);
+        for (const std::int32_t f : before.FolderIds)
+            if (f > 0)
+                folders.insert(f);
+    }
+    for (const std::int32_t f : folders)
+        if (FolderNode* node = db.FindFolderNode(f))
+            db.folders.edit(node).QuoteCount = int(db.QuotesInFolder(f).size());
+    db.authors.edit(authorIndex).QuoteCount = 0;
+    db.TreeModified = true;
+    return int(quotes.size());
+}
+
+namespace
+{
+QString quotations(int n)
+{
+    return n == 1 ? QStringLiteral("1 quotation") : QStringLiteral("%1 quotations").arg(n);
+}
+} // namespace
+
+QString deleteQuestion(const QString& authorName, int quotes)
+{
+    QString text = QStringLiteral("Are you sure you want to delete the selected items?");
+    if (quotes == 0)
+        return text + QStringLiteral("\r\n\r\n%1 has no quotations.").arg(authorName);
+    return text + QStringLiteral("\r\n\r\n%1 has %2, which will stay without an author.")
+                      .arg(authorName, quotations(quotes));
+}
+
+QString removeQuotesQuestion(const QString& authorName, int quotes)
+{
+    return QStringLiteral("Are you sure you want to remove all quotations of %1?\r\n\r\n%2 "
+                          "will be deleted.")
+        .arg(authorName, quotations(quotes));
+}
+
+int rowToFocusAfterRemoval(int rows, int removed)
+{
+    if (removed < 0 || removed >= rows || rows <= 1)
+        return -1;
+    return removed + 1 < rows ? removed + 1 : removed - 1;
+}
+
+} // namespace AuthorPaneRules
