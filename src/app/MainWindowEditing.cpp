@@ -163,7 +163,7 @@ void TMain::addQuote()
     const int newIndex = int(db.quotes.size()) - 1;
     saveDatabaseOrTell();
 
-    m_session.announceAuthorsChanged();
+    RebuildAuthorPane();
     onFolderFocused(folder);
     m_vdt->clearSelection();
     const int row = m_vdt->quoteModel()->rowOfQuote(newIndex);
@@ -223,7 +223,7 @@ void TMain::editQuote()
     }
     m_vdt->quoteModel()->setOwnerText(row, owner);
     m_vdt->quoteModel()->refreshRow(row);
-    m_session.announceAuthorsChanged();
+    RebuildAuthorPane();
     m_vdt->viewport()->update();
     onQuoteFocused(row);
     RefreshStatus();

@@ -3,8 +3,8 @@
 
 #include "QuoteForm.h"
 
+#include "app/core/DateField.h"
 #include "editing/QuoteTextEdit.h"
-#include "ui/DateField.h"
 #include "ui/HistoryComboBox.h"
 
 #include <QAction>
@@ -69,8 +69,8 @@ void TQuoteForm::buildControls()
     RzMultiEdit5 = lineEdit(this, "RzMultiEdit5");
     RzMultiEdit6 = lineEdit(this, "RzMultiEdit6");
     const QString dateHint = QStringLiteral("A date such as %1; leave empty for none")
-                                 .arg(DateField::toText(DateField::fromText(
-                                     QStringLiteral("2001-12-31"), QLocale::system())));
+                                 .arg(DateField::text(DateField::value(QStringLiteral("2001-12-31"),
+                                                                       QLocale::system())));
     for (QLineEdit* date : {RzMultiEdit2, RzMultiEdit3})
         date->setToolTip(dateHint);
 

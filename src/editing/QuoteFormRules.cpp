@@ -1,8 +1,8 @@
 #include "QuoteFormRules.h"
 
+#include "app/core/DateField.h"
 #include "app/core/Utilities.h"
 #include "storage/Win1252.h"
-#include "ui/DateField.h"
 
 #include <cstdlib>
 #include <limits>
@@ -158,15 +158,12 @@ void QuoteFields::takeInto(TQuoteNodeData& q) const
 QString DateEntry::set(TDateTime value)
 {
     m_given = value;
-    m_shown = DateField::toText(value);
-    return m_shown;
+    return DateField::text(value);
 }
 
 TDateTime DateEntry::value(const QString& textNow) const
 {
-    if (textNow == m_shown)
-        return m_given;
-    return DateField::fromText(textNow);
+    return DateField::valueKeeping(textNow, m_given);
 }
 
 void FolderRows::refresh(const Slots& slots, const std::function<QString(std::int32_t)>& folderName)

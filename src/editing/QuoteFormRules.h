@@ -115,7 +115,6 @@ public:
 
 private:
     TDateTime m_given = 0;
-    QString m_shown;
 };
 
 // The rows of the folder list and the slot behind each. Empty slots (<= 0)

@@ -63,7 +63,8 @@ private Q_SLOTS:
         Q_EMIT menu->aboutToShow();
         QCOMPARE(
             entries(menu, true),
-            (QStringList{"Delete Selected Quote(s)", "Change Icon of Selected", "Mark as No Icon",
+            (QStringList{"Add a New Quote", "Edit Selected Quote Details",
+                         "Delete Selected Quote(s)", "Change Icon of Selected", "Mark as No Icon",
                          "Rated As", "Change Font Size and Style of Quote", "Change Text Color...",
                          "Remove Custom Color", "Remove Font Style", "Select All", "Deselect All",
                          "Copy Quote Text to Clipboard", "Cancel"}));

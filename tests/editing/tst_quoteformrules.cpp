@@ -1,7 +1,7 @@
+#include "app/core/DateField.h"
 #include "editing/QuoteFormRules.h"
 #include "storage/Records.h"
 #include "storage/TDateTime.h"
-#include "ui/DateField.h"
 
 #include <QTest>
 
@@ -356,22 +356,22 @@ private Q_SLOTS:
     {
         const QLocale us(QLocale::English, QLocale::UnitedStates);
         const QDate today(2026, 6, 1);
-        QCOMPARE(DateField::fromText(QString(), us, today), 0.0);
-        QCOMPARE(DateField::fromText(QStringLiteral("not a date"), us, today), 0.0);
-        QCOMPARE(DateField::fromText(QStringLiteral("2/30/2001"), us, today), 0.0);
+        QCOMPARE(DateField::value(QString(), us, today), 0.0);
+        QCOMPARE(DateField::value(QStringLiteral("not a date"), us, today), 0.0);
+        QCOMPARE(DateField::value(QStringLiteral("2/30/2001"), us, today), 0.0);
         // The full year survives being shown and read back, also before 1900.
         const TDateTime shakespeare = DateTimeValue::fromDate(QDate(1564, 4, 23));
-        const QString shown = DateField::toText(shakespeare, us);
+        const QString shown = DateField::text(shakespeare, us);
         QVERIFY2(shown.contains(QStringLiteral("1564")), qPrintable(shown));
-        QCOMPARE(DateField::fromText(shown, us, today), shakespeare);
+        QCOMPARE(DateField::value(shown, us, today), shakespeare);
         // Two-digit years land at most 20 years ahead of today.
-        QCOMPARE(DateField::fromText(QStringLiteral("3/15/24"), us, today),
+        QCOMPARE(DateField::value(QStringLiteral("3/15/24"), us, today),
                  DateTimeValue::fromDate(QDate(2024, 3, 15)));
-        QCOMPARE(DateField::fromText(QStringLiteral("3/15/64"), us, today),
+        QCOMPARE(DateField::value(QStringLiteral("3/15/64"), us, today),
                  DateTimeValue::fromDate(QDate(1964, 3, 15)));
-        QCOMPARE(DateField::fromText(QStringLiteral("1999-12-31"), us, today),
+        QCOMPARE(DateField::value(QStringLiteral("1999-12-31"), us, today),
                  DateTimeValue::fromDate(QDate(1999, 12, 31)));
-        QCOMPARE(DateField::toText(0, us), QString());
+        QCOMPARE(DateField::text(0, us), QString());
 
         // A value with a time of day reads back whole while its text is untouched.
         DateEntry entry;

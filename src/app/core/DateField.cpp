@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace DateField
 {
 
@@ -26,19 +28,27 @@ QString text(TDateTime value, const QLocale& locale)
     return locale.toString(dt.date(), format(locale));
 }
 
-TDateTime value(const QString& text, const QLocale& locale)
+TDateTime value(const QString& text, const QLocale& locale, const QDate& today)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
     // The locale's own format first: the widened one would take "76" as the year 76.
-    for (const QString& f : {locale.dateFormat(QLocale::ShortFormat), format(locale)}) {
-        const QDate d = locale.toDate(t, f);
-        if (d.isValid())
-            return DateTimeValue::fromDate(d);
+    const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
+    QDate d = locale.toDate(t, shortFormat);
+    if (d.isValid() && !shortFormat.contains(QLatin1String("yyyy"))) {
+        // A two-digit year falls in the century that keeps it at most 20
+        // years ahead of today (24 is 2024, 64 is 1964).
+        int year = today.year() / 100 * 100 + d.year() % 100;
+        if (year > today.year() + 20)
+            year -= 100;
+        d = QDate(year, d.month(), std::min(d.day(), QDate(year, d.month(), 1).daysInMonth()));
     }
-    const QDate iso = QDate::fromString(t, Qt::ISODate);
-    return iso.isValid() ? DateTimeValue::fromDate(iso) : 0;
+    if (!d.isValid())
+        d = locale.toDate(t, format(locale));
+    if (!d.isValid())
+        d = QDate::fromString(t, Qt::ISODate);
+    return d.isValid() ? DateTimeValue::fromDate(d) : 0;
 }
 
 TDateTime valueKeeping(const QString& typed, TDateTime original, const QLocale& locale)

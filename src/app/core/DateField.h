@@ -2,6 +2,7 @@
 
 #include "storage/Records.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 
@@ -19,8 +20,10 @@ QString format(const QLocale& locale = QLocale::system());
 QString text(TDateTime value, const QLocale& locale = QLocale::system());
 // The day the text names (no time of day); 0 when empty or not a date. Also
 // read: the locale's own short format (a two-digit year then falls in the
-// 1900s) and the ISO form 2024-03-15.
-TDateTime value(const QString& text, const QLocale& locale = QLocale::system());
+// century that keeps it at most 20 years ahead of `today`) and the ISO form
+// 2024-03-15.
+TDateTime value(const QString& text, const QLocale& locale = QLocale::system(),
+                const QDate& today = QDate::currentDate());
 // value(), except that text still showing `original` gives `original` back
 // whole, time of day included.
 TDateTime valueKeeping(const QString& text, TDateTime original,
