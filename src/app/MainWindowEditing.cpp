@@ -7,6 +7,7 @@
 #include "editing/AuthorChooser.h"
 #include "editing/FolderChooser.h"
 #include "editing/QuoteForm.h"
+#include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
@@ -39,23 +40,22 @@ TypedAuthor typedAuthor(const TQuoteForm::AuthorFields& f)
 
 void TMain::wireEditing()
 {
-    auto focusedFolder = [this] { return m_navigator->focusedFolder() != nullptr; };
+    // Adding needs a folder other than the root; the tray's entry is always
+    // there and adds for whatever folder is focused.
     m_commands.handle(
-        Cmd::QuoteAdd, [this] { addQuote(); }, focusedFolder);
-    m_commands.handle(
-        Cmd::TrayAddQuote,
+        Cmd::QuoteAdd, [this] { addQuote(); },
         [this] {
-            restoreFromTray();
-            addQuote();
-        },
-        focusedFolder);
-    m_commands.handle(
-        Cmd::QuoteEdit, [this] { editQuote(); }, [this] { return focusedQuote() != nullptr; });
-    connect(m_vdt, &QAbstractItemView::doubleClicked, this, [this] {
-        m_commands.refresh();
-        if (m_commands.action(Cmd::QuoteEdit)->isEnabled())
-            editQuote();
+            const FolderNode* folder = m_navigator->focusedFolder();
+            return folder && !FolderTreeModel::isRoot(folder);
+        });
+    m_commands.handle(Cmd::TrayAddQuote, [this] {
+        restoreFromTray();
+        addQuote();
     });
+    m_commands.handle(
+        Cmd::QuoteEdit, [this] { editQuote(); },
+        [this] { return focusedQuote() != nullptr && m_vdt->selectionModel()->hasSelection(); });
+    connect(m_vdt, &QAbstractItemView::doubleClicked, this, [this] { editQuote(); });
 
     m_hotKey = new GlobalHotKey(this);
     connect(m_hotKey, &GlobalHotKey::pressed, this, [this] {
@@ -64,7 +64,7 @@ void TMain::wireEditing()
         if (QApplication::activeModalWidget())
             return;
         // After the window has come forward, so that the editor opens over it.
-        QTimer::singleShot(0, this, [this] { m_commands.action(Cmd::QuoteAdd)->trigger(); });
+        QTimer::singleShot(0, this, [this] { addQuote(); });
     });
 }
 

@@ -261,7 +261,23 @@ private Q_SLOTS:
         authors->setCurrentIndex(authors->model()->index(0, 0)); // author mode: no folder
         window().RefreshStatus();
         QVERIFY(!window().commands().action(Cmd::QuoteAdd)->isEnabled());
-        QVERIFY(!window().commands().action(Cmd::TrayAddQuote)->isEnabled());
+        QVERIFY(window().commands().action(Cmd::TrayAddQuote)->isEnabled());
+        window().commands().action(Cmd::TrayAddQuote)->trigger(); // nothing to add to
+        QCOMPARE(window().session().db().quotes.size(), std::size_t(2));
+
+        // The root: the tray's entry opens the editor with no folder in it.
+        focusFolder(0);
+        QVERIFY(!window().commands().action(Cmd::QuoteAdd)->isEnabled());
+        answerEditor([](TQuoteForm& form) {
+            QCOMPARE(form.FolderSlots[0], 0);
+            QCOMPARE(form.findChild<QListWidget*>("ListBox1")->count(), 0);
+            form.SetQuoteText("No folder yet");
+        });
+        window().commands().action(Cmd::TrayAddQuote)->trigger();
+        // Saving is refused while the folder list is empty.
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QVERIFY(MessageSeam::log()[0].text.contains("at least one category"));
+        QCOMPARE(window().session().db().quotes.size(), std::size_t(2));
     }
 };
 
