@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTextBrowser>
 #include <QTreeView>
 
@@ -58,6 +60,8 @@ void TMain::clipboardCommand(ClipCommand command)
         return;
     }
     // Any other control: its own cut, copy or paste of its selected text.
+    if (auto* combo = qobject_cast<QComboBox*>(focus); combo && combo->lineEdit())
+        focus = combo->lineEdit();
     if (focus) {
         static const char* const slots[] = {"cut", "copy", "paste"};
         QMetaObject::invokeMethod(focus, slots[command]);
