@@ -3,6 +3,7 @@
 // by each column, and the first paint of the list.
 
 #include "DatabaseGenerator.h"
+#include "navigator/FolderMoves.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 
@@ -242,6 +243,43 @@ BENCHMARK(BM_EndHome)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"mixed", "first"})
     ->Unit(benchmark::kMillisecond);
+
+// Five thousand selected rows of a folder of 10,000 dropped on another
+// folder: the rows leave the list, the slots and the folder index change.
+void BM_DropFiveThousand(benchmark::State& state)
+{
+    Database db;
+    db.buildDefaultTree();
+    const std::int32_t other = db.AddFolderNode(db.folders.firstNode(), "Other");
+    QuoteListModel model;
+    QuoteListView view;
+    model.setDatabase(&db);
+    view.setModel(&model);
+    view.resize(1000, 700);
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.quotes.assign(10000, TQuoteNodeData{});
+        for (TQuoteNodeData& q : db.quotes) {
+            q.FolderIds.fill(-1);
+            q.FolderIds[0] = 101;
+            q.Text = "A quotation";
+        }
+        db.QuotesReplaced();
+        model.BuildQuoteList(101, false);
+        QItemSelection every;
+        for (int r = 0; r < model.rowCount(); r += 2)
+            every.select(model.index(r, 0), model.index(r, QuoteColumn::Count - 1));
+        view.selectionModel()->select(every, QItemSelectionModel::ClearAndSelect);
+        view.selectionModel()->setCurrentIndex(model.index(0, 0), QItemSelectionModel::NoUpdate);
+        state.ResumeTiming();
+
+        const std::vector<int> moved = view.removeSelectedRows();
+        const FolderMoves::CountChanges c = FolderMoves::dropQuotations(db, moved, 101, other);
+        benchmark::DoNotOptimize(c.targetRaised);
+    }
+    state.counters["rows left"] = model.rowCount();
+}
+BENCHMARK(BM_DropFiveThousand)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -355,31 +355,45 @@ void QuoteListModel::removeRowsAt(std::vector<int> rows)
 {
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    int firstRemoved = -1;
-    // From the bottom up, one contiguous run at a time, so every row number
-    // still refers to the row it meant.
-    auto it = rows.rbegin();
-    while (it != rows.rend()) {
-        const int last = *it;
-        if (last < 0)
-            break;
-        if (std::size_t(last) >= m_rows.size()) {
-            ++it;
-            continue;
-        }
-        int first = last;
-        ++it;
-        while (it != rows.rend() && *it == first - 1) {
-            first = *it;
-            ++it;
-        }
-        beginRemoveRows({}, first, last);
-        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [this](int r) { return r < 0 || std::size_t(r) >= m_rows.size(); }),
+               rows.end());
+    if (rows.empty())
+        return;
+    const int firstRemoved = rows.front();
+    if (rows.back() - rows.front() + 1 == int(rows.size())) {
+        // One run of rows: removed as such.
+        beginRemoveRows({}, rows.front(), rows.back());
+        m_rows.erase(m_rows.begin() + rows.front(), m_rows.begin() + rows.back() + 1);
         endRemoveRows();
-        firstRemoved = first;
+    } else {
+        // Rows scattered over the list go in one pass: what stays moves up,
+        // and indexes held on removed rows become invalid.
+        Q_EMIT layoutAboutToBeChanged();
+        std::vector<int> newRow(m_rows.size());
+        std::size_t removedSoFar = 0, kept = 0;
+        for (std::size_t r = 0; r < m_rows.size(); ++r) {
+            if (removedSoFar < rows.size() && rows[removedSoFar] == int(r)) {
+                newRow[r] = -1;
+                ++removedSoFar;
+            } else {
+                newRow[r] = int(kept);
+                m_rows[kept++] = std::move(m_rows[r]);
+            }
+        }
+        m_rows.resize(kept);
+        const QModelIndexList from = persistentIndexList();
+        QModelIndexList to;
+        to.reserve(from.size());
+        for (const QModelIndex& i : from) {
+            const int r = newRow[std::size_t(i.row())];
+            to << (r < 0 ? QModelIndex() : index(r, i.column()));
+        }
+        changePersistentIndexList(from, to);
+        Q_EMIT layoutChanged();
     }
     // The rows that moved up show new numbers.
-    if (firstRemoved >= 0 && std::size_t(firstRemoved) < m_rows.size())
+    if (std::size_t(firstRemoved) < m_rows.size())
         Q_EMIT dataChanged(index(firstRemoved, QuoteColumn::Num),
                            index(int(m_rows.size()) - 1, QuoteColumn::Num));
 }

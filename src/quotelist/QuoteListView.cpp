@@ -180,6 +180,8 @@ void QuoteListView::setModel(QAbstractItemModel* model)
                 &QuoteListView::chooseRowHeightMode);
         connect(m_model, &QAbstractItemModel::rowsRemoved, this,
                 &QuoteListView::chooseRowHeightMode);
+        connect(m_model, &QAbstractItemModel::layoutChanged, this,
+                &QuoteListView::chooseRowHeightMode);
         connect(m_model, &QAbstractItemModel::dataChanged, this,
                 &QuoteListView::chooseRowHeightMode);
     }
