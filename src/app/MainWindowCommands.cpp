@@ -75,6 +75,7 @@ void TMain::wireCommands()
     wireViewToggles();
     wireBrowsing();
     wireEditing();
+    wireSettingsDialog();
     buildToolsMenu();
     buildTray();
 }
