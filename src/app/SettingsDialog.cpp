@@ -180,6 +180,12 @@ void THotKeyEdit::setShortcutText(const QString& text)
 
 bool THotKeyEdit::event(QEvent* event)
 {
+    // A combination is the field's, not a shortcut's or a button's mnemonic.
+    if (event->type() == QEvent::ShortcutOverride &&
+        IsAcceptableHotKey(static_cast<QKeyEvent*>(event)->keyCombination())) {
+        event->accept();
+        return true;
+    }
     // Tab with a modifier is a combination like any other; Tab alone still
     // moves on to the next control.
     if (event->type() == QEvent::KeyPress) {

@@ -458,6 +458,8 @@ private Q_SLOTS:
         QTest::newRow("Alt+Home") << int(Qt::Key_Home) << int(Qt::AltModifier) << "Alt+Home";
         QTest::newRow("Meta+1") << int(Qt::Key_1) << int(Qt::MetaModifier) << "Meta+1";
         QTest::newRow("Ctrl+Tab") << int(Qt::Key_Tab) << int(Qt::ControlModifier) << "Ctrl+Tab";
+        QTest::newRow("Alt+C, not the Cancel button")
+            << int(Qt::Key_C) << int(Qt::AltModifier) << "Alt+C";
         QTest::newRow("Backspace clears") << int(Qt::Key_Backspace) << 0 << "";
         QTest::newRow("Delete clears") << int(Qt::Key_Delete) << 0 << "";
     }
@@ -472,8 +474,12 @@ private Q_SLOTS:
         TSettingsForm form(s, {});
         auto* edit = form.findChild<THotKeyEdit*>(QStringLiteral("edAddURL_hotkeytext"));
         QCOMPARE(edit->shortcutText(), QStringLiteral("Ctrl+Q"));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        edit->setFocus();
         QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(edit->shortcutText(), text);
+        QVERIFY(form.isVisible());
         form.store(s);
         QCOMPARE(s.AddURL_hotkeytext, text);
     }
