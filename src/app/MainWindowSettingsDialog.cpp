@@ -63,9 +63,10 @@ void TMain::snapToDesktop()
         return;
     const PithbookSettings& s = *m_settings;
     const QRect frame = frameGeometry();
-    const QPoint place =
-        SnappedPosition(frame, screen()->availableGeometry(),
-                        WindowSnapRules{s.SnapToDesk, s.SnapThreshold, s.KeepInsideDesktop});
+    const QPoint place = SnappedPosition(
+        frame, screen()->availableGeometry(),
+        WindowSnapRules{s.SnapToDesk, SettingsPage::ClampSnapThreshold(s.SnapThreshold),
+                        s.KeepInsideDesktop});
     if (place != frame.topLeft())
         move(place);
 }

@@ -168,7 +168,10 @@ using namespace SettingsPage;
 THotKeyEdit::THotKeyEdit(QWidget* parent) : QLineEdit(parent)
 {
     setPlaceholderText(QStringLiteral("None"));
-    // Typing makes no text here; every key is taken as a combination.
+    // Keys make no text here, and nothing is pasted or dropped in: every
+    // key is taken as a combination.
+    setReadOnly(true);
+    setAcceptDrops(false);
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
@@ -535,8 +538,15 @@ void TSettingsForm::load(const PithbookSettings& settings, const CommandStates& 
 // only while the key is used.
 void TSettingsForm::followTicks()
 {
-    findChild<QSpinBox*>(QStringLiteral("edSnapThreshold"))
-        ->setReadOnly(!findChild<QCheckBox*>(QStringLiteral("chkSnapToDesk"))->isChecked());
+    auto* spin = findChild<QSpinBox*>(QStringLiteral("edSnapThreshold"));
+    const bool readOnly = !findChild<QCheckBox*>(QStringLiteral("chkSnapToDesk"))->isChecked();
+    spin->setReadOnly(readOnly);
+    // Read-only looks it: no arrows, and the dialog's colour behind the number.
+    spin->setButtonSymbols(readOnly ? QAbstractSpinBox::NoButtons : QAbstractSpinBox::UpDownArrows);
+    QPalette look = palette();
+    if (readOnly)
+        look.setBrush(QPalette::Base, palette().window());
+    spin->setPalette(look);
     findChild<THotKeyEdit*>(QStringLiteral("edAddURL_hotkeytext"))
         ->setEnabled(findChild<QCheckBox*>(QStringLiteral("chkUseAddURL_hotkey"))->isChecked());
 }
