@@ -381,6 +381,24 @@ private Q_SLOTS:
                  QVariant(QStringLiteral("Ctrl+Alt+Q")));
     }
 
+    // The key is let go while the dialog is open and taken again however it
+    // closes; a key that cannot be had is told once at the start, not again.
+    void cancelRegistersTheKeyAgainWithoutTellingTwice()
+    {
+        WindowFixture f;
+        QDir().mkpath(f.tmp.filePath(QStringLiteral("config")));
+        writeIni(iniPath(f), {{QStringLiteral("UseAddURL_hotkey"), 1},
+                              {QStringLiteral("AddURL_hotkeytext"), QStringLiteral("Ctrl+Alt+Q")}});
+        QVERIFY(startSmall(f));
+        f.window->show();
+        QTRY_COMPARE(MessageSeam::log().size(), 1);
+        QVERIFY(MessageSeam::log()[0].text.contains(QStringLiteral("Pithbook works without it")));
+        AskSeam::queueDialog([](QDialog&) { return int(QDialog::Rejected); });
+        f.window->commands().action(Cmd::Settings)->trigger();
+        QTest::qWait(20);
+        QCOMPARE(MessageSeam::log().size(), 1);
+    }
+
     void trayFollowsMinimizeToTray()
     {
         if (!QSystemTrayIcon::isSystemTrayAvailable())
