@@ -123,8 +123,8 @@ void TMain::openSettingsDialog()
     PithbookSettings& s = *m_settings;
     s.RzPanel7visible = s.shownavtoolbar;
     // The View menu's commands carry out the toolbar boxes, check marks included.
-    auto follow = [this](Cmd command, bool shown) {
-        if (QAction* a = m_commands.action(command); a->isChecked() != shown)
+    auto follow = [this](Cmd command, bool on) {
+        if (QAction* a = m_commands.action(command); a->isChecked() != on)
             a->trigger();
     };
     follow(Cmd::ViewNavigatorToolbar, s.shownavtoolbar);
