@@ -114,6 +114,23 @@ public:
     void addQuote();
     void editQuote();
 
+    // Settings dialog
+    // Opens it; "Apply" applies the changes at once and writes the settings.
+    void openSettingsDialog();
+    // Registers the hot key from the settings at once and tells nothing: why
+    // it could not be registered, empty when it was or when it is off.
+    QString registerHotKeyNow();
+    // The preferences the dialog changes that the window carries out:
+    // minimum size, tray icon, rating colours, the navigator's scrolling
+    // while dragging.
+    void applyPreferences();
+
+private:
+    void wireSettingsDialog();
+    // Moves the window onto the nearby desktop edges and inside the desktop
+    // as the settings say.
+    void snapToDesktop();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -76,6 +76,7 @@ void TMain::wireCommands()
     wireBrowsing();
     wireEditing();
     wireClipboard();
+    wireSettingsDialog();
     buildToolsMenu();
     buildTray();
 }

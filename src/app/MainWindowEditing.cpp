@@ -70,28 +70,8 @@ void TMain::wireEditing()
 
 void TMain::registerHotKey()
 {
-    if (!m_hotKey)
-        return;
-    m_hotKey->unregisterKey();
-    if (!m_settings->UseAddURL_hotkey)
-        return;
-    const GlobalHotKey::Outcome outcome = m_hotKey->registerKey(m_settings->AddURL_hotkeytext);
-    QString why;
-    switch (outcome) {
-    case GlobalHotKey::Outcome::Off:
-    case GlobalHotKey::Outcome::Registered:
-        return;
-    case GlobalHotKey::Outcome::Unsupported:
-        why = QStringLiteral("this desktop does not let a program take a key for itself");
-        break;
-    case GlobalHotKey::Outcome::Taken:
-        why = QStringLiteral("another program already uses it");
-        break;
-    case GlobalHotKey::Outcome::NoKey:
-        why = QStringLiteral("it is not a key combination this desktop knows");
-        break;
-    }
-    if (std::exchange(m_hotKeyProblemTold, true))
+    const QString why = registerHotKeyNow();
+    if (why.isEmpty() || std::exchange(m_hotKeyProblemTold, true))
         return;
     m_pendingMessages << QStringLiteral("The hot key %1 that adds a quotation could not be "
                                         "registered: %2. Pithbook works without it; you can "

@@ -12,12 +12,6 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 
-namespace
-{
-constexpr int kMinimumWidth = 400;
-constexpr int kMinimumHeight = 332;
-} // namespace
-
 void TMain::applySettings()
 {
     const PithbookSettings& s = *m_settings;
@@ -29,7 +23,7 @@ void TMain::applySettings()
     } else {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
-    setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
+    applyPreferences();
 
     m_vdt->applySettings(s);
     applyAuthorSettings();

@@ -1,0 +1,157 @@
+// The settings dialog opened from the main window, what its "Apply" changes
+// in the window, and snapping the window to the desktop edges.
+
+#include "GlobalHotKey.h"
+#include "MainWindow.h"
+#include "SettingsDialog.h"
+#include "app/core/Settings.h"
+#include "app/core/WindowSnap.h"
+#include "quotelist/QuoteListView.h"
+#include "ui/Ask.h"
+#include "ui/MessageDialog.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTreeView>
+
+namespace
+{
+
+constexpr int kMinimumWidth = 400;
+constexpr int kMinimumHeight = 332;
+const char kGeneralTopic[] = "Application Dialog Messages\\General Information.htm";
+
+// Snaps the window after each move the window manager reports.
+class DesktopSnapper : public QObject
+{
+public:
+    DesktopSnapper(QWidget* window, std::function<void()> snap)
+        : QObject(window), m_window(window), m_snap(std::move(snap))
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Move && !m_moving) {
+            m_moving = true; // the snap's own move comes back here
+            m_snap();
+            m_moving = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    std::function<void()> m_snap;
+    bool m_moving = false;
+};
+
+} // namespace
+
+void TMain::wireSettingsDialog()
+{
+    m_commands.handle(Cmd::Settings, [this] { openSettingsDialog(); });
+    new DesktopSnapper(this, [this] { snapToDesktop(); });
+}
+
+void TMain::snapToDesktop()
+{
+    if (!isVisible() || isMaximized() || isFullScreen() || !screen())
+        return;
+    const PithbookSettings& s = *m_settings;
+    const QRect frame = frameGeometry();
+    const QPoint place = SnappedPosition(
+        frame, screen()->availableGeometry(),
+        WindowSnapRules{s.SnapToDesk, SettingsPage::ClampSnapThreshold(s.SnapThreshold),
+                        s.KeepInsideDesktop});
+    if (place != frame.topLeft())
+        move(place);
+}
+
+void TMain::applyPreferences()
+{
+    const PithbookSettings& s = *m_settings;
+    setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
+    if (m_tray)
+        m_tray->setVisible(s.MinimizeToTray);
+    m_vdt->quoteDelegate()->setRatingColours(QuoteCellPainting::RatingTextColours::fromSettings(s));
+    m_vst->setAutoScroll(s.AutoScrollNavigatorOnDrag);
+}
+
+QString TMain::registerHotKeyNow()
+{
+    if (!m_hotKey)
+        return QString();
+    m_hotKey->unregisterKey();
+    if (!m_settings->UseAddURL_hotkey)
+        return QString();
+    switch (m_hotKey->registerKey(m_settings->AddURL_hotkeytext)) {
+    case GlobalHotKey::Outcome::Off:
+    case GlobalHotKey::Outcome::Registered:
+        return QString();
+    case GlobalHotKey::Outcome::Unsupported:
+        return QStringLiteral("this desktop does not let a program take a key for itself");
+    case GlobalHotKey::Outcome::Taken:
+        return QStringLiteral("another program already uses it");
+    case GlobalHotKey::Outcome::NoKey:
+        return QStringLiteral("it is not a key combination this desktop knows");
+    }
+    return QString();
+}
+
+void TMain::openSettingsDialog()
+{
+    // Pressing the present key in the key field must not add a quotation.
+    unregisterHotKey();
+
+    PithbookSettings shown = *m_settings;
+    shown.shownavtoolbar = m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
+    TSettingsForm::CommandStates bars{};
+    for (std::size_t i = 0; i < bars.size(); ++i)
+        bars[i] = m_commands.action(SettingsPage::CommandBoxes()[i].command)->isChecked();
+
+    TSettingsForm form(shown, bars, this);
+    if (Ask::exec(form) != QDialog::Accepted) {
+        registerHotKey();
+        return;
+    }
+
+    form.store(*m_settings);
+    PithbookSettings& s = *m_settings;
+    s.RzPanel7visible = s.shownavtoolbar;
+    // The View menu's commands carry out the toolbar boxes, check marks included.
+    auto follow = [this](Cmd command, bool on) {
+        if (QAction* a = m_commands.action(command); a->isChecked() != on)
+            a->trigger();
+    };
+    follow(Cmd::ViewNavigatorToolbar, s.shownavtoolbar);
+    const TSettingsForm::CommandStates wanted = form.commandStates();
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        follow(SettingsPage::CommandBoxes()[i].command, wanted[i]);
+    applyPreferences();
+    snapToDesktop();
+
+    collectSettings();
+    if (m_options.store) {
+        const SettingsSaveResult saved = SaveSettings(*m_options.store, s);
+        for (const QString& text : saved.messages)
+            MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
+    }
+
+    m_vst->viewport()->update();
+    m_vdt->viewport()->update();
+    RefreshStatus();
+
+    // The key is kept in the settings even when it cannot be had now.
+    if (const QString why = registerHotKeyNow(); !why.isEmpty()) {
+        MessageOk(Warning,
+                  QStringLiteral("The hot key %1 that adds a quotation could not be registered: "
+                                 "%2. The setting is kept; Pithbook tries the key again at its "
+                                 "next start.")
+                      .arg(s.AddURL_hotkeytext, why),
+                  HelpReference(QString::fromLatin1(kGeneralTopic)));
+    }
+}
