@@ -16,9 +16,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDragMoveEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTreeView>
 
 namespace
@@ -211,6 +214,22 @@ private Q_SLOTS:
         QApplication::clipboard()->clear();
         run(Cmd::Copy);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("wisdom"));
+
+        // Ctrl+C in the preview copies the preview's selected text.
+        focusFolder(101);
+        w().quoteList()->focusRow(0);
+        focusWidget(w().preview());
+        w().preview()->selectAll();
+        QApplication::clipboard()->clear();
+        QTest::keyClick(w().preview(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY2(QApplication::clipboard()->text().contains(QStringLiteral("One")),
+                 qPrintable(QApplication::clipboard()->text()));
+        // And in the quote list, the selected quotations go to the clipboard.
+        focusWidget(w().quoteList());
+        QApplication::clipboard()->clear();
+        QTest::keyClick(w().quoteList(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(
+            DragData::isOurs(QApplication::clipboard()->mimeData(), DragData::QuotationsClipMime));
     }
 
     void quotationsCutAndPastedIntoAnotherFolder()
@@ -240,6 +259,32 @@ private Q_SLOTS:
         QVERIFY(!db().quotes[0].inFolder(101));
         QCOMPARE(db().QuotesInFolder(101), (std::vector<int>{1, 2}));
         QCOMPARE(list->quoteModel()->rowCount(), 3);
+    }
+
+    void dragsNearTheEdgesScrollWhenTheSettingSaysSo()
+    {
+        for (int i = 0; i < 60; ++i)
+            w().folderModel()->addFolder(folder(0), QByteArray("Extra ") + QByteArray::number(i));
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        focusFolder(104);
+        QScrollBar* bar = w().navigator()->verticalScrollBar();
+        bar->setValue(0);
+        QVERIFY(bar->maximum() > 0);
+        const auto data = ours(DragData::FolderMime);
+        QWidget* viewport = w().navigator()->viewport();
+        const QPointF nearBottom(20, viewport->height() - 3);
+        for (bool on : {false, true}) {
+            w().settings().AutoScrollNavigatorOnDrag = on;
+            // A drag comes in at the bottom edge and stays there.
+            QDragEnterEvent enter(nearBottom.toPoint(), Qt::MoveAction, data.get(), Qt::LeftButton,
+                                  Qt::NoModifier);
+            QApplication::sendEvent(viewport, &enter);
+            QTest::qWait(300);
+            QDragLeaveEvent leave;
+            QApplication::sendEvent(viewport, &leave);
+            QCOMPARE(bar->value() > 0, on);
+        }
     }
 
 private:
