@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "ui/Theme.h"
 
 #include "MenuBuilder.h"
 #include "app/core/BuildInfo.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -187,7 +189,7 @@ void TMain::buildFrame()
     work->setObjectName(QStringLiteral("RzPanel12"));
     auto* workLayout = new QHBoxLayout(work);
     workLayout->setContentsMargins(0, 0, 0, 0);
-    m_splitter1 = new QSplitter(Qt::Horizontal, work);
+    m_splitter1 = new ThemedSplitter(Qt::Horizontal, work);
     m_splitter1->setObjectName(QStringLiteral("Splitter1"));
     m_splitter1->setHandleWidth(9);
     m_splitter1->setChildrenCollapsible(false);
@@ -217,7 +219,7 @@ QWidget* TMain::buildSidePanel()
     side->setObjectName(QStringLiteral("RzPanel1"));
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_splitter3 = new QSplitter(Qt::Vertical, side);
+    m_splitter3 = new ThemedSplitter(Qt::Vertical, side);
     m_splitter3->setObjectName(QStringLiteral("Splitter3"));
     m_splitter3->setChildrenCollapsible(false);
 
@@ -232,7 +234,7 @@ QWidget* TMain::buildSidePanel()
     m_vst->setUniformRowHeights(true);
     m_folderModel = new FolderTreeModel(this);
     m_vst->setModel(m_folderModel);
-    navBlock->layout()->addWidget(m_vst);
+    navBlock->layout()->addWidget(WithRangeBar(m_vst, &m_rangeBars[0], navBlock));
 
     QWidget* authorBlock = paneBlock(
         m_splitter3, "RzPanel5", QStringLiteral(" Authors"), "AuthorsCaption", "TBToolbar6",
@@ -247,7 +249,7 @@ QWidget* TMain::buildSidePanel()
     m_vstAuthors->setModel(m_authorModel);
     m_vstAuthors->header()->resizeSection(AuthorListModel::NameColumn, 164);
     m_vstAuthors->header()->resizeSection(AuthorListModel::QuotesColumn, 50);
-    authorBlock->layout()->addWidget(m_vstAuthors);
+    authorBlock->layout()->addWidget(WithRangeBar(m_vstAuthors, &m_rangeBars[1], authorBlock));
 
     m_splitter3->addWidget(navBlock);
     m_splitter3->addWidget(authorBlock);
@@ -331,11 +333,11 @@ QWidget* TMain::buildQuoteArea()
     area->setObjectName(QStringLiteral("RzPanel3"));
     auto* layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* split = new QSplitter(Qt::Vertical, area);
+    auto* split = new ThemedSplitter(Qt::Vertical, area);
     split->setObjectName(QStringLiteral("ExSplitter1"));
     split->setChildrenCollapsible(false);
 
-    m_vdt = new QuoteListView(split);
+    m_vdt = new QuoteListView(area);
     m_vdt->setModel(new QuoteListModel(m_vdt));
 
     QWidget* preview = paneBlock(
@@ -346,9 +348,9 @@ QWidget* TMain::buildQuoteArea()
         &m_previewCaption);
     m_prve = new QTextBrowser(preview);
     m_prve->setObjectName(QStringLiteral("prve"));
-    preview->layout()->addWidget(m_prve);
+    preview->layout()->addWidget(WithRangeBar(m_prve, &m_rangeBars[3], preview));
 
-    split->addWidget(m_vdt);
+    split->addWidget(WithRangeBar(m_vdt, &m_rangeBars[2], split));
     split->addWidget(preview);
     split->setStretchFactor(0, 1);
     split->setSizes({300, 118});
@@ -431,10 +433,15 @@ void TMain::fitMenuBarCorner()
 bool TMain::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::Show:
+        // Every dialog takes the window's colours when it is shown.
+        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
+            dialog->setPalette(Theme::palette(Theme::current(), QApplication::palette()));
+        scheduleRefresh();
+        break;
     case QEvent::MouseButtonRelease:
     case QEvent::KeyRelease:
     case QEvent::FocusIn:
-    case QEvent::Show:
         scheduleRefresh();
         break;
     default:

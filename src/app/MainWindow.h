@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -15,6 +16,7 @@
 class AuthorListModel;
 class GlobalHotKey;
 class NavigatorMoves;
+class RangeBar;
 struct QuoteFormServices;
 class FolderNode;
 class NavigatorController;
@@ -194,6 +196,11 @@ private:
     // Cut, copy and paste by keyboard focus; quotations dropped on folders.
     enum ClipCommand { ClipCut = 0, ClipCopy = 1, ClipPaste = 2 };
     void wireClipboard();
+    // Appearance: the colour theme and the two views.
+    void wireAppearance();
+    void ApplyTheme();
+    void ApplyView();
+    void ViewButtonClick();
     void clipboardCommand(ClipCommand command);
     void takeQuotations(bool cut);
     void pasteQuotations();
@@ -221,6 +228,9 @@ private:
     QStringList m_pendingMessages;
     GlobalHotKey* m_hotKey = nullptr;
     NavigatorMoves* m_moves = nullptr;
+    // Appearance: the range bars of the folder tree, the author list, the
+    // quote list and the preview, shown in the blue theme.
+    std::array<RangeBar*, 4> m_rangeBars{};
     // Quotations copied or cut from the quote list, known on the clipboard by their serial.
     struct QuoteClip {
         std::vector<int> quotes;

@@ -77,6 +77,7 @@ void TMain::wireCommands()
     wireEditing();
     wireClipboard();
     wireSettingsDialog();
+    wireAppearance();
     buildToolsMenu();
     buildTray();
 }
@@ -319,8 +320,13 @@ void TMain::showEvent(QShowEvent* event)
     if (!m_firstShow)
         return;
     m_firstShow = false;
+    ApplyTheme();
     // The side panel gets its width once the window is laid out.
     QTimer::singleShot(0, this, [this] {
+        if (m_settings->ViewButtontag == 1) {
+            ApplyView();
+            return;
+        }
         const int side = m_settings->LastVstWidth > 0 ? m_settings->LastVstWidth : 232;
         const int total = m_splitter1->width();
         if (total > side + m_splitter1->handleWidth())

@@ -1,0 +1,137 @@
+// Appearance: the two colour themes and the two views of the window.
+
+#include "MainWindow.h"
+#include "app/core/Settings.h"
+#include "quotelist/QuoteListView.h"
+#include "ui/HistoryComboBox.h"
+#include "ui/Theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextBrowser>
+#include <QTreeView>
+
+namespace
+{
+QString gradientSheet(const char* name, const QColor& from, const QColor& to, bool across)
+{
+    return QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:%2, y2:%3, "
+                          "stop:0 %4, stop:1 %5); }")
+        .arg(QLatin1String(name), across ? QStringLiteral("1") : QStringLiteral("0"),
+             across ? QStringLiteral("0") : QStringLiteral("1"), from.name(), to.name());
+}
+} // namespace
+
+void TMain::wireAppearance()
+{
+    m_commands.handle(Cmd::ThemeBlue, [this] {
+        m_settings->PithTheme = Theme::Blue;
+        ApplyTheme();
+    });
+    m_commands.handle(Cmd::ThemeStandard, [this] {
+        m_settings->PithTheme = Theme::Standard;
+        ApplyTheme();
+    });
+    m_commands.handle(Cmd::SwitchView, [this] { ViewButtonClick(); });
+}
+
+void TMain::ApplyTheme()
+{
+    const Theme::Kind kind =
+        m_settings->PithTheme == Theme::Standard ? Theme::Standard : Theme::Blue;
+    Theme::setCurrent(kind);
+    m_commands.action(Cmd::ThemeBlue)->setChecked(kind == Theme::Blue);
+    m_commands.action(Cmd::ThemeStandard)->setChecked(kind == Theme::Standard);
+
+    const QPalette system = QApplication::palette();
+    const Theme::Colours c = Theme::colours(kind, system);
+    setPalette(Theme::palette(kind, system));
+
+    m_gradient->setVisible(c.topGradientShown);
+    m_gradient->setStyleSheet(
+        gradientSheet("CyberGradPanel1", c.topGradientFrom, c.topGradientTo, false));
+    m_bottomBar->setAttribute(Qt::WA_StyledBackground);
+    m_bottomBar->setStyleSheet(gradientSheet(m_bottomBar->objectName().toLatin1().constData(),
+                                             c.bottomGradientFrom, c.bottomGradientTo, false));
+    for (QWidget* list : {static_cast<QWidget*>(m_vdt), static_cast<QWidget*>(m_vstAuthors)}) {
+        QPalette p = list->palette();
+        p.setColor(QPalette::Base, c.listBackground);
+        list->setPalette(p);
+    }
+    QPalette welcome = m_welcome->palette();
+    welcome.setColor(QPalette::Window, palette().color(QPalette::Base));
+    m_welcome->setPalette(welcome);
+    if (QLineEdit* box = m_searchBox->lineEdit())
+        box->setFrame(c.fieldFrames);
+    for (RangeBar* bar : m_rangeBars)
+        if (bar)
+            bar->setShownForTheme(c.rangeBars);
+    for (QSplitter* split : findChildren<QSplitter*>())
+        for (int i = 0; i < split->count(); ++i)
+            split->handle(i)->update();
+    // Open dialogs take the new colours at once.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
+            dialog->setPalette(Theme::palette(kind, system));
+    update();
+}
+
+void TMain::ViewButtonClick()
+{
+    PithbookSettings& s = *m_settings;
+    const QRect g = geometry();
+    if (s.ViewButtontag == 1) {
+        s.LastVClientWidth = g.width();
+        s.LastVClientHeight = g.height();
+        s.LastVstHeight = m_sidePanel->height();
+        s.LastVX = g.left();
+        s.LastVY = g.top();
+        s.ViewButtontag = 0;
+    } else {
+        s.LastHClientWidth = g.width();
+        s.LastHClientHeight = g.height();
+        s.LastVstWidth = m_sidePanel->width();
+        s.LastHX = g.left();
+        s.LastHY = g.top();
+        s.ViewButtontag = 1;
+    }
+    ApplyView();
+}
+
+void TMain::ApplyView()
+{
+    const PithbookSettings& s = *m_settings;
+    const bool vertical = s.ViewButtontag == 1;
+    setUpdatesEnabled(false);
+    QAction* button = m_commands.action(Cmd::SwitchView);
+    const QString caption = vertical ? QStringLiteral("Switch to Horizontal Normal View")
+                                     : QStringLiteral("Switch to Vertical Small View");
+    button->setText(caption);
+    button->setToolTip(caption);
+    button->setStatusTip(caption);
+
+    const QSize client = vertical ? QSize(s.LastVClientWidth, s.LastVClientHeight)
+                                  : QSize(s.LastHClientWidth, s.LastHClientHeight);
+    if (!isMaximized() && client.width() > 0 && client.height() > 0)
+        resize(client);
+    m_splitter1->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    // The side panel: a quarter of the height at most above the list, a
+    // third of the width at most beside it; half or a third when it had no size.
+    const int total = vertical ? m_splitter1->height() : m_splitter1->width();
+    const int limit = vertical ? total / 4 : total / 3;
+    int side = vertical ? s.LastVstHeight : s.LastVstWidth;
+    if (side <= 2)
+        side = vertical ? total / 2 : total / 3;
+    else if (side > limit)
+        side = limit;
+    m_splitter1->setSizes({side, std::max(0, total - side - m_splitter1->handleWidth())});
+    const QPoint place = vertical ? QPoint(s.LastVX, s.LastVY) : QPoint(s.LastHX, s.LastHY);
+    if (!isMaximized())
+        move(place);
+    setUpdatesEnabled(true);
+    snapToDesktop();
+}
