@@ -196,8 +196,10 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
 {
     if (!requireDatabase(dbDir, err))
         return 1;
+    // The quotations are read twice, never held: once to know the file is
+    // readable (nothing is written otherwise), then one by one as written.
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    const DatabaseLoadReport report = ReadDatabaseFilesButQuotes(dbDir, db);
     if (!reportLoad(report, err))
         return 1;
 
@@ -216,13 +218,19 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     w.endArray();
     w.raw(",\"quotes\":");
     w.beginArray();
-    for (const auto& q : db.quotes)
+    const FileReport quotes = ReadQuotesOneByOne(dbDir, [&w](const TQuoteNodeData& q) {
         if (q.isLive())
             writeQuote(w, q);
+    });
     w.endArray();
     w.raw("}\n");
-    if (!w.flush()) {
-        err << "pithbook-cli: the output could not be written whole\n";
+    const bool sameAsBefore = quotes.state == report.quotes.state &&
+                              quotes.records == report.quotes.records &&
+                              quotes.problems == report.quotes.problems;
+    if (!w.flush() || !sameAsBefore) {
+        err << "pithbook-cli: the output could not be written whole"
+            << (sameAsBefore ? "" : ": the quotes file changed or failed while it was read")
+            << "\n";
         return 1;
     }
     return 0;

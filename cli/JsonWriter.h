@@ -5,7 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 // Compact JSON written straight to a file as it is made, so that exporting a
 // large database needs neither the whole document in memory nor a second
@@ -77,10 +79,24 @@ public:
         m_buffer.resize(old + 2 + bytes.size() * 6);
         char* d = m_buffer.data() + old;
         *d++ = '"';
-        for (char c : bytes) {
-            const auto u = static_cast<unsigned char>(c);
+        const char* s = bytes.data();
+        const char* const end = s + bytes.size();
+        while (s < end) {
+            // Runs of characters that stand as they are go over eight at a time.
+            while (end - s >= 8) {
+                std::uint64_t v;
+                std::memcpy(&v, s, 8);
+                if (!plainAscii8(v))
+                    break;
+                std::memcpy(d, s, 8);
+                s += 8;
+                d += 8;
+            }
+            if (s == end)
+                break;
+            const auto u = static_cast<unsigned char>(*s++);
             if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\')
-                *d++ = c;
+                *d++ = char(u);
             else
                 d = put(d, Win1252::toUnicode(u));
         }
@@ -133,6 +149,16 @@ private:
                 m_failed = true;
             m_buffer.resize(0);
         }
+    }
+    // True when none of the eight bytes needs escaping or encoding: all are
+    // printable ASCII other than the quote and the backslash.
+    static bool plainAscii8(std::uint64_t v)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+        auto hasZero = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+        const std::uint64_t below0x20 = (v - ones * 0x20) & ~v & highs;
+        return !((v & highs) | below0x20 | hasZero(v ^ (ones * 0x7F)) | hasZero(v ^ (ones * '"')) |
+                 hasZero(v ^ (ones * '\\')));
     }
     // Writes one character as JSON text at `d`; returns the end.
     static char* put(char* d, char16_t u)

@@ -105,6 +105,8 @@ namespace RecordImage
 QByteArray encode(const TQuoteNodeData& q); // TextLength is set to Text's length
 void encodeInto(const TQuoteNodeData& q, char* image);
 TQuoteNodeData decodeQuote(QByteArrayView image);
+// Sets every field but Text from the image.
+void decodeQuoteInto(QByteArrayView image, TQuoteNodeData& q);
 
 QByteArray encode(const TAuthorNodeData& a);
 void encodeInto(const TAuthorNodeData& a, char* image);
