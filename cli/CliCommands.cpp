@@ -118,7 +118,8 @@ void writeFolders(JsonWriter& w, const FolderTree& tree)
 void writeDate(JsonWriter& w, const char* key, TDateTime value)
 {
     w.key(key);
-    w.value(DateTimeValue::isoText(value));
+    char text[DateTimeValue::IsoTextMax];
+    w.plainValue(text, DateTimeValue::isoTextInto(value, text));
 }
 
 // Keys in the order QJsonObject would give them (sorted), as earlier exports did.
@@ -137,7 +138,8 @@ void writeAuthor(JsonWriter& w, const TAuthorNodeData& a)
     w.endObject();
 }
 
-void writeQuote(JsonWriter& w, const TQuoteNodeData& q)
+// The text is given apart from the record, which may not hold it.
+void writeQuote(JsonWriter& w, const TQuoteNodeData& q, QByteArrayView text)
 {
     w.beginObject();
     w.key("AuthorId"), w.value(qint64(q.AuthorId));
@@ -163,7 +165,7 @@ void writeQuote(JsonWriter& w, const TQuoteNodeData& q)
     w.key("Rating"), w.value(qint64(q.Rating));
     w.key("Source"), w.value1252(q.Source.view());
     w.key("StrikeOut"), w.value(q.StrikeOut != 0);
-    w.key("Text"), w.value1252(q.Text);
+    w.key("Text"), w.value1252(text);
     w.key("TextColor"), w.value(qint64(q.TextColor));
     w.key("Underline"), w.value(q.Underline != 0);
     w.endObject();
@@ -218,10 +220,11 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     w.endArray();
     w.raw(",\"quotes\":");
     w.beginArray();
-    const FileReport quotes = ReadQuotesOneByOne(dbDir, [&w](const TQuoteNodeData& q) {
-        if (q.isLive())
-            writeQuote(w, q);
-    });
+    const FileReport quotes =
+        ReadQuotesOneByOne(dbDir, [&w](const TQuoteNodeData& q, QByteArrayView text) {
+            if (q.isLive())
+                writeQuote(w, q, text);
+        });
     w.endArray();
     w.raw("}\n");
     const bool sameAsBefore = quotes.state == report.quotes.state &&

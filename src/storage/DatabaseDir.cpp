@@ -255,7 +255,7 @@ DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db
     return readFiles(dbDir, db, [&](bool defaultTree, const auto& namesFolders) {
         QuoteVisitor visit;
         if (defaultTree)
-            visit = namesFolders;
+            visit = [&namesFolders](const TQuoteNodeData& q, QByteArrayView) { namesFolders(q); };
         return ReadQuotesOneByOne(dbDir, visit, /*withTexts=*/false);
     });
 }

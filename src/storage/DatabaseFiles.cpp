@@ -254,9 +254,8 @@ private:
     TextArena m_texts;
 };
 
-// Hands each record on as it is read, in one record whose text buffer is
-// reused (a copy the visitor keeps stays its own: the buffer is shared then,
-// and the next text goes to a new one).
+// Hands each record on as it is read, with a view of its text in the read
+// buffer (the record's own Text stays empty: nothing can keep the view).
 class HandOn
 {
 public:
@@ -264,28 +263,20 @@ public:
     bool wantsTexts() const { return m_texts; }
     TQuoteNodeData& start()
     {
-        m_hasText = false;
+        m_text = QByteArrayView();
         return m_q;
     }
-    void text(TQuoteNodeData& q, QByteArrayView bytes)
+    void text(TQuoteNodeData&, QByteArrayView bytes) { m_text = bytes; }
+    void finish(const TQuoteNodeData& q)
     {
-        q.Text.resize(bytes.size());
-        if (!bytes.isEmpty())
-            std::memcpy(q.Text.data(), bytes.data(), std::size_t(bytes.size()));
-        m_hasText = true;
-    }
-    void finish(TQuoteNodeData& q)
-    {
-        if (!m_hasText)
-            q.Text = QByteArray();
         if (m_visit)
-            m_visit(q);
+            m_visit(q, m_text);
     }
 
 private:
     const QuoteVisitor& m_visit;
     bool m_texts;
-    bool m_hasText = false;
+    QByteArrayView m_text;
     TQuoteNodeData m_q;
 };
 
@@ -456,20 +447,27 @@ QByteArray SerializeQuotes(const QuoteList& quotes)
 
 // ---- authors --------------------------------------------------------------------
 
-FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
+namespace
+{
+
+template <typename Source> FileReport parseAuthorsFrom(Source& src, AuthorList& out)
 {
     FileReport r;
-    if (!checkHeader(bytes, FileHeaders::Authors, r))
+    const qint64 size = src.size();
+    const qint64 headerSize = sizeOf(FileHeaders::Authors);
+    const bool known = checkHeader(src.need(headerSize), FileHeaders::Authors, r);
+    r.fileSize = size;
+    if (!known)
         return r;
     r.version = versionOf(FileHeaders::Authors);
-    const qint64 headerSize = sizeOf(FileHeaders::Authors);
+    src.consume(headerSize);
     AuthorList list;
-    list.reserve(int((bytes.size() - headerSize) / TAuthorNodeData::RecordSize));
+    list.reserve(int((size - headerSize) / TAuthorNodeData::RecordSize));
     LargeMemory::AdviseHugePages(const_cast<TAuthorNodeData*>(list.items().data()),
                                  list.items().capacity() * sizeof(TAuthorNodeData));
     QHash<std::int32_t, int> seen;
-    for (qint64 pos = headerSize; pos < bytes.size(); pos += TAuthorNodeData::RecordSize) {
-        const qint64 available = bytes.size() - pos;
+    while (src.position() < size && !src.failed()) {
+        const qint64 available = size - src.position();
         if (available < TAuthorNodeData::RecordSize) {
             r.problems << QStringLiteral("The last author is cut short (%1 of %2 bytes)%3.")
                               .arg(available)
@@ -480,8 +478,9 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
             if (available < kAuthorKeepBytes)
                 break;
         }
-        TAuthorNodeData a = RecordImage::decodeAuthor(
-            bytes.sliced(pos, std::min<qint64>(available, TAuthorNodeData::RecordSize)));
+        const qint64 recordBytes = std::min<qint64>(available, TAuthorNodeData::RecordSize);
+        TAuthorNodeData a = RecordImage::decodeAuthor(upTo(src, recordBytes));
+        src.consume(recordBytes);
         if (a.isLive() && seen.contains(a.AuthorId))
             r.problems << QStringLiteral("Authors %1 and %2 share the id %3.")
                               .arg(seen.value(a.AuthorId) + 1)
@@ -492,10 +491,24 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
         r.tombstones += a.Deleted != 0;
         list.append(a);
     }
+    if (src.failed()) {
+        r.state = FileReport::State::Unreadable;
+        r.problems.clear();
+        r.problems << QStringLiteral("The file cannot be read to its end.");
+        return r;
+    }
     r.records = list.size();
     r.state = FileReport::State::Read;
     out = std::move(list);
     return r;
+}
+
+} // namespace
+
+FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
+{
+    WholeBytes src(bytes);
+    return parseAuthorsFrom(src, out);
 }
 
 namespace
@@ -850,8 +863,18 @@ void SetReadChunkForTesting(qint64 bytes)
 
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out)
 {
-    return loadFile(dbDir, DbFile::Authors,
-                    [&out](QByteArrayView b) { return ParseAuthors(b, out); });
+    FileReport r;
+    r.path = DatabaseFilePath(dbDir, DbFile::Authors);
+    QFile f(r.path);
+    if (!openForReading(f, r))
+        return r;
+    ChunkedFile src(f);
+    r = parseAuthorsFrom(src, out);
+    if (src.failed())
+        r.problems =
+            QStringList{QStringLiteral("The file cannot be read: %1.").arg(f.errorString())};
+    r.path = f.fileName();
+    return r;
 }
 
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId)

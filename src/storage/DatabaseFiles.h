@@ -79,10 +79,12 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out);
 
 // Reads the quotes file front to back without keeping it: each record is
-// handed to `visit` as it is read (its Text left empty when `withTexts` is
-// false, a quicker pass over the records). The report is the one LoadQuotes
-// gives; records visited before a read error were visited all the same.
-using QuoteVisitor = std::function<void(const TQuoteNodeData&)>;
+// handed to `visit` as it is read, with its text (the record's Text stays
+// empty). The text is a view into the read buffer, valid during the call
+// only; it is empty when `withTexts` is false, a quicker pass over the
+// records. The report is the one LoadQuotes gives; records visited before a
+// read error were visited all the same.
+using QuoteVisitor = std::function<void(const TQuoteNodeData& q, QByteArrayView text)>;
 FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit,
                               bool withTexts = true);
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId);

@@ -248,7 +248,13 @@ private Q_SLOTS:
                 for (bool texts : {true, false}) {
                     QuoteList seen;
                     const FileReport b = ReadQuotesOneByOne(
-                        dir.path(), [&seen](const TQuoteNodeData& q) { seen.push_back(q); }, texts);
+                        dir.path(),
+                        [&seen](const TQuoteNodeData& q, QByteArrayView text) {
+                            QVERIFY(q.Text.isNull());
+                            seen.push_back(q);
+                            seen.back().Text = text.toByteArray();
+                        },
+                        texts);
                     const QByteArray at = "file " + QByteArray::number(f) + ", pieces of " +
                                           QByteArray::number(piece) + (texts ? "" : ", no texts");
                     QVERIFY2(a.state == b.state && a.problems == b.problems && a.notes == b.notes &&
