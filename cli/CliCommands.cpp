@@ -245,8 +245,28 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: " << dbDir << ": no such directory\n";
         return 1;
     }
+    // The quotations are looked through one by one, never held: a large
+    // database takes no more memory to check than a small one.
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    QSet<std::int32_t> folderIds;
+    bool folderIdsKnown = false;
+    QHash<std::int32_t, int> liveByAuthor;
+    int withoutFolder = 0;
+    const DatabaseLoadReport report =
+        ReadDatabaseFilesButQuotes(dbDir, db, [&](const TQuoteNodeData& q, QByteArrayView) {
+            if (!q.isLive())
+                return;
+            if (!folderIdsKnown) {
+                db.folders.forEachPreOrder(
+                    [&folderIds](FolderNode* n) { folderIds.insert(n->data().FolderId); });
+                folderIdsKnown = true;
+            }
+            ++liveByAuthor[q.AuthorId];
+            bool filed = false;
+            for (auto id : q.FolderIds)
+                filed = filed || (id > 0 && folderIds.contains(id));
+            withoutFolder += !filed;
+        });
     bool allWell = true;
     for (const FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
         printFileReport(*r, out);
@@ -254,19 +274,10 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     }
 
     // Cross references: quotations whose author or folders are gone.
-    QSet<std::int32_t> folderIds;
-    db.folders.forEachPreOrder(
-        [&folderIds](FolderNode* n) { folderIds.insert(n->data().FolderId); });
-    int withoutAuthor = 0, withoutFolder = 0;
-    for (const auto& q : db.quotes) {
-        if (!q.isLive())
-            continue;
-        withoutAuthor += db.FindAuthorById(q.AuthorId) < 0;
-        bool filed = false;
-        for (auto id : q.FolderIds)
-            filed = filed || (id > 0 && folderIds.contains(id));
-        withoutFolder += !filed;
-    }
+    int withoutAuthor = 0;
+    for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it)
+        if (db.FindAuthorById(it.key()) < 0)
+            withoutAuthor += it.value();
     if (withoutAuthor)
         out << "note: " << withoutAuthor << " quotation(s) name an author id that no author has\n";
     if (withoutFolder)
@@ -282,8 +293,12 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     DatabaseLock lock;
     if (!takeLock(dbDir, lock, err))
         return 1;
+    // The quotes file is rewritten from itself record by record, never held.
     Database db;
-    DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    int liveQuotes = 0;
+    DatabaseLoadReport report = ReadDatabaseFilesButQuotes(
+        dbDir, db,
+        [&liveQuotes](const TQuoteNodeData& q, QByteArrayView) { liveQuotes += q.isLive(); });
     if (!reportLoad(report, err)) {
         err << "pithbook-cli: nothing was written\n";
         return 1;
@@ -299,12 +314,12 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
         }
         err << "pithbook-cli: a copy of the damaged file was kept as " << r->keptCopy << "\n";
     }
-    const SaveResult saved = WriteDatabaseFiles(dbDir, db);
+    const SaveResult saved = RewriteDatabaseFiles(dbDir, db, report.quotes);
     if (!saved.ok()) {
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error << "\n";
         return 1;
     }
-    out << "Upgraded " << dbDir << ": " << db.liveQuoteCount() << " quotation(s), "
-        << db.liveAuthorCount() << " author(s), " << db.folders.nodeCount() << " folder(s)\n";
+    out << "Upgraded " << dbDir << ": " << liveQuotes << " quotation(s), " << db.liveAuthorCount()
+        << " author(s), " << db.folders.nodeCount() << " folder(s)\n";
     return 0;
 }

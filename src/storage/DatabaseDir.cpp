@@ -250,13 +250,19 @@ DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool ke
     return report;
 }
 
-DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db)
+DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db,
+                                              const QuoteVisitor& visit)
 {
     return readFiles(dbDir, db, [&](bool defaultTree, const auto& namesFolders) {
-        QuoteVisitor visit;
-        if (defaultTree)
-            visit = [&namesFolders](const TQuoteNodeData& q, QByteArrayView) { namesFolders(q); };
-        return ReadQuotesOneByOne(dbDir, visit, /*withTexts=*/false);
+        return ReadQuotesOneByOne(
+            dbDir,
+            [&](const TQuoteNodeData& q, QByteArrayView text) {
+                if (defaultTree)
+                    namesFolders(q);
+                if (visit)
+                    visit(q, text);
+            },
+            /*withTexts=*/false);
     });
 }
 
@@ -270,4 +276,15 @@ SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSe
     if (!leaveAlone.contains(DbFile::Authors))
         r = SaveAuthors(dbDir, db.authors);
     return r;
+}
+
+SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,
+                                const FileReport& quotesRead)
+{
+    SaveResult r;
+    if (!(r = SaveFolders(dbDir, db.folders)).ok())
+        return r;
+    if (!(r = RewriteQuotes(dbDir, quotesRead)).ok())
+        return r;
+    return SaveAuthors(dbDir, db.authors);
 }

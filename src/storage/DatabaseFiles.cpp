@@ -110,6 +110,13 @@ public:
     {
         RecordImage::encodeInto(r, grow(Record::RecordSize));
     }
+    // Gives up: the bytes must not replace anything (the reason says why).
+    void abandon(const QString& reason)
+    {
+        if (m_abandoned.isEmpty())
+            m_abandoned = reason;
+    }
+    const QString& abandoned() const { return m_abandoned; }
     // Hands on what is left; false when the destination failed at any point.
     bool finish()
     {
@@ -132,6 +139,7 @@ private:
     Destination m_destination;
     QByteArray m_buffer;
     bool m_failed = false;
+    QString m_abandoned;
 };
 
 } // namespace
@@ -420,16 +428,21 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
 
 namespace
 {
+// One live quotation as the file holds it: record, text length, text.
+void writeQuote(const TQuoteNodeData& q, QByteArrayView text, Output& out)
+{
+    const auto length = std::int32_t(text.size());
+    RecordImage::encodeInto(q, out.grow(kQuoteRecord21), length);
+    out.appendInt32(length);
+    out.append(text);
+}
+
 void writeQuotes(const QuoteList& quotes, Output& out)
 {
     out.append(FileHeaders::Quotes21);
-    for (const auto& q : quotes) {
-        if (!q.isLive())
-            continue;
-        out.appendRecord(q);
-        out.appendInt32(std::int32_t(q.Text.size()));
-        out.append(q.Text);
-    }
+    for (const auto& q : quotes)
+        if (q.isLive())
+            writeQuote(q, q.Text, out);
 }
 } // namespace
 
@@ -791,6 +804,8 @@ bool writeAtomically(const QString& path, const std::function<void(Output&)>& pr
         return true;
     });
     produce(out);
+    if (!out.abandoned().isEmpty())
+        return fail(out.abandoned());
     if (!out.finish())
         return fail(reason);
     errno = 0;
@@ -886,6 +901,22 @@ FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nex
 SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes)
 {
     return saveFile(dbDir, DbFile::Quotes, [&quotes](Output& out) { writeQuotes(quotes, out); });
+}
+
+SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected)
+{
+    return saveFile(dbDir, DbFile::Quotes, [&](Output& out) {
+        out.append(FileHeaders::Quotes21);
+        const FileReport r =
+            ReadQuotesOneByOne(dbDir, [&out](const TQuoteNodeData& q, QByteArrayView text) {
+                if (q.isLive())
+                    writeQuote(q, text, out);
+            });
+        if (r.state != expected.state || r.records != expected.records ||
+            r.problems != expected.problems)
+            out.abandon(r.isUnreadable() ? r.problems.join(QLatin1Char(' '))
+                                         : QStringLiteral("The file changed while it was read."));
+    });
 }
 
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors)

@@ -101,6 +101,11 @@ struct SaveResult {
 // written (NoDirectory). A failure leaves the old file whole.
 SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes);
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors);
+// Writes the quotes file anew from itself, record by record, without holding
+// it: the file SaveQuotes would write after LoadQuotes. `expected` is what an
+// earlier read reported; when the file does not read the same again (it
+// changed, or failed), the old file is left as it was.
+SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected);
 SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree);
 
 // Writes the bytes to the path through a temporary file that replaces the

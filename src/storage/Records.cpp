@@ -118,6 +118,11 @@ namespace RecordImage
 
 void encodeInto(const TQuoteNodeData& q, char* image)
 {
+    encodeInto(q, image, static_cast<std::int32_t>(q.Text.size()));
+}
+
+void encodeInto(const TQuoteNodeData& q, char* image, std::int32_t textLength)
+{
     ImageWriter w(image, TQuoteNodeData::RecordSize);
     w.byte(0, q.Deleted);
     w.byte(1, q.Reserved1);
@@ -145,7 +150,7 @@ void encodeInto(const TQuoteNodeData& q, char* image)
     w.shortString(407, q.City);
     w.shortString(468, q.Language);
     w.float64(504, q.CopyrightDate);
-    w.int32(512, static_cast<std::int32_t>(q.Text.size()));
+    w.int32(512, textLength);
     // 516..519, the in-memory text reference, stays zero.
 }
 
