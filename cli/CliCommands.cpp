@@ -115,7 +115,7 @@ void writeFolders(JsonWriter& w, const FolderTree& tree)
     w.endArray();
 }
 
-void writeDate(JsonWriter& w, const char* key, TDateTime value)
+template <std::size_t N> void writeDate(JsonWriter& w, const char (&key)[N], TDateTime value)
 {
     w.key(key);
     char text[DateTimeValue::IsoTextMax];

@@ -57,10 +57,10 @@ public:
         putChar(']');
         m_first = false;
     }
-    void key(const char* name)
+    template <std::size_t N> void key(const char (&name)[N])
     {
         separate();
-        const auto n = qsizetype(std::strlen(name));
+        constexpr auto n = qsizetype(N - 1);
         char* d = room(n + 3);
         *d++ = '"';
         std::memcpy(d, name, std::size_t(n));
