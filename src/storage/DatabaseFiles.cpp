@@ -728,7 +728,7 @@ bool openForReading(QFile& f, FileReport& r)
     return true;
 }
 
-// Reads a file whole and hands its bytes to `parse`.
+// Reads a small file whole and hands its bytes to `parse`.
 template <typename Parse> FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
 {
     FileReport r;
@@ -736,21 +736,13 @@ template <typename Parse> FileReport loadFile(const QString& dbDir, DbFile which
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
-    const qint64 size = f.size();
-    LargeMemory::Buffer bytes(std::size_t(std::max<qint64>(size, 0)));
-    qint64 got = 0;
-    while (got < size) {
-        const qint64 n = f.read(bytes.data() + got, size - got);
-        if (n < 0) {
-            r.state = FileReport::State::Unreadable;
-            r.problems << QStringLiteral("The file cannot be read: %1.").arg(f.errorString());
-            return r;
-        }
-        if (n == 0)
-            break; // the file became shorter: what was read is what it holds
-        got += n;
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.state = FileReport::State::Unreadable;
+        r.problems << QStringLiteral("The file cannot be read: %1.").arg(f.errorString());
+        return r;
     }
-    r = parse(QByteArrayView(bytes.data(), got));
+    r = parse(QByteArrayView(bytes));
     r.path = f.fileName();
     return r;
 }

@@ -16,22 +16,4 @@ inline constexpr std::size_t HugePage = std::size_t(2) << 20;
 // which must not have been written yet to profit.
 void AdviseHugePages(void* begin, std::size_t bytes);
 
-// A scratch buffer of fresh memory, advised for huge pages, freed with it.
-class Buffer
-{
-public:
-    explicit Buffer(std::size_t bytes);
-    ~Buffer();
-    Buffer(const Buffer&) = delete;
-    Buffer& operator=(const Buffer&) = delete;
-
-    char* data() const { return m_data; }
-    bool isNull() const { return m_data == nullptr; }
-
-private:
-    char* m_data = nullptr;
-    void* m_mapping = nullptr;
-    std::size_t m_mapped = 0;
-};
-
 } // namespace LargeMemory
