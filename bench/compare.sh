@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Times pithbook-cli on generated databases against the physical limit
 # measured the same way in the same run, and prints the ratios:
-#   open:    `pithbook-cli check`           vs `cat` of the three files
+#   check:   `pithbook-cli check`           vs `cat` of the three files
+#   open:    `pithbook-opendb` (the program's open: everything held in memory)
+#                                           vs `cat` of the three files
 #   export:  `pithbook-cli export`          vs `cat` of the three files
 #   upgrade: `pithbook-cli upgrade`         vs `cp` of the files + `sync -d`
 # Each figure is the median of REPS whole-process runs with warm caches; peak
 # memory (max RSS) is printed beside the database's size.
 # Usage: bench/compare.sh [BUILD_DIR] [SIZES...]   (default: build 100000 1000000)
-# Needs pithbook-gendb (cmake -DPITHBOOK_BENCHMARKS=ON). Databases are kept
-# under ${PITHBOOK_BENCH_DIR:-/tmp/pithbook-bench} and reused.
+# Needs pithbook-gendb and pithbook-opendb (cmake -DPITHBOOK_BENCHMARKS=ON).
+# Databases are kept under ${PITHBOOK_BENCH_DIR:-/tmp/pithbook-bench} and reused.
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -18,6 +20,7 @@ reps=${REPS:-5}
 root=${PITHBOOK_BENCH_DIR:-/tmp/pithbook-bench}
 cli=$build/pithbook-cli
 gen=$build/pithbook-gendb
+opendb=$build/pithbook-opendb
 mkdir -p "$root"
 
 now() { date +%s.%N; }
@@ -53,8 +56,11 @@ for n in "${sizes[@]}"; do
 
     limit=$(median cat "$db"/Authors.pbd "$db"/Categories.pbd "$db"/Quotes.pbd)
     t=$(median "$cli" check "$db")
-    printf '%-10s %-8s %10.3f %10.3f %8s %12s\n' "$n" open "$t" "$limit" "$(ratio "$t" "$limit")" \
+    printf '%-10s %-8s %10.3f %10.3f %8s %12s\n' "$n" check "$t" "$limit" "$(ratio "$t" "$limit")" \
         "$(($(peak_kb "$cli" check "$db") / 1024))/$dbmb"
+    t=$(median "$opendb" "$db")
+    printf '%-10s %-8s %10.3f %10.3f %8s %12s\n' "$n" open "$t" "$limit" "$(ratio "$t" "$limit")" \
+        "$(($(peak_kb "$opendb" "$db") / 1024))/$dbmb"
     t=$(median "$cli" export "$db")
     printf '%-10s %-8s %10.3f %10.3f %8s %12s\n' "$n" export "$t" "$limit" "$(ratio "$t" "$limit")" \
         "$(($(peak_kb "$cli" export "$db") / 1024))/$dbmb"

@@ -115,10 +115,11 @@ void writeFolders(JsonWriter& w, const FolderTree& tree)
     w.endArray();
 }
 
-void writeDate(JsonWriter& w, const char* key, TDateTime value)
+template <std::size_t N> void writeDate(JsonWriter& w, const char (&key)[N], TDateTime value)
 {
     w.key(key);
-    w.value(DateTimeValue::isoText(value));
+    char text[DateTimeValue::IsoTextMax];
+    w.plainValue(text, DateTimeValue::isoTextInto(value, text));
 }
 
 // Keys in the order QJsonObject would give them (sorted), as earlier exports did.
@@ -137,7 +138,8 @@ void writeAuthor(JsonWriter& w, const TAuthorNodeData& a)
     w.endObject();
 }
 
-void writeQuote(JsonWriter& w, const TQuoteNodeData& q)
+// The text is given apart from the record, which may not hold it.
+void writeQuote(JsonWriter& w, const TQuoteNodeData& q, QByteArrayView text)
 {
     w.beginObject();
     w.key("AuthorId"), w.value(qint64(q.AuthorId));
@@ -163,7 +165,7 @@ void writeQuote(JsonWriter& w, const TQuoteNodeData& q)
     w.key("Rating"), w.value(qint64(q.Rating));
     w.key("Source"), w.value1252(q.Source.view());
     w.key("StrikeOut"), w.value(q.StrikeOut != 0);
-    w.key("Text"), w.value1252(q.Text);
+    w.key("Text"), w.value1252(text);
     w.key("TextColor"), w.value(qint64(q.TextColor));
     w.key("Underline"), w.value(q.Underline != 0);
     w.endObject();
@@ -196,8 +198,10 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
 {
     if (!requireDatabase(dbDir, err))
         return 1;
+    // The quotations are read twice, never held: once to know the file is
+    // readable (nothing is written otherwise), then one by one as written.
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    const DatabaseLoadReport report = ReadDatabaseFilesButQuotes(dbDir, db);
     if (!reportLoad(report, err))
         return 1;
 
@@ -216,13 +220,20 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     w.endArray();
     w.raw(",\"quotes\":");
     w.beginArray();
-    for (const auto& q : db.quotes)
-        if (q.isLive())
-            writeQuote(w, q);
+    const FileReport quotes =
+        ReadQuotesOneByOne(dbDir, [&w](const TQuoteNodeData& q, QByteArrayView text) {
+            if (q.isLive())
+                writeQuote(w, q, text);
+        });
     w.endArray();
     w.raw("}\n");
-    if (!w.flush()) {
-        err << "pithbook-cli: the output could not be written whole\n";
+    const bool sameAsBefore = quotes.state == report.quotes.state &&
+                              quotes.records == report.quotes.records &&
+                              quotes.problems == report.quotes.problems;
+    if (!w.flush() || !sameAsBefore) {
+        err << "pithbook-cli: the output could not be written whole"
+            << (sameAsBefore ? "" : ": the quotes file changed or failed while it was read")
+            << "\n";
         return 1;
     }
     return 0;
@@ -234,8 +245,28 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: " << dbDir << ": no such directory\n";
         return 1;
     }
+    // The quotations are looked through one by one, never held: a large
+    // database takes no more memory to check than a small one.
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    QSet<std::int32_t> folderIds;
+    bool folderIdsKnown = false;
+    QHash<std::int32_t, int> liveByAuthor;
+    int withoutFolder = 0;
+    const DatabaseLoadReport report =
+        ReadDatabaseFilesButQuotes(dbDir, db, [&](const TQuoteNodeData& q, QByteArrayView) {
+            if (!q.isLive())
+                return;
+            if (!folderIdsKnown) {
+                db.folders.forEachPreOrder(
+                    [&folderIds](FolderNode* n) { folderIds.insert(n->data().FolderId); });
+                folderIdsKnown = true;
+            }
+            ++liveByAuthor[q.AuthorId];
+            bool filed = false;
+            for (auto id : q.FolderIds)
+                filed = filed || (id > 0 && folderIds.contains(id));
+            withoutFolder += !filed;
+        });
     bool allWell = true;
     for (const FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
         printFileReport(*r, out);
@@ -243,19 +274,10 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     }
 
     // Cross references: quotations whose author or folders are gone.
-    QSet<std::int32_t> folderIds;
-    db.folders.forEachPreOrder(
-        [&folderIds](FolderNode* n) { folderIds.insert(n->data().FolderId); });
-    int withoutAuthor = 0, withoutFolder = 0;
-    for (const auto& q : db.quotes) {
-        if (!q.isLive())
-            continue;
-        withoutAuthor += db.FindAuthorById(q.AuthorId) < 0;
-        bool filed = false;
-        for (auto id : q.FolderIds)
-            filed = filed || (id > 0 && folderIds.contains(id));
-        withoutFolder += !filed;
-    }
+    int withoutAuthor = 0;
+    for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it)
+        if (db.FindAuthorById(it.key()) < 0)
+            withoutAuthor += it.value();
     if (withoutAuthor)
         out << "note: " << withoutAuthor << " quotation(s) name an author id that no author has\n";
     if (withoutFolder)
@@ -271,8 +293,12 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     DatabaseLock lock;
     if (!takeLock(dbDir, lock, err))
         return 1;
+    // The quotes file is rewritten from itself record by record, never held.
     Database db;
-    DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    int liveQuotes = 0;
+    DatabaseLoadReport report = ReadDatabaseFilesButQuotes(
+        dbDir, db,
+        [&liveQuotes](const TQuoteNodeData& q, QByteArrayView) { liveQuotes += q.isLive(); });
     if (!reportLoad(report, err)) {
         err << "pithbook-cli: nothing was written\n";
         return 1;
@@ -288,12 +314,12 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
         }
         err << "pithbook-cli: a copy of the damaged file was kept as " << r->keptCopy << "\n";
     }
-    const SaveResult saved = WriteDatabaseFiles(dbDir, db);
+    const SaveResult saved = RewriteDatabaseFiles(dbDir, db, report.quotes);
     if (!saved.ok()) {
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error << "\n";
         return 1;
     }
-    out << "Upgraded " << dbDir << ": " << db.liveQuoteCount() << " quotation(s), "
-        << db.liveAuthorCount() << " author(s), " << db.folders.nodeCount() << " folder(s)\n";
+    out << "Upgraded " << dbDir << ": " << liveQuotes << " quotation(s), " << db.liveAuthorCount()
+        << " author(s), " << db.folders.nodeCount() << " folder(s)\n";
     return 0;
 }

@@ -5,7 +5,17 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 // Compact JSON written straight to a file as it is made, so that exporting a
 // large database needs neither the whole document in memory nor a second
@@ -14,7 +24,7 @@
 class JsonWriter
 {
 public:
-    explicit JsonWriter(std::FILE* file) : m_file(file) { m_buffer.reserve(kFlushAt + 64 * 1024); }
+    explicit JsonWriter(std::FILE* file) : m_file(file), m_buffer(new char[kCapacity]) {}
     ~JsonWriter() { flush(); }
     JsonWriter(const JsonWriter&) = delete;
     JsonWriter& operator=(const JsonWriter&) = delete;
@@ -22,80 +32,119 @@ public:
     // Text as it stands; what follows it takes no comma.
     void raw(const char* text)
     {
-        m_buffer.append(text);
+        put(text, qsizetype(std::strlen(text)));
         m_first = true;
-        maybeFlush();
     }
     void beginObject()
     {
         separate();
-        m_buffer += '{';
+        putChar('{');
         m_first = true;
     }
     void endObject()
     {
-        m_buffer += '}';
+        putChar('}');
         m_first = false;
-        maybeFlush();
     }
     void beginArray()
     {
         separate();
-        m_buffer += '[';
+        putChar('[');
         m_first = true;
     }
     void endArray()
     {
-        m_buffer += ']';
+        putChar(']');
         m_first = false;
-        maybeFlush();
     }
-    void key(const char* name)
+    template <std::size_t N> void key(const char (&name)[N])
     {
         separate();
-        m_buffer += '"';
-        m_buffer += name;
-        m_buffer += "\":";
+        constexpr auto n = qsizetype(N - 1);
+        char* d = room(n + 3);
+        *d++ = '"';
+        std::memcpy(d, name, std::size_t(n));
+        d += n;
+        *d++ = '"';
+        *d++ = ':';
+        m_used = d - m_buffer.get();
         m_first = true; // the value follows without a comma
     }
     void value(qint64 v)
     {
         separate();
-        m_buffer += QByteArray::number(v);
+        char* d = room(24);
+        m_used = std::to_chars(d, d + 24, v).ptr - m_buffer.get();
     }
     void value(bool v)
     {
         separate();
-        m_buffer += v ? "true" : "false";
+        if (v)
+            put("true", 4);
+        else
+            put("false", 5);
+    }
+    // Text of printable ASCII characters that need no escaping (a date).
+    void plainValue(const char* text, qsizetype n)
+    {
+        separate();
+        char* d = room(n + 2);
+        *d++ = '"';
+        std::memcpy(d, text, std::size_t(n));
+        d += n;
+        *d++ = '"';
+        m_used = d - m_buffer.get();
     }
     // Text stored as Windows-1252 bytes.
     void value1252(QByteArrayView bytes)
     {
         separate();
         // Room for the worst case (six bytes a character), written in place.
-        const qsizetype old = m_buffer.size();
-        m_buffer.resize(old + 2 + bytes.size() * 6);
-        char* d = m_buffer.data() + old;
+        char* d = room(2 + bytes.size() * 6);
         *d++ = '"';
-        for (char c : bytes) {
-            const auto u = static_cast<unsigned char>(c);
+        const char* s = bytes.data();
+        const char* const end = s + bytes.size();
+#ifdef __SSE2__
+        // Sixteen characters at a time are copied whole (the room is there),
+        // then the first that needs escaping or encoding, if any, replaces
+        // itself and what followed it.
+        const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F),
+                      quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+        while (end - s >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+            // Compared as signed bytes, 0x80 and above are below 0x20 too.
+            const __m128i special =
+                _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
+                             _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
+            const int mask = _mm_movemask_epi8(special);
+            if (!mask) {
+                s += 16;
+                d += 16;
+                continue;
+            }
+            const int plain = std::countr_zero(unsigned(mask));
+            s += plain;
+            d += plain;
+            d = putEncoded(d, static_cast<unsigned char>(*s++));
+        }
+#endif
+        while (s < end) {
+            const auto u = static_cast<unsigned char>(*s++);
             if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\')
-                *d++ = c;
+                *d++ = char(u);
             else
-                d = put(d, Win1252::toUnicode(u));
+                d = putEncoded(d, u);
         }
         *d++ = '"';
-        m_buffer.resize(d - m_buffer.constData());
-        maybeFlush();
+        m_used = d - m_buffer.get();
     }
     void value(const QString& text)
     {
         separate();
-        m_buffer += '"';
         const QByteArray utf8 = text.toUtf8();
-        const qsizetype old = m_buffer.size();
-        m_buffer.resize(old + 1 + utf8.size() * 6);
-        char* d = m_buffer.data() + old;
+        char* d = room(2 + utf8.size() * 6);
+        *d++ = '"';
         for (char c : utf8) {
             const auto u = static_cast<unsigned char>(c);
             if (u < 0x80)
@@ -104,35 +153,72 @@ public:
                 *d++ = c; // already UTF-8
         }
         *d++ = '"';
-        m_buffer.resize(d - m_buffer.constData());
+        m_used = d - m_buffer.get();
     }
     // False when the file could not take everything.
     bool flush()
     {
-        if (!m_buffer.isEmpty() && std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()),
-                                               m_file) != size_t(m_buffer.size()))
-            m_failed = true;
-        m_buffer.resize(0);
+        writeOut();
         return !m_failed && std::fflush(m_file) == 0;
     }
 
 private:
-    static constexpr qsizetype kFlushAt = 1 << 20;
+    static constexpr qsizetype kCapacity = 1 << 20;
 
     void separate()
     {
         if (!m_first)
-            m_buffer += ',';
+            putChar(',');
         m_first = false;
     }
-    void maybeFlush()
+    // Room for `n` more bytes at the end of the buffer, which is written out
+    // first when it cannot take them (and grows for a value larger than it).
+    char* room(qsizetype n)
     {
-        if (m_buffer.size() >= kFlushAt) {
-            if (std::fwrite(m_buffer.constData(), 1, size_t(m_buffer.size()), m_file) !=
-                size_t(m_buffer.size()))
-                m_failed = true;
-            m_buffer.resize(0);
+        if (m_used + n > m_capacity) {
+            writeOut();
+            if (n > m_capacity) {
+                m_buffer.reset(new char[std::size_t(n)]);
+                m_capacity = n;
+            }
         }
+        return m_buffer.get() + m_used;
+    }
+    void put(const char* text, qsizetype n)
+    {
+        std::memcpy(room(n), text, std::size_t(n));
+        m_used += n;
+    }
+    void putChar(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+    void writeOut()
+    {
+        if (m_used &&
+            std::fwrite(m_buffer.get(), 1, std::size_t(m_used), m_file) != std::size_t(m_used))
+            m_failed = true;
+        m_used = 0;
+    }
+    // A character as JSON text: escaped, or UTF-8.
+    struct Encoded {
+        char bytes[6];
+        char size;
+    };
+    static char* putEncoded(char* d, unsigned char c)
+    {
+        static const auto table = [] {
+            std::array<Encoded, 256> t{};
+            for (int i = 0; i < 256; ++i) {
+                char* end = put(t[i].bytes, Win1252::toUnicode(static_cast<unsigned char>(i)));
+                t[i].size = char(end - t[i].bytes);
+            }
+            return t;
+        }();
+        const Encoded& e = table[c];
+        std::memcpy(d, e.bytes, sizeof e.bytes); // the room for six is there
+        return d + e.size;
     }
     // Writes one character as JSON text at `d`; returns the end.
     static char* put(char* d, char16_t u)
@@ -184,7 +270,9 @@ private:
     }
 
     std::FILE* m_file;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_capacity = kCapacity;
+    qsizetype m_used = 0;
     bool m_first = true;
     bool m_failed = false;
 };

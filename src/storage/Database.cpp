@@ -48,7 +48,8 @@ bool AuthorList::hasNameKey(const QByteArray& key, const TAuthorNodeData& a)
     const QByteArrayView f = a.FirstName.view();
     const QByteArrayView k(key);
     return k.size() == s.size() + 1 + f.size() && k[s.size()] == '\0' &&
-           Win1252::equalsFoldedAZ(k.first(s.size()), s) && Win1252::equalsFoldedAZ(k.sliced(s.size() + 1), f);
+           Win1252::equalsFoldedAZ(k.first(s.size()), s) &&
+           Win1252::equalsFoldedAZ(k.sliced(s.size() + 1), f);
 }
 
 TAuthorNodeData& AuthorList::edit(int i)

@@ -200,8 +200,13 @@ QStringList DatabaseLoadReport::messages() const
     return out;
 }
 
-DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies,
-                                     const LoadProgress& progress)
+namespace
+{
+
+// Reads the three files, the quotes file through `readQuotes`, which is told
+// every folder id a quotation names when the folder file could not be read.
+template <typename ReadQuotes>
+DatabaseLoadReport readFiles(const QString& dbDir, Database& db, ReadQuotes readQuotes)
 {
     DatabaseLoadReport report;
     db.clear();
@@ -210,17 +215,31 @@ DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool ke
         db.buildDefaultTree();
         report.defaultTree = true;
     }
-    report.quotes = LoadQuotes(dbDir, db.quotes, progress);
+    // The folders are lost, but the quotations still name them: new folders
+    // must not take those ids and gather their quotations.
+    auto namesFolders = [&db](const TQuoteNodeData& q) {
+        for (std::int32_t id : q.FolderIds)
+            db.NextFolderId = std::max(db.NextFolderId, id);
+    };
+    report.quotes = readQuotes(report.defaultTree, namesFolders);
     report.authors = LoadAuthors(dbDir, db.authors);
-    if (report.defaultTree) {
-        // The folders are lost, but the quotations still name them: new
-        // folders must not take those ids and gather their quotations.
-        for (const auto& q : db.quotes)
-            for (std::int32_t id : q.FolderIds)
-                db.NextFolderId = std::max(db.NextFolderId, id);
-    }
     db.TreeModified = false;
+    return report;
+}
 
+} // namespace
+
+DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies,
+                                     const LoadProgress& progress)
+{
+    DatabaseLoadReport report =
+        readFiles(dbDir, db, [&](bool defaultTree, const auto& namesFolders) {
+            FileReport r = LoadQuotes(dbDir, db.quotes, progress);
+            if (defaultTree)
+                for (const auto& q : db.quotes)
+                    namesFolders(q);
+            return r;
+        });
     if (keepCopies) {
         for (FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
             const bool worthKeeping = (r->isUnreadable() && r->fileSize > 0) || r->isDamaged();
@@ -229,6 +248,22 @@ DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool ke
         }
     }
     return report;
+}
+
+DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db,
+                                              const QuoteVisitor& visit)
+{
+    return readFiles(dbDir, db, [&](bool defaultTree, const auto& namesFolders) {
+        return ReadQuotesOneByOne(
+            dbDir,
+            [&](const TQuoteNodeData& q, QByteArrayView text) {
+                if (defaultTree)
+                    namesFolders(q);
+                if (visit)
+                    visit(q, text);
+            },
+            /*withTexts=*/false);
+    });
 }
 
 SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone)
@@ -241,4 +276,15 @@ SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSe
     if (!leaveAlone.contains(DbFile::Authors))
         r = SaveAuthors(dbDir, db.authors);
     return r;
+}
+
+SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,
+                                const FileReport& quotesRead)
+{
+    SaveResult r;
+    if (!(r = SaveFolders(dbDir, db.folders)).ok())
+        return r;
+    if (!(r = RewriteQuotes(dbDir, quotesRead)).ok())
+        return r;
+    return SaveAuthors(dbDir, db.authors);
 }

@@ -78,6 +78,18 @@ struct DatabaseLoadReport {
 DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies = true,
                                      const LoadProgress& progress = {});
 
+// As ReadDatabaseFiles without copies, but the quotations are not kept: the
+// quotes file is only looked through (its report made, the folder id counter
+// moved on as its quotations would move it), and `db.quotes` stays empty, for
+// a reader that then goes through them with ReadQuotesOneByOne. `visit` sees
+// each quotation on the way, without its text, once the folders were read.
+DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db,
+                                              const QuoteVisitor& visit = {});
+
 // Writes folders, quotes and authors in that order, but for the files in
 // `leaveAlone`; stops at the first failure.
 SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone = {});
+// The same for a database read with ReadDatabaseFilesButQuotes, whose quotes
+// report is `quotesRead`: the quotes file is written anew from itself.
+SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,
+                                const FileReport& quotesRead);

@@ -7,9 +7,13 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "LargeMemory.h"
+#include "TextArena.h"
+
 #include <cerrno>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -106,6 +110,13 @@ public:
     {
         RecordImage::encodeInto(r, grow(Record::RecordSize));
     }
+    // Gives up: the bytes must not replace anything (the reason says why).
+    void abandon(const QString& reason)
+    {
+        if (m_abandoned.isEmpty())
+            m_abandoned = reason;
+    }
+    const QString& abandoned() const { return m_abandoned; }
     // Hands on what is left; false when the destination failed at any point.
     bool finish()
     {
@@ -128,6 +139,7 @@ private:
     Destination m_destination;
     QByteArray m_buffer;
     bool m_failed = false;
+    QString m_abandoned;
 };
 
 } // namespace
@@ -147,6 +159,7 @@ public:
     // At least `n` bytes from the position on, fewer at the end.
     QByteArrayView need(qint64 n) { return m_bytes.sliced(m_pos, std::min(n, size() - m_pos)); }
     void consume(qint64 n) { m_pos += n; }
+    void skip(qint64 n) { m_pos += n; }
     bool failed() const { return false; }
 
 private:
@@ -154,11 +167,13 @@ private:
     qint64 m_pos = 0;
 };
 
-qint64 g_chunkSize = 8 << 20;
+// Small enough to stay in the processor's cache between reading and parsing,
+// as `cat` reads; a longer text makes the buffer grow to hold it.
+qint64 g_chunkSize = 256 << 10;
 
-// A file read front to back in pieces into one buffer that holds only what
-// is not consumed yet, so that a large file is never held whole besides what
-// is made of it (and a read error is an error, not a crash of a mapping).
+// A file read front to back in pieces into one reused buffer that holds only
+// what is not consumed yet, so that a large file is never held whole besides
+// what is made of it (and a read error is an error, not a crash of a mapping).
 class ChunkedFile
 {
 public:
@@ -168,48 +183,124 @@ public:
     QByteArrayView need(qint64 n)
     {
         n = std::min(n, m_size - position());
-        const qint64 held = qint64(m_buffer.size()) - m_start;
+        const qint64 held = m_end - m_start;
         if (held < n && !m_failed) {
             // The unconsumed tail moves to the front of the same buffer, which
-            // is then filled up: one buffer for the whole file, no new memory.
-            std::memmove(m_buffer.data(), m_buffer.data() + m_start, std::size_t(held));
+            // is then filled up.
+            const qint64 want = std::min(std::max(n, g_chunkSize), m_size - position());
+            if (want > m_capacity) {
+                std::unique_ptr<char[]> larger(new char[std::size_t(want)]);
+                std::memcpy(larger.get(), m_buffer.get() + m_start, std::size_t(held));
+                m_buffer = std::move(larger);
+                m_capacity = want;
+            } else {
+                std::memmove(m_buffer.get(), m_buffer.get() + m_start, std::size_t(held));
+            }
             m_base += m_start;
             m_start = 0;
-            const qint64 want = std::min(std::max(n, g_chunkSize), m_size - m_base);
-            m_buffer.resize(std::size_t(want));
-            qint64 got = held;
-            while (got < want) {
-                const qint64 r = m_file.read(m_buffer.data() + got, want - got);
+            m_end = held;
+            while (m_end < want) {
+                const qint64 r = m_file.read(m_buffer.get() + m_end, want - m_end);
                 if (r <= 0) {
                     m_failed = true;
                     break;
                 }
-                got += r;
+                m_end += r;
             }
-            m_buffer.resize(std::size_t(got));
-            n = std::min(n, got);
+            n = std::min(n, m_end);
         }
-        return QByteArrayView(m_buffer.data() + m_start, n);
+        return QByteArrayView(m_buffer.get() + m_start, n);
     }
     void consume(qint64 n) { m_start += n; }
+    // Consumes `n` bytes that need not be read (no further than the end).
+    void skip(qint64 n)
+    {
+        const qint64 held = m_end - m_start;
+        if (n <= held) {
+            m_start += n;
+            return;
+        }
+        m_base += m_end + (n - held);
+        m_start = m_end = 0;
+        if (!m_failed && !m_file.seek(m_base))
+            m_failed = true;
+    }
     bool failed() const { return m_failed; }
 
 private:
     QFile& m_file;
     qint64 m_size;
-    std::vector<char> m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    qint64 m_capacity = 0;
     qint64 m_base = 0;  // file position of the buffer's first byte
     qint64 m_start = 0; // consumed bytes at the buffer's front
+    qint64 m_end = 0;   // bytes read into the buffer
     bool m_failed = false;
 };
 
-template <typename Source>
-FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& progress)
+// Keeps every record in a list, the texts packed in an arena.
+class KeepAll
 {
-    FileReport r;
+public:
+    KeepAll(qint64 fileSize, int recordSize) : m_texts(fileSize)
+    {
+        // Room for the most records a file of this size holds in practice:
+        // no record moves while the list fills (a file of tiny texts only
+        // makes it grow once or twice).
+        const auto n = std::size_t(std::max<qint64>(0, fileSize / (recordSize + 64)));
+        m_list.reserve(n);
+        LargeMemory::AdviseHugePages(m_list.data(), m_list.capacity() * sizeof(TQuoteNodeData));
+    }
+    static constexpr bool WantsTexts = true;
+    TQuoteNodeData& start() { return m_list.emplace_back(); }
+    void text(TQuoteNodeData& q, QByteArrayView bytes) { q.Text = m_texts.add(bytes); }
+    void finish(TQuoteNodeData&) {}
+    QuoteList take() { return std::move(m_list); }
+
+private:
+    QuoteList m_list;
+    TextArena m_texts;
+};
+
+// Hands each record on as it is read, with a view of its text in the read
+// buffer (the record's own Text stays empty: nothing can keep the view).
+class HandOn
+{
+public:
+    HandOn(const QuoteVisitor& visit, bool texts) : m_visit(visit), m_texts(texts) {}
+    bool wantsTexts() const { return m_texts; }
+    TQuoteNodeData& start()
+    {
+        m_text = QByteArrayView();
+        return m_q;
+    }
+    void text(TQuoteNodeData&, QByteArrayView bytes) { m_text = bytes; }
+    void finish(const TQuoteNodeData& q)
+    {
+        if (m_visit)
+            m_visit(q, m_text);
+    }
+
+private:
+    const QuoteVisitor& m_visit;
+    bool m_texts;
+    QByteArrayView m_text;
+    TQuoteNodeData m_q;
+};
+
+template <typename Sink> bool wantsTexts(const Sink& sink)
+{
+    if constexpr (requires { Sink::WantsTexts; })
+        return Sink::WantsTexts;
+    else
+        return sink.wantsTexts();
+}
+
+// The quotes file's header; false (and the report filled) when it is not one.
+template <typename Source> bool readQuotesHeader(Source& src, FileReport& r, int& recordSize)
+{
     const qint64 size = src.size();
     const qint64 headerSize = sizeOf(FileHeaders::Quotes21);
-    int recordSize = 0;
     const QByteArrayView head = src.need(headerSize);
     if (head.size() >= headerSize &&
         headerText(head, headerSize) == QByteArrayView(FileHeaders::Quotes20)) {
@@ -220,13 +311,29 @@ FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& prog
         r.version = versionOf(FileHeaders::Quotes21);
     } else {
         r.fileSize = size;
-        return r;
+        return false;
     }
     r.fileSize = size;
     src.consume(headerSize);
+    return true;
+}
 
-    QuoteList list;
-    list.reserve(std::size_t(std::max<qint64>(0, (size - headerSize) / (recordSize + 64))));
+// The next `n` bytes, fewer only when the file failed to read.
+template <typename Source> QByteArrayView upTo(Source& src, qint64 n)
+{
+    const QByteArrayView bytes = src.need(n);
+    return bytes.first(std::min<qint64>(n, bytes.size()));
+}
+
+// Reads the records after the header into `sink`; the report's state is
+// left to the caller.
+template <typename Source, typename Sink>
+void readQuoteRecords(Source& src, int recordSize, Sink& sink, FileReport& r,
+                      const LoadProgress& progress)
+{
+    const qint64 size = src.size();
+    const bool texts = wantsTexts(sink);
+    int count = 0;
     int longTexts = 0;
     constexpr qint64 kProgressStep = 8 << 20;
     qint64 nextProgress = kProgressStep;
@@ -241,24 +348,28 @@ FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& prog
                               .arg(available)
                               .arg(recordSize);
         const qint64 recordBytes = std::min<qint64>(available, recordSize);
-        TQuoteNodeData q = RecordImage::decodeQuote(src.need(recordBytes).first(recordBytes));
+        TQuoteNodeData& q = sink.start();
+        RecordImage::decodeQuoteInto(upTo(src, recordBytes), q);
         src.consume(recordBytes);
+        ++count;
 
         std::int32_t length = 0;
         if (size - src.position() >= 4) {
-            length = readInt32(src.need(4), 0);
+            const QByteArrayView raw = upTo(src, 4);
+            length = raw.size() == 4 ? readInt32(raw, 0) : 0;
             src.consume(4);
         } else if (available >= recordSize) {
             r.problems << QStringLiteral("The last quotation is cut short before its text length.");
             src.consume(size - src.position());
         }
         q.TextLength = length;
+        qint64 take = 0;
         if (length < 0) {
             r.problems << QStringLiteral("Quotation %1 has a text length below zero (%2).")
-                              .arg(list.size() + 1)
+                              .arg(count)
                               .arg(length);
         } else if (length > 0) {
-            const qint64 take = std::min<qint64>(length, size - src.position());
+            take = std::min<qint64>(length, size - src.position());
             if (take < length)
                 r.problems << QStringLiteral("The text of the last quotation is cut short "
                                              "(%1 of %2 bytes).")
@@ -266,25 +377,44 @@ FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& prog
                                   .arg(length);
             if (length >= kClassicTextLimit)
                 ++longTexts;
-            const QByteArrayView text = src.need(take).first(take);
-            const qsizetype zero = text.indexOf('\0');
-            q.Text = (zero < 0 ? text : text.first(zero)).toByteArray();
-            src.consume(take);
+            if (texts) {
+                // A zero byte ends the text; what follows it is not read back.
+                const QByteArrayView text = upTo(src, take);
+                const void* zero = std::memchr(text.data(), 0, std::size_t(text.size()));
+                sink.text(q,
+                          zero ? text.first(static_cast<const char*>(zero) - text.data()) : text);
+            }
         }
         r.tombstones += q.Deleted != 0;
-        list.push_back(std::move(q));
+        sink.finish(q); // before the text's bytes are consumed: they may be reused then
+        if (texts)
+            src.consume(take);
+        else
+            src.skip(take);
     }
     if (src.failed()) {
         r.state = FileReport::State::Unreadable;
         r.problems.clear();
         r.problems << QStringLiteral("The file cannot be read to its end.");
-        return r;
+        return;
     }
     if (longTexts)
         r.notes << QStringLiteral("%1 quotation text(s) of 8000 bytes or more.").arg(longTexts);
-    r.records = int(list.size());
+    r.records = count;
     r.state = FileReport::State::Read;
-    out = std::move(list);
+}
+
+template <typename Source>
+FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& progress)
+{
+    FileReport r;
+    int recordSize = 0;
+    if (!readQuotesHeader(src, r, recordSize))
+        return r;
+    KeepAll sink(src.size(), recordSize);
+    readQuoteRecords(src, recordSize, sink, r, progress);
+    if (r.state == FileReport::State::Read)
+        out = sink.take();
     return r;
 }
 
@@ -298,16 +428,21 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
 
 namespace
 {
+// One live quotation as the file holds it: record, text length, text.
+void writeQuote(const TQuoteNodeData& q, QByteArrayView text, Output& out)
+{
+    const auto length = std::int32_t(text.size());
+    RecordImage::encodeInto(q, out.grow(kQuoteRecord21), length);
+    out.appendInt32(length);
+    out.append(text);
+}
+
 void writeQuotes(const QuoteList& quotes, Output& out)
 {
     out.append(FileHeaders::Quotes21);
-    for (const auto& q : quotes) {
-        if (!q.isLive())
-            continue;
-        out.appendRecord(q);
-        out.appendInt32(std::int32_t(q.Text.size()));
-        out.append(q.Text);
-    }
+    for (const auto& q : quotes)
+        if (q.isLive())
+            writeQuote(q, q.Text, out);
 }
 } // namespace
 
@@ -325,18 +460,27 @@ QByteArray SerializeQuotes(const QuoteList& quotes)
 
 // ---- authors --------------------------------------------------------------------
 
-FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
+namespace
+{
+
+template <typename Source> FileReport parseAuthorsFrom(Source& src, AuthorList& out)
 {
     FileReport r;
-    if (!checkHeader(bytes, FileHeaders::Authors, r))
+    const qint64 size = src.size();
+    const qint64 headerSize = sizeOf(FileHeaders::Authors);
+    const bool known = checkHeader(src.need(headerSize), FileHeaders::Authors, r);
+    r.fileSize = size;
+    if (!known)
         return r;
     r.version = versionOf(FileHeaders::Authors);
-    const qint64 headerSize = sizeOf(FileHeaders::Authors);
+    src.consume(headerSize);
     AuthorList list;
-    list.reserve(int((bytes.size() - headerSize) / TAuthorNodeData::RecordSize));
+    list.reserve(int((size - headerSize) / TAuthorNodeData::RecordSize));
+    LargeMemory::AdviseHugePages(const_cast<TAuthorNodeData*>(list.items().data()),
+                                 list.items().capacity() * sizeof(TAuthorNodeData));
     QHash<std::int32_t, int> seen;
-    for (qint64 pos = headerSize; pos < bytes.size(); pos += TAuthorNodeData::RecordSize) {
-        const qint64 available = bytes.size() - pos;
+    while (src.position() < size && !src.failed()) {
+        const qint64 available = size - src.position();
         if (available < TAuthorNodeData::RecordSize) {
             r.problems << QStringLiteral("The last author is cut short (%1 of %2 bytes)%3.")
                               .arg(available)
@@ -347,8 +491,9 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
             if (available < kAuthorKeepBytes)
                 break;
         }
-        TAuthorNodeData a = RecordImage::decodeAuthor(
-            bytes.sliced(pos, std::min<qint64>(available, TAuthorNodeData::RecordSize)));
+        const qint64 recordBytes = std::min<qint64>(available, TAuthorNodeData::RecordSize);
+        TAuthorNodeData a = RecordImage::decodeAuthor(upTo(src, recordBytes));
+        src.consume(recordBytes);
         if (a.isLive() && seen.contains(a.AuthorId))
             r.problems << QStringLiteral("Authors %1 and %2 share the id %3.")
                               .arg(seen.value(a.AuthorId) + 1)
@@ -359,10 +504,24 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
         r.tombstones += a.Deleted != 0;
         list.append(a);
     }
+    if (src.failed()) {
+        r.state = FileReport::State::Unreadable;
+        r.problems.clear();
+        r.problems << QStringLiteral("The file cannot be read to its end.");
+        return r;
+    }
     r.records = list.size();
     r.state = FileReport::State::Read;
     out = std::move(list);
     return r;
+}
+
+} // namespace
+
+FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out)
+{
+    WholeBytes src(bytes);
+    return parseAuthorsFrom(src, out);
 }
 
 namespace
@@ -555,8 +714,6 @@ QString DatabaseFilePath(const QString& dbDir, DbFile file)
 namespace
 {
 
-// Opens a file and hands its bytes to `parse`: mapped into memory where the
-// system allows (no copy of a large quotes file), read whole otherwise.
 // Opens a file of a database; a file that cannot be opened is unreadable.
 bool openForReading(QFile& f, FileReport& r)
 {
@@ -639,6 +796,8 @@ bool writeAtomically(const QString& path, const std::function<void(Output&)>& pr
         return true;
     });
     produce(out);
+    if (!out.abandoned().isEmpty())
+        return fail(out.abandoned());
     if (!out.finish())
         return fail(reason);
     errno = 0;
@@ -687,15 +846,42 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
     return r;
 }
 
+FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit, bool withTexts)
+{
+    FileReport r;
+    r.path = DatabaseFilePath(dbDir, DbFile::Quotes);
+    QFile f(r.path);
+    if (!openForReading(f, r))
+        return r;
+    ChunkedFile src(f);
+    int recordSize = 0;
+    if (readQuotesHeader(src, r, recordSize)) {
+        HandOn sink(visit, withTexts);
+        readQuoteRecords(src, recordSize, sink, r, {});
+    }
+    r.path = f.fileName();
+    return r;
+}
+
 void SetReadChunkForTesting(qint64 bytes)
 {
-    g_chunkSize = bytes > 0 ? bytes : 8 << 20;
+    g_chunkSize = bytes > 0 ? bytes : 256 << 10;
 }
 
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out)
 {
-    return loadFile(dbDir, DbFile::Authors,
-                    [&out](QByteArrayView b) { return ParseAuthors(b, out); });
+    FileReport r;
+    r.path = DatabaseFilePath(dbDir, DbFile::Authors);
+    QFile f(r.path);
+    if (!openForReading(f, r))
+        return r;
+    ChunkedFile src(f);
+    r = parseAuthorsFrom(src, out);
+    if (src.failed())
+        r.problems =
+            QStringList{QStringLiteral("The file cannot be read: %1.").arg(f.errorString())};
+    r.path = f.fileName();
+    return r;
 }
 
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId)
@@ -707,6 +893,22 @@ FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nex
 SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes)
 {
     return saveFile(dbDir, DbFile::Quotes, [&quotes](Output& out) { writeQuotes(quotes, out); });
+}
+
+SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected)
+{
+    return saveFile(dbDir, DbFile::Quotes, [&](Output& out) {
+        out.append(FileHeaders::Quotes21);
+        const FileReport r =
+            ReadQuotesOneByOne(dbDir, [&out](const TQuoteNodeData& q, QByteArrayView text) {
+                if (q.isLive())
+                    writeQuote(q, text, out);
+            });
+        if (r.state != expected.state || r.records != expected.records ||
+            r.problems != expected.problems)
+            out.abandon(r.isUnreadable() ? r.problems.join(QLatin1Char(' '))
+                                         : QStringLiteral("The file changed while it was read."));
+    });
 }
 
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors)

@@ -77,6 +77,16 @@ QString CanonicalFileName(DbFile file);
 
 FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress = {});
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out);
+
+// Reads the quotes file front to back without keeping it: each record is
+// handed to `visit` as it is read, with its text (the record's Text stays
+// empty). The text is a view into the read buffer, valid during the call
+// only; it is empty when `withTexts` is false, a quicker pass over the
+// records. The report is the one LoadQuotes gives; records visited before a
+// read error were visited all the same.
+using QuoteVisitor = std::function<void(const TQuoteNodeData& q, QByteArrayView text)>;
+FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit,
+                              bool withTexts = true);
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId);
 
 struct SaveResult {
@@ -91,6 +101,11 @@ struct SaveResult {
 // written (NoDirectory). A failure leaves the old file whole.
 SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes);
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors);
+// Writes the quotes file anew from itself, record by record, without holding
+// it: the file SaveQuotes would write after LoadQuotes. `expected` is what an
+// earlier read reported; when the file does not read the same again (it
+// changed, or failed), the old file is left as it was.
+SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected);
 SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree);
 
 // Writes the bytes to the path through a temporary file that replaces the

@@ -44,28 +44,20 @@ private:
     char* m_image;
 };
 
-// Reads fields from an image that may be shorter than the record: bytes past
-// its end read as zero.
+// Reads fields from a whole image (RecordSize bytes).
 class ImageReader
 {
 public:
-    explicit ImageReader(QByteArrayView image) : m_image(image) {}
+    explicit ImageReader(const char* image) : m_image(image) {}
 
-    std::uint8_t byte(int offset) const
-    {
-        return offset < m_image.size() ? static_cast<std::uint8_t>(m_image[offset]) : 0;
-    }
+    std::uint8_t byte(int offset) const { return static_cast<std::uint8_t>(m_image[offset]); }
     std::int32_t int32(int offset) const
     {
-        unsigned char raw[4];
-        copy(offset, raw, 4);
-        return qFromLittleEndian<std::int32_t>(raw);
+        return qFromLittleEndian<std::int32_t>(m_image + offset);
     }
     double float64(int offset) const
     {
-        unsigned char raw[8];
-        copy(offset, raw, 8);
-        const std::uint64_t bits = qFromLittleEndian<std::uint64_t>(raw);
+        const std::uint64_t bits = qFromLittleEndian<std::uint64_t>(m_image + offset);
         double v;
         std::memcpy(&v, &bits, sizeof v);
         return v;
@@ -77,27 +69,32 @@ public:
     }
     template <std::size_t K> void bytes(int offset, std::array<std::uint8_t, K>& values) const
     {
-        copy(offset, values.data(), K);
+        std::memcpy(values.data(), m_image + offset, K);
     }
     // A length byte larger than the capacity is cut to the capacity.
     template <int N> void shortString(int offset, ShortString<N>& s) const
     {
-        unsigned char raw[N + 1];
-        copy(offset, raw, N + 1);
-        s.assign(QByteArrayView(reinterpret_cast<const char*>(raw + 1), std::min<int>(raw[0], N)));
+        const int length = std::min<int>(byte(offset), N);
+        s.assign(QByteArrayView(m_image + offset + 1, length));
     }
 
 private:
-    void copy(int offset, void* out, int n) const
-    {
-        std::memset(out, 0, n);
-        const qsizetype available = std::max<qsizetype>(0, m_image.size() - offset);
-        if (available > 0)
-            std::memcpy(out, m_image.data() + offset, std::min<qsizetype>(n, available));
-    }
-
-    QByteArrayView m_image;
+    const char* m_image;
 };
+
+// Hands `decode` a whole image: the image itself, or a copy of a shorter one
+// padded with zeros (bytes past its end read as zero).
+template <int RecordSize, typename Decode> void withWholeImage(QByteArrayView image, Decode decode)
+{
+    if (image.size() >= RecordSize) {
+        decode(ImageReader(image.data()));
+        return;
+    }
+    char padded[RecordSize] = {};
+    if (!image.isEmpty())
+        std::memcpy(padded, image.data(), std::size_t(image.size()));
+    decode(ImageReader(padded));
+}
 
 } // namespace
 
@@ -120,6 +117,11 @@ namespace RecordImage
 {
 
 void encodeInto(const TQuoteNodeData& q, char* image)
+{
+    encodeInto(q, image, static_cast<std::int32_t>(q.Text.size()));
+}
+
+void encodeInto(const TQuoteNodeData& q, char* image, std::int32_t textLength)
 {
     ImageWriter w(image, TQuoteNodeData::RecordSize);
     w.byte(0, q.Deleted);
@@ -148,41 +150,47 @@ void encodeInto(const TQuoteNodeData& q, char* image)
     w.shortString(407, q.City);
     w.shortString(468, q.Language);
     w.float64(504, q.CopyrightDate);
-    w.int32(512, static_cast<std::int32_t>(q.Text.size()));
+    w.int32(512, textLength);
     // 516..519, the in-memory text reference, stays zero.
+}
+
+void decodeQuoteInto(QByteArrayView image, TQuoteNodeData& q)
+{
+    withWholeImage<TQuoteNodeData::RecordSize>(image, [&q](const ImageReader& r) {
+        q.Deleted = r.byte(0);
+        q.Reserved1 = r.byte(1);
+        q.Reserved4 = r.int32(4);
+        r.int32s(8, q.FolderIds);
+        q.AuthorId = r.int32(48);
+        r.shortString(52, q.Source);
+        q.DateAdded = r.float64(160);
+        r.bytes(168, q.Reserved168);
+        q.QuoteYear = r.int32(180);
+        q.IconIndex = r.int32(184);
+        q.Rating = r.int32(188);
+        r.int32s(192, q.Reserved192);
+        q.Favorite = r.int32(212);
+        r.shortString(216, q.FontName);
+        q.TextColor = r.int32(252);
+        q.FontSize = r.int32(256);
+        q.Bold = r.byte(260);
+        q.Underline = r.byte(261);
+        q.StrikeOut = r.byte(262);
+        q.Italic = r.byte(263);
+        r.shortString(264, q.Edition);
+        r.shortString(305, q.PageNumber);
+        r.shortString(346, q.Publisher);
+        r.shortString(407, q.City);
+        r.shortString(468, q.Language);
+        q.CopyrightDate = r.float64(504);
+        q.TextLength = r.int32(512);
+    });
 }
 
 TQuoteNodeData decodeQuote(QByteArrayView image)
 {
-    ImageReader r(image);
     TQuoteNodeData q;
-    q.Deleted = r.byte(0);
-    q.Reserved1 = r.byte(1);
-    q.Reserved4 = r.int32(4);
-    r.int32s(8, q.FolderIds);
-    q.AuthorId = r.int32(48);
-    r.shortString(52, q.Source);
-    q.DateAdded = r.float64(160);
-    r.bytes(168, q.Reserved168);
-    q.QuoteYear = r.int32(180);
-    q.IconIndex = r.int32(184);
-    q.Rating = r.int32(188);
-    r.int32s(192, q.Reserved192);
-    q.Favorite = r.int32(212);
-    r.shortString(216, q.FontName);
-    q.TextColor = r.int32(252);
-    q.FontSize = r.int32(256);
-    q.Bold = r.byte(260);
-    q.Underline = r.byte(261);
-    q.StrikeOut = r.byte(262);
-    q.Italic = r.byte(263);
-    r.shortString(264, q.Edition);
-    r.shortString(305, q.PageNumber);
-    r.shortString(346, q.Publisher);
-    r.shortString(407, q.City);
-    r.shortString(468, q.Language);
-    q.CopyrightDate = r.float64(504);
-    q.TextLength = r.int32(512);
+    decodeQuoteInto(image, q);
     return q;
 }
 
@@ -204,19 +212,20 @@ void encodeInto(const TAuthorNodeData& a, char* image)
 
 TAuthorNodeData decodeAuthor(QByteArrayView image)
 {
-    ImageReader r(image);
     TAuthorNodeData a;
-    a.Deleted = r.int32(0);
-    a.AuthorId = r.int32(4);
-    r.shortString(8, a.FirstName);
-    r.shortString(39, a.Surname);
-    a.QuoteCount = r.int32(80);
-    a.BirthDate = r.float64(88);
-    a.DeathDate = r.float64(96);
-    r.bytes(104, a.Reserved104);
-    r.shortString(112, a.Email);
-    r.shortString(213, a.HomePage);
-    r.shortString(469, a.Description);
+    withWholeImage<TAuthorNodeData::RecordSize>(image, [&a](const ImageReader& r) {
+        a.Deleted = r.int32(0);
+        a.AuthorId = r.int32(4);
+        r.shortString(8, a.FirstName);
+        r.shortString(39, a.Surname);
+        a.QuoteCount = r.int32(80);
+        a.BirthDate = r.float64(88);
+        a.DeathDate = r.float64(96);
+        r.bytes(104, a.Reserved104);
+        r.shortString(112, a.Email);
+        r.shortString(213, a.HomePage);
+        r.shortString(469, a.Description);
+    });
     return a;
 }
 
@@ -238,19 +247,20 @@ void encodeInto(const TFolderNodeData& f, char* image)
 
 TFolderNodeData decodeFolder(QByteArrayView image)
 {
-    ImageReader r(image);
     TFolderNodeData f;
-    f.Expanded = r.byte(0);
-    f.FolderId = r.int32(4);
-    f.Reserved8 = r.int32(8);
-    r.shortString(12, f.Name);
-    f.Level = r.int32(96);
-    f.QuoteCount = r.int32(100);
-    r.int32s(104, f.Reserved104);
-    f.FlagMarker = r.int32(112);
-    f.IconIndex = r.int32(116);
-    r.int32s(120, f.Reserved120);
-    f.TextColor = r.int32(128);
+    withWholeImage<TFolderNodeData::RecordSize>(image, [&f](const ImageReader& r) {
+        f.Expanded = r.byte(0);
+        f.FolderId = r.int32(4);
+        f.Reserved8 = r.int32(8);
+        r.shortString(12, f.Name);
+        f.Level = r.int32(96);
+        f.QuoteCount = r.int32(100);
+        r.int32s(104, f.Reserved104);
+        f.FlagMarker = r.int32(112);
+        f.IconIndex = r.int32(116);
+        r.int32s(120, f.Reserved120);
+        f.TextColor = r.int32(128);
+    });
     return f;
 }
 

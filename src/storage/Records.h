@@ -104,7 +104,11 @@ namespace RecordImage
 // encodeInto writes exactly RecordSize bytes at `image`.
 QByteArray encode(const TQuoteNodeData& q); // TextLength is set to Text's length
 void encodeInto(const TQuoteNodeData& q, char* image);
+// The same with the text length given (for a record whose text is held elsewhere).
+void encodeInto(const TQuoteNodeData& q, char* image, std::int32_t textLength);
 TQuoteNodeData decodeQuote(QByteArrayView image);
+// Sets every field but Text from the image.
+void decodeQuoteInto(QByteArrayView image, TQuoteNodeData& q);
 
 QByteArray encode(const TAuthorNodeData& a);
 void encodeInto(const TAuthorNodeData& a, char* image);

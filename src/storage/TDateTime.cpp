@@ -1,6 +1,7 @@
 #include "TDateTime.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace DateTimeValue
 {
@@ -71,6 +72,42 @@ QString isoText(TDateTime value)
         return {};
     return date.toString(Qt::ISODate) + QLatin1Char('T') +
            time.toString(QStringLiteral("HH:mm:ss"));
+}
+
+int isoTextInto(TDateTime value, char* out)
+{
+    if (value == 0)
+        return 0;
+    QDate date;
+    QTime time;
+    if (!split(value, date, time) || !date.isValid())
+        return 0;
+    int y = 0, m = 0, d = 0;
+    date.getDate(&y, &m, &d);
+    if (y < 0 || y > 9999) {
+        // Not reached for the dates split gives; kept exact all the same.
+        const QByteArray text = isoText(value).toLatin1().left(IsoTextMax);
+        std::memcpy(out, text.constData(), std::size_t(text.size()));
+        return int(text.size());
+    }
+    auto digits = [&out](int v, int n) {
+        for (int i = n - 1; i >= 0; --i, v /= 10)
+            out[i] = char('0' + v % 10);
+        out += n;
+    };
+    char* const start = out;
+    digits(y, 4);
+    *out++ = '-';
+    digits(m, 2);
+    *out++ = '-';
+    digits(d, 2);
+    *out++ = 'T';
+    digits(time.hour(), 2);
+    *out++ = ':';
+    digits(time.minute(), 2);
+    *out++ = ':';
+    digits(time.second(), 2);
+    return int(out - start);
 }
 
 } // namespace DateTimeValue

@@ -17,5 +17,9 @@ TDateTime fromQDateTime(const QDateTime& dt);
 TDateTime fromDate(const QDate& date);
 // "2023-03-15T12:00:00", or empty text for 0 and for values out of range.
 QString isoText(TDateTime value);
+// The same text as isoText, written at `out` (room for IsoTextMax
+// characters); returns its length.
+inline constexpr int IsoTextMax = 19;
+int isoTextInto(TDateTime value, char* out);
 
 } // namespace DateTimeValue

@@ -196,6 +196,46 @@ private Q_SLOTS:
         QCOMPARE(QDir(tmp.path()).entryList(QDir::Files).size(), 3);
     }
 
+    // Quotations naming an author or folders that are gone are counted,
+    // live ones only, each once whatever its slots hold.
+    void checkCountsQuotationsWithoutAuthorOrFolder()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path()); // folders 0, 101, 102; author 100
+        TQuoteNodeData twoGoneFolders = quoteWith("two gone folders", 100, 555);
+        twoGoneFolders.FolderIds[1] = 556;
+        TQuoteNodeData noSlots = quoteWith("no folder at all", 7, -1);
+        noSlots.FolderIds[2] = 0;
+        TQuoteNodeData goneAndDeleted = quoteWith("deleted", 8, 555);
+        goneAndDeleted.Deleted = 1;
+        TQuoteNodeData oneGoneOneKept = quoteWith("filed after all", 9, 555);
+        oneGoneOneKept.FolderIds[9] = 101;
+        QuoteList quotes{quoteWith("fine", 100, 101),
+                         twoGoneFolders,
+                         noSlots,
+                         goneAndDeleted,
+                         oneGoneOneKept,
+                         quoteWith("unknown author", 7, 101)};
+        QVERIFY(SaveQuotes(tmp.path(), quotes).ok());
+        Run r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("note: 3 quotation(s) name an author id that no author has\n") &&
+                     r.out.contains("note: 2 quotation(s) are filed in no existing folder\n"),
+                 r.out.constData());
+
+        // Without the folder file, the default tree's folders are the ones there are.
+        writeFile(tmp.filePath("Categories.pbd"), "not a folder file");
+        r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.out.contains("note: 2 quotation(s) are filed in no existing folder\n"),
+                 r.out.constData());
+        writeFile(tmp.filePath("Categories.pbd"),
+                  foldersFile({folderRecord(0, "r", 0), folderRecord(555, "back", 1)}));
+        r = cli({"check", tmp.path()});
+        QVERIFY2(r.out.contains("note: 3 quotation(s) are filed in no existing folder\n"),
+                 r.out.constData());
+    }
+
     void upgradeRewritesOldFiles()
     {
         QTemporaryDir tmp;

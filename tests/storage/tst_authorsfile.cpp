@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestAuthorsFile : public QObject
@@ -99,6 +100,42 @@ private Q_SLOTS:
         QCOMPARE(r.problems.size(), 1);
         QVERIFY(r.problems[0].contains("100"));
         QCOMPARE(back.FindAuthorById(100), 0); // first match wins
+    }
+
+    // The file is read in pieces: whatever the piece size, every whole,
+    // damaged or unreadable file reads exactly as its bytes parse in memory.
+    void readingInPiecesMatchesTheBytes()
+    {
+        TAuthorNodeData gone = authorWith(102, "Gone");
+        gone.Deleted = 1;
+        const QByteArray whole =
+            QByteArray(FileHeaders::Authors) + RecordImage::encode(authorWith(100, "A", "Ann")) +
+            RecordImage::encode(gone) + RecordImage::encode(authorWith(100, "B"));
+        QList<QByteArray> files = {QByteArray(), QByteArray("Ovix - Pithbook"),
+                                   QByteArray(FileHeaders::Authors), whole};
+        for (int cut : {1, 7, 100, 727, 728, 730})
+            files << whole.chopped(cut);
+        QTemporaryDir dir;
+        for (qint64 piece : {1, 3, 31, 728, 4096, 0}) {
+            SetReadChunkForTesting(piece);
+            for (int f = 0; f < files.size(); ++f) {
+                QVERIFY(writeFile(dir.filePath("Authors.pbd"), files[f]));
+                AuthorList inMemory, inPieces;
+                const FileReport a = ParseAuthors(files[f], inMemory);
+                const FileReport b = LoadAuthors(dir.path(), inPieces);
+                const QByteArray at =
+                    "file " + QByteArray::number(f) + ", pieces of " + QByteArray::number(piece);
+                QVERIFY2(a.state == b.state && a.problems == b.problems && a.records == b.records &&
+                             a.tombstones == b.tombstones && a.fileSize == b.fileSize &&
+                             a.version == b.version,
+                         at);
+                QVERIFY2(inMemory.size() == inPieces.size(), at);
+                for (int i = 0; i < inMemory.size(); ++i)
+                    QVERIFY2(RecordImage::encode(inMemory[i]) == RecordImage::encode(inPieces[i]),
+                             at + ", record " + QByteArray::number(i));
+            }
+        }
+        SetReadChunkForTesting(0);
     }
 };
 

@@ -239,6 +239,50 @@ private Q_SLOTS:
         QCOMPARE(ScanDirectory(tmp.filePath("sub/none")).newest, 0.0);
     }
 
+    // The quotes file written anew from itself holds what a load and a save
+    // of it would write; when it does not read as before, or the disk is
+    // full, the old file stays as it was and nothing is left beside it.
+    void rewritingTheQuotesFile()
+    {
+        QTemporaryDir tmp;
+        TQuoteNodeData gone = quoteWith("deleted");
+        gone.Deleted = 1;
+        const QByteArray old = QByteArray(FileHeaders::Quotes20) +
+                               quoteEntry(quoteWith("first"), 272) + quoteEntry(gone, 272) +
+                               quoteEntry(quoteWith(QByteArray("cut\0here", 8)), 272);
+        QVERIFY(writeFile(tmp.filePath("Quotes.pbd"), old));
+        QuoteList loaded;
+        const FileReport read = LoadQuotes(tmp.path(), loaded);
+        QCOMPARE(read.records, 3);
+
+        FileReport changed = read;
+        ++changed.records;
+        const SaveResult refused = RewriteQuotes(tmp.path(), changed);
+        QVERIFY(!refused.ok());
+        QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), old);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quotes.pbd"});
+
+        QVERIFY(RewriteQuotes(tmp.path(), read).ok());
+        QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), SerializeQuotes(loaded));
+
+        SmallFileSystem fs(2 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        const QString dir = fs.filePath("db");
+        makeDatabase(dir, 0);
+        QuoteList big;
+        for (int i = 0; i < 400; ++i)
+            big.push_back(quoteWith(QByteArray(1000, char('a' + i % 26))));
+        QVERIFY(SaveQuotes(dir, big).ok());
+        const FileReport bigRead = ReadQuotesOneByOne(dir, {}, false);
+        const auto before = directoryContents(dir);
+        QVERIFY(fs.fill(48 * 1024));
+        const SaveResult full = RewriteQuotes(dir, bigRead);
+        QVERIFY(!full.ok());
+        QCOMPARE(full.error, QStringLiteral("No space left on device"));
+        QCOMPARE(directoryContents(dir), before);
+    }
+
     void newDatabaseNames_data()
     {
         QTest::addColumn<QString>("name");

@@ -224,6 +224,62 @@ private Q_SLOTS:
         SetReadChunkForTesting(0);
     }
 
+    // Going through the file one record at a time, with or without the
+    // texts, finds what loading it finds, at every piece size.
+    void readingOneByOneMatchesTheLoad()
+    {
+        const QByteArray whole = QByteArray(FileHeaders::Quotes21) + quoteEntry(quoteWith("one")) +
+                                 quoteEntry(quoteWith(QByteArray(9000, 'L'), 101)) +
+                                 quoteEntry(quoteWith("three\0hidden"));
+        QList<QByteArray> files = {
+            QByteArray("Ovix - Pithbook v2.1"), whole,
+            QByteArray(FileHeaders::Quotes20) + quoteEntry(quoteWith("old"), 272),
+            QByteArray(FileHeaders::Quotes21) + RecordImage::encode(quoteWith("")) +
+                int32Bytes(-5) + quoteEntry(quoteWith("next"))};
+        for (int cut : {1, 4, 10, 13, 100, 533})
+            files << whole.chopped(cut);
+        QTemporaryDir dir;
+        for (qint64 piece : {1, 29, 524, 4096, 0}) {
+            SetReadChunkForTesting(piece);
+            for (int f = 0; f < files.size(); ++f) {
+                QVERIFY(writeFile(dir.filePath("Quotes.pbd"), files[f]));
+                QuoteList loaded;
+                const FileReport a = LoadQuotes(dir.path(), loaded);
+                for (bool texts : {true, false}) {
+                    QuoteList seen;
+                    const FileReport b = ReadQuotesOneByOne(
+                        dir.path(),
+                        [&seen](const TQuoteNodeData& q, QByteArrayView text) {
+                            QVERIFY(q.Text.isNull());
+                            seen.push_back(q);
+                            seen.back().Text = text.toByteArray();
+                        },
+                        texts);
+                    const QByteArray at = "file " + QByteArray::number(f) + ", pieces of " +
+                                          QByteArray::number(piece) + (texts ? "" : ", no texts");
+                    QVERIFY2(a.state == b.state && a.problems == b.problems && a.notes == b.notes &&
+                                 a.records == b.records && a.tombstones == b.tombstones &&
+                                 a.fileSize == b.fileSize && a.version == b.version &&
+                                 a.path == b.path,
+                             at);
+                    if (a.state != FileReport::State::Read)
+                        continue;
+                    QVERIFY2(seen.size() == loaded.size(), at);
+                    for (std::size_t i = 0; i < seen.size(); ++i) {
+                        // Without texts, the text is all that is missing.
+                        TQuoteNodeData q = seen[i];
+                        const bool textRight = q.Text == (texts ? loaded[i].Text : QByteArray());
+                        q.Text = loaded[i].Text;
+                        QVERIFY2(textRight && q.TextLength == loaded[i].TextLength &&
+                                     RecordImage::encode(q) == RecordImage::encode(loaded[i]),
+                                 at + ", record " + QByteArray::number(qint64(i)));
+                    }
+                }
+            }
+        }
+        SetReadChunkForTesting(0);
+    }
+
     void savedFileIsFoundWhateverTheCaseOfItsName()
     {
         QTemporaryDir dir;

@@ -1,7 +1,12 @@
 #include "storage/Records.h"
 
+#include "storage/TDateTime.h"
+
 #include <QTest>
+
 #include <QtEndian>
+#include <limits>
+#include <random>
 
 namespace
 {
@@ -184,6 +189,33 @@ private Q_SLOTS:
         QCOMPARE(a.displayName(), QStringLiteral("Smith"));
         a.FirstName.assign("John");
         QCOMPARE(a.displayName(), QStringLiteral("Smith, John"));
+    }
+
+    // The export writes dates without a QString; the text must not change.
+    void isoTextIntoWritesTheIsoText()
+    {
+        QList<double> values = {0,
+                                1,
+                                0.5,
+                                -1.25,
+                                45000.9999999999,
+                                45000.123456,
+                                -693593,
+                                -693593.5,
+                                -693594,
+                                2958465.99,
+                                2958466,
+                                std::numeric_limits<double>::quiet_NaN(),
+                                std::numeric_limits<double>::infinity()};
+        std::mt19937 rng(8);
+        std::uniform_real_distribution<double> anyDay(-700000, 3000000);
+        for (int i = 0; i < 5000; ++i)
+            values << anyDay(rng);
+        for (double v : values) {
+            char text[DateTimeValue::IsoTextMax];
+            const int n = DateTimeValue::isoTextInto(v, text);
+            QCOMPARE(QString::fromLatin1(text, n), DateTimeValue::isoText(v));
+        }
     }
 
     void quoteFolderMembershipIgnoresEmptySlots()
