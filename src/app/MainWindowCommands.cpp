@@ -77,6 +77,7 @@ void TMain::wireCommands()
     wireEditing();
     wireClipboard();
     wireSettingsDialog();
+    wireFinding();
     buildToolsMenu();
     buildTray();
 }
@@ -332,6 +333,7 @@ void TMain::showEvent(QShowEvent* event)
     // them and the database is in.
     if (m_started)
         tellPendingMessages();
+    randomQuoteAtStartup();
 }
 
 void TMain::tellPendingMessages()
@@ -373,6 +375,7 @@ void TMain::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     CloseHelpWindows();
+    closeFindingWindows();
     if (m_tray)
         m_tray->hide();
     event->accept();
