@@ -1,6 +1,5 @@
 #include "QuoteSearch.h"
 
-#include "TextSearch.h"
 #include "Win1252.h"
 
 #include <QChar>
@@ -8,16 +7,101 @@
 
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The search itself: candidates are the places where the first and the last
+// character of the pattern both stand (in either case), sixteen places at a
+// time where the processor allows; each candidate is then compared whole.
 struct TextMatcher::Folded {
-    explicit Folded(QByteArrayView pattern) : search(pattern) {}
-    FoldedSearch search;
+    Folded(QByteArrayView pattern, bool caseSensitive)
+        : needle(caseSensitive ? pattern.toByteArray() : Win1252::toUpper(pattern)),
+          table(caseSensitive ? identity() : Win1252::upperTable())
+    {
+        if (needle.isEmpty())
+            return;
+        const auto variants = [this](unsigned char c, unsigned char out[2]) {
+            int k = 0;
+            out[0] = out[1] = c;
+            for (int b = 0; b < 256; ++b)
+                if (table[b] == c) {
+                    if (k == 2)
+                        return false; // more than two bytes fold together
+                    out[k++] = static_cast<unsigned char>(b);
+                }
+            return true;
+        };
+        paired = variants(uchar(needle.front()), first) && variants(uchar(needle.back()), last);
+    }
+
+    static const unsigned char* identity()
+    {
+        static const std::array<unsigned char, 256> t = [] {
+            std::array<unsigned char, 256> a{};
+            for (int i = 0; i < 256; ++i)
+                a[std::size_t(i)] = static_cast<unsigned char>(i);
+            return a;
+        }();
+        return t.data();
+    }
+
+    bool matchesAt(const unsigned char* h) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(needle.constData());
+        for (qsizetype j = 0; j < needle.size(); ++j)
+            if (table[h[j]] != p[j])
+                return false;
+        return true;
+    }
+
+    qsizetype find(QByteArrayView text, qsizetype from) const
+    {
+        const qsizetype m = needle.size();
+        const qsizetype n = text.size();
+        if (from < 0)
+            from = 0;
+        if (m == 0 || n - from < m)
+            return -1;
+        const auto* h = reinterpret_cast<const unsigned char*>(text.data());
+        qsizetype i = from;
+#if defined(__SSE2__)
+        if (paired) {
+            const __m128i f0 = _mm_set1_epi8(char(first[0])), f1 = _mm_set1_epi8(char(first[1]));
+            const __m128i l0 = _mm_set1_epi8(char(last[0])), l1 = _mm_set1_epi8(char(last[1]));
+            for (; i + m - 1 + 16 <= n; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m - 1));
+                const __m128i both =
+                    _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1)));
+                unsigned mask = unsigned(_mm_movemask_epi8(both));
+                while (mask) {
+                    const int bit = __builtin_ctz(mask);
+                    if (matchesAt(h + i + bit))
+                        return i + bit;
+                    mask &= mask - 1;
+                }
+            }
+        }
+#endif
+        const unsigned char f = uchar(needle.front());
+        for (; i + m <= n; ++i)
+            if (table[h[i]] == f && matchesAt(h + i))
+                return i;
+        return -1;
+    }
+
+    QByteArray needle; // folded unless case sensitive
+    const unsigned char* table;
+    unsigned char first[2]{}, last[2]{}; // the bytes that fold to the first and last character
+    bool paired = false;
 };
 
 TextMatcher::TextMatcher(QByteArrayView pattern, bool caseSensitive, bool wholeWords)
-    : m_pattern(pattern.toByteArray()), m_caseSensitive(caseSensitive), m_wholeWords(wholeWords)
+    : m_pattern(pattern.toByteArray()), m_caseSensitive(caseSensitive), m_wholeWords(wholeWords),
+      m_folded(std::make_unique<Folded>(pattern, caseSensitive))
 {
-    if (!caseSensitive)
-        m_folded = std::make_unique<Folded>(pattern);
 }
 
 TextMatcher::~TextMatcher() = default;
@@ -38,7 +122,7 @@ bool TextMatcher::isWordCharacter(unsigned char c)
 
 qsizetype TextMatcher::find(QByteArrayView text, qsizetype from) const
 {
-    return m_folded ? m_folded->search.indexIn(text, from) : text.indexOf(m_pattern, from);
+    return m_folded->find(text, from);
 }
 
 bool TextMatcher::matches(QByteArrayView text) const
@@ -100,9 +184,15 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
     const TextMatcher text(query.text, query.caseSensitive, query.wholeWords);
     const TextMatcher surname(query.surname, query.caseSensitive, query.wholeWords);
 
-    // Each quotation's answer, worked out the first time a folder asks:
-    // 0 not yet known, 1 a hit, 2 not.
+    // Each quotation's answer: 0 not asked for, 1 a hit, 2 not. The
+    // quotations of the searched folders are marked first and then tested in
+    // list order, each once: the texts lie in memory in that order, and
+    // reading them so is several times faster than in folder order.
     std::vector<unsigned char> known(db.quotes.size(), 0);
+    for (const FolderNode* folder : folders)
+        if (folder->data().FolderId > 0)
+            for (int index : db.QuotesInFolder(folder->data().FolderId))
+                known[std::size_t(index)] = 2;
     QHash<std::int32_t, bool> authorMatches;
     const auto surnameMatches = [&](std::int32_t authorId) {
         auto it = authorMatches.constFind(authorId);
@@ -113,16 +203,15 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
         authorMatches.insert(authorId, ok);
         return ok;
     };
-    const auto isHit = [&](int index) {
-        unsigned char& k = known[std::size_t(index)];
-        if (k == 0) {
-            const TQuoteNodeData& q = db.quotes[std::size_t(index)];
-            const bool ok = (text.isEmpty() || text.matches(q.Text)) &&
-                            (surname.isEmpty() || surnameMatches(q.AuthorId));
-            k = ok ? 1 : 2;
-        }
-        return k == 1;
-    };
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (!known[i])
+            continue;
+        const TQuoteNodeData& q = db.quotes[i];
+        if ((text.isEmpty() || text.matches(q.Text)) &&
+            (surname.isEmpty() || surnameMatches(q.AuthorId)))
+            known[i] = 1;
+    }
+    const auto isHit = [&known](int index) { return known[std::size_t(index)] == 1; };
 
     for (const FolderNode* folder : folders) {
         const std::int32_t id = folder->data().FolderId;

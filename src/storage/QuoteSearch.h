@@ -35,7 +35,7 @@ private:
     bool m_caseSensitive;
     bool m_wholeWords;
     struct Folded;
-    std::unique_ptr<Folded> m_folded; // the case-folding search, when not case sensitive
+    std::unique_ptr<Folded> m_folded; // the prepared search
 };
 
 // What the advanced search looks for.
