@@ -53,7 +53,7 @@ TSearchForm::TSearchForm(SearchFormServices services, SettingsStore* store, QWid
     setWindowTitle(QStringLiteral("Pithbook / Advanced Search"));
     setModal(false);
     setMinimumSize(MinimumWidth, MinimumHeight);
-    resize(MinimumWidth + 60, MinimumHeight + 80);
+    resize(430, 620); // room for the grid's three columns and a dozen rows
     m_model->setLiveCheck([this](int index) {
         const Database* db = m_services.database ? m_services.database() : nullptr;
         return db && index >= 0 && std::size_t(index) < db->quotes.size() &&
