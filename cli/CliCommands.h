@@ -11,3 +11,6 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
 // `args`: what follows "add" on the command line (the database directory and
 // the options, in any order).
 int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+// Read only: `args` is what follows "search" or "random".
+int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int RandomCommand(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -27,6 +27,15 @@ const char kUsage[] =
     "                                 10); the author is found by name or made (\"Unknown\"\n"
     "                                 without a surname); a negative year is BC; exit 2 on\n"
     "                                 a usage error, 1 when nothing could be written\n"
+    "  search DB_DIR (--text T | --surname S | both) [--folder NAME | --folder-id N]\n"
+    "      [--no-subfolders] [--case-sensitive] [--whole-words] [--format json]\n"
+    "                                 list the quotations holding the text, by an author\n"
+    "                                 whose surname holds S: one line a hit, FOLDER<TAB>\n"
+    "                                 EXTRACT; exit 0 when found, 1 when not\n"
+    "  random DB_DIR [--count N] [--folder NAME] [--favourites] [--min-rating R]\n"
+    "      [--format json]            N quotations drawn at random (default 1) from the\n"
+    "                                 folder and its sub-folders; exit 1 when none can be\n"
+    "                                 drawn\n"
     "\n"
     "Options:\n"
     "  --help                         show this help\n"
@@ -62,6 +71,10 @@ int main(int argc, char** argv)
     const QString command = args.takeFirst();
     if (command == QLatin1String("add"))
         return AddCommand(args, out, err);
+    if (command == QLatin1String("search"))
+        return SearchCommand(args, out, err);
+    if (command == QLatin1String("random"))
+        return RandomCommand(args, out, err);
     if (command == QLatin1String("export")) {
         const qsizetype f = args.indexOf(QStringLiteral("--format"));
         if (f >= 0) {

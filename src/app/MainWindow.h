@@ -37,6 +37,8 @@ class QTreeView;
 class QTextBrowser;
 class SettingsStore;
 struct PithbookSettings;
+class TSearchForm;
+struct RandomQuote;
 
 // What the program entry hands to the main window.
 struct MainWindowOptions {
@@ -297,4 +299,27 @@ private:
     void deleteAuthor();
     void removeQuotesOfAuthor();
     void saveAuthorsNow();
+
+    // Finding
+public:
+    // The advanced search window, created on first use and kept until closed.
+    void openSearchForm();
+    TSearchForm* searchForm() const;
+    // Goes to a hit of the search: its folder and row focused, the text
+    // highlighted in the preview, one repaint. Nothing for a quotation
+    // deleted since, or a folder that is gone.
+    void showSearchHit(std::int32_t folderId, int quoteIndex, const QString& searchText);
+    // One live quotation drawn at random (through Random::bounded), with its
+    // author name and source; empty text when there is none.
+    RandomQuote PickRandomQuote();
+    // Shows a random quotation in its window; nothing when there is none.
+    void ShowRandomQuote();
+
+private:
+    void wireFinding();
+    // From the first showing: the random quotation, once the start's database is in.
+    void randomQuoteAtStartup();
+    // The main window closes: so does the search window.
+    void closeFindingWindows();
+    QPointer<TSearchForm> m_searchForm;
 };

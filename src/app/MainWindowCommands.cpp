@@ -78,6 +78,7 @@ void TMain::wireCommands()
     wireClipboard();
     wireSettingsDialog();
     wireAppearance();
+    wireFinding();
     buildToolsMenu();
     buildTray();
 }
@@ -338,6 +339,7 @@ void TMain::showEvent(QShowEvent* event)
     // them and the database is in.
     if (m_started)
         tellPendingMessages();
+    randomQuoteAtStartup();
 }
 
 void TMain::tellPendingMessages()
@@ -379,6 +381,7 @@ void TMain::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     CloseHelpWindows();
+    closeFindingWindows();
     if (m_tray)
         m_tray->hide();
     event->accept();

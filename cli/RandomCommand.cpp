@@ -1,0 +1,88 @@
+// pithbook-cli random: quotations drawn at random, like a fortune cookie.
+
+#include "CliCommands.h"
+#include "FindingCommon.h"
+#include "JsonWriter.h"
+#include "storage/QuoteSearch.h"
+#include "storage/Win1252.h"
+
+#include <QRandomGenerator>
+
+int RandomCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    using namespace Finding;
+    ParsedArgs p = parseArgs(args,
+                             {QStringLiteral("--count"), QStringLiteral("--folder"),
+                              QStringLiteral("--min-rating"), QStringLiteral("--format")},
+                             {QStringLiteral("--favourites")});
+    if (!p.problem.isEmpty())
+        return usage(p.problem, err);
+    const auto value = [&p](const char* name) { return p.values[QString::fromLatin1(name)]; };
+    const auto has = [&p](const char* name) { return p.values.count(QString::fromLatin1(name)); };
+
+    bool ok = true;
+    const int count = has("--count") ? value("--count").trimmed().toInt(&ok) : 1;
+    if (!ok || count < 1)
+        return usage(QStringLiteral("--count needs a whole number of 1 or more"), err);
+    RandomFilter filter;
+    filter.favouritesOnly = p.flags.count(QStringLiteral("--favourites"));
+    if (has("--min-rating")) {
+        filter.minRating = value("--min-rating").trimmed().toInt(&ok);
+        if (!ok || filter.minRating < 0)
+            return usage(QStringLiteral("--min-rating needs a whole number of 0 or more"), err);
+    }
+
+    Database db;
+    if (!readDatabase(p.dbDir, db, err))
+        return 1;
+    if (has("--folder")) {
+        filter.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
+        if (filter.folderId < 0)
+            return usage(QStringLiteral("no folder is named \"%1\"").arg(value("--folder")), err);
+    }
+    const std::vector<int> candidates = RandomCandidates(db, filter);
+    if (candidates.empty())
+        return 1;
+
+    const auto draw = [](int n) { return int(QRandomGenerator::global()->bounded(quint32(n))); };
+    std::vector<int> picked;
+    for (int i = 0; i < count; ++i)
+        picked.push_back(PickRandomQuote(candidates, draw));
+
+    out.flush();
+    bool written = true;
+    if (has("--format")) {
+        const std::vector<int> live = LivePositions(db.quotes);
+        JsonWriter w(stdout);
+        w.beginArray();
+        for (int index : picked) {
+            const TQuoteNodeData& q = db.quotes[std::size_t(index)];
+            w.beginObject();
+            w.key("Author"), w.value1252(RandomAuthorName(db, q));
+            w.key("Quote"), w.value(qint64(live[std::size_t(index)]));
+            w.key("Text"), w.value1252(q.Text);
+            w.endObject();
+        }
+        w.endArray();
+        w.raw("\n");
+        written = w.flush();
+    } else {
+        // Like a fortune cookie: the text, then "  -- " and the author.
+        QByteArray text;
+        for (std::size_t i = 0; i < picked.size(); ++i) {
+            const TQuoteNodeData& q = db.quotes[std::size_t(picked[i])];
+            QByteArray body = q.Text;
+            body.replace("\r\n", "\n");
+            if (i > 0)
+                text += "%\n";
+            text += Win1252::toUnicode(body).toUtf8() + '\n';
+            text += "  -- " + Win1252::toUnicode(RandomAuthorName(db, q)).toUtf8() + '\n';
+        }
+        written = writeOut(text);
+    }
+    if (!written) {
+        err << "pithbook-cli: the output could not be written whole\n";
+        return 1;
+    }
+    return 0;
+}

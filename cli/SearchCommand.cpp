@@ -1,0 +1,92 @@
+// pithbook-cli search: the advanced search of the program on the command line.
+
+#include "CliCommands.h"
+#include "FindingCommon.h"
+#include "JsonWriter.h"
+#include "storage/QuoteSearch.h"
+#include "storage/Win1252.h"
+
+int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    using namespace Finding;
+    ParsedArgs p = parseArgs(args,
+                             {QStringLiteral("--text"), QStringLiteral("--surname"),
+                              QStringLiteral("--folder"), QStringLiteral("--folder-id"),
+                              QStringLiteral("--format")},
+                             {QStringLiteral("--no-subfolders"), QStringLiteral("--case-sensitive"),
+                              QStringLiteral("--whole-words")});
+    if (!p.problem.isEmpty())
+        return usage(p.problem, err);
+    const auto value = [&p](const char* name) { return p.values[QString::fromLatin1(name)]; };
+    const auto has = [&p](const char* name) { return p.values.count(QString::fromLatin1(name)); };
+    const auto flag = [&p](const char* name) { return p.flags.count(QString::fromLatin1(name)); };
+
+    SearchQuery query;
+    query.text = Win1252::fromUnicode(value("--text"));
+    query.surname = Win1252::fromUnicode(value("--surname"));
+    query.subFolders = !flag("--no-subfolders");
+    query.caseSensitive = flag("--case-sensitive");
+    query.wholeWords = flag("--whole-words");
+    if (query.isEmpty())
+        return usage(QStringLiteral("search needs --text or --surname"), err);
+    if (has("--folder") && has("--folder-id"))
+        return usage(QStringLiteral("give the folder once, with --folder or --folder-id"), err);
+    bool idOk = true;
+    const int folderId = has("--folder-id") ? value("--folder-id").trimmed().toInt(&idOk) : -1;
+    if (has("--folder-id") && (!idOk || folderId < 0))
+        return usage(QStringLiteral("--folder-id needs a folder id (0 or more)"), err);
+
+    Database db;
+    if (!readDatabase(p.dbDir, db, err))
+        return 1;
+    if (has("--folder")) {
+        query.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
+        if (query.folderId < 0)
+            return usage(QStringLiteral("no folder is named \"%1\"").arg(value("--folder")), err);
+    } else if (has("--folder-id")) {
+        if (!db.FindFolderNode(folderId))
+            return usage(QStringLiteral("no folder has the id %1").arg(folderId), err);
+        query.folderId = folderId;
+    }
+
+    const std::vector<SearchHit> hits = SearchQuotes(db, query);
+    out.flush();
+    bool written = true;
+    if (has("--format")) {
+        const std::vector<int> live = LivePositions(db.quotes);
+        JsonWriter w(stdout);
+        w.beginArray();
+        for (const SearchHit& h : hits) {
+            w.beginObject();
+            w.key("Extract"), w.value1252(SearchExtract(db.quotes[std::size_t(h.quoteIndex)]));
+            w.key("Folder"), w.value1252(db.FindFolderName(h.folderId));
+            w.key("FolderId"), w.value(qint64(h.folderId));
+            w.key("Quote"), w.value(qint64(live[std::size_t(h.quoteIndex)]));
+            w.endObject();
+        }
+        w.endArray();
+        w.raw("\n");
+        written = w.flush();
+    } else {
+        // One line a hit: line breaks and tabs inside a field become blanks.
+        const auto oneLine = [](QByteArray field) {
+            for (char& c : field)
+                if (c == '\r' || c == '\n' || c == '\t')
+                    c = ' ';
+            return field;
+        };
+        QByteArray text;
+        for (const SearchHit& h : hits) {
+            const QByteArray line = oneLine(db.FindFolderName(h.folderId)) + '\t' +
+                                    oneLine(SearchExtract(db.quotes[std::size_t(h.quoteIndex)]));
+            text += Win1252::toUnicode(line).toUtf8();
+            text += '\n';
+        }
+        written = writeOut(text);
+    }
+    if (!written) {
+        err << "pithbook-cli: the output could not be written whole\n";
+        return 1;
+    }
+    return hits.empty() ? 1 : 0;
+}

@@ -1,0 +1,291 @@
+#include "QuoteSearch.h"
+
+#include "Win1252.h"
+
+#include <QChar>
+#include <QHash>
+
+#include <array>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// The search itself: candidates are the places where the first and the last
+// character of the pattern both stand (in either case), sixteen places at a
+// time where the processor allows; each candidate is then compared whole.
+struct TextMatcher::Folded {
+    Folded(QByteArrayView pattern, bool caseSensitive)
+        : needle(caseSensitive ? pattern.toByteArray() : Win1252::toUpper(pattern)),
+          table(caseSensitive ? identity() : Win1252::upperTable())
+    {
+        if (needle.isEmpty())
+            return;
+        const auto variants = [this](unsigned char c, unsigned char out[2]) {
+            int k = 0;
+            out[0] = out[1] = c;
+            for (int b = 0; b < 256; ++b)
+                if (table[b] == c) {
+                    if (k == 2)
+                        return false; // more than two bytes fold together
+                    out[k++] = static_cast<unsigned char>(b);
+                }
+            return true;
+        };
+        paired = variants(uchar(needle.front()), first) && variants(uchar(needle.back()), last);
+    }
+
+    static const unsigned char* identity()
+    {
+        static const std::array<unsigned char, 256> t = [] {
+            std::array<unsigned char, 256> a{};
+            for (int i = 0; i < 256; ++i)
+                a[std::size_t(i)] = static_cast<unsigned char>(i);
+            return a;
+        }();
+        return t.data();
+    }
+
+    bool matchesAt(const unsigned char* h) const
+    {
+        const auto* p = reinterpret_cast<const unsigned char*>(needle.constData());
+        for (qsizetype j = 0; j < needle.size(); ++j)
+            if (table[h[j]] != p[j])
+                return false;
+        return true;
+    }
+
+    qsizetype find(QByteArrayView text, qsizetype from) const
+    {
+        const qsizetype m = needle.size();
+        const qsizetype n = text.size();
+        if (from < 0)
+            from = 0;
+        if (m == 0 || n - from < m)
+            return -1;
+        const auto* h = reinterpret_cast<const unsigned char*>(text.data());
+        qsizetype i = from;
+#if defined(__SSE2__)
+        if (paired) {
+            const __m128i f0 = _mm_set1_epi8(char(first[0])), f1 = _mm_set1_epi8(char(first[1]));
+            const __m128i l0 = _mm_set1_epi8(char(last[0])), l1 = _mm_set1_epi8(char(last[1]));
+            for (; i + m - 1 + 16 <= n; i += 16) {
+                const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+                const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m - 1));
+                const __m128i both =
+                    _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(a, f0), _mm_cmpeq_epi8(a, f1)),
+                                  _mm_or_si128(_mm_cmpeq_epi8(b, l0), _mm_cmpeq_epi8(b, l1)));
+                unsigned mask = unsigned(_mm_movemask_epi8(both));
+                while (mask) {
+                    const int bit = __builtin_ctz(mask);
+                    if (matchesAt(h + i + bit))
+                        return i + bit;
+                    mask &= mask - 1;
+                }
+            }
+        }
+#endif
+        const unsigned char f = uchar(needle.front());
+        for (; i + m <= n; ++i)
+            if (table[h[i]] == f && matchesAt(h + i))
+                return i;
+        return -1;
+    }
+
+    QByteArray needle; // folded unless case sensitive
+    const unsigned char* table;
+    unsigned char first[2]{}, last[2]{}; // the bytes that fold to the first and last character
+    bool paired = false;
+};
+
+TextMatcher::TextMatcher(QByteArrayView pattern, bool caseSensitive, bool wholeWords)
+    : m_pattern(pattern.toByteArray()), m_caseSensitive(caseSensitive), m_wholeWords(wholeWords),
+      m_folded(std::make_unique<Folded>(pattern, caseSensitive))
+{
+}
+
+TextMatcher::~TextMatcher() = default;
+TextMatcher::TextMatcher(TextMatcher&&) noexcept = default;
+TextMatcher& TextMatcher::operator=(TextMatcher&&) noexcept = default;
+
+bool TextMatcher::isWordCharacter(unsigned char c)
+{
+    static const std::array<bool, 256> table = [] {
+        std::array<bool, 256> t{};
+        for (int b = 0; b < 256; ++b)
+            t[std::size_t(b)] =
+                QChar(Win1252::toUnicode(static_cast<unsigned char>(b))).isLetterOrNumber();
+        return t;
+    }();
+    return table[c];
+}
+
+qsizetype TextMatcher::find(QByteArrayView text, qsizetype from) const
+{
+    return m_folded->find(text, from);
+}
+
+bool TextMatcher::matches(QByteArrayView text) const
+{
+    if (m_pattern.isEmpty())
+        return false;
+    const qsizetype m = m_pattern.size();
+    for (qsizetype at = find(text, 0); at >= 0; at = find(text, at + 1)) {
+        if (!m_wholeWords)
+            return true;
+        const bool startsWord = at == 0 || !isWordCharacter(uchar(text[at - 1]));
+        const bool endsWord = at + m >= text.size() || !isWordCharacter(uchar(text[at + m]));
+        if (startsWord && endsWord)
+            return true;
+    }
+    return false;
+}
+
+namespace
+{
+
+// The folders a search walks, in tree order: the start folder, then (with
+// sub-folders) every folder below it.
+std::vector<const FolderNode*> searchedFolders(const Database& db, const SearchQuery& query)
+{
+    std::vector<const FolderNode*> out;
+    const FolderNode* start = query.folderId >= 0 ? db.FindFolderNode(query.folderId) : nullptr;
+    const bool wholeTree = !start;
+    if (wholeTree)
+        start = db.folders.firstNode();
+    if (!start)
+        return out;
+    out.push_back(start);
+    if (!wholeTree && !query.subFolders)
+        return out;
+    // Depth first without recursion: a damaged tree may be very deep.
+    std::vector<std::pair<const FolderNode*, int>> stack{{start, 0}};
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (next >= node->childCount()) {
+            stack.pop_back();
+            continue;
+        }
+        const FolderNode* child = node->child(next++);
+        out.push_back(child);
+        stack.emplace_back(child, 0);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query)
+{
+    std::vector<SearchHit> hits;
+    if (query.isEmpty())
+        return hits;
+    const std::vector<const FolderNode*> folders = searchedFolders(db, query);
+    const TextMatcher text(query.text, query.caseSensitive, query.wholeWords);
+    const TextMatcher surname(query.surname, query.caseSensitive, query.wholeWords);
+
+    // Each quotation's answer: 0 not asked for, 1 a hit, 2 not. The
+    // quotations of the searched folders are marked first and then tested in
+    // list order, each once: the texts lie in memory in that order, and
+    // reading them so is several times faster than in folder order.
+    std::vector<unsigned char> known(db.quotes.size(), 0);
+    for (const FolderNode* folder : folders)
+        if (folder->data().FolderId > 0)
+            for (int index : db.QuotesInFolder(folder->data().FolderId))
+                known[std::size_t(index)] = 2;
+    QHash<std::int32_t, bool> authorMatches;
+    const auto surnameMatches = [&](std::int32_t authorId) {
+        auto it = authorMatches.constFind(authorId);
+        if (it != authorMatches.cend())
+            return *it;
+        const int a = db.FindAuthorById(authorId);
+        const bool ok = a >= 0 && surname.matches(db.authors[a].Surname.view());
+        authorMatches.insert(authorId, ok);
+        return ok;
+    };
+    for (std::size_t i = 0; i < known.size(); ++i) {
+        if (!known[i])
+            continue;
+        const TQuoteNodeData& q = db.quotes[i];
+        if ((text.isEmpty() || text.matches(q.Text)) &&
+            (surname.isEmpty() || surnameMatches(q.AuthorId)))
+            known[i] = 1;
+    }
+    const auto isHit = [&known](int index) { return known[std::size_t(index)] == 1; };
+
+    for (const FolderNode* folder : folders) {
+        const std::int32_t id = folder->data().FolderId;
+        if (id <= 0) // the root and empty slots hold no quotations
+            continue;
+        for (int index : db.QuotesInFolder(id))
+            if (isHit(index))
+                hits.push_back({id, index});
+    }
+    return hits;
+}
+
+QByteArray SearchExtract(const TQuoteNodeData& quote)
+{
+    return quote.Text.left(75);
+}
+
+std::vector<int> RandomCandidates(const Database& db, const RandomFilter& filter)
+{
+    std::vector<int> out;
+    const auto passes = [&filter](const TQuoteNodeData& q) {
+        return q.isLive() && (!filter.favouritesOnly || q.Favorite == 1) &&
+               (filter.minRating < 0 || q.Rating >= filter.minRating);
+    };
+    if (filter.folderId < 0) {
+        for (std::size_t i = 0; i < db.quotes.size(); ++i)
+            if (passes(db.quotes[i]))
+                out.push_back(int(i));
+        return out;
+    }
+    SearchQuery scope;
+    scope.folderId = filter.folderId;
+    if (!db.FindFolderNode(filter.folderId))
+        return out;
+    std::vector<unsigned char> taken(db.quotes.size(), 0);
+    for (const FolderNode* folder : searchedFolders(db, scope)) {
+        const std::int32_t id = folder->data().FolderId;
+        if (id <= 0)
+            continue;
+        for (int index : db.QuotesInFolder(id))
+            if (!taken[std::size_t(index)] && passes(db.quotes[std::size_t(index)]))
+                taken[std::size_t(index)] = 1;
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        if (taken[i])
+            out.push_back(int(i));
+    return out;
+}
+
+int PickRandomQuote(const std::vector<int>& candidates, const std::function<int(int)>& draw)
+{
+    if (candidates.empty())
+        return -1;
+    const int k = draw(int(candidates.size()));
+    if (k < 0 || k >= int(candidates.size()))
+        return -1;
+    return candidates[std::size_t(k)];
+}
+
+QByteArray RandomAuthorName(const Database& db, const TQuoteNodeData& quote)
+{
+    const int a = db.FindAuthorById(quote.AuthorId);
+    if (a < 0)
+        return {};
+    const TAuthorNodeData& author = db.authors[a];
+    return author.FirstName.bytes() + ' ' + author.Surname.bytes();
+}
+
+std::vector<int> LivePositions(const QuoteList& quotes)
+{
+    std::vector<int> out(quotes.size(), -1);
+    int live = 0;
+    for (std::size_t i = 0; i < quotes.size(); ++i)
+        if (quotes[i].isLive())
+            out[i] = live++;
+    return out;
+}
