@@ -3,6 +3,7 @@
 #include "JsonWriter.h"
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
+#include "storage/QuoteExport.h"
 #include "storage/TDateTime.h"
 
 #include <QFileInfo>
@@ -192,7 +193,30 @@ void printFileReport(const FileReport& r, QTextStream& out)
 
 } // namespace
 
-int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
+QString takeExportOptions(QStringList& args, ExportOptions& options)
+{
+    for (const char* option : {"--format", "--folder"}) {
+        const qsizetype i = args.indexOf(QLatin1String(option));
+        if (i < 0)
+            continue;
+        if (i + 1 >= args.size())
+            return QStringLiteral("%1 needs a value").arg(QLatin1String(option));
+        const QString value = args[i + 1];
+        args.remove(i, 2);
+        if (qstrcmp(option, "--folder") == 0) {
+            options.folder = value;
+            options.hasFolder = true;
+        } else if (value == QLatin1String("csv") || value == QLatin1String("json")) {
+            options.csv = value == QLatin1String("csv");
+        } else {
+            return QStringLiteral("the export formats are json and csv");
+        }
+    }
+    return QString();
+}
+
+int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStream& out,
+                  QTextStream& err)
 {
     if (!requireDatabase(dbDir, err))
         return 1;
@@ -200,9 +224,33 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
     if (!reportLoad(report, err))
         return 1;
+    std::int32_t folderId = -1;
+    if (options.hasFolder) {
+        folderId = db.FindFolderIdByName(Win1252::fromUnicode(options.folder));
+        if (folderId < 0) {
+            err << "pithbook-cli: no folder is named \"" << options.folder << "\"\n";
+            return 2;
+        }
+    }
+    out.flush();
+    if (options.csv) {
+        const bool written = QuoteExport::writeCsv(
+            db, folderId, /*byteOrderMark=*/false, [](const QByteArray& chunk) {
+                return std::fwrite(chunk.constData(), 1, std::size_t(chunk.size()), stdout) ==
+                       std::size_t(chunk.size());
+            });
+        if (!written || std::fflush(stdout) != 0) {
+            err << "pithbook-cli: the output could not be written whole\n";
+            return 1;
+        }
+        return 0;
+    }
+    QSet<int> inFolder;
+    if (folderId != -1)
+        for (int i : db.QuotesInFolder(folderId))
+            inFolder.insert(i);
 
     // Written as it is made: the document of a large database is never held whole.
-    out.flush();
     JsonWriter w(stdout);
     w.raw("{\"NextFolderId\":");
     w.raw(QByteArray::number(db.NextFolderId).constData());
@@ -216,9 +264,9 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     w.endArray();
     w.raw(",\"quotes\":");
     w.beginArray();
-    for (const auto& q : db.quotes)
-        if (q.isLive())
-            writeQuote(w, q);
+    for (std::size_t i = 0; i < db.quotes.size(); ++i)
+        if (db.quotes[i].isLive() && (folderId == -1 || inFolder.contains(int(i))))
+            writeQuote(w, db.quotes[i]);
     w.endArray();
     w.raw("}\n");
     if (!w.flush()) {
