@@ -287,4 +287,10 @@ private:
     void deleteAuthor();
     void removeQuotesOfAuthor();
     void saveAuthorsNow();
+
+    // Import and export
+    void wireImportExport();
+    void importFromFile();
+    void exportToFile();
+    QString m_importDir; // where the file dialogs of import and export start
 };
