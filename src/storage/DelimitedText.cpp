@@ -2,6 +2,9 @@
 
 #include <QStringDecoder>
 
+#include <cstdint>
+#include <cstring>
+
 #include "Win1252.h"
 
 namespace
@@ -20,6 +23,16 @@ bool isValidUtf8(QByteArrayView bytes, bool& nonAscii)
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // Plain ASCII eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p >= end)
+            break;
         const unsigned char c = *p;
         if (c < 0x80) {
             ++p;
@@ -117,6 +130,21 @@ bool DelimitedReader::next(QStringList& fields)
     const qsizetype n = m_text.size();
     const QChar* s = m_text.data();
     while (m_pos < n) {
+        // Ordinary characters are taken a run at a time.
+        qsizetype run = m_pos;
+        if (quoting) {
+            while (run < n && s[run] != u'"' && s[run] != u'\n' && s[run] != u'\r')
+                ++run;
+        } else {
+            while (run < n && s[run] != u'"' && s[run] != u'\n' && s[run] != u'\r' &&
+                   s[run] != m_separator)
+                ++run;
+        }
+        if (run > m_pos) {
+            field.append(s + m_pos, run - m_pos);
+            m_pos = run;
+            continue;
+        }
         const QChar c = s[m_pos++];
         if (quoting) {
             if (c == u'"') {

@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <cstring>
+#include <deque>
 
 // ---- field codes --------------------------------------------------------------
 
@@ -122,9 +123,19 @@ QByteArray foldedAZ(QByteArrayView bytes)
 QByteArray storable(QStringView value, qsizetype width, bool& replaced)
 {
     const QStringView kept = value.size() > width ? value.first(width) : value;
-    if (!replaced && !Win1252::canEncode(kept))
-        replaced = true;
-    return Win1252::fromUnicode(kept);
+    QByteArray out(kept.size(), Qt::Uninitialized);
+    char* d = out.data();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const char16_t u = kept[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) { // the same code in both
+            d[i] = char(u);
+            continue;
+        }
+        const QByteArray one = Win1252::fromUnicode(kept.sliced(i, 1));
+        d[i] = one[0];
+        replaced = replaced || one[0] == '?';
+    }
+    return out;
 }
 
 class Importer
@@ -185,7 +196,7 @@ private:
     std::vector<TAuthorNodeData> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
     QHash<int, int> m_countRaise;          // existing author index -> quotations added
-    std::vector<TQuoteNodeData> m_quotes;
+    std::deque<TQuoteNodeData> m_quotes; // grows without moving what it holds
     std::vector<int> m_quoteAuthorStaged; // per staged quotation, -1 for an existing author
     std::vector<Fixup> m_fixups;
     QSet<QByteArray> m_seen; // duplicate keys, when duplicates are skipped
