@@ -233,8 +233,10 @@ void TImportForm::TBItem10Click(int code)
 void TImportForm::setColumnField(int column, int code)
 {
     m_fieldOfColumn[std::size_t(column)] = code;
-    if (QTableWidgetItem* head = vst->horizontalHeaderItem(column))
+    if (QTableWidgetItem* head = vst->horizontalHeaderItem(column)) {
         head->setText(ImportField::caption(code));
+        head->setToolTip(ImportField::caption(code)); // a narrow column cuts the caption
+    }
     const QBrush background = code > 0 ? QBrush(Qt::white) : palette().brush(QPalette::Window);
     for (int r = 0; r < vst->rowCount(); ++r) {
         QTableWidgetItem* item = vst->item(r, column);
