@@ -127,6 +127,11 @@ bool DelimitedReader::next(QStringList& fields)
     m_recordLine = m_line;
     QString field;
     bool quoting = false;
+    // A quote opened after the start of a field (5" tall) is most likely a
+    // stray one: its stretch ends with the line instead of swallowing the
+    // lines after it.
+    bool lineBound = false;
+    bool atFieldStart = true;
     const qsizetype n = m_text.size();
     const QChar* s = m_text.data();
     while (m_pos < n) {
@@ -143,6 +148,7 @@ bool DelimitedReader::next(QStringList& fields)
         if (run > m_pos) {
             field.append(s + m_pos, run - m_pos);
             m_pos = run;
+            atFieldStart = false;
             continue;
         }
         const QChar c = s[m_pos++];
@@ -154,12 +160,16 @@ bool DelimitedReader::next(QStringList& fields)
                 } else {
                     quoting = false;
                 }
+            } else if (c == u'\n' && lineBound) {
+                ++m_line;
+                quoting = false;
+                break;
             } else if (c == u'\n') {
                 ++m_line;
                 field += QStringLiteral("\r\n");
             } else if (c == u'\r') {
                 // CR LF and a lone CR are one line break; LF follows as its own.
-                if (!(m_pos < n && s[m_pos] == u'\n')) {
+                if (!lineBound && !(m_pos < n && s[m_pos] == u'\n')) {
                     ++m_line;
                     field += QStringLiteral("\r\n");
                 }
@@ -170,9 +180,12 @@ bool DelimitedReader::next(QStringList& fields)
         }
         if (c == u'"') {
             quoting = true;
+            lineBound = !atFieldStart;
+            atFieldStart = false;
         } else if (c == m_separator) {
             fields << field;
             field.clear();
+            atFieldStart = true;
         } else if (c == u'\n') {
             ++m_line;
             break;
@@ -180,7 +193,7 @@ bool DelimitedReader::next(QStringList& fields)
             field += c;
         }
     }
-    m_endedInQuotes = quoting;
+    m_endedInQuotes = quoting && !lineBound;
     if (!field.isEmpty())
         fields << field;
     return true;

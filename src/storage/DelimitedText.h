@@ -28,7 +28,9 @@ TextEncoding EncodingFromName(const QString& name, bool* ok);
 //   the separator ends a field (an empty one too);
 // - inside quotes, two double quotes stand for one double-quote character,
 //   a single one ends the stretch; the separator and line breaks belong to
-//   the field, each line break stored as CR LF;
+//   the field, each line break stored as CR LF - but only for a stretch
+//   that opens the field: one opened after its first character (5" tall)
+//   ends with its line, so a stray quote cannot swallow the lines after it;
 // - the last field is kept only when it is not empty, so a record ending in
 //   the separator has no empty last field and an empty line has no fields.
 // No trimming is done.

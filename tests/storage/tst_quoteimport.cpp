@@ -102,6 +102,9 @@ private Q_SLOTS:
         QTest::newRow("lone CR outside quotes is dropped") << "a\rb,c" << Records{{"ab", "c"}};
         QTest::newRow("quoted empty field at the end") << "a,\"\"" << Records{{"a"}};
         QTest::newRow("no record after the last line break") << "a\n" << Records{{"a"}};
+        QTest::newRow("stray quote inside a field ends with its line")
+            << "5\" tall,x\nnext,\"y\"" << Records{{"5 tall,x"}, {"next", "y"}};
+        QTest::newRow("stray quote at the end of the text") << "a,b\"c" << Records{{"a", "bc"}};
     }
     void splitting()
     {
