@@ -3,6 +3,7 @@
 #include "JsonWriter.h"
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
+#include "storage/QuoteExport.h"
 #include "storage/TDateTime.h"
 
 #include <QFileInfo>
@@ -194,19 +195,65 @@ void printFileReport(const FileReport& r, QTextStream& out)
 
 } // namespace
 
-int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
+QString takeExportOptions(QStringList& args, ExportOptions& options)
+{
+    for (const char* option : {"--format", "--folder"}) {
+        const qsizetype i = args.indexOf(QLatin1String(option));
+        if (i < 0)
+            continue;
+        if (i + 1 >= args.size())
+            return QStringLiteral("%1 needs a value").arg(QLatin1String(option));
+        const QString value = args[i + 1];
+        args.remove(i, 2);
+        if (qstrcmp(option, "--folder") == 0) {
+            options.folder = value;
+            options.hasFolder = true;
+        } else if (value == QLatin1String("csv") || value == QLatin1String("json")) {
+            options.csv = value == QLatin1String("csv");
+        } else {
+            return QStringLiteral("the export formats are json and csv");
+        }
+    }
+    return QString();
+}
+
+int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStream& out,
+                  QTextStream& err)
 {
     if (!requireDatabase(dbDir, err))
         return 1;
     // The quotations are read twice, never held: once to know the file is
     // readable (nothing is written otherwise), then one by one as written.
+    // The CSV rows need every quotation at hand; the JSON is written as the
+    // quotations are read.
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFilesButQuotes(dbDir, db);
+    const DatabaseLoadReport report = options.csv
+                                          ? ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false)
+                                          : ReadDatabaseFilesButQuotes(dbDir, db);
     if (!reportLoad(report, err))
         return 1;
-
-    // Written as it is made: the document of a large database is never held whole.
+    std::int32_t folderId = -1;
+    if (options.hasFolder) {
+        folderId = db.FindFolderIdByName(Win1252::fromUnicode(options.folder));
+        if (folderId < 0) {
+            err << "pithbook-cli: no folder is named \"" << options.folder << "\"\n";
+            return 2;
+        }
+    }
     out.flush();
+    if (options.csv) {
+        const bool written = QuoteExport::writeCsv(
+            db, folderId, /*byteOrderMark=*/false, [](const QByteArray& chunk) {
+                return std::fwrite(chunk.constData(), 1, std::size_t(chunk.size()), stdout) ==
+                       std::size_t(chunk.size());
+            });
+        if (!written || std::fflush(stdout) != 0) {
+            err << "pithbook-cli: the output could not be written whole\n";
+            return 1;
+        }
+        return 0;
+    }
+    // Written as it is made: the document of a large database is never held whole.
     JsonWriter w(stdout);
     w.raw("{\"NextFolderId\":");
     w.raw(QByteArray::number(db.NextFolderId).constData());
@@ -220,9 +267,9 @@ int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     w.endArray();
     w.raw(",\"quotes\":");
     w.beginArray();
-    const FileReport quotes =
-        ReadQuotesOneByOne(dbDir, [&w](const TQuoteNodeData& q, QByteArrayView text) {
-            if (q.isLive())
+    const FileReport quotes = ReadQuotesOneByOne(
+        dbDir, [&w, folderId](const TQuoteNodeData& q, QByteArrayView text) {
+            if (q.isLive() && (folderId == -1 || q.inFolder(folderId)))
                 writeQuote(w, q, text);
         });
     w.endArray();

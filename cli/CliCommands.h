@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTextStream>
 
 // The commands of pithbook-cli. Each writes its result to `out`, messages to
 // `err`, and returns the process exit status.
-int ExportCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
+struct ExportOptions {
+    bool csv = false; // else JSON
+    QString folder;   // only the quotations filed in this folder, when not empty
+    bool hasFolder = false;
+};
+// Takes --format and --folder out of `args`; why they cannot be used, empty when they can.
+QString takeExportOptions(QStringList& args, ExportOptions& options);
+int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStream& out,
+                  QTextStream& err);
 int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
 int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
 // `args`: what follows "add" on the command line (the database directory and
@@ -14,3 +23,5 @@ int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 // Read only: `args` is what follows "search" or "random".
 int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int RandomCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+// `args`: what follows "import" (the database directory, the file and the options).
+int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err);

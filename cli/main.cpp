@@ -16,7 +16,11 @@ const char kUsage[] =
     "Authors.pbd and Categories.pbd, whatever the case of their names).\n"
     "\n"
     "Commands:\n"
-    "  export [--format json] DB_DIR  print the whole database as UTF-8 JSON\n"
+    "  export [--format json|csv] [--folder NAME] DB_DIR\n"
+    "                                 print the whole database as UTF-8 JSON, or its\n"
+    "                                 quotations as CSV (Quotation,Author,Folder,Source,Year,\n"
+    "                                 Rating,Favorite,DateAdded) that import reads back; with\n"
+    "                                 --folder only the quotations filed in that folder\n"
     "  check DB_DIR                   report each file's version, records and damage;\n"
     "                                 exit status 0 when all is well, 1 otherwise\n"
     "  upgrade DB_DIR                 rewrite the database in the current file format;\n"
@@ -36,6 +40,15 @@ const char kUsage[] =
     "      [--format json]            N quotations drawn at random (default 1) from the\n"
     "                                 folder and its sub-folders; exit 1 when none can be\n"
     "                                 drawn\n"
+    "  import DB_DIR FILE --folder NAME --map COL=FIELD[,COL=FIELD...]\n"
+    "      [--encoding auto|utf-8|windows-1252] [--skip-duplicates] [--format json]\n"
+    "                                 import the quotations of a comma-separated file (its\n"
+    "                                 first line is a header) into the named folder; COL\n"
+    "                                 counts from 0; FIELD is one of unused source text year\n"
+    "                                 firstname surname birthdate deathdate email homepage\n"
+    "                                 description folder author (\"Surname, Forename\");\n"
+    "                                 exit 2 on a usage error, 1 when the file cannot be read\n"
+    "                                 or the database written (it is then left as it was)\n"
     "\n"
     "Options:\n"
     "  --help                         show this help\n"
@@ -75,19 +88,19 @@ int main(int argc, char** argv)
         return SearchCommand(args, out, err);
     if (command == QLatin1String("random"))
         return RandomCommand(args, out, err);
+    if (command == QLatin1String("import"))
+        return ImportCommand(args, out, err);
+    ExportOptions exportOptions;
     if (command == QLatin1String("export")) {
-        const qsizetype f = args.indexOf(QStringLiteral("--format"));
-        if (f >= 0) {
-            if (f + 1 >= args.size() || args[f + 1] != QLatin1String("json"))
-                return usageError(err, QStringLiteral("the only export format is json"));
-            args.remove(f, 2);
-        }
+        const QString why = takeExportOptions(args, exportOptions);
+        if (!why.isEmpty())
+            return usageError(err, why);
     }
     if (args.size() != 1 || args[0].startsWith(QLatin1String("--")))
         return usageError(err, QStringLiteral("expected one database directory"));
 
     if (command == QLatin1String("export"))
-        return ExportCommand(args[0], out, err);
+        return ExportCommand(args[0], exportOptions, out, err);
     if (command == QLatin1String("check"))
         return CheckCommand(args[0], out, err);
     if (command == QLatin1String("upgrade"))

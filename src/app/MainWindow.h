@@ -322,4 +322,9 @@ private:
     // The main window closes: so does the search window.
     void closeFindingWindows();
     QPointer<TSearchForm> m_searchForm;
+    // Import and export
+    void wireImportExport();
+    void importFromFile();
+    void exportToFile();
+    QString m_importDir; // where the file dialogs of import and export start
 };

@@ -79,6 +79,7 @@ void TMain::wireCommands()
     wireSettingsDialog();
     wireAppearance();
     wireFinding();
+    wireImportExport();
     buildToolsMenu();
     buildTray();
 }

@@ -79,6 +79,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
     addEntries(file, c,
                {Sep,
                 {Cmd::Import},
+                {Cmd::ExportTo},
                 {Cmd::Save, false},
                 Sep,
                 {Cmd::PrintPageSetup},

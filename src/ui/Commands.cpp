@@ -92,6 +92,8 @@ const CommandInfo kCommands[] = {
     {Cmd::PreviewZoomNormal, "actPreviewZoomNormal", "Normal font size", "", "preview-zoom-reset", ""},
     {Cmd::PreviewPrevious, "actPreviewPrevious", "Previous quote", "", "preview-prev", ""},
     {Cmd::PreviewNext, "actPreviewNext", "Next quote", "", "preview-next", ""},
+    // Added later: File
+    {Cmd::ExportTo, "actExportTo", "&Export To...", "", "", "Export the quotations to a comma-separated file"},
 };
 // clang-format on
 

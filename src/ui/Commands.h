@@ -101,6 +101,8 @@ enum class Cmd {
     PreviewZoomNormal,
     PreviewPrevious,
     PreviewNext,
+    // Added later: File
+    ExportTo,
     Count
 };
 

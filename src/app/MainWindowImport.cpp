@@ -1,0 +1,111 @@
+// File > Import From... and File > Export To...: quotations brought in from a
+// comma-separated file through the import window, and written out as one.
+
+#include "MainWindow.h"
+#include "import/ImportForm.h"
+#include "navigator/FolderTreeModel.h"
+#include "navigator/NavigatorController.h"
+#include "storage/QuoteExport.h"
+#include "ui/Ask.h"
+#include "ui/MessageDialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+namespace
+{
+const char kImportTopic[] = "Using Pithbook\\Importing your quotes.htm";
+}
+
+void TMain::wireImportExport()
+{
+    // Importing files quotations into the focused folder, which cannot be the root.
+    m_commands.handle(
+        Cmd::Import, [this] { importFromFile(); },
+        [this] {
+            const FolderNode* folder = m_navigator->focusedFolder();
+            return folder && !FolderTreeModel::isRoot(folder);
+        });
+    m_commands.handle(Cmd::ExportTo, [this] { exportToFile(); });
+}
+
+void TMain::importFromFile()
+{
+    FolderNode* target = m_navigator->focusedFolder();
+    if (!target || FolderTreeModel::isRoot(target))
+        return;
+    if (m_importDir.isEmpty())
+        m_importDir = QCoreApplication::applicationDirPath();
+    const QString path = Ask::openFileName(
+        this, QStringLiteral("Import From"), m_importDir,
+        QStringLiteral("Comma Separated Values files (*.csv);;Text files (*.txt)"));
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    m_importDir = QFileInfo(path).absolutePath();
+
+    TImportForm form(m_session.db(), m_options.store, this);
+    QString error;
+    if (!form.LoadPreview(path, &error)) {
+        MessageOk(Error,
+                  QStringLiteral("The file \"%1\" cannot be read: %2.")
+                      .arg(QDir::toNativeSeparators(path), error),
+                  HelpReference(QString::fromLatin1(kImportTopic)));
+        return;
+    }
+    form.TargetFolderId = target->data().FolderId;
+    if (Ask::exec(form) != MrOk)
+        return;
+
+    // The import is written at once: a crash after it was reported must not lose it.
+    const SaveResult saved = m_session.SaveDatabase();
+    if (!saved.ok())
+        showSaveError(saved);
+    m_session.announceFoldersChanged();
+    m_session.announceAuthorsChanged();
+    m_session.announceQuotesChanged();
+    m_navigator->reloadTree();
+    RebuildAuthorPane();
+    m_navigator->focusFolder(target);
+    RefreshStatus();
+    MessageOk(Information, form.report().summary(),
+              HelpReference(QString::fromLatin1(kImportTopic)));
+}
+
+void TMain::exportToFile()
+{
+    if (m_importDir.isEmpty())
+        m_importDir = QCoreApplication::applicationDirPath();
+    const QString suggested =
+        QDir(m_importDir).filePath(m_session.CurrentDatabaseName() + QStringLiteral(".csv"));
+    QString path = Ask::saveFileName(this, QStringLiteral("Export To"), suggested,
+                                     QStringLiteral("Comma Separated Values files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".csv");
+    m_importDir = QFileInfo(path).absolutePath();
+
+    // Replaced only when every byte was written, like the database files.
+    QSaveFile file(path);
+    int rows = 0;
+    const bool written =
+        file.open(QIODevice::WriteOnly) &&
+        QuoteExport::writeCsv(
+            m_session.db(), -1, /*byteOrderMark=*/true,
+            [&file](const QByteArray& chunk) { return file.write(chunk) == chunk.size(); },
+            &rows) &&
+        file.commit();
+    if (!written) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        MessageOk(Error,
+                  QStringLiteral("The file \"%1\" could not be written: %2. Nothing was exported.")
+                      .arg(QDir::toNativeSeparators(path), why));
+        return;
+    }
+    MessageOk(Information, QStringLiteral("%1 quotation(s) were exported to \"%2\".")
+                               .arg(QLocale().toString(rows), QDir::toNativeSeparators(path)));
+}

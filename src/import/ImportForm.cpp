@@ -1,0 +1,390 @@
+#include "ImportForm.h"
+
+#include "app/core/Settings.h"
+#include "storage/TDateTime.h"
+#include "ui/HelpWindow.h"
+#include "ui/MessageDialog.h"
+#include "ui/WindowPlace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace
+{
+const char kHelpTopic[] = "Using Pithbook\\Importing your quotes.htm";
+const char kNoColumnMapped[] =
+    "Please define which columns data goes to which field by clicking on the column headers.";
+
+QString placeKey(const QString& name)
+{
+    return QStringLiteral("MainWindow.") + name;
+}
+} // namespace
+
+TImportForm::TImportForm(Database& db, SettingsStore* store, QWidget* parent)
+    : QDialog(parent), m_db(db), m_store(store)
+{
+    setObjectName(QStringLiteral("TImportForm"));
+    setWindowTitle(QStringLiteral("Pithbook - Import Quotes from File"));
+    setSizeGripEnabled(true);
+    buildControls();
+    buildFieldMenu();
+    resize(760, 480);
+    restorePlace();
+}
+
+TImportForm::~TImportForm() = default;
+
+void TImportForm::buildControls()
+{
+    m_label = new QLabel(QStringLiteral("This grid will only show the first few lines of the "
+                                        "file. When you press OK, the whole file will be "
+                                        "imported."),
+                         this);
+    m_label->setWordWrap(true);
+
+    vst = new QTableWidget(this);
+    vst->setObjectName(QStringLiteral("vst"));
+    vst->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vst->setSelectionMode(QAbstractItemView::NoSelection);
+    vst->verticalHeader()->setVisible(false);
+    vst->setWordWrap(false);
+    QHeaderView* header = vst->horizontalHeader();
+    header->setSectionsClickable(true);
+    header->setSectionsMovable(false);
+    header->setMinimumSectionSize(50);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(header, &QHeaderView::sectionClicked, this, &TImportForm::vstHeaderClick);
+
+    cbEncoding = new QComboBox(this);
+    cbEncoding->setObjectName(QStringLiteral("cbEncoding"));
+    cbEncoding->addItem(QStringLiteral("Automatic"), int(TextEncoding::Auto));
+    cbEncoding->addItem(QStringLiteral("UTF-8"), int(TextEncoding::Utf8));
+    cbEncoding->addItem(QStringLiteral("Western (Windows-1252)"), int(TextEncoding::Windows1252));
+    connect(cbEncoding, &QComboBox::currentIndexChanged, this, [this] { fillGrid(); });
+    auto* encodingLabel = new QLabel(QStringLiteral("Read the file as:"), this);
+    encodingLabel->setBuddy(cbEncoding);
+
+    cbSkipDuplicates =
+        new QCheckBox(QStringLiteral("Skip quotations already in the database"), this);
+    cbSkipDuplicates->setObjectName(QStringLiteral("cbSkipDuplicates"));
+
+    pbImport = new QProgressBar(this);
+    pbImport->setObjectName(QStringLiteral("pbImport"));
+    pbImport->setRange(0, 1000);
+    pbImport->setTextVisible(false);
+    lbProgress = new QLabel(this);
+    lbProgress->setObjectName(QStringLiteral("lbProgress"));
+    pbImport->hide();
+    lbProgress->hide();
+
+    bHelp = new QPushButton(QStringLiteral("&Help"), this);
+    bHelp->setObjectName(QStringLiteral("bHelp"));
+    bHelp->setAutoDefault(false);
+    connect(bHelp, &QPushButton::clicked, this,
+            [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
+    bSaveQ = new QPushButton(QStringLiteral("&OK"), this);
+    bSaveQ->setObjectName(QStringLiteral("bSaveQ"));
+    bSaveQ->setDefault(true);
+    connect(bSaveQ, &QPushButton::clicked, this, &TImportForm::bSaveQClick);
+    bCancelQ = new QPushButton(QStringLiteral("&Cancel"), this);
+    bCancelQ->setObjectName(QStringLiteral("bCancelQ"));
+    bCancelQ->setAutoDefault(false);
+    connect(bCancelQ, &QPushButton::clicked, this, &TImportForm::reject);
+
+    auto* options = new QHBoxLayout;
+    options->addWidget(encodingLabel);
+    options->addWidget(cbEncoding);
+    options->addSpacing(16);
+    options->addWidget(cbSkipDuplicates);
+    options->addStretch();
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(bHelp);
+    bottom->addSpacing(12);
+    bottom->addWidget(pbImport, 1);
+    bottom->addWidget(lbProgress);
+    bottom->addStretch();
+    bottom->addWidget(bSaveQ);
+    bottom->addWidget(bCancelQ);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(vst, 1);
+    layout->addLayout(options);
+    layout->addLayout(bottom);
+}
+
+void TImportForm::buildFieldMenu()
+{
+    using namespace ImportField;
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto add = [this](QMenu* menu, int code) {
+        QAction* a = menu->addAction(caption(code));
+        a->setObjectName(QStringLiteral("TBItemField%1").arg(code));
+        a->setData(code);
+        connect(a, &QAction::triggered, this, [this, code] { TBItem10Click(code); });
+        return a;
+    };
+    add(PopupMenu1, Unused);
+    PopupMenu1->addSeparator();
+    for (int code : {Source, Text, Year})
+        add(PopupMenu1, code);
+    PopupMenu1->addSeparator();
+    add(PopupMenu1, Folder);
+    PopupMenu1->addSeparator();
+    for (int code : {FirstName, Surname, BirthDate, DeathDate, Email, HomePage})
+        add(PopupMenu1, code);
+    add(PopupMenu1, Description)->setVisible(false);
+    PopupMenu1->addSeparator();
+    QMenu* special = PopupMenu1->addMenu(QStringLiteral("Special"));
+    special->setObjectName(QStringLiteral("menuSpecial"));
+    add(special, Author);
+}
+
+bool TImportForm::LoadPreview(const QString& path, QString* error)
+{
+    QByteArray bytes;
+    if (!ReadImportFile(path, bytes, error))
+        return false;
+    m_bytes = bytes;
+    m_path = path;
+    fillGrid();
+    return true;
+}
+
+// The first lines of the file, one field per cell; as many columns as the
+// widest of those lines has fields, so a short last line hides none.
+void TImportForm::fillGrid()
+{
+    const QString text = DecodeText(m_bytes, TextEncoding(cbEncoding->currentData().toInt()));
+    DelimitedReader reader(text);
+    reader.skip();
+    std::vector<QStringList> rows;
+    QStringList fields;
+    int columns = 0;
+    while (int(rows.size()) < PreviewRows && reader.next(fields)) {
+        columns = std::max(columns, std::min(int(fields.size()), PreviewColumns));
+        rows.push_back(fields);
+    }
+    vst->setUpdatesEnabled(false);
+    vst->clear();
+    vst->setRowCount(int(rows.size()));
+    vst->setColumnCount(columns);
+    m_fieldOfColumn.assign(std::size_t(columns), ImportField::Unused);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const QStringList& row = rows[std::size_t(r)];
+        for (int c = 0; c < std::min(columns, int(row.size())); ++c) {
+            QString cell = row[c].left(CellWidth);
+            cell.replace(QStringLiteral("\r\n"), QStringLiteral(" \u21B5 "));
+            vst->setItem(r, c, new QTableWidgetItem(cell));
+        }
+    }
+    for (int c = 0; c < columns; ++c) {
+        auto* head =
+            new QTableWidgetItem(QIcon(QStringLiteral(":/share/icons/actions/columns.svg")),
+                                 ImportField::caption(ImportField::Unused));
+        vst->setHorizontalHeaderItem(c, head);
+        vst->setColumnWidth(c, c == 0 ? 400 : 100);
+        setColumnField(c, ImportField::Unused);
+    }
+    vst->setUpdatesEnabled(true);
+    m_clickedColumn = -1;
+}
+
+int TImportForm::ColumnOfField(int code) const
+{
+    return ::ColumnOfField(m_fieldOfColumn, code);
+}
+
+void TImportForm::vstHeaderClick(int column)
+{
+    m_clickedColumn = column;
+    if (column < 0 || m_importing)
+        return;
+    PopupMenu1->popup(QCursor::pos() - QPoint(20, 20));
+}
+
+void TImportForm::TBItem10Click(int code)
+{
+    if (m_clickedColumn < 0 || m_clickedColumn >= vst->columnCount())
+        return;
+    setColumnField(m_clickedColumn, code);
+    vst->viewport()->update();
+}
+
+void TImportForm::setColumnField(int column, int code)
+{
+    m_fieldOfColumn[std::size_t(column)] = code;
+    if (QTableWidgetItem* head = vst->horizontalHeaderItem(column)) {
+        head->setText(ImportField::caption(code));
+        head->setToolTip(ImportField::caption(code)); // a narrow column cuts the caption
+    }
+    const QBrush background = code > 0 ? QBrush(Qt::white) : palette().brush(QPalette::Window);
+    for (int r = 0; r < vst->rowCount(); ++r) {
+        QTableWidgetItem* item = vst->item(r, column);
+        if (!item) {
+            item = new QTableWidgetItem;
+            vst->setItem(r, column, item);
+        }
+        item->setBackground(background);
+    }
+}
+
+void TImportForm::bSaveQClick()
+{
+    if (m_importing || !QFileInfo::exists(m_path))
+        return;
+    if (std::none_of(m_fieldOfColumn.cbegin(), m_fieldOfColumn.cend(),
+                     [](int code) { return code > 0; })) {
+        MessageOk(Warning, QString::fromLatin1(kNoColumnMapped),
+                  HelpReference(QString::fromLatin1(kHelpTopic)));
+        return;
+    }
+    if (TargetFolderId < 0)
+        return;
+
+    // The file is read again: it may have changed since the grid was filled.
+    QByteArray bytes;
+    QString error;
+    if (!ReadImportFile(m_path, bytes, &error)) {
+        MessageOk(Error,
+                  QStringLiteral("The file \"%1\" cannot be read: %2. Nothing was imported.")
+                      .arg(QDir::toNativeSeparators(m_path), error),
+                  HelpReference(QString::fromLatin1(kHelpTopic)));
+        return;
+    }
+    ImportOptions options;
+    options.fieldOfColumn = m_fieldOfColumn;
+    options.targetFolderId = TargetFolderId;
+    options.skipDuplicates = cbSkipDuplicates->isChecked();
+    options.shortDateFormat = QLocale().dateFormat(QLocale::ShortFormat);
+    options.now = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
+    TextEncoding chosen = TextEncoding::Windows1252;
+    const QString text =
+        DecodeText(bytes, TextEncoding(cbEncoding->currentData().toInt()), &chosen);
+    bytes = QByteArray();
+
+    const QString caption = windowTitle();
+    setImporting(true);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_report =
+        ImportQuotes(m_db, text, options, [this](int lines, qsizetype done, qsizetype total) {
+            return importProgress(lines, done, total);
+        });
+    m_report.encoding = chosen;
+    QApplication::restoreOverrideCursor();
+    setImporting(false);
+    setWindowTitle(caption);
+
+    switch (m_report.outcome) {
+    case ImportReport::Outcome::Imported:
+        done(MrOk);
+        break;
+    case ImportReport::Outcome::Cancelled:
+        break; // nothing changed; the window stays for another try
+    case ImportReport::Outcome::Failed:
+        MessageOk(Error, m_report.error, HelpReference(QString::fromLatin1(kHelpTopic)));
+        break;
+    }
+}
+
+// Every 250 lines: the caption counts them, the bar shows how much of the
+// file is read, and a click on Cancel is heard.
+bool TImportForm::importProgress(int lines, qsizetype done, qsizetype total)
+{
+    if (lines % ProgressEvery == 0)
+        setWindowTitle(QStringLiteral("Importing quotes...") + QString::number(lines));
+    pbImport->setValue(total > 0 ? int(done * 1000 / total) : 0);
+    lbProgress->setText(QStringLiteral("%1 lines").arg(QLocale().toString(lines)));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !m_cancelRequested;
+}
+
+void TImportForm::setImporting(bool on)
+{
+    m_importing = on;
+    m_cancelRequested = false;
+    pbImport->setValue(0);
+    pbImport->setVisible(on);
+    lbProgress->setVisible(on);
+    lbProgress->clear();
+    vst->setEnabled(!on);
+    cbEncoding->setEnabled(!on);
+    cbSkipDuplicates->setEnabled(!on);
+    bSaveQ->setEnabled(!on);
+    bHelp->setEnabled(!on);
+}
+
+void TImportForm::reject()
+{
+    // While importing, Cancel (or closing the window) stops the import,
+    // which then leaves the database as it was.
+    if (m_importing) {
+        m_cancelRequested = true;
+        return;
+    }
+    QDialog::reject();
+}
+
+void TImportForm::done(int result)
+{
+    rememberPlace();
+    QDialog::done(result);
+}
+
+void TImportForm::closeEvent(QCloseEvent* event)
+{
+    if (m_importing) {
+        m_cancelRequested = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TImportForm::restorePlace()
+{
+    if (!m_store)
+        return;
+    SettingsStore* store = m_store;
+    WindowPlace place;
+    place.read = [store](const QString& name) {
+        return store->readSubkeyInt(QString::fromLatin1(SettingsKeys::ImportForm), placeKey(name));
+    };
+    place.restore(this);
+}
+
+void TImportForm::rememberPlace()
+{
+    if (!m_store || std::exchange(m_placeRemembered, true))
+        return;
+    const QString key = QString::fromLatin1(SettingsKeys::ImportForm);
+    if (isMaximized()) {
+        m_store->writeSubkeyBool(key, QStringLiteral("MainWindow.Maximized"), true);
+        return;
+    }
+    SettingsStore* store = m_store;
+    WindowPlace place;
+    place.write = [store, key](const QString& name, int v) {
+        store->writeSubkeyInt(key, placeKey(name), v);
+    };
+    place.remember(this);
+}

@@ -1,0 +1,621 @@
+#include "QuoteImport.h"
+
+#include "TDateTime.h"
+#include "Win1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <cstring>
+#include <deque>
+
+// ---- field codes --------------------------------------------------------------
+
+namespace
+{
+struct FieldName {
+    const char* caption;
+    const char* name;
+};
+constexpr FieldName kFields[ImportField::Count] = {
+    {"Unused", "unused"},
+    {"Source of quotation", "source"},
+    {"Quotation text", "text"},
+    {"Date of quotation", "year"},
+    {"Authors firstname", "firstname"},
+    {"Authors surname", "surname"},
+    {"Authors birthdate", "birthdate"},
+    {"Authors deathdate", "deathdate"},
+    {"Authors e-mail", "email"},
+    {"Authors home page URL", "homepage"},
+    {"Authors description", "description"},
+    {"Quotes folder category name", "folder"},
+    {"Author \"Surname, Forename\"", "author"},
+};
+} // namespace
+
+QString ImportField::caption(int code)
+{
+    return code >= 0 && code < Count ? QString::fromLatin1(kFields[code].caption) : QString();
+}
+
+int ImportField::fromName(const QString& name)
+{
+    for (int i = 0; i < Count; ++i)
+        if (name == QLatin1String(kFields[i].name))
+            return i;
+    return -1;
+}
+
+QStringList ImportField::names()
+{
+    QStringList out;
+    for (const FieldName& f : kFields)
+        out << QString::fromLatin1(f.name);
+    return out;
+}
+
+int ColumnOfField(const std::vector<int>& fieldOfColumn, int code)
+{
+    for (std::size_t i = 0; i < fieldOfColumn.size(); ++i)
+        if (fieldOfColumn[i] == code)
+            return int(i);
+    return -1;
+}
+
+// ---- values -------------------------------------------------------------------------
+
+bool ParseQuoteYear(const QString& text, std::int32_t& year)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([+-]?)\\s*(\\d{1,9})\\s*(BCE|BC|CE|AD)?\\.?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QString era = m.captured(3).toUpper();
+    const bool signed_ = !m.captured(1).isEmpty();
+    if (signed_ && !era.isEmpty())
+        return false; // "-50 BC" says the same thing twice, perhaps differently
+    std::int32_t value = m.captured(2).toInt();
+    if (m.captured(1) == QLatin1String("-") || era.startsWith(QLatin1String("BC")))
+        value = -value;
+    year = value;
+    return true;
+}
+
+TDateTime ParseAuthorDate(const QString& text, const QString& shortDateFormat)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression yearOnly(QStringLiteral("^\\d{1,4}$"));
+    QDate date;
+    if (iso.match(t).hasMatch()) {
+        date = QDate::fromString(t, Qt::ISODate);
+    } else if (yearOnly.match(t).hasMatch()) {
+        const int y = t.toInt();
+        if (y >= 1)
+            date = QDate(y, 1, 1);
+    } else if (!shortDateFormat.isEmpty()) {
+        date = QDate::fromString(t, shortDateFormat);
+    }
+    return date.isValid() ? DateTimeValue::fromDate(date) : 0;
+}
+
+// ---- the engine -----------------------------------------------------------------------------
+
+namespace
+{
+
+QByteArray foldedAZ(QByteArrayView bytes)
+{
+    return Win1252::toUpperAZ(bytes);
+}
+
+// The bytes a value is stored as, cut to `width`; `replaced` is set when a
+// character could not be stored.
+QByteArray storable(QStringView value, qsizetype width, bool& replaced)
+{
+    const QStringView kept = value.size() > width ? value.first(width) : value;
+    QByteArray out(kept.size(), Qt::Uninitialized);
+    char* d = out.data();
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const char16_t u = kept[i].unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) { // the same code in both
+            d[i] = char(u);
+            continue;
+        }
+        const QByteArray one = Win1252::fromUnicode(kept.sliced(i, 1));
+        d[i] = one[0];
+        replaced = replaced || one[0] == '?';
+    }
+    return out;
+}
+
+class Importer
+{
+public:
+    Importer(Database& db, const ImportOptions& o) : m_db(db), m_o(o)
+    {
+        for (int code = 0; code < ImportField::Count; ++code)
+            m_column[std::size_t(code)] = ColumnOfField(o.fieldOfColumn, code);
+    }
+
+    ImportReport run(QStringView text, const ImportProgress& progress);
+
+private:
+    struct StagedFolder {
+        QByteArray name;
+        FolderNode* parentNode = nullptr; // an existing parent, or
+        int parentStaged = -1;            // one made by this import
+    };
+    struct FolderRef {
+        std::int32_t id = -1; // an existing folder, or
+        int staged = -1;      // one made by this import
+        bool operator==(const FolderRef& o) const { return id == o.id && staged == o.staged; }
+    };
+    struct AuthorRef {
+        int existing = -1; // index into AuthorList, or
+        int staged = -1;   // one made by this import
+    };
+    struct Fixup {
+        int quote;
+        int slot;
+        int staged;
+    };
+
+    QStringView value(const QStringList& fields, int code) const
+    {
+        const int col = m_column[std::size_t(code)];
+        return col >= 0 && col < fields.size() ? QStringView(fields[col]) : QStringView();
+    }
+    bool importLine(const QStringList& fields);
+    void folderRefs(QStringView value, std::vector<FolderRef>& out, bool& replaced);
+    FolderRef folderByName(const QByteArray& name);
+    bool folderByPath(const QByteArray& path, FolderRef& out);
+    int stageFolder(const QByteArray& name, FolderNode* parentNode, int parentStaged);
+    QByteArray duplicateKey(const AuthorRef& a, const QByteArray& text) const;
+    void buildDuplicateKeys();
+    void commit();
+
+    Database& m_db;
+    const ImportOptions& m_o;
+    std::array<int, ImportField::Count> m_column{};
+    FolderNode* m_target = nullptr;
+    ImportReport m_report;
+
+    std::vector<StagedFolder> m_folders;
+    QHash<QByteArray, int> m_folderByName;  // folded name -> first staged folder
+    QHash<QByteArray, int> m_folderByChild; // parent + folded name -> staged folder
+    std::vector<TAuthorNodeData> m_authors;
+    QHash<QByteArray, int> m_authorByName; // folded names -> staged author
+    QHash<int, int> m_countRaise;          // existing author index -> quotations added
+    std::deque<TQuoteNodeData> m_quotes; // grows without moving what it holds
+    std::vector<int> m_quoteAuthorStaged; // per staged quotation, -1 for an existing author
+    std::vector<Fixup> m_fixups;
+    QSet<QByteArray> m_seen; // duplicate keys, when duplicates are skipped
+};
+
+QByteArray authorKey(QByteArrayView surname, QByteArrayView firstName)
+{
+    return foldedAZ(surname) + '\0' + foldedAZ(firstName);
+}
+
+QByteArray Importer::duplicateKey(const AuthorRef& a, const QByteArray& text) const
+{
+    QByteArray key;
+    key.reserve(text.size() + 5);
+    if (a.existing >= 0) {
+        const std::int32_t id = m_db.authors[a.existing].AuthorId;
+        key.append('e').append(reinterpret_cast<const char*>(&id), 4);
+    } else {
+        key.append('n').append(reinterpret_cast<const char*>(&a.staged), 4);
+    }
+    return key + text;
+}
+
+void Importer::buildDuplicateKeys()
+{
+    m_seen.reserve(int(m_db.quotes.size()));
+    for (const TQuoteNodeData& q : m_db.quotes) {
+        if (!q.isLive())
+            continue;
+        QByteArray key;
+        key.reserve(q.Text.size() + 5);
+        key.append('e').append(reinterpret_cast<const char*>(&q.AuthorId), 4);
+        m_seen.insert(key + q.Text);
+    }
+}
+
+int Importer::stageFolder(const QByteArray& name, FolderNode* parentNode, int parentStaged)
+{
+    const int k = int(m_folders.size());
+    m_folders.push_back({name, parentNode, parentStaged});
+    const QByteArray folded = foldedAZ(name);
+    if (!m_folderByName.contains(folded))
+        m_folderByName.insert(folded, k);
+    const QByteArray parentKey = parentStaged >= 0 ? "s" + QByteArray::number(parentStaged)
+                                                   : "n" + QByteArray::number(quintptr(parentNode));
+    m_folderByChild.insert(parentKey + '\0' + folded, k);
+    return k;
+}
+
+// A folder named anywhere in the tree (the root names none: its quotations
+// would be filed nowhere), or made by an earlier line, or a new one under the
+// target folder.
+Importer::FolderRef Importer::folderByName(const QByteArray& name)
+{
+    const std::int32_t id = m_db.FindFolderIdByName(name);
+    if (id > 0)
+        return {id, -1};
+    if (id == Database::RootFolderId)
+        return {m_o.targetFolderId, -1};
+    const auto it = m_folderByName.constFind(foldedAZ(name));
+    if (it != m_folderByName.cend())
+        return {-1, *it};
+    return {-1, stageFolder(name, m_target, -1)};
+}
+
+// "Parent/Child" as the export writes it: found from the top of the tree;
+// else what is missing is made below the part that was found, or, when not
+// even its first folder was, the whole path under the target folder.
+bool Importer::folderByPath(const QByteArray& path, FolderRef& out)
+{
+    QList<QByteArray> parts = path.split('/');
+    for (QByteArray& p : parts)
+        p = p.trimmed().left(TFolderNodeData().Name.Capacity);
+    if (parts.size() < 2 ||
+        std::any_of(parts.cbegin(), parts.cend(), [](const QByteArray& p) { return p.isEmpty(); }))
+        return false;
+    const auto childNamed = [](const FolderNode* parent, const QByteArray& name) -> FolderNode* {
+        for (int i = 0; i < parent->childCount(); ++i)
+            if (Win1252::equalsAZ(parent->child(i)->data().Name.view(), name))
+                return parent->child(i);
+        return nullptr;
+    };
+    FolderNode* parentNode = m_db.folders.firstNode();
+    qsizetype found = 0;
+    for (; found < parts.size() && parentNode; ++found) {
+        FolderNode* child = childNamed(parentNode, parts[found]);
+        if (!child)
+            break;
+        parentNode = child;
+    }
+    if (found == 0)
+        parentNode = m_target;
+    int parentStaged = -1;
+    for (qsizetype i = found; i < parts.size(); ++i) {
+        const QByteArray& p = parts[i];
+        const QByteArray parentKey = parentStaged >= 0
+                                         ? "s" + QByteArray::number(parentStaged)
+                                         : "n" + QByteArray::number(quintptr(parentNode));
+        const auto it = m_folderByChild.constFind(parentKey + '\0' + foldedAZ(p));
+        if (it != m_folderByChild.cend()) {
+            parentStaged = *it;
+            continue;
+        }
+        if (parentStaged < 0 && found == 0 && i == 0) {
+            if (FolderNode* existing = childNamed(parentNode, p)) { // under the target
+                parentNode = existing;
+                continue;
+            }
+        }
+        parentStaged = stageFolder(p, parentStaged >= 0 ? nullptr : parentNode, parentStaged);
+    }
+    out = parentStaged >= 0 ? FolderRef{-1, parentStaged}
+                            : FolderRef{parentNode->data().FolderId, -1};
+    return true;
+}
+
+// The folders a line names: one name, or several joined by " | " (as the
+// export writes them), each a name or a path; up to ten, each once.
+void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out, bool& replaced)
+{
+    out.clear();
+    const QStringView whole = value.trimmed();
+    if (whole.isEmpty()) {
+        out.push_back({m_o.targetFolderId, -1});
+        return;
+    }
+    const int width = TFolderNodeData().Name.Capacity;
+    QStringList entries;
+    const QByteArray wholeName = storable(whole, width, replaced);
+    if (whole.contains(QLatin1String(" | ")) && m_db.FindFolderIdByName(wholeName) < 0 &&
+        !m_folderByName.contains(foldedAZ(wholeName)))
+        entries = whole.toString().split(QStringLiteral(" | "));
+    else
+        entries << whole.toString();
+    for (const QString& e : entries) {
+        const QStringView entry = QStringView(e).trimmed();
+        if (entry.isEmpty())
+            continue;
+        const QByteArray name = storable(entry, width, replaced);
+        FolderRef ref;
+        const bool isPath = entry.contains(u'/') && m_db.FindFolderIdByName(name) < 0 &&
+                            !m_folderByName.contains(foldedAZ(name));
+        if (!isPath || !folderByPath(Win1252::fromUnicode(entry), ref))
+            ref = folderByName(name);
+        if (std::find(out.begin(), out.end(), ref) == out.end() &&
+            out.size() < std::size_t(TQuoteNodeData::FolderSlots))
+            out.push_back(ref);
+    }
+    if (out.empty())
+        out.push_back({m_o.targetFolderId, -1});
+}
+
+bool Importer::importLine(const QStringList& fields)
+{
+    using namespace ImportField;
+    bool replaced = false;
+
+    // The author's names, compared as they are stored.
+    QStringView surname, firstName;
+    const QStringView special = value(fields, Author);
+    if (!special.isEmpty()) {
+        const qsizetype comma = special.indexOf(u',');
+        // A single name (Plato) is a surname.
+        surname = (comma < 0 ? special : special.first(comma)).trimmed();
+        firstName = comma < 0 ? QStringView() : special.sliced(comma + 1).trimmed();
+    } else {
+        surname = value(fields, Surname);
+        firstName = value(fields, FirstName);
+    }
+    const int nameWidth = TAuthorNodeData::EnteredSurnameLimit;
+    QByteArray surnameBytes = storable(surname, nameWidth, replaced);
+    QByteArray firstBytes = storable(firstName, TAuthorNodeData().FirstName.Capacity, replaced);
+    if (surname.trimmed().isEmpty() || surname.trimmed() == QLatin1String("Unknown")) {
+        surnameBytes = "Unknown";
+        firstBytes.clear();
+    }
+    AuthorRef author;
+    author.existing = m_db.FindAuthorByName(surnameBytes, firstBytes);
+    const QByteArray nameKey =
+        author.existing < 0 ? authorKey(surnameBytes, firstBytes) : QByteArray();
+    if (author.existing < 0)
+        author.staged = m_authorByName.value(nameKey, -1);
+
+    const QByteArray text =
+        storable(value(fields, Text), std::numeric_limits<qsizetype>::max(), replaced);
+    if (m_o.skipDuplicates && (author.existing >= 0 || author.staged >= 0)) {
+        const QByteArray key = duplicateKey(author, text);
+        if (m_seen.contains(key)) {
+            ++m_report.duplicatesSkipped;
+            return false;
+        }
+        m_seen.insert(key);
+    }
+
+    std::vector<FolderRef> folders;
+    folderRefs(value(fields, Folder), folders, replaced);
+
+    TQuoteNodeData q;
+    q.FolderIds.fill(0);
+    const int quoteIndex = int(m_quotes.size());
+    for (std::size_t s = 0; s < folders.size(); ++s) {
+        if (folders[s].staged >= 0)
+            m_fixups.push_back({quoteIndex, int(s), folders[s].staged});
+        else
+            q.FolderIds[s] = folders[s].id;
+    }
+    const TDateTime birth =
+        ParseAuthorDate(value(fields, BirthDate).toString(), m_o.shortDateFormat);
+    const TDateTime death =
+        ParseAuthorDate(value(fields, DeathDate).toString(), m_o.shortDateFormat);
+    m_report.datesNotRead += (birth == 0 && !value(fields, BirthDate).trimmed().isEmpty()) +
+                             (death == 0 && !value(fields, DeathDate).trimmed().isEmpty());
+
+    if (author.existing >= 0) {
+        ++m_countRaise[author.existing];
+    } else if (author.staged >= 0) {
+        ++m_authors[std::size_t(author.staged)].QuoteCount;
+    } else {
+        TAuthorNodeData a;
+        a.Surname.assign(surnameBytes);
+        a.FirstName.assign(firstBytes);
+        a.QuoteCount = 1;
+        a.BirthDate = birth;
+        a.DeathDate = death;
+        a.Email.assign(storable(value(fields, Email), 100, replaced));
+        a.HomePage.assign(storable(value(fields, HomePage), 255, replaced));
+        a.Description.assign(storable(value(fields, Description), 255, replaced));
+        author.staged = int(m_authors.size());
+        m_authors.push_back(a);
+        m_authorByName.insert(nameKey, author.staged);
+        if (m_o.skipDuplicates)
+            m_seen.insert(duplicateKey(author, text));
+    }
+
+    q.AuthorId = author.existing >= 0 ? m_db.authors[author.existing].AuthorId : 0;
+    q.Source.assign(storable(value(fields, Source), 100, replaced));
+    q.DateAdded = m_o.now;
+    const QStringView yearText = value(fields, Year);
+    if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText.toString(), q.QuoteYear)) {
+        q.QuoteYear = 0;
+        ++m_report.datesNotRead;
+    }
+    q.Text = text;
+    q.TextLength = std::int32_t(text.size());
+    m_quotes.push_back(std::move(q));
+    m_quoteAuthorStaged.push_back(author.existing >= 0 ? -1 : author.staged);
+    m_report.replacedCharacters += replaced;
+    return true;
+}
+
+void Importer::commit()
+{
+    std::vector<FolderNode*> madeNodes(m_folders.size(), nullptr);
+    std::vector<std::int32_t> madeIds(m_folders.size(), -1);
+    for (std::size_t k = 0; k < m_folders.size(); ++k) {
+        const StagedFolder& f = m_folders[k];
+        FolderNode* parent =
+            f.parentStaged >= 0 ? madeNodes[std::size_t(f.parentStaged)] : f.parentNode;
+        madeIds[k] = m_db.AddFolderNode(parent, f.name);
+        madeNodes[k] = m_db.FindFolderNode(madeIds[k]);
+    }
+    if (!m_folders.empty())
+        m_db.TreeModified = true;
+
+    std::vector<std::int32_t> authorIds(m_authors.size());
+    m_db.authors.reserve(m_db.authors.size() + int(m_authors.size()));
+    for (std::size_t k = 0; k < m_authors.size(); ++k) {
+        m_authors[k].AuthorId = authorIds[k] = m_db.NewAuthorId();
+        m_db.authors.append(m_authors[k]);
+    }
+    for (auto it = m_countRaise.cbegin(); it != m_countRaise.cend(); ++it)
+        m_db.authors.edit(it.key()).QuoteCount += it.value();
+
+    for (const Fixup& f : m_fixups)
+        m_quotes[std::size_t(f.quote)].FolderIds[std::size_t(f.slot)] =
+            madeIds[std::size_t(f.staged)];
+    QSet<std::int32_t> filedInto;
+    m_db.quotes.reserve(m_db.quotes.size() + m_quotes.size());
+    for (std::size_t i = 0; i < m_quotes.size(); ++i) {
+        TQuoteNodeData& q = m_quotes[i];
+        if (m_quoteAuthorStaged[i] >= 0)
+            q.AuthorId = authorIds[std::size_t(m_quoteAuthorStaged[i])];
+        for (std::int32_t id : q.FolderIds)
+            if (id > 0)
+                filedInto.insert(id);
+        m_db.quotes.push_back(std::move(q));
+    }
+    // F4 and the searches go by the stored counts.
+    for (std::int32_t id : filedInto)
+        if (FolderNode* node = m_db.FindFolderNode(id))
+            m_db.folders.edit(node).QuoteCount = std::int32_t(m_db.QuotesInFolder(id).size());
+
+    m_report.imported = int(m_quotes.size());
+    m_report.authorsMade = int(m_authors.size());
+    m_report.foldersMade = int(m_folders.size());
+}
+
+ImportReport Importer::run(QStringView text, const ImportProgress& progress)
+{
+    m_target = m_db.FindFolderNode(m_o.targetFolderId);
+    if (!m_target || m_o.targetFolderId == Database::RootFolderId) {
+        m_report.outcome = ImportReport::Outcome::Failed;
+        m_report.error =
+            QStringLiteral("Choose a folder other than the top folder to import into.");
+        return m_report;
+    }
+    if (m_o.skipDuplicates)
+        buildDuplicateKeys();
+    DelimitedReader reader(text);
+    reader.skip(); // the header line
+    QStringList fields;
+    while (reader.next(fields)) {
+        if (reader.endedInQuotes()) {
+            m_report.outcome = ImportReport::Outcome::Failed;
+            m_report.error =
+                QStringLiteral("The file ends inside a quoted field that begins on line %1: a "
+                               "closing double quote is missing. Nothing was imported.")
+                    .arg(reader.recordLine());
+            return m_report;
+        }
+        ++m_report.lines;
+        importLine(fields);
+        if (m_report.lines % ProgressEvery == 0 && progress &&
+            !progress(m_report.lines, reader.position(), reader.size())) {
+            m_report.outcome = ImportReport::Outcome::Cancelled;
+            return m_report;
+        }
+    }
+    if (m_report.lines % ProgressEvery != 0 && progress &&
+        !progress(m_report.lines, reader.size(), reader.size())) {
+        m_report.outcome = ImportReport::Outcome::Cancelled;
+        return m_report;
+    }
+    commit();
+    return m_report;
+}
+
+} // namespace
+
+ImportReport ImportQuotes(Database& db, QStringView text, const ImportOptions& options,
+                          const ImportProgress& progress)
+{
+    return Importer(db, options).run(text, progress);
+}
+
+QString ImportReport::summary() const
+{
+    const QLocale l;
+    auto n = [&l](int v) { return l.toString(v); };
+    QStringList lines;
+    lines << QStringLiteral("%1 quotation(s) imported from %2 line(s).")
+                 .arg(n(imported), n(this->lines));
+    lines << QStringLiteral("%1 author(s) and %2 folder(s) made.")
+                 .arg(n(authorsMade), n(foldersMade));
+    if (duplicatesSkipped)
+        lines << QStringLiteral("%1 line(s) skipped as quotations already in the database.")
+                     .arg(n(duplicatesSkipped));
+    if (replacedCharacters)
+        lines << QStringLiteral("%1 quotation(s) held characters Pithbook cannot store; they were "
+                                "replaced by \"?\".")
+                     .arg(n(replacedCharacters));
+    if (datesNotRead)
+        lines << QStringLiteral("%1 date(s) could not be read and were left empty.")
+                     .arg(n(datesNotRead));
+    return lines.join(u'\n');
+}
+
+bool ReadImportFile(const QString& path, QByteArray& bytes, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+SaveResult WriteDatabaseFilesAllOrNothing(const QString& dbDir, const Database& db)
+{
+    struct Old {
+        DbFile file;
+        QString path;
+        bool existed;
+        QByteArray bytes;
+    };
+    std::vector<Old> written;
+    auto putBack = [&written] {
+        for (const Old& o : written) {
+            if (o.existed)
+                WriteFileAtomically(o.path, o.bytes, nullptr);
+            else
+                QFile::remove(o.path);
+        }
+    };
+    for (DbFile f : {DbFile::Folders, DbFile::Quotes, DbFile::Authors}) {
+        Old old{f, DatabaseFilePath(dbDir, f), false, {}};
+        QFile in(old.path);
+        if ((old.existed = in.exists())) {
+            if (!in.open(QIODevice::ReadOnly)) {
+                putBack();
+                return {SaveResult::State::Failed, old.path, in.errorString()};
+            }
+            old.bytes = in.readAll();
+        }
+        const SaveResult r = f == DbFile::Folders  ? SaveFolders(dbDir, db.folders)
+                             : f == DbFile::Quotes ? SaveQuotes(dbDir, db.quotes)
+                                                   : SaveAuthors(dbDir, db.authors);
+        if (!r.ok()) {
+            putBack();
+            return r;
+        }
+        written.push_back(std::move(old));
+    }
+    return {};
+}

@@ -1,0 +1,287 @@
+// The import window on its own (the grid, the field menu, OK without a
+// mapping, Cancel during an import) and through the main window's File
+// menu, from the file dialog to the files on disk and the panes.
+
+#include "WindowFixture.h"
+#include "import/ImportForm.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListModel.h"
+#include "quotelist/QuoteListView.h"
+#include "ui/Ask.h"
+#include "ui/Commands.h"
+#include "ui/MessageDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace
+{
+
+void fillSample(Database& db)
+{
+    db.buildDefaultTree();
+    db.AddFolderNode(db.FindFolderNode(101), "Poems"); // 103
+    TAuthorNodeData hugo = authorWith(100, "Hugo", "Victor");
+    hugo.QuoteCount = 1;
+    db.authors.append(hugo);
+    db.quotes.push_back(quoteWith("Old", 100, 103));
+}
+
+// The header of `column` clicked and the menu entry of `code` chosen, as a
+// person does it.
+void chooseField(TImportForm& form, int column, int code)
+{
+    form.vstHeaderClick(column);
+    QMenu* menu = form.fieldMenu();
+    QTRY_VERIFY(menu->isVisible());
+    QAction* entry = nullptr;
+    for (QMenu* m : {menu, menu->findChild<QMenu*>("menuSpecial")})
+        for (QAction* a : m->actions())
+            if (a->data().toInt() == code && !a->isSeparator() && !a->menu())
+                entry = a;
+    QVERIFY(entry);
+    entry->trigger();
+    menu->hide();
+}
+
+QByteArray manyLines(int n)
+{
+    QByteArray text = "Text,Author,Folder\n";
+    for (int i = 0; i < n; ++i)
+        text += "\"Quote " + QByteArray::number(i) + ",\nsecond line\",\"Author " +
+                QByteArray::number(i % 9) + ", A\",Folder " + QByteArray::number(i % 4) + "\n";
+    return text;
+}
+
+} // namespace
+
+class TestImportForm : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir tmp;
+
+    QString file(const char* name, const QByteArray& bytes)
+    {
+        const QString path = tmp.filePath(name);
+        writeFile(path, bytes);
+        return path;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+    }
+    void cleanup()
+    {
+        const bool unasked = AskSeam::hasPending();
+        AskSeam::reset();
+        QVERIFY(!unasked);
+    }
+
+    void previewShowsTheFirstLines()
+    {
+        Database db;
+        fillSample(db);
+        TImportForm form(db, nullptr);
+        QByteArray text = "header\n" + QByteArray(300, 'x') + ",b,c,d\n";
+        for (int i = 0; i < 999; ++i)
+            text += "a,b\n";
+        QVERIFY(form.LoadPreview(file("preview.csv", text)));
+        QTableWidget* grid = form.grid();
+        QCOMPARE(grid->objectName(), QStringLiteral("vst"));
+        QCOMPARE(grid->rowCount(), TImportForm::PreviewRows);
+        // The widest line previewed, not the last, gives the columns.
+        QCOMPARE(grid->columnCount(), 4);
+        QCOMPARE(grid->item(0, 0)->text().size(), 255);
+        QCOMPARE(grid->columnWidth(0), 400);
+        QCOMPARE(grid->columnWidth(1), 100);
+        QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Unused"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Pithbook - Import Quotes from File"));
+
+        TImportForm empty(db, nullptr);
+        QVERIFY(empty.LoadPreview(file("header.csv", "only,a,header\n")));
+        QCOMPARE(empty.grid()->rowCount(), 0);
+        QCOMPARE(empty.grid()->columnCount(), 0);
+        QVERIFY(!empty.LoadPreview(tmp.filePath("missing.csv")));
+    }
+
+    void fieldMenuAndColumns()
+    {
+        Database db;
+        fillSample(db);
+        TImportForm form(db, nullptr);
+        QVERIFY(form.LoadPreview(file("menu.csv", "h\na,b,c\n")));
+        QStringList captions;
+        for (QAction* a : form.fieldMenu()->actions())
+            captions << (a->isSeparator() ? QStringLiteral("-")
+                                          : a->text() + (a->isVisible() ? "" : " (hidden)"));
+        QCOMPARE(captions,
+                 (QStringList{"Unused", "-", "Source of quotation", "Quotation text",
+                              "Date of quotation", "-", "Quotes folder category name", "-",
+                              "Authors firstname", "Authors surname", "Authors birthdate",
+                              "Authors deathdate", "Authors e-mail", "Authors home page URL",
+                              "Authors description (hidden)", "-", "Special"}));
+        QCOMPARE(form.fieldMenu()->findChild<QMenu*>("menuSpecial")->actions()[0]->text(),
+                 QStringLiteral("Author \"Surname, Forename\""));
+
+        chooseField(form, 2, ImportField::Text);
+        chooseField(form, 1, ImportField::Text);
+        QCOMPARE(form.grid()->horizontalHeaderItem(2)->text(), QStringLiteral("Quotation text"));
+        QCOMPARE(form.grid()->item(0, 2)->background().color(), QColor(Qt::white));
+        QCOMPARE(form.ColumnOfField(ImportField::Text), 1);
+        chooseField(form, 1, ImportField::Unused);
+        QCOMPARE(form.ColumnOfField(ImportField::Text), 2);
+        QCOMPARE(form.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("Unused"));
+        QVERIFY(form.grid()->item(0, 1)->background().color() != QColor(Qt::white));
+        QCOMPARE(form.ColumnOfField(ImportField::Author), -1);
+    }
+
+    void okWithoutAMappingWarns()
+    {
+        Database db;
+        fillSample(db);
+        TImportForm form(db, nullptr);
+        form.TargetFolderId = 101;
+        QVERIFY(form.LoadPreview(file("nomap.csv", "h\na\n")));
+        form.findChild<QPushButton*>("bSaveQ")->click();
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QCOMPARE(MessageSeam::log()[0].kind, Warning);
+        QCOMPARE(MessageSeam::log()[0].text,
+                 QStringLiteral("Please define which columns data goes to which field by "
+                                "clicking on the column headers."));
+        QCOMPARE(form.result(), 0); // still open
+        QCOMPARE(db.quotes.size(), std::size_t(1));
+    }
+
+    // Cancel during the import leaves every record as it was; without it,
+    // the caption counts every 250 lines.
+    void cancelDuringTheImport()
+    {
+        Database db;
+        fillSample(db);
+        const QByteArray quotesBefore = SerializeQuotes(db.quotes);
+        const QByteArray authorsBefore = SerializeAuthors(db.authors);
+        const QByteArray foldersBefore = SerializeFolders(db.folders);
+        const std::int32_t nextFolderBefore = db.NextFolderId;
+        TImportForm form(db, nullptr);
+        form.TargetFolderId = 101;
+        QVERIFY(form.LoadPreview(file("many.csv", manyLines(1000))));
+        chooseField(form, 0, ImportField::Text);
+        chooseField(form, 1, ImportField::Author);
+        chooseField(form, 2, ImportField::Folder);
+        QStringList titles;
+        connect(&form, &QWidget::windowTitleChanged, this,
+                [&titles](const QString& t) { titles << t; });
+        QPushButton* cancel = form.findChild<QPushButton*>("bCancelQ");
+        QTimer::singleShot(0, cancel, [cancel] { cancel->click(); });
+        form.findChild<QPushButton*>("bSaveQ")->click();
+        QCOMPARE(form.result(), 0); // the window stays
+        QCOMPARE(titles.first(), QStringLiteral("Importing quotes...250"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Pithbook - Import Quotes from File"));
+        QCOMPARE(SerializeQuotes(db.quotes), quotesBefore);
+        QCOMPARE(SerializeAuthors(db.authors), authorsBefore);
+        QCOMPARE(SerializeFolders(db.folders), foldersBefore);
+        QCOMPARE(db.NextFolderId, nextFolderBefore);
+        QCOMPARE(db.QuotesInFolder(101).size(), std::size_t(0));
+
+        titles.clear();
+        form.findChild<QPushButton*>("bSaveQ")->click();
+        QCOMPARE(form.result(), int(MrOk));
+        QCOMPARE(titles.mid(0, 4),
+                 (QStringList{"Importing quotes...250", "Importing quotes...500",
+                              "Importing quotes...750", "Importing quotes...1000"}));
+        QCOMPARE(form.report().imported, 1000);
+        QCOMPARE(db.quotes.size(), std::size_t(1001));
+        QCOMPARE(db.quotes[1].Text, QByteArray("Quote 0,\r\nsecond line"));
+    }
+
+    // File > Import From...: the file dialog, the window mapped by its
+    // headers, OK; the files are written, the panes and the report follow,
+    // and the window's place is kept.
+    void importThroughTheMainWindow()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
+        QAction* import = w.commands().action(Cmd::Import);
+        w.navigatorController()->focusFolder(w.session().db().folders.firstNode());
+        w.RefreshStatus();
+        QVERIFY(!import->isEnabled()); // not into the root
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        w.RefreshStatus();
+        QVERIFY(import->isEnabled());
+
+        const QString path = file("sheet.csv", "Quote,Author,Folder,Year\r\n"
+                                               "\"Two\r\nlines\",\"Bront\xC3\xAB, Anne\",,1847\r\n"
+                                               "Old,\"Hugo, Victor\",Poems,\r\n"
+                                               "\"Say \"\"hi\"\"\",Plato,Philosophy,-380\r\n");
+        AskSeam::queueFileName(path);
+        AskSeam::queueDialog([this](QDialog& d) {
+            auto& form = dynamic_cast<TImportForm&>(d);
+            form.resize(700, 420);
+            chooseField(form, 0, ImportField::Text);
+            chooseField(form, 1, ImportField::Author);
+            chooseField(form, 2, ImportField::Folder);
+            chooseField(form, 3, ImportField::Year);
+            form.findChild<QCheckBox*>("cbSkipDuplicates")->setChecked(true);
+            form.findChild<QPushButton*>("bSaveQ")->click();
+            return form.result();
+        });
+        import->trigger();
+
+        const QList<MessageSeam::Entry>& log = MessageSeam::log();
+        QCOMPARE(log.size(), 1);
+        QCOMPARE(log[0].kind, Information);
+        QVERIFY2(log[0].text.contains("2 quotation(s) imported from 3 line(s)"),
+                 qPrintable(log[0].text));
+        QVERIFY(log[0].text.contains("1 line(s) skipped"));
+
+        // On disk at once.
+        Database saved;
+        ReadDatabaseFiles(f.databaseDir(), saved, false);
+        QCOMPARE(saved.quotes.size(), std::size_t(3));
+        QCOMPARE(saved.quotes[1].Text, QByteArray("Two\r\nlines"));
+        QCOMPARE(saved.quotes[1].QuoteYear, 1847);
+        QCOMPARE(saved.quotes[2].Text, QByteArray("Say \"hi\""));
+        QCOMPARE(saved.quotes[2].QuoteYear, -380);
+        QVERIFY(saved.FindFolderIdByName("Philosophy") > 0);
+        QCOMPARE(saved.FindFolderNode(101)->data().QuoteCount, 1);
+
+        // The panes: the target's list, the new authors.
+        QCOMPARE(w.navigatorController()->focusedFolder()->data().FolderId, 101);
+        QCOMPARE(w.quoteList()->quoteModel()->rowCount(), 1);
+        QCOMPARE(w.authorPane()->model()->rowCount(), 3);
+        QVERIFY(f.store->readSubkeyInt(SettingsKeys::ImportForm, "MainWindow.Width").has_value());
+        QCOMPARE(*f.store->readSubkeyInt(SettingsKeys::ImportForm, "MainWindow.Height"), 420);
+    }
+
+    void exportToAFile()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        QVERIFY(f.start(db));
+        const QString path = tmp.filePath("out");
+        AskSeam::queueFileName(path);
+        f.window->commands().action(Cmd::ExportTo)->trigger();
+        const QByteArray csv = readFile(path + ".csv");
+        QCOMPARE(csv, QByteArray("\xEF\xBB\xBFQuotation,Author,Folder,Source,Year,Rating,Favorite,"
+                                 "DateAdded\r\nOld,\"Hugo, Victor\",Folder 1/Poems,,0,0,0,\r\n"));
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QCOMPARE(MessageSeam::log()[0].kind, Information);
+    }
+};
+
+QTEST_MAIN(TestImportForm)
+#include "tst_importform.moc"
