@@ -27,6 +27,13 @@ const char kUsage[] =
     "                                 10); the author is found by name or made (\"Unknown\"\n"
     "                                 without a surname); a negative year is BC; exit 2 on\n"
     "                                 a usage error, 1 when nothing could be written\n"
+    "  print DB_DIR (--folder NAME | --author SURNAME) --pdf FILE\n"
+    "      [--year] [--rating] [--source] [--no-author]\n"
+    "                                 write the quotations of a folder or an author as a\n"
+    "                                 PDF file, laid out as the program prints them; an\n"
+    "                                 author may be named \"Surname, First name\"; exit 2\n"
+    "                                 for an unknown folder or author, 1 when the file\n"
+    "                                 cannot be written\n"
     "\n"
     "Options:\n"
     "  --help                         show this help\n"
@@ -38,10 +45,22 @@ int usageError(QTextStream& err, const QString& why)
     return 2;
 }
 
+bool hasHelpOrVersion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
+            qstrcmp(argv[i], "--version") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Printing needs fonts and a painter, so it runs in an application of its own.
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0 && !hasHelpOrVersion(argc, argv))
+        return PrintMain(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pithbook-cli"));
     QTextStream out(stdout);
