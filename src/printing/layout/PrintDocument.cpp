@@ -177,6 +177,7 @@ bool PrintDocument::addQuotations(const Database& db, const std::vector<PrintRow
     QTextCharFormat rule;
     rule.setObjectType(kRuleFormat);
     const int total = int(rows.size());
+    ++m_contentVersion;
     cursor.beginEditBlock();
     for (int r = 0; r < total; ++r) {
         if (progress && r % 200 == 0 && !progress(r, total)) {
@@ -210,9 +211,17 @@ bool PrintDocument::addQuotations(const Database& db, const std::vector<PrintRow
 
 int PrintDocument::paginate(QPaintDevice* device)
 {
-    m_scaleX = device->logicalDpiX() / qreal(kLayoutDpi);
-    m_scaleY = device->logicalDpiY() / qreal(kLayoutDpi);
-    m_page = QSizeF(device->width() / m_scaleX, device->height() / m_scaleY);
+    const qreal scaleX = device->logicalDpiX() / qreal(kLayoutDpi);
+    const qreal scaleY = device->logicalDpiY() / qreal(kLayoutDpi);
+    const QSizeF page(device->width() / scaleX, device->height() / scaleY);
+    // Laying out thousands of quotations takes seconds: only a new page size
+    // or new content asks for it again.
+    if (m_laidOutRevision == m_contentVersion && page == m_page && scaleX == m_scaleX &&
+        scaleY == m_scaleY)
+        return m_pageCount;
+    m_scaleX = scaleX;
+    m_scaleY = scaleY;
+    m_page = page;
     const qreal perMM = kLayoutDpi / 25.4;
     QRectF area(ClampMargin(m_setup.leftMarginMM) * perMM, ClampMargin(m_setup.topMarginMM) * perMM,
                 0, 0);
@@ -227,6 +236,7 @@ int PrintDocument::paginate(QPaintDevice* device)
     m_rule->width = area.width();
     m_doc->setPageSize(area.size());
     m_pageCount = std::max(m_doc->pageCount(), 1);
+    m_laidOutRevision = m_contentVersion;
     return m_pageCount;
 }
 

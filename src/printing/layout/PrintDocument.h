@@ -97,4 +97,6 @@ private:
     QRectF m_area;                 // points
     qreal m_scaleX = 1;            // device units per point
     qreal m_scaleY = 1;
+    int m_contentVersion = 0; // counts additions of quotations
+    int m_laidOutRevision = -1;
 };
