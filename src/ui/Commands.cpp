@@ -92,6 +92,8 @@ const CommandInfo kCommands[] = {
     {Cmd::PreviewZoomNormal, "actPreviewZoomNormal", "Normal font size", "", "preview-zoom-reset", ""},
     {Cmd::PreviewPrevious, "actPreviewPrevious", "Previous quote", "", "preview-prev", ""},
     {Cmd::PreviewNext, "actPreviewNext", "Next quote", "", "preview-next", ""},
+    // Beside the print commands (File menu and the "Print..." drop-down).
+    {Cmd::ExportPdf, "actExportPdf", "&Export to PDF...", "", "export-pdf", "Export to PDF"},
 };
 // clang-format on
 

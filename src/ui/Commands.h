@@ -101,6 +101,8 @@ enum class Cmd {
     PreviewZoomNormal,
     PreviewPrevious,
     PreviewNext,
+    // File, beside the print commands: the printed quotations as a PDF file
+    ExportPdf,
     Count
 };
 

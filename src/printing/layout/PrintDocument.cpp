@@ -215,12 +215,12 @@ int PrintDocument::paginate(QPaintDevice* device)
     const qreal scaleY = device->logicalDpiY() / qreal(kLayoutDpi);
     const QSizeF page(device->width() / scaleX, device->height() / scaleY);
     // Laying out thousands of quotations takes seconds: only a new page size
-    // or new content asks for it again.
-    if (m_laidOutRevision == m_contentVersion && page == m_page && scaleX == m_scaleX &&
-        scaleY == m_scaleY)
-        return m_pageCount;
+    // or new content asks for it again; the device's resolution only scales.
     m_scaleX = scaleX;
     m_scaleY = scaleY;
+    if (m_laidOutRevision == m_contentVersion && qAbs(page.width() - m_page.width()) < 0.5 &&
+        qAbs(page.height() - m_page.height()) < 0.5)
+        return m_pageCount;
     m_page = page;
     const qreal perMM = kLayoutDpi / 25.4;
     QRectF area(ClampMargin(m_setup.leftMarginMM) * perMM, ClampMargin(m_setup.topMarginMM) * perMM,
