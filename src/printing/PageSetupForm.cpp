@@ -149,6 +149,7 @@ QWidget* TPageSetupForm::buildBody()
     });
     h->addWidget(m_bodySample, 1);
     h->addWidget(font);
+    h->addWidget(colorButton(QStringLiteral("bBodyColor"), m_bodyFont, box));
     return box;
 }
 
@@ -184,14 +185,18 @@ QWidget* TPageSetupForm::buildPart(Part& part, const char* prefix, const QString
     part.sample = sampleLabel(QStringLiteral("lbl") + p + QStringLiteral("Sample"), box);
     part.sample->installEventFilter(this);
 
-    grid->addWidget(part.show, 0, 0, 1, 4);
+    grid->addWidget(part.show, 0, 0, 1, 5);
+    // The same first column in the header's and the footer's group.
+    grid->setColumnMinimumWidth(0, 90);
     grid->addWidget(new QLabel(textCaption, box), 1, 0);
     grid->addWidget(part.text, 1, 1);
+    part.color = colorButton(QStringLiteral("b") + p + QStringLiteral("Color"), part.fontSpec, box);
     grid->addWidget(part.font, 1, 2);
-    grid->addWidget(part.insert, 1, 3);
-    grid->addLayout(radios, 2, 1, 1, 3);
+    grid->addWidget(part.color, 1, 3);
+    grid->addWidget(part.insert, 1, 4);
+    grid->addLayout(radios, 2, 1, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Sample"), box), 3, 0);
-    grid->addWidget(part.sample, 3, 1, 1, 3);
+    grid->addWidget(part.sample, 3, 1, 1, 4);
 
     QMenu* menu = variablesMenu(part.text);
     menu->setObjectName(QStringLiteral("menu") + p + QStringLiteral("Variables"));
@@ -224,6 +229,22 @@ QMenu* TPageSetupForm::variablesMenu(QLineEdit* edit)
     }
     menu->addAction(QStringLiteral("Note title/name"))->setVisible(false);
     return menu;
+}
+
+QPushButton* TPageSetupForm::colorButton(const QString& name, FontSpec& spec, QWidget* parent)
+{
+    // The font dialog has no colour of its own: the colour is chosen beside it.
+    auto* button = new QPushButton(QStringLiteral("Colour..."), parent);
+    button->setObjectName(name);
+    button->setToolTip(QStringLiteral("Change the colour of the text"));
+    connect(button, &QPushButton::clicked, this, [this, &spec] {
+        if (const std::optional<QColor> c = Ask::color(spec.qcolor(), this)) {
+            spec.color = TColorFromColor(*c);
+            showFont(m_bodySample, m_bodyFont);
+            refresh();
+        }
+    });
+    return button;
 }
 
 void TPageSetupForm::chooseFont(FontSpec& spec)
@@ -291,6 +312,7 @@ void TPageSetupForm::refreshPart(Part& part)
     for (QAbstractButton* b : part.alignment->buttons())
         b->setEnabled(on);
     part.font->setEnabled(on);
+    part.color->setEnabled(on);
     part.insert->setEnabled(on);
     part.sample->setEnabled(on);
     part.text->setReadOnly(!on);

@@ -40,6 +40,7 @@ private:
         QCheckBox* show = nullptr;
         QLineEdit* text = nullptr;
         QPushButton* font = nullptr;
+        QPushButton* color = nullptr;
         QPushButton* insert = nullptr;
         QButtonGroup* alignment = nullptr;
         QLabel* sample = nullptr;
@@ -52,6 +53,7 @@ private:
     QWidget* buildBody();
     QMenu* variablesMenu(QLineEdit* edit);
     void chooseFont(FontSpec& spec);
+    QPushButton* colorButton(const QString& name, FontSpec& spec, QWidget* parent);
     void fill(const PageSetup& setup, const PrintDetails& details);
     // Margins kept within range; each part's controls enabled with its
     // check box; the samples brought up to date.

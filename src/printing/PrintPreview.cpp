@@ -92,7 +92,8 @@ TPrintPrev::TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServic
     topLayout->setContentsMargins(2, 2, 8, 2);
     auto* bar = new QToolBar(top);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    bar->setIconSize(QSize(20, 20));
+    // All ten buttons and the zoom label fit the window's first width.
+    bar->setIconSize(QSize(16, 16));
     topLayout->addWidget(bar);
     topLayout->addStretch();
     m_zoomLabel = new QLabel(top);

@@ -245,7 +245,7 @@ private Q_SLOTS:
         show->setChecked(false);
         auto* text = form.findChild<QLineEdit*>("edHeaderText");
         QVERIFY(text->isReadOnly());
-        for (const char* name : {"bHeaderFont", "bHeaderInsert"})
+        for (const char* name : {"bHeaderFont", "bHeaderColor", "bHeaderInsert"})
             QVERIFY(!form.findChild<QPushButton*>(name)->isEnabled());
         QVERIFY(!form.findChild<QRadioButton*>("rbHeaderLeft")->isEnabled());
         QVERIFY(!form.findChild<QLabel*>("lblHeaderSample")->isEnabled());
@@ -276,6 +276,14 @@ private Q_SLOTS:
         QCOMPARE(form.pageSetup().footer.font.size, 14);
         QVERIFY(form.pageSetup().footer.font.italic);
         QVERIFY(!form.pageSetup().header.font.italic);
+
+        // The colour is chosen beside the font.
+        AskSeam::queueColor(QColor(Qt::red));
+        form.findChild<QPushButton*>("bHeaderColor")->click();
+        QCOMPARE(form.pageSetup().header.font.color, 0x0000FF);
+        QCOMPARE(form.findChild<QLabel*>("lblHeaderSample")->palette().color(QPalette::WindowText),
+                 QColor(Qt::red));
+        QCOMPARE(form.pageSetup().footer.font.color, 0);
 
         // Details.
         form.findChild<QCheckBox*>("cbSource")->setChecked(true);
