@@ -25,3 +25,7 @@ int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int RandomCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 // `args`: what follows "import" (the database directory, the file and the options).
 int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+// "print": what follows "print" on the command line; writes a PDF file.
+// PrintMain runs it in a window-less GUI application of its own.
+int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err);
+int PrintMain(int argc, char** argv);

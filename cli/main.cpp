@@ -49,6 +49,13 @@ const char kUsage[] =
     "                                 description folder author (\"Surname, Forename\");\n"
     "                                 exit 2 on a usage error, 1 when the file cannot be read\n"
     "                                 or the database written (it is then left as it was)\n"
+    "  print DB_DIR (--folder NAME | --author SURNAME) --pdf FILE\n"
+    "      [--year] [--rating] [--source] [--no-author]\n"
+    "                                 write the quotations of a folder or an author as a\n"
+    "                                 PDF file, laid out as the program prints them; an\n"
+    "                                 author may be named \"Surname, First name\"; exit 2\n"
+    "                                 for an unknown folder or author, 1 when the file\n"
+    "                                 cannot be written\n"
     "\n"
     "Options:\n"
     "  --help                         show this help\n"
@@ -60,10 +67,22 @@ int usageError(QTextStream& err, const QString& why)
     return 2;
 }
 
+bool hasHelpOrVersion(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0 ||
+            qstrcmp(argv[i], "--version") == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Printing needs fonts and a painter, so it runs in an application of its own.
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0 && !hasHelpOrVersion(argc, argv))
+        return PrintMain(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pithbook-cli"));
     QTextStream out(stdout);

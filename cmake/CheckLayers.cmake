@@ -1,12 +1,15 @@
 # Fails the build when a source file includes a folder above its own layer:
 #   storage -> app/core -> ui -> the parts (navigator, quotelist, editing,
 #   search, import, printing, appearance) -> app
+# printing/layout (the printed pages, no widgets) stands on app/core and is
+# used by printing and by the command-line program.
 # A part never includes another part, nor app/. Run with -DSRC=<src dir>.
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 set(parts navigator quotelist editing search import printing appearance)
 set(allowed_storage storage)
 set(allowed_app/core storage app/core)
 set(allowed_ui storage app/core ui)
+set(allowed_printing/layout storage app/core printing/layout)
 foreach(part ${parts})
   set(allowed_${part} storage app/core ui ${part})
 endforeach()

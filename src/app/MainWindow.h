@@ -2,6 +2,7 @@
 
 #include "app/core/DatabaseSession.h"
 #include "app/core/ViewState.h"
+#include "printing/layout/PrintDocument.h"
 #include "ui/Commands.h"
 #include "ui/PartContext.h"
 
@@ -327,4 +328,24 @@ private:
     void importFromFile();
     void exportToFile();
     QString m_importDir; // where the file dialogs of import and export start
+    // Printing
+    // The quote list's rows in display order as a print document, laid out
+    // and shown in the preview (preview) or sent through the print dialog.
+    enum class PrintMode { Preview, Print };
+    void BuildPrintDocument(PrintMode mode, QWidget* parent = nullptr);
+    // The page setup dialog ("&Print Page Setup").
+    void showPageSetup();
+    // The printer setup dialog on the program's printer; true when confirmed.
+    bool runPrinterSetup(QWidget* parent);
+    // "Export to PDF...": the same document written to a PDF file the user picks.
+    void exportPdf();
+    class QPrinter& printer();
+    // The details printed with each quotation; kept for the run only.
+    PrintDetails& printDetails() { return m_printDetails; }
+    void wirePrinting();
+    // The document of the quote list's rows, paginated for the printer;
+    // null when the user stopped it.
+    std::unique_ptr<PrintDocument> makePrintDocument(QWidget* parent);
+    std::shared_ptr<class QPrinter> m_printer; // made when first needed
+    PrintDetails m_printDetails;
 };

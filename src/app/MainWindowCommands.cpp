@@ -80,6 +80,7 @@ void TMain::wireCommands()
     wireAppearance();
     wireFinding();
     wireImportExport();
+    wirePrinting();
     buildToolsMenu();
     buildTray();
 }

@@ -86,6 +86,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 {Cmd::PrinterSetup},
                 {Cmd::PrintPreview},
                 {Cmd::PrintQuotations},
+                {Cmd::ExportPdf},
                 Sep,
                 {Cmd::Exit}});
 
@@ -227,6 +228,7 @@ void buildMainToolbar(QToolBar* bar, CommandMap& c, QMenu** openDropDown)
         print->addAction(c.action(Cmd::PrintPageSetup));
         print->addAction(c.action(Cmd::PrinterSetup));
         print->addAction(c.action(Cmd::PrintPreview));
+        print->addAction(c.action(Cmd::ExportPdf));
         button->setMenu(print);
         button->setPopupMode(QToolButton::MenuButtonPopup);
     }

@@ -94,6 +94,8 @@ const CommandInfo kCommands[] = {
     {Cmd::PreviewNext, "actPreviewNext", "Next quote", "", "preview-next", ""},
     // Added later: File
     {Cmd::ExportTo, "actExportTo", "&Export To...", "", "", "Export the quotations to a comma-separated file"},
+    // Beside the print commands (File menu and the "Print..." drop-down).
+    {Cmd::ExportPdf, "actExportPdf", "&Export to PDF...", "", "export-pdf", "Export to PDF"},
 };
 // clang-format on
 

@@ -103,6 +103,8 @@ enum class Cmd {
     PreviewNext,
     // Added later: File
     ExportTo,
+    // File, beside the print commands: the printed quotations as a PDF file
+    ExportPdf,
     Count
 };
 

@@ -535,7 +535,6 @@ private Q_SLOTS:
         QVERIFY(!w.findChild<QMenu*>("menuEdit")->menuAction()->isVisible());
         // A command nobody carries out yet is disabled, never silently inert.
         QVERIFY(!w.commands().action(Cmd::Import)->isEnabled());
-        QVERIFY(!w.commands().action(Cmd::PrintQuotations)->isEnabled());
     }
 
     void toolsMenuListsOtherPrograms()
