@@ -328,7 +328,9 @@ private:
     void importFromFile();
     void exportToFile();
     QString m_importDir; // where the file dialogs of import and export start
+
     // Printing
+public:
     // The quote list's rows in display order as a print document, laid out
     // and shown in the preview (preview) or sent through the print dialog.
     enum class PrintMode { Preview, Print };
@@ -342,6 +344,8 @@ private:
     class QPrinter& printer();
     // The details printed with each quotation; kept for the run only.
     PrintDetails& printDetails() { return m_printDetails; }
+
+private:
     void wirePrinting();
     // The document of the quote list's rows, paginated for the printer;
     // null when the user stopped it.
