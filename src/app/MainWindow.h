@@ -287,4 +287,13 @@ private:
     void deleteAuthor();
     void removeQuotesOfAuthor();
     void saveAuthorsNow();
+
+    // Backups
+public:
+    // File > "Restore From Backup...": the backups of the open database, a
+    // confirmation, then the chosen one replaces the database, which is read again.
+    void restoreFromBackup();
+
+private:
+    void wireBackups();
 };

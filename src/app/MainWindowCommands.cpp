@@ -77,6 +77,7 @@ void TMain::wireCommands()
     wireEditing();
     wireClipboard();
     wireSettingsDialog();
+    wireBackups();
     buildToolsMenu();
     buildTray();
 }

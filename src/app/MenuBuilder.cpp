@@ -80,6 +80,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                {Sep,
                 {Cmd::Import},
                 {Cmd::Save, false},
+                {Cmd::RestoreBackup},
                 Sep,
                 {Cmd::PrintPageSetup},
                 {Cmd::PrinterSetup},

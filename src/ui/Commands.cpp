@@ -92,6 +92,8 @@ const CommandInfo kCommands[] = {
     {Cmd::PreviewZoomNormal, "actPreviewZoomNormal", "Normal font size", "", "preview-zoom-reset", ""},
     {Cmd::PreviewPrevious, "actPreviewPrevious", "Previous quote", "", "preview-prev", ""},
     {Cmd::PreviewNext, "actPreviewNext", "Next quote", "", "preview-next", ""},
+    // File menu: the database's backups
+    {Cmd::RestoreBackup, "actRestoreBackup", "Restore From &Backup...", "", "", "Restore the database from one of its backups"},
 };
 // clang-format on
 

@@ -101,6 +101,8 @@ enum class Cmd {
     PreviewZoomNormal,
     PreviewPrevious,
     PreviewNext,
+    // File menu, added later than the rest: the database's backups
+    RestoreBackup,
     Count
 };
 
