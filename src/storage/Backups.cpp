@@ -303,10 +303,13 @@ void PruneBackups(const QString& dbDir, int keep, const QString& spare)
         if (name.startsWith(QLatin1String(kIncompletePrefix)))
             QDir(dir.filePath(name)).removeRecursively();
     const std::vector<BackupInfo> all = ListBackups(dbDir, false);
-    int kept = 0;
+    // The spared one is kept first; the newest of the others fill the rest.
+    int kept = std::any_of(all.begin(), all.end(),
+                           [&spare](const BackupInfo& b) { return b.name == spare; });
     for (const BackupInfo& b : all) {
-        // The spared one counts when it is among the newest, else it stays beside them.
-        if (b.name == spare || kept < keep) {
+        if (b.name == spare)
+            continue;
+        if (kept < keep) {
             ++kept;
             continue;
         }

@@ -55,8 +55,8 @@ Result MakeBackup(const QString& dbDir, int keep,
 Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet copyFromDisk, int keep,
                     const QDateTime& now = QDateTime::currentDateTime());
 
-// Removes the oldest backups beyond `keep` (at least one is kept), never
-// `spare`; and what a backup cut short by a crash left behind.
+// Keeps `keep` backups (at least one): `spare` when given, then the newest
+// of the others; and removes what a backup cut short by a crash left behind.
 void PruneBackups(const QString& dbDir, int keep, const QString& spare = QString());
 
 // Puts the files of the backup `name` in place of the database's files,
