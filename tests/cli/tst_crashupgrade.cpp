@@ -3,7 +3,8 @@
 // check clean and export exactly as before. CI runs a few kills on a small
 // database; by hand:
 //   PITHBOOK_CRASH_RUNS=100 PITHBOOK_CRASH_QUOTES=100000 build/tst_crashupgrade
-// PITHBOOK_CRASH_SEED repeats a run's moments.
+// (with QTEST_FUNCTION_TIMEOUT=7200000, as that takes longer than QtTest's
+// five minutes); PITHBOOK_CRASH_SEED repeats a run's moments.
 
 #include "DatabaseGenerator.h"
 #include "storage/DatabaseDir.h"
@@ -101,6 +102,8 @@ private Q_SLOTS:
                 qWarning("run %d, killed after %d ms: check %d, export %s", i + 1, moment,
                          check.status, now == original ? "same" : "different");
             }
+            if ((i + 1) % 10 == 0)
+                qInfo("%d runs, %d failures", i + 1, failures);
         }
         const QStringList strays =
             QDir(dir).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("\\.pbd.+"));

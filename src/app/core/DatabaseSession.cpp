@@ -72,49 +72,45 @@ SaveResult notWhileLoading(const QString& path)
 
 SaveResult DatabaseSession::SaveDatabase()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    backUpOncePerDay();
-    // A database directory removed while the program ran is made again, so
-    // that the save does not silently write nothing.
-    QDir().mkpath(directory());
-    return WriteDatabaseFiles(directory(), m_db, m_leaveAlone);
+    return withDailyBackup([&] {
+        // A database directory removed while the program ran is made again, so
+        // that the save does not silently write nothing.
+        QDir().mkpath(directory());
+        return WriteDatabaseFiles(directory(), m_db, m_leaveAlone);
+    });
 }
 
 SaveResult DatabaseSession::saveQuotes()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    backUpOncePerDay();
-    if (m_leaveAlone.contains(DbFile::Quotes))
-        return SaveResult{
-            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Quotes), {}};
-    QDir().mkpath(directory());
-    return SaveQuotes(directory(), m_db.quotes);
+    return withDailyBackup([&] {
+        if (m_leaveAlone.contains(DbFile::Quotes))
+            return SaveResult{
+                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Quotes), {}};
+        QDir().mkpath(directory());
+        return SaveQuotes(directory(), m_db.quotes);
+    });
 }
 
 SaveResult DatabaseSession::saveAuthors()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    backUpOncePerDay();
-    if (m_leaveAlone.contains(DbFile::Authors))
-        return SaveResult{
-            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Authors), {}};
-    QDir().mkpath(directory());
-    return SaveAuthors(directory(), m_db.authors);
+    return withDailyBackup([&] {
+        if (m_leaveAlone.contains(DbFile::Authors))
+            return SaveResult{
+                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Authors), {}};
+        QDir().mkpath(directory());
+        return SaveAuthors(directory(), m_db.authors);
+    });
 }
 
 SaveResult DatabaseSession::saveFolders()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    backUpOncePerDay();
-    if (m_leaveAlone.contains(DbFile::Folders))
-        return SaveResult{
-            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
-    QDir().mkpath(directory());
-    return SaveFolders(directory(), m_db.folders);
+    return withDailyBackup([&] {
+        if (m_leaveAlone.contains(DbFile::Folders))
+            return SaveResult{
+                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
+        QDir().mkpath(directory());
+        return SaveFolders(directory(), m_db.folders);
+    });
 }
 
 DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& name)
@@ -183,20 +179,36 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
 
 // ---- backups ----------------------------------------------------------------------
 
-void DatabaseSession::backUpOncePerDay()
+QString DatabaseSession::backUpOncePerDay()
 {
     const QDate today = QDate::currentDate();
     if (m_backedUpOn == today)
-        return;
+        return {};
     m_backedUpOn = today;
     const std::vector<Backups::BackupInfo> made = Backups::ListBackups(directory(), false);
     if (!made.empty() && made.front().time.date() == today)
-        return;
+        return {};
     const Backups::Result r = Backups::MakeBackup(directory(), m_backupsToKeep);
-    if (!r.ok) {
+    if (!r.ok)
         m_backupError = r.error;
-        Q_EMIT dailyBackupFailed(r.error);
+    return r.error;
+}
+
+SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& save)
+{
+    if (m_loading)
+        return notWhileLoading(directory());
+    const QString problem = backUpOncePerDay();
+    const SaveResult r = save();
+    if (!problem.isEmpty()) {
+        // A save that failed replaced nothing, and says why itself: the
+        // backup is tried again at the next save.
+        if (r.ok())
+            Q_EMIT dailyBackupFailed(problem);
+        else
+            m_backedUpOn = QDate();
     }
+    return r;
 }
 
 bool DatabaseSession::backupBeforeBulkChange()

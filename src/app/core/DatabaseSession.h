@@ -136,13 +136,17 @@ Q_SIGNALS:
     void quotesChanged();
     void authorsChanged();
     void foldersChanged();
-    // The day's backup before the first save could not be made (the save
-    // went on): told once a day.
+    // The day's backup before the first save could not be made, and the
+    // save went on and worked: told once a day.
     void dailyBackupFailed(const QString& error);
 
 private:
-    // Before a save: the day's backup of the files about to be replaced.
-    void backUpOncePerDay();
+    // Before a save: the day's backup of the files about to be replaced;
+    // why it could not be made, empty when it was (or was not due).
+    QString backUpOncePerDay();
+    // Runs a save after the day's backup; a backup that failed before a save
+    // that worked is told (dailyBackupFailed).
+    SaveResult withDailyBackup(const std::function<SaveResult()>& save);
     // Reads the open database (folders, quotes, authors) and measures its size.
     DatabaseLoadReport LoadDatabase();
     // Locks the database `name`; false when another program holds it.

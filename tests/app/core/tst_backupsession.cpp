@@ -108,9 +108,11 @@ private Q_SLOTS:
         QVERIFY(!s.backupBeforeBulkChange());
         QVERIFY2(s.backupError().contains("No space left on device"), qPrintable(s.backupError()));
         QVERIFY(!s.restoreBackup("20990101-000000").ok);
+        s.db().quotes.resize(10);
+        QVERIFY(!s.saveQuotes().ok());
+        QCOMPARE(failed.count(), 0); // the failed save tells of the full disk itself
         fs.unfill();
         QVERIFY(fs.fill(64 * 1024)); // room for the quotes file, not for a copy beside it too
-        s.db().quotes.resize(10);
         QVERIFY(s.saveQuotes().ok());
         QCOMPARE(failed.count(), 1);
         QVERIFY(s.saveFolders().ok());
