@@ -19,6 +19,12 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
 int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err);
 // `args`: what follows "add" on the command line (the database directory and
 // the options, in any order).
+// A backup of the database's files; only the newest `keep` backups are kept.
+int BackupCommand(const QString& dbDir, int keep, QTextStream& out, QTextStream& err);
+// Puts the backup `name` in place of the database's files, which become a
+// backup themselves first.
+int RestoreCommand(const QString& dbDir, const QString& name, int keep, QTextStream& out,
+                   QTextStream& err);
 int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 // Read only: `args` is what follows "search" or "random".
 int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err);

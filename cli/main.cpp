@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "storage/Backups.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,7 +11,7 @@ namespace
 {
 
 const char kUsage[] =
-    "Usage: pithbook-cli COMMAND [OPTIONS] DB_DIR\n"
+    "Usage: pithbook-cli COMMAND [OPTIONS] DB_DIR [ARGS]\n"
     "\n"
     "Works on one Pithbook database directory (the folder holding Quotes.pbd,\n"
     "Authors.pbd and Categories.pbd, whatever the case of their names).\n"
@@ -56,6 +57,12 @@ const char kUsage[] =
     "                                 author may be named \"Surname, First name\"; exit 2\n"
     "                                 for an unknown folder or author, 1 when the file\n"
     "                                 cannot be written\n"
+    "  backup [--keep N] DB_DIR       copy the three files into DB_DIR/backups/YYYYMMDD-HHMMSS/;\n"
+    "                                 only the newest N backups are kept (10)\n"
+    "  restore [--keep N] DB_DIR BACKUP_NAME\n"
+    "                                 put a backup in place of the files, which become a\n"
+    "                                 backup first; both refused while the program has the\n"
+    "                                 database open\n"
     "\n"
     "Options:\n"
     "  --help                         show this help\n"
@@ -110,6 +117,23 @@ int main(int argc, char** argv)
     if (command == QLatin1String("import"))
         return ImportCommand(args, out, err);
     ExportOptions exportOptions;
+    if (command == QLatin1String("backup") || command == QLatin1String("restore")) {
+        int keep = Backups::DefaultKept;
+        if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k >= 0) {
+            bool ok = false;
+            keep = k + 1 < args.size() ? args[k + 1].toInt(&ok) : 0;
+            if (!ok || keep < 1)
+                return usageError(err, QStringLiteral("--keep takes a number of 1 or more"));
+            args.remove(k, 2);
+        }
+        const bool restore = command == QLatin1String("restore");
+        if (args.size() != (restore ? 2 : 1) || args[0].startsWith(QLatin1String("--")))
+            return usageError(err, restore ? QStringLiteral("expected a database directory and "
+                                                            "a backup name")
+                                           : QStringLiteral("expected one database directory"));
+        return restore ? RestoreCommand(args[0], args[1], keep, out, err)
+                       : BackupCommand(args[0], keep, out, err);
+    }
     if (command == QLatin1String("export")) {
         const QString why = takeExportOptions(args, exportOptions);
         if (!why.isEmpty())

@@ -352,4 +352,12 @@ private:
     std::unique_ptr<PrintDocument> makePrintDocument(QWidget* parent);
     std::shared_ptr<class QPrinter> m_printer; // made when first needed
     PrintDetails m_printDetails;
+    // Backups
+public:
+    // File > "Restore From Backup...": the backups of the open database, a
+    // confirmation, then the chosen one replaces the database, which is read again.
+    void restoreFromBackup();
+
+private:
+    void wireBackups();
 };

@@ -10,6 +10,7 @@
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
 #include "ui/Ask.h"
+#include "ui/BackupPrompt.h"
 #include "ui/HelpWindow.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
@@ -340,6 +341,8 @@ void TMain::removeQuotesOfAuthor()
     if (MessageChoice(Warning, AuthorPaneRules::removeQuotesQuestion(name, count),
                       HelpReference(QString::fromLatin1(kDeletingTopic)), QStringLiteral("&Cancel"),
                       QStringLiteral("Do&nt Delete"), QStringLiteral("&Delete")) != MrYes)
+        return;
+    if (!BackUpBeforeBulkChange(m_session))
         return;
     AuthorPaneRules::removeQuotesOfAuthor(db, index);
     // The list lets go of the rows of those quotations, wherever it shows them.

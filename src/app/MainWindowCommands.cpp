@@ -81,6 +81,7 @@ void TMain::wireCommands()
     wireFinding();
     wireImportExport();
     wirePrinting();
+    wireBackups();
     buildToolsMenu();
     buildTray();
 }

@@ -7,6 +7,7 @@
 #include "quotelist/QuoteMarking.h"
 #include "storage/Win1252.h"
 #include "ui/Ask.h"
+#include "ui/BackupPrompt.h"
 #include "ui/MessageDialog.h"
 
 #include <QTextBrowser>
@@ -83,6 +84,8 @@ void TMain::removeAllQuotes()
         if (MessageChoice(Warning, text, help, QStringLiteral("&Cancel"),
                           QStringLiteral("&Do Not remove"), QStringLiteral("&Remove All")) != MrYes)
             return;
+    if (!BackUpBeforeBulkChange(m_session))
+        return;
     m_vdt->quoteModel()->clear();
     m_viewState.FocusEventsMuted = true;
     QuoteMarking::removeAllQuotes(m_session.db());

@@ -81,6 +81,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 {Cmd::Import},
                 {Cmd::ExportTo},
                 {Cmd::Save, false},
+                {Cmd::RestoreBackup},
                 Sep,
                 {Cmd::PrintPageSetup},
                 {Cmd::PrinterSetup},

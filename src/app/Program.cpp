@@ -146,6 +146,8 @@ int RunPithbook(int argc, char** argv)
     catchQuitSignals(); // first of all, so that no moment of the start is left unguarded
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pithbook"));
+    // The name of the installed .desktop file, so that desktops group the windows under it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.pithbook.Pithbook"));
     QApplication::setApplicationVersion(QStringLiteral(PITHBOOK_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // the tray may hold the program
 

@@ -9,6 +9,7 @@
 #include "app/core/ViewState.h"
 #include "storage/Win1252.h"
 #include "ui/Ask.h"
+#include "ui/BackupPrompt.h"
 #include "ui/Commands.h"
 #include "ui/MessageDialog.h"
 #include "ui/PartContext.h"
@@ -390,6 +391,24 @@ void NavigatorController::showUnstorableName()
         editor->setText(m_rejectedName);
 }
 
+namespace
+{
+// Whether a live quotation is filed in the folder or one below it.
+bool holdsQuotations(const Database& db, const FolderNode* folder)
+{
+    std::vector<const FolderNode*> todo{folder};
+    while (!todo.empty()) {
+        const FolderNode* n = todo.back();
+        todo.pop_back();
+        if (!db.QuotesInFolder(n->data().FolderId).empty())
+            return true;
+        for (int i = 0; i < n->childCount(); ++i)
+            todo.push_back(n->child(i));
+    }
+    return false;
+}
+} // namespace
+
 void NavigatorController::deleteFolder()
 {
     FolderNode* node = focusedFolder();
@@ -402,6 +421,8 @@ void NavigatorController::deleteFolder()
         MessageChoice(Warning, FolderRules::deleteQuestion(node),
                       HelpReference(QString::fromLatin1(DeletingTopic)), QStringLiteral("&Cancel"),
                       QStringLiteral("&Do Not Delete"), QStringLiteral("&Delete")) != MrYes)
+        return;
+    if (holdsQuotations(m_session.db(), node) && !BackUpBeforeBulkChange(m_session))
         return;
     FolderNode* above = FolderRules::nodeAbove(
         m_session.db().folders, node, [this](const FolderNode* n) { return isExpanded(n); });

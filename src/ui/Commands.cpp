@@ -96,6 +96,8 @@ const CommandInfo kCommands[] = {
     {Cmd::ExportTo, "actExportTo", "&Export To...", "", "", "Export the quotations to a comma-separated file"},
     // Beside the print commands (File menu and the "Print..." drop-down).
     {Cmd::ExportPdf, "actExportPdf", "&Export to PDF...", "", "export-pdf", "Export to PDF"},
+    // File menu: the database's backups
+    {Cmd::RestoreBackup, "actRestoreBackup", "Restore From &Backup...", "", "", "Restore the database from one of its backups"},
 };
 // clang-format on
 

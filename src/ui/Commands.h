@@ -105,6 +105,8 @@ enum class Cmd {
     ExportTo,
     // File, beside the print commands: the printed quotations as a PDF file
     ExportPdf,
+    // File menu, added later than the rest: the database's backups
+    RestoreBackup,
     Count
 };
 

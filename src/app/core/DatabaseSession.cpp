@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <climits>
+
 DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
     : QObject(parent), m_dataDir(dataDir)
 {
@@ -70,45 +72,45 @@ SaveResult notWhileLoading(const QString& path)
 
 SaveResult DatabaseSession::SaveDatabase()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    // A database directory removed while the program ran is made again, so
-    // that the save does not silently write nothing.
-    QDir().mkpath(directory());
-    return WriteDatabaseFiles(directory(), m_db, m_leaveAlone);
+    return withDailyBackup([&] {
+        // A database directory removed while the program ran is made again, so
+        // that the save does not silently write nothing.
+        QDir().mkpath(directory());
+        return WriteDatabaseFiles(directory(), m_db, m_leaveAlone);
+    });
 }
 
 SaveResult DatabaseSession::saveQuotes()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    if (m_leaveAlone.contains(DbFile::Quotes))
-        return SaveResult{
-            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Quotes), {}};
-    QDir().mkpath(directory());
-    return SaveQuotes(directory(), m_db.quotes);
+    return withDailyBackup([&] {
+        if (m_leaveAlone.contains(DbFile::Quotes))
+            return SaveResult{
+                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Quotes), {}};
+        QDir().mkpath(directory());
+        return SaveQuotes(directory(), m_db.quotes);
+    });
 }
 
 SaveResult DatabaseSession::saveAuthors()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    if (m_leaveAlone.contains(DbFile::Authors))
-        return SaveResult{
-            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Authors), {}};
-    QDir().mkpath(directory());
-    return SaveAuthors(directory(), m_db.authors);
+    return withDailyBackup([&] {
+        if (m_leaveAlone.contains(DbFile::Authors))
+            return SaveResult{
+                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Authors), {}};
+        QDir().mkpath(directory());
+        return SaveAuthors(directory(), m_db.authors);
+    });
 }
 
 SaveResult DatabaseSession::saveFolders()
 {
-    if (m_loading)
-        return notWhileLoading(directory());
-    if (m_leaveAlone.contains(DbFile::Folders))
-        return SaveResult{
-            SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
-    QDir().mkpath(directory());
-    return SaveFolders(directory(), m_db.folders);
+    return withDailyBackup([&] {
+        if (m_leaveAlone.contains(DbFile::Folders))
+            return SaveResult{
+                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
+        QDir().mkpath(directory());
+        return SaveFolders(directory(), m_db.folders);
+    });
 }
 
 DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& name)
@@ -172,5 +174,83 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
     m_db.buildDefaultTree();
     m_db.TreeModified = false;
     Q_EMIT replaced();
+    return result;
+}
+
+// ---- backups ----------------------------------------------------------------------
+
+QString DatabaseSession::backUpOncePerDay()
+{
+    const QDate today = QDate::currentDate();
+    if (m_backedUpOn == today)
+        return {};
+    m_backedUpOn = today;
+    const std::vector<Backups::BackupInfo> made = Backups::ListBackups(directory(), false);
+    if (!made.empty() && made.front().time.date() == today)
+        return {};
+    const Backups::Result r = Backups::MakeBackup(directory(), m_backupsToKeep);
+    if (!r.ok)
+        m_backupError = r.error;
+    return r.error;
+}
+
+SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& save)
+{
+    if (m_loading)
+        return notWhileLoading(directory());
+    const QString problem = backUpOncePerDay();
+    const SaveResult r = save();
+    if (!problem.isEmpty()) {
+        // A save that failed replaced nothing, and says why itself: the
+        // backup is tried again at the next save.
+        if (r.ok())
+            Q_EMIT dailyBackupFailed(problem);
+        else
+            m_backedUpOn = QDate();
+    }
+    return r;
+}
+
+bool DatabaseSession::backupBeforeBulkChange()
+{
+    m_backupError.clear();
+    if (m_loading) {
+        m_backupError = QStringLiteral("the database is still being opened");
+        return false;
+    }
+    QDir().mkpath(directory());
+    const Backups::Result r =
+        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, m_backupsToKeep);
+    m_backupError = r.error;
+    if (r.ok)
+        m_backedUpOn = QDate::currentDate();
+    return r.ok;
+}
+
+DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& name)
+{
+    RestoreResult result;
+    if (m_loading) {
+        result.error = QStringLiteral("the database is still being opened");
+        return result;
+    }
+    // Made without pruning, so that the backup to restore stays, however old.
+    const Backups::Result safety = Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, INT_MAX);
+    if (!safety.ok) {
+        result.error = safety.error;
+        return result;
+    }
+    result.safetyBackup = safety.name;
+    const Backups::Result restored = Backups::RestoreFiles(directory(), name);
+    if (!restored.ok) {
+        result.error = restored.error;
+        return result;
+    }
+    m_backedUpOn = QDate::currentDate();
+    Q_EMIT aboutToReplace();
+    result.report = LoadDatabase();
+    Q_EMIT replaced();
+    Backups::PruneBackups(directory(), m_backupsToKeep, name);
+    result.ok = true;
     return result;
 }

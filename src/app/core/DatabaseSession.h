@@ -1,8 +1,10 @@
 #pragma once
 
+#include "storage/Backups.h"
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -101,6 +103,30 @@ public:
     // The files the next saves leave alone (see SaveDatabase).
     DbFileSet filesLeftAlone() const { return m_leaveAlone; }
 
+    // Backups (backups/YYYYMMDD-HHMMSS/ in the database's directory). The
+    // first save of each day backs up the files it is about to replace.
+    void setBackupsToKeep(int n) { m_backupsToKeep = n; }
+    int backupsToKeep() const { return m_backupsToKeep; }
+    // Called before a change of many records (an import, removing all
+    // quotations, those of an author, a folder holding quotations): a backup
+    // of the open database as it is now, unsaved changes included. False
+    // when none could be made; backupError() says why.
+    bool backupBeforeBulkChange();
+    const QString& backupError() const { return m_backupError; }
+    std::vector<Backups::BackupInfo> listBackups() const
+    {
+        return Backups::ListBackups(directory());
+    }
+    struct RestoreResult {
+        bool ok = false;
+        QString error;             // when !ok: nothing was changed
+        QString safetyBackup;      // the backup holding the database as it was
+        DatabaseLoadReport report; // when ok
+    };
+    // The open database as it is now becomes a backup, the backup `name`
+    // replaces its files, and the database is read again from them.
+    RestoreResult restoreBackup(const QString& name);
+
 Q_SIGNALS:
     // Just before the open database's records are replaced (another database
     // opened or created): views let go of them.
@@ -110,8 +136,17 @@ Q_SIGNALS:
     void quotesChanged();
     void authorsChanged();
     void foldersChanged();
+    // The day's backup before the first save could not be made, and the
+    // save went on and worked: told once a day.
+    void dailyBackupFailed(const QString& error);
 
 private:
+    // Before a save: the day's backup of the files about to be replaced;
+    // why it could not be made, empty when it was (or was not due).
+    QString backUpOncePerDay();
+    // Runs a save after the day's backup; a backup that failed before a save
+    // that worked is told (dailyBackupFailed).
+    SaveResult withDailyBackup(const std::function<SaveResult()>& save);
     // Reads the open database (folders, quotes, authors) and measures its size.
     DatabaseLoadReport LoadDatabase();
     // Locks the database `name`; false when another program holds it.
@@ -125,4 +160,7 @@ private:
     DbFileSet m_leaveAlone;
     LoadProgress m_progress;
     bool m_loading = false;
+    int m_backupsToKeep = Backups::DefaultKept;
+    QDate m_backedUpOn; // the day whose backup is made (or was tried)
+    QString m_backupError;
 };

@@ -1,6 +1,7 @@
 #include "Settings.h"
 
 #include "Autostart.h"
+#include "storage/Backups.h"
 #include "storage/DatabaseFiles.h"
 
 #include <QDir>
@@ -179,6 +180,7 @@ std::vector<SettingDef> buildTable()
     t.add("body_FontStrikeout", &PS::body_FontStrikeout, false);
     t.add("StartMinimized", &PS::StartMinimized, false);
     t.add("MinimizeToTray", &PS::MinimizeToTray, true);
+    t.add("BackupsToKeep", &PS::BackupsToKeep, Backups::DefaultKept);
     t.add("CurrentDatabaseName", &PS::CurrentDatabaseName, QStringLiteral("Default"));
     t.addList("MRU.SearchForItems", "MRU.SearchFor", &PS::SearchHistory);
     t.add("LastSearchText", &PS::LastSearchText, QString(), SettingDef::WriteOnly);

@@ -176,6 +176,7 @@ struct PithbookSettings {
     bool body_FontStrikeout{};
     bool StartMinimized{};
     bool MinimizeToTray{};
+    int BackupsToKeep{}; // backups kept in each database's backups folder
     QString CurrentDatabaseName;
     QStringList SearchHistory;                       // "MRU.SearchForItems", "MRU.SearchFor0".."n"
     QString LastSearchText;                          // written only

@@ -1,0 +1,88 @@
+#include "BackupsDialog.h"
+
+#include "app/core/Utilities.h"
+#include "ui/BackupPrompt.h"
+#include "ui/HelpWindow.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QString BackupDateText(const QDateTime& time)
+{
+    const QLocale locale = QLocale::system();
+    return locale.toString(time.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           LongTimeText(time.time(), locale);
+}
+
+TBackupsForm::TBackupsForm(const QString& databaseName,
+                           const std::vector<Backups::BackupInfo>& backups, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TBackupsForm"));
+    setWindowTitle(QStringLiteral("Restore From Backup"));
+    setMinimumSize(380, 240);
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(
+        QStringLiteral("Choose the backup of the database \"%1\" to restore:").arg(databaseName),
+        this);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("lvBackups"));
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setHeaderLabels(
+        {QStringLiteral("Date"), QStringLiteral("Quotations"), QStringLiteral("Backup")});
+    for (const Backups::BackupInfo& b : backups) {
+        auto* row = new QTreeWidgetItem(m_list);
+        row->setText(0, BackupDateText(b.time));
+        row->setText(1, b.quotations < 0 ? QStringLiteral("unreadable")
+                                         : QLocale::system().toString(b.quotations));
+        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        row->setText(2, b.name);
+        row->setData(0, Qt::UserRole, b.name);
+    }
+    m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    label->setBuddy(m_list);
+    layout->addWidget(m_list);
+
+    auto* buttons = new QHBoxLayout;
+    auto* help =
+        new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(), this);
+    help->setObjectName(QStringLiteral("bHelp"));
+    help->setToolTip(QStringLiteral("Help"));
+    help->setAutoDefault(false);
+    connect(help, &QPushButton::clicked, this,
+            [] { ShowHelpTopic(QString::fromLatin1(BackupsHelpTopic)); });
+    buttons->addWidget(help);
+    buttons->addStretch();
+    m_restore = new QPushButton(QStringLiteral("&Restore"), this);
+    m_restore->setObjectName(QStringLiteral("bRestore"));
+    m_restore->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancel->setObjectName(QStringLiteral("bCancel"));
+    buttons->addWidget(m_restore);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+
+    connect(m_restore, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    auto update = [this] { m_restore->setEnabled(m_list->currentItem() != nullptr); };
+    connect(m_list, &QTreeWidget::currentItemChanged, this, update);
+    if (m_list->topLevelItemCount() > 0)
+        m_list->setCurrentItem(m_list->topLevelItem(0));
+    update();
+    resize(460, 300);
+}
+
+QString TBackupsForm::chosenName() const
+{
+    const QTreeWidgetItem* item = m_list->currentItem();
+    return item ? item->data(0, Qt::UserRole).toString() : QString();
+}

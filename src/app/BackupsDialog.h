@@ -1,0 +1,28 @@
+#pragma once
+
+#include "storage/Backups.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTreeWidget;
+
+// "Restore From Backup": the backups of the open database, newest first,
+// with their date and number of quotations; OK gives the chosen one.
+class TBackupsForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TBackupsForm(const QString& databaseName, const std::vector<Backups::BackupInfo>& backups,
+                 QWidget* parent = nullptr);
+    // The chosen backup's name; empty until one is chosen.
+    QString chosenName() const;
+    QTreeWidget* list() const { return m_list; }
+
+private:
+    QTreeWidget* m_list;
+    QPushButton* m_restore;
+};
+
+// The text of a backup's date: the short date and the long time.
+QString BackupDateText(const QDateTime& time);

@@ -1,0 +1,382 @@
+#include "Backups.h"
+
+#include "DatabaseFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace Backups
+{
+
+namespace
+{
+
+constexpr DbFile kFiles[] = {DbFile::Folders, DbFile::Quotes, DbFile::Authors};
+constexpr char kStampFormat[] = "yyyyMMdd-HHmmss";
+// A backup being made, or one a crash cut short: never listed, removed at the next pruning.
+constexpr char kIncompletePrefix[] = ".incomplete-";
+
+QString reasonOf(const QFileDevice& f)
+{
+    const int err = errno;
+    if (err != 0)
+        return QString::fromLocal8Bit(std::strerror(err));
+    return f.errorString();
+}
+
+// Makes what was renamed or created in a directory survive a power cut.
+bool syncDirectory(const QString& dir)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    Q_UNUSED(dir);
+    return true;
+#endif
+}
+
+bool syncFile(QFile& f)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(f.handle()) == 0;
+#else
+    return f.flush();
+#endif
+}
+
+// Copies `from` to the new file `to` in pieces and syncs it.
+bool copySynced(const QString& from, const QString& to, QString* error)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
+        return false;
+    }
+    QFile out(to);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            *error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
+            return false;
+        }
+        if (n == 0)
+            break;
+        errno = 0;
+        if (out.write(buffer.constData(), n) != n) {
+            *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+            return false;
+        }
+    }
+    errno = 0;
+    if (!syncFile(out)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+        return false;
+    }
+    return true;
+}
+
+// A file of the kind with no records: what a missing file reads as.
+QByteArray emptyFile(DbFile f)
+{
+    switch (f) {
+    case DbFile::Quotes:
+        return SerializeQuotes({});
+    case DbFile::Authors:
+        return SerializeAuthors({});
+    case DbFile::Folders:
+        return SerializeFolders({});
+    }
+    return {};
+}
+
+// The name of a new backup: the time, then a number when that second has one.
+QString freshName(const QString& backupsDir, const QDateTime& now)
+{
+    const QString stamp = now.toString(QString::fromLatin1(kStampFormat));
+    QString name = stamp;
+    for (int n = 2; QFileInfo::exists(QDir(backupsDir).filePath(name)); ++n)
+        name = stamp + QLatin1Char('-') + QString::number(n);
+    return name;
+}
+
+using FillFile = std::function<bool(DbFile, const QString& dir, QString* error)>;
+
+// Fills a hidden directory with the three files, then renames it into place.
+Result makeBackup(const QString& dbDir, int keep, const QDateTime& now, const FillFile& fill)
+{
+    Result r;
+    const QString backups = BackupsDir(dbDir);
+    if (!QDir().mkpath(backups)) {
+        r.ok = false;
+        r.error = QStringLiteral("cannot make the folder %1").arg(backups);
+        return r;
+    }
+    QTemporaryDir work(
+        QDir(backups).filePath(QString::fromLatin1(kIncompletePrefix) + QStringLiteral("XXXXXX")));
+    if (!work.isValid()) {
+        r.ok = false;
+        r.error = QStringLiteral("cannot make a folder in %1: %2").arg(backups, work.errorString());
+        return r;
+    }
+    for (DbFile f : kFiles) {
+        if (!fill(f, work.path(), &r.error)) {
+            r.ok = false;
+            return r; // the temporary directory goes with `work`
+        }
+    }
+    if (!syncDirectory(work.path())) {
+        r.ok = false;
+        r.error = QStringLiteral("cannot write %1: %2")
+                      .arg(work.path(), QString::fromLocal8Bit(std::strerror(errno)));
+        return r;
+    }
+    const QString name = freshName(backups, now);
+    if (!QDir().rename(work.path(), QDir(backups).filePath(name))) {
+        r.ok = false;
+        r.error = QStringLiteral("cannot name the backup %1 in %2").arg(name, backups);
+        return r;
+    }
+    work.setAutoRemove(false);
+    syncDirectory(backups);
+    r.name = name;
+    PruneBackups(dbDir, keep, name);
+    return r;
+}
+
+bool anyFileThere(const QString& dbDir)
+{
+    for (DbFile f : kFiles)
+        if (QFileInfo(DatabaseFilePath(dbDir, f)).isFile())
+            return true;
+    return false;
+}
+
+// Copies a database file into the backup; one that is missing is stored
+// with no records.
+bool copyFromDisk(const QString& dbDir, DbFile f, const QString& dir, QString* error)
+{
+    const QString target = QDir(dir).filePath(CanonicalFileName(f));
+    const QString source = DatabaseFilePath(dbDir, f);
+    if (QFileInfo(source).isFile())
+        return copySynced(source, target, error);
+    return WriteFileAtomically(target, emptyFile(f), error);
+}
+
+QString restoreTempName(DbFile f)
+{
+    return QStringLiteral(".%1.restoring").arg(CanonicalFileName(f));
+}
+
+} // namespace
+
+QString BackupsDir(const QString& dbDir)
+{
+    return QDir(dbDir).filePath(QString::fromLatin1(DirName));
+}
+
+bool IsBackupName(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\d{8}-\\d{6}(-\\d+)?$"));
+    return pattern.match(name).hasMatch();
+}
+
+int CountQuotations(const QString& quotesFile)
+{
+    QFile f(quotesFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const qint64 headerSize = qint64(std::strlen(FileHeaders::Quotes21));
+    const QByteArray head = f.read(headerSize);
+    auto headerIs = [&head](const char* h) { return head.startsWith(h); };
+    int recordSize = 0;
+    if (headerIs(FileHeaders::Quotes21))
+        recordSize = TQuoteNodeData::RecordSize;
+    else if (headerIs(FileHeaders::Quotes20))
+        recordSize = 272;
+    else
+        return -1;
+    int live = 0;
+    const qint64 size = f.size();
+    QByteArray record(recordSize + 4, Qt::Uninitialized);
+    while (f.pos() + recordSize + 4 <= size) {
+        if (f.read(record.data(), record.size()) != record.size())
+            break;
+        const TQuoteNodeData q = RecordImage::decodeQuote(QByteArrayView(record).first(recordSize));
+        live += q.isLive();
+        std::int32_t length = 0;
+        std::memcpy(&length, record.constData() + recordSize, 4);
+        length = qFromLittleEndian(length);
+        if (length < 0 || !f.seek(f.pos() + length))
+            break;
+    }
+    return live;
+}
+
+std::vector<BackupInfo> ListBackups(const QString& dbDir, bool withCounts)
+{
+    std::vector<BackupInfo> out;
+    const QDir dir(BackupsDir(dbDir));
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (auto it = names.crbegin(); it != names.crend(); ++it) {
+        if (!IsBackupName(*it))
+            continue;
+        BackupInfo b;
+        b.name = *it;
+        b.path = dir.filePath(*it);
+        b.time = QDateTime::fromString(it->left(15), QString::fromLatin1(kStampFormat));
+        if (withCounts)
+            b.quotations = CountQuotations(DatabaseFilePath(b.path, DbFile::Quotes));
+        out.push_back(std::move(b));
+    }
+    // Names of one second with a number sort after the plain one.
+    std::stable_sort(out.begin(), out.end(), [](const BackupInfo& a, const BackupInfo& b) {
+        if (a.name.left(15) != b.name.left(15))
+            return a.name.left(15) > b.name.left(15);
+        return a.name.mid(16).toInt() > b.name.mid(16).toInt();
+    });
+    return out;
+}
+
+Result MakeBackup(const QString& dbDir, int keep, const QDateTime& now)
+{
+    if (!anyFileThere(dbDir))
+        return {};
+    return makeBackup(dbDir, keep, now, [&dbDir](DbFile f, const QString& dir, QString* error) {
+        return copyFromDisk(dbDir, f, dir, error);
+    });
+}
+
+Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet fromDisk, int keep,
+                    const QDateTime& now)
+{
+    return makeBackup(dbDir, keep, now, [&](DbFile f, const QString& dir, QString* error) {
+        if (fromDisk.contains(f))
+            return copyFromDisk(dbDir, f, dir, error);
+        SaveResult s;
+        switch (f) {
+        case DbFile::Folders:
+            s = SaveFolders(dir, db.folders);
+            break;
+        case DbFile::Quotes:
+            s = SaveQuotes(dir, db.quotes);
+            break;
+        case DbFile::Authors:
+            s = SaveAuthors(dir, db.authors);
+            break;
+        }
+        if (!s.ok())
+            *error = QStringLiteral("cannot write %1: %2").arg(s.path, s.error);
+        return s.ok();
+    });
+}
+
+void PruneBackups(const QString& dbDir, int keep, const QString& spare)
+{
+    keep = std::max(keep, 1);
+    QDir dir(BackupsDir(dbDir));
+    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        if (name.startsWith(QLatin1String(kIncompletePrefix)))
+            QDir(dir.filePath(name)).removeRecursively();
+    const std::vector<BackupInfo> all = ListBackups(dbDir, false);
+    // The spared one is kept first; the newest of the others fill the rest.
+    int kept = std::any_of(all.begin(), all.end(),
+                           [&spare](const BackupInfo& b) { return b.name == spare; });
+    for (const BackupInfo& b : all) {
+        if (b.name == spare)
+            continue;
+        if (kept < keep) {
+            ++kept;
+            continue;
+        }
+        QDir(b.path).removeRecursively();
+    }
+}
+
+Result RestoreFiles(const QString& dbDir, const QString& name)
+{
+    Result r;
+    r.name = name;
+    const QString from = QDir(BackupsDir(dbDir)).filePath(name);
+    if (!IsBackupName(name) || !QFileInfo(from).isDir()) {
+        r.ok = false;
+        r.error = QStringLiteral("there is no backup \"%1\"").arg(name);
+        return r;
+    }
+    for (DbFile f : kFiles) {
+        if (!QFileInfo(DatabaseFilePath(from, f)).isFile()) {
+            r.ok = false;
+            r.error = QStringLiteral("the backup \"%1\" lacks %2").arg(name, CanonicalFileName(f));
+            return r;
+        }
+    }
+    // Every file is written and synced beside its place first, so that a
+    // failure (a full disk) changes nothing; then the three are renamed in.
+    const QDir db(dbDir);
+    auto removeTemps = [&db] {
+        for (DbFile f : kFiles)
+            QFile::remove(db.filePath(restoreTempName(f)));
+    };
+    for (DbFile f : kFiles) {
+        if (!copySynced(DatabaseFilePath(from, f), db.filePath(restoreTempName(f)), &r.error)) {
+            removeTemps();
+            r.ok = false;
+            return r;
+        }
+    }
+    for (DbFile f : kFiles) {
+        const QString target = DatabaseFilePath(dbDir, f);
+        if (std::rename(QFile::encodeName(db.filePath(restoreTempName(f))).constData(),
+                        QFile::encodeName(target).constData()) != 0) {
+            r.ok = false;
+            r.error = QStringLiteral("cannot replace %1: %2")
+                          .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+            removeTemps();
+            return r;
+        }
+    }
+    syncDirectory(dbDir);
+    return r;
+}
+
+Result Restore(const QString& dbDir, const QString& name, int keep, const QDateTime& now)
+{
+    const QString from = QDir(BackupsDir(dbDir)).filePath(name);
+    if (!IsBackupName(name) || !QFileInfo(from).isDir())
+        return {false, name, QStringLiteral("there is no backup \"%1\"").arg(name)};
+    // Made without pruning: the backup to restore may be the oldest.
+    Result safety = MakeBackup(dbDir, 1 << 30, now);
+    if (!safety.ok)
+        return safety;
+    Result restored = RestoreFiles(dbDir, name);
+    if (!restored.ok)
+        return restored;
+    PruneBackups(dbDir, keep, name);
+    return safety;
+}
+
+} // namespace Backups

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "DatabaseDir.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <vector>
+
+// Whole copies of a database's three files, kept in backups/YYYYMMDD-HHMMSS/
+// inside the database directory. A backup is made in a hidden directory
+// beside the others, every file synced, and only then renamed into place:
+// a crash or a full disk leaves either a whole backup or none.
+namespace Backups
+{
+
+inline constexpr int DefaultKept = 10;
+inline constexpr char DirName[] = "backups";
+
+// The backups directory of a database directory.
+QString BackupsDir(const QString& dbDir);
+
+// "20261215-093000", or with "-2", "-3"... when one second saw several.
+bool IsBackupName(const QString& name);
+
+struct BackupInfo {
+    QString name;
+    QString path;
+    QDateTime time;      // local time, read off the name
+    int quotations = -1; // live quotations of its quotes file; -1 when it cannot be read
+};
+// The backups of a database, newest first. `withCounts` reads how many
+// quotations each holds (a walk over its records, skipping their texts).
+std::vector<BackupInfo> ListBackups(const QString& dbDir, bool withCounts = true);
+
+// Live quotations in a quotes file, -1 when it is not one this program reads.
+int CountQuotations(const QString& quotesFile);
+
+struct Result {
+    bool ok = true;
+    QString name;  // the backup made (or restored); empty when none was made
+    QString error; // plain reason when !ok
+};
+
+// Copies the files of `dbDir` into a new backup; a file the directory lacks
+// is stored empty (which reads as a missing one). Nothing is made, and the
+// result is ok, when the directory holds none of the three files. Then only
+// the newest `keep` backups are kept.
+Result MakeBackup(const QString& dbDir, int keep,
+                  const QDateTime& now = QDateTime::currentDateTime());
+
+// The same with the records as the program holds them (unsaved changes
+// included); the files in `copyFromDisk` are copied from `dbDir` instead
+// (files the program could not read and leaves alone).
+Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet copyFromDisk, int keep,
+                    const QDateTime& now = QDateTime::currentDateTime());
+
+// Keeps `keep` backups (at least one): `spare` when given, then the newest
+// of the others; and removes what a backup cut short by a crash left behind.
+void PruneBackups(const QString& dbDir, int keep, const QString& spare = QString());
+
+// Puts the files of the backup `name` in place of the database's files,
+// each written whole and synced before any of them replaces its file. The
+// caller makes a backup of the current files first.
+Result RestoreFiles(const QString& dbDir, const QString& name);
+
+// For the command line: a backup of the current files, the backup `name`
+// put in their place, then the old backups pruned (never the one restored).
+// `result.name` is the backup that holds the files that were replaced.
+Result Restore(const QString& dbDir, const QString& name, int keep,
+               const QDateTime& now = QDateTime::currentDateTime());
+
+} // namespace Backups

@@ -1,0 +1,16 @@
+#include "BackupPrompt.h"
+
+#include "app/core/DatabaseSession.h"
+#include "ui/MessageDialog.h"
+
+bool BackUpBeforeBulkChange(DatabaseSession& session)
+{
+    if (session.backupBeforeBulkChange())
+        return true;
+    const QString text =
+        QStringLiteral("No backup of the database could be made before this change: %1.\r\n\r\n"
+                       "Do you want to go on without a backup?")
+            .arg(session.backupError());
+    return MessageYesNo(Warning, text, HelpReference(QString::fromLatin1(BackupsHelpTopic))) ==
+           MrYes;
+}

@@ -1,0 +1,125 @@
+#include "FileBytes.h"
+#include "SmallFileSystem.h"
+#include "app/core/DatabaseSession.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace
+{
+void makeDatabase(const QString& dir, int quotes)
+{
+    QDir().mkpath(dir);
+    Database db;
+    db.buildDefaultTree();
+    for (int i = 0; i < quotes; ++i)
+        db.quotes.push_back(quoteWith("quote " + QByteArray::number(i)));
+    QVERIFY(WriteDatabaseFiles(dir, db).ok());
+}
+
+QString todayStamp()
+{
+    return QDate::currentDate().toString("yyyyMMdd");
+}
+} // namespace
+
+class TestBackupSession : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // The first save of the day keeps the files it replaces; later saves
+    // that day make no more backups, whichever file they write.
+    void firstSaveOfTheDayBacksUp()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.filePath("Default"), 2);
+        DatabaseSession s(tmp.path());
+        QVERIFY(s.startUp("Default").opened);
+        const QByteArray onDisk = readFile(s.directory() + "/Quotes.pbd");
+        s.db().quotes.push_back(quoteWith("new"));
+        QVERIFY(s.saveQuotes().ok());
+        auto list = s.listBackups();
+        QCOMPARE(list.size(), std::size_t(1));
+        QVERIFY(list.front().name.startsWith(todayStamp()));
+        QCOMPARE(list.front().quotations, 2);
+        QCOMPARE(readFile(list.front().path + "/Quotes.pbd"), onDisk);
+        QVERIFY(s.SaveDatabase().ok());
+        QVERIFY(s.saveAuthors().ok() && s.saveFolders().ok());
+        QCOMPARE(s.listBackups().size(), std::size_t(1));
+    }
+
+    // A new database without files has nothing to keep yet.
+    void firstSaveOfANewDatabaseMakesNoBackup()
+    {
+        QTemporaryDir tmp;
+        DatabaseSession s(tmp.path());
+        QVERIFY(s.startUp("Default").opened);
+        QVERIFY(s.SaveDatabase().ok());
+        QVERIFY(s.listBackups().empty());
+    }
+
+    // Before a bulk change: the records as they are, unsaved ones included;
+    // restoring gives them back, keeping the present state as a backup.
+    void bulkChangeBackupAndRestore()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.filePath("Default"), 2);
+        DatabaseSession s(tmp.path());
+        s.setBackupsToKeep(3);
+        QVERIFY(s.startUp("Default").opened);
+        s.db().quotes.push_back(quoteWith("not saved yet"));
+        QVERIFY(s.backupBeforeBulkChange());
+        const auto list = s.listBackups();
+        QCOMPARE(list.size(), std::size_t(1));
+        QCOMPARE(list.front().quotations, 3);
+
+        for (auto& q : s.db().quotes)
+            q.Deleted = 1;
+        s.db().QuotesReplaced();
+        QVERIFY(s.SaveDatabase().ok()); // a backup was made today: no other
+        QCOMPARE(s.listBackups().size(), std::size_t(1));
+
+        QSignalSpy replaced(&s, &DatabaseSession::replaced);
+        QTest::qWait(1100); // the next backup's name is a second later
+        const DatabaseSession::RestoreResult r = s.restoreBackup(list.front().name);
+        QVERIFY2(r.ok, qPrintable(r.error));
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(s.db().liveQuoteCount(), 3);
+        QCOMPARE(s.db().quotes.back().Text, QByteArray("not saved yet"));
+        const auto after = s.listBackups();
+        QCOMPARE(after.size(), std::size_t(2));
+        QCOMPARE(after.front().name, r.safetyBackup);
+        QCOMPARE(after.front().quotations, 0);
+    }
+
+    // A backup that cannot be made says why; the save of the day goes on
+    // and tells of the missing backup once.
+    void failuresAreTold()
+    {
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        makeDatabase(fs.filePath("Default"), 200);
+        DatabaseSession s(fs.path());
+        QVERIFY(s.startUp("Default").opened);
+        QSignalSpy failed(&s, &DatabaseSession::dailyBackupFailed);
+        QVERIFY(fs.fill());
+        QVERIFY(!s.backupBeforeBulkChange());
+        QVERIFY2(s.backupError().contains("No space left on device"), qPrintable(s.backupError()));
+        QVERIFY(!s.restoreBackup("20990101-000000").ok);
+        s.db().quotes.resize(10);
+        QVERIFY(!s.saveQuotes().ok());
+        QCOMPARE(failed.count(), 0); // the failed save tells of the full disk itself
+        fs.unfill();
+        QVERIFY(fs.fill(64 * 1024)); // room for the quotes file, not for a copy beside it too
+        QVERIFY(s.saveQuotes().ok());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(s.saveFolders().ok());
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(s.listBackups().empty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupSession)
+#include "tst_backupsession.moc"

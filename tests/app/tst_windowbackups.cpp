@@ -1,0 +1,125 @@
+// The backups from the main window: made before changes to many quotations,
+// restored through File > "Restore From Backup...".
+
+#include "WindowFixture.h"
+#include "app/BackupsDialog.h"
+#include "navigator/NavigatorController.h"
+#include "storage/Backups.h"
+#include "ui/Ask.h"
+#include "ui/Commands.h"
+#include "ui/MessageDialog.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace
+{
+// "Folder 1" (101) with two quotations, "Empty" (102) with none.
+void fillSample(Database& db)
+{
+    db.buildDefaultTree();
+    db.AddFolderNode(db.folders.firstNode(), "Empty");
+    db.authors.append(authorWith(100, "Seneca"));
+    db.quotes.push_back(quoteWith("Life is long", 100, 101));
+    db.quotes.push_back(quoteWith("Luck", 100, 101));
+}
+} // namespace
+
+class TestWindowBackups : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+        AskSeam::reset();
+    }
+
+    // Removing all quotations backs up first; the backup gives them back,
+    // after a confirmation, and the open database is read again.
+    void removeAllThenRestore()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
+        w.RefreshStatus();
+        for (int i = 0; i < 3; ++i)
+            MessageSeam::queueAnswer(MrYes);
+        w.commands().action(Cmd::RemoveAllQuotes)->trigger();
+        QCOMPARE(w.session().db().liveQuoteCount(), 0);
+        QCOMPARE(Backups::ListBackups(f.databaseDir()).size(), std::size_t(1));
+        QVERIFY(w.saveDatabaseOrTell());
+
+        QTest::qWait(1100); // the restore's own backup is named a second later
+        QAction* restore = w.commands().action(Cmd::RestoreBackup);
+        QVERIFY(restore->isEnabled());
+        QVERIFY(w.findChild<QMenu*>("menuFile")->actions().contains(restore));
+        QStringList shown;
+        AskSeam::queueDialog([&shown](QDialog& d) {
+            auto& form = dynamic_cast<TBackupsForm&>(d);
+            for (int i = 0; i < form.list()->topLevelItemCount(); ++i)
+                shown << form.list()->topLevelItem(i)->text(1);
+            return int(QDialog::Accepted);
+        });
+        MessageSeam::queueAnswer(MrYes);
+        restore->trigger();
+        QCOMPARE(shown, QStringList{"2"});
+        QCOMPARE(MessageSeam::log().last().kind, Confirmation);
+        QCOMPARE(w.session().db().liveQuoteCount(), 2);
+        const auto list = Backups::ListBackups(f.databaseDir());
+        QCOMPARE(list.size(), std::size_t(2));
+        QCOMPARE(list.front().quotations, 0); // the emptied database, kept in case
+
+        // "No" at the confirmation changes nothing.
+        AskSeam::queueDialog([](QDialog&) { return int(QDialog::Accepted); });
+        MessageSeam::queueAnswer(MrNo);
+        restore->trigger();
+        QCOMPARE(Backups::ListBackups(f.databaseDir()).size(), std::size_t(2));
+        QCOMPARE(w.session().db().liveQuoteCount(), 2);
+    }
+
+    // Deleting a folder backs up only when quotations are filed in it.
+    void deletingAFolderWithQuotations()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
+        NavigatorController* nav = w.navigatorController();
+        nav->focusFolder(w.session().db().FindFolderNode(102));
+        MessageSeam::queueAnswer(MrYes);
+        w.commands().action(Cmd::FolderDelete)->trigger();
+        QVERIFY(!w.session().db().FindFolderNode(102));
+        QVERIFY(Backups::ListBackups(f.databaseDir()).empty());
+        nav->focusFolder(w.session().db().FindFolderNode(101));
+        MessageSeam::queueAnswer(MrYes);
+        w.commands().action(Cmd::FolderDelete)->trigger();
+        QVERIFY(!w.session().db().FindFolderNode(101));
+        const auto list = Backups::ListBackups(f.databaseDir());
+        QCOMPARE(list.size(), std::size_t(1));
+        Database kept;
+        ReadDatabaseFiles(list.front().path, kept, false);
+        QVERIFY(kept.FindFolderNode(101));
+    }
+
+    void noBackupsYetIsTold()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        QVERIFY(f.start(db));
+        f.window->RefreshStatus();
+        f.window->commands().action(Cmd::RestoreBackup)->trigger();
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QVERIFY(MessageSeam::log().last().text.contains("has no backups yet"));
+    }
+};
+
+QTEST_MAIN(TestWindowBackups)
+#include "tst_windowbackups.moc"

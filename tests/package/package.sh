@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Debian package builds from the build directory, holds what a desktop
+# needs to list and launch the program, and installed into a scratch root
+# gives programs whose --version runs. Skips (77) without the Debian tools.
+# package.sh BUILD_DIR VERSION
+set -euo pipefail
+build=$1
+version=$2
+for tool in cpack dpkg-deb dpkg-shlibdeps; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is missing"
+        exit 77
+    fi
+done
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+fail() { echo "FAIL: $*"; exit 1; }
+
+cpack -G DEB -B "$scratch/out" --config "$build/CPackConfig.cmake" >"$scratch/cpack.log" 2>&1 ||
+    { cat "$scratch/cpack.log"; fail "cpack -G DEB failed"; }
+deb=$(ls "$scratch"/out/pithbook_*.deb 2>/dev/null | head -1)
+[[ -f "$deb" ]] || fail "no package was made"
+
+# The dependencies were computed from the programs' libraries.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+[[ "$depends" == *libqt6core6* ]] || fail "Depends lacks the Qt libraries: $depends"
+[[ "$(dpkg-deb -f "$deb" Version)" == "$version" ]] || fail "wrong version"
+
+root="$scratch/root"
+dpkg-deb -x "$deb" "$root"
+out=$("$root/usr/bin/pithbook-cli" --version) || fail "pithbook-cli --version failed"
+[[ "$out" == "pithbook-cli $version" ]] || fail "pithbook-cli --version said: $out"
+[[ -f "$root/usr/share/man/man1/pithbook-cli.1" ]] || fail "no manual page"
+
+if [[ -e "$root/usr/bin/pithbook" ]]; then
+    out=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/pithbook" --version) || fail "pithbook --version failed"
+    [[ "$out" == "pithbook $version" ]] || fail "pithbook --version said: $out"
+    id=example.pithbook.Pithbook
+    desktop="$root/usr/share/applications/$id.desktop"
+    [[ -f "$desktop" ]] || fail "no desktop entry"
+    grep -qx 'Exec=pithbook %U' "$desktop" || fail "the desktop entry does not start pithbook"
+    grep -qx 'Icon=pithbook' "$desktop" || fail "the desktop entry names another icon"
+    for size in 16x16 32x32 48x48 256x256 scalable; do
+        ls "$root/usr/share/icons/hicolor/$size/apps/pithbook."* >/dev/null 2>&1 ||
+            fail "no $size icon"
+    done
+    [[ -f "$root/usr/share/doc/pithbook/help/Welcome.htm" ]] || fail "no help pages"
+    metainfo="$root/usr/share/metainfo/$id.metainfo.xml"
+    [[ -f "$metainfo" ]] || fail "no metainfo"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "the metainfo names another desktop entry"
+    if command -v appstreamcli >/dev/null; then
+        appstreamcli validate --no-net "$metainfo" || fail "the metainfo does not validate"
+    else
+        echo "appstreamcli is missing: the metainfo was not validated"
+    fi
+fi
+echo "PASS: $(basename "$deb")"
