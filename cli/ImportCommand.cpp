@@ -3,6 +3,8 @@
 
 #include "CliCommands.h"
 
+#include "storage/Backups.h"
+
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
 #include "storage/QuoteImport.h"
@@ -179,6 +181,13 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     report.encoding = chosen;
     if (report.outcome != ImportReport::Outcome::Imported) {
         err << "pithbook-cli: " << a.file << ": " << report.error << "\n";
+        return 1;
+    }
+    // The files as they were before the import are kept as a backup first.
+    const Backups::Result backup = Backups::MakeBackup(a.dbDir, Backups::DefaultKept);
+    if (!backup.ok) {
+        err << "pithbook-cli: cannot make a backup before the import: " << backup.error
+            << "; nothing was written\n";
         return 1;
     }
     const SaveResult saved = WriteDatabaseFilesAllOrNothing(a.dbDir, db);

@@ -7,6 +7,7 @@
 #include "navigator/NavigatorController.h"
 #include "storage/QuoteExport.h"
 #include "ui/Ask.h"
+#include "ui/BackupPrompt.h"
 #include "ui/MessageDialog.h"
 
 #include <QCoreApplication>
@@ -46,6 +47,9 @@ void TMain::importFromFile()
         return;
     m_importDir = QFileInfo(path).absolutePath();
 
+    // A bulk change: the database as it is now is kept as a backup first.
+    if (!BackUpBeforeBulkChange(m_session))
+        return;
     TImportForm form(m_session.db(), m_options.store, this);
     QString error;
     if (!form.LoadPreview(path, &error)) {
