@@ -28,9 +28,9 @@ struct ImportArgs {
 };
 
 // "0=text,3=author": the field of each column named; why not, when it cannot.
-QString parseMap(const QString& spec, std::vector<int>& fieldOfColumn)
+QString parseMap(const QString& mapping, std::vector<int>& fieldOfColumn)
 {
-    for (const QString& pair : spec.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& pair : mapping.split(u',', Qt::SkipEmptyParts)) {
         const qsizetype eq = pair.indexOf(u'=');
         bool ok = false;
         const int col = eq > 0 ? pair.first(eq).trimmed().toInt(&ok) : -1;

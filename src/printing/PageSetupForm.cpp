@@ -38,11 +38,11 @@ QLabel* sampleLabel(const QString& name, QWidget* parent)
     return label;
 }
 
-void showFont(QLabel* sample, const FontSpec& spec)
+void showFont(QLabel* sample, const FontSpec& setting)
 {
-    sample->setFont(spec.font());
+    sample->setFont(setting.font());
     QPalette p = sample->palette();
-    p.setColor(QPalette::WindowText, spec.qcolor());
+    p.setColor(QPalette::WindowText, setting.qcolor());
     sample->setPalette(p);
 }
 } // namespace
@@ -231,15 +231,15 @@ QMenu* TPageSetupForm::variablesMenu(QLineEdit* edit)
     return menu;
 }
 
-QPushButton* TPageSetupForm::colorButton(const QString& name, FontSpec& spec, QWidget* parent)
+QPushButton* TPageSetupForm::colorButton(const QString& name, FontSpec& setting, QWidget* parent)
 {
     // The font dialog has no colour of its own: the colour is chosen beside it.
     auto* button = new QPushButton(QStringLiteral("Colour..."), parent);
     button->setObjectName(name);
     button->setToolTip(QStringLiteral("Change the colour of the text"));
-    connect(button, &QPushButton::clicked, this, [this, &spec] {
-        if (const std::optional<QColor> c = Ask::color(spec.qcolor(), this)) {
-            spec.color = TColorFromColor(*c);
+    connect(button, &QPushButton::clicked, this, [this, &setting] {
+        if (const std::optional<QColor> c = Ask::color(setting.qcolor(), this)) {
+            setting.color = TColorFromColor(*c);
             showFont(m_bodySample, m_bodyFont);
             refresh();
         }
@@ -247,11 +247,11 @@ QPushButton* TPageSetupForm::colorButton(const QString& name, FontSpec& spec, QW
     return button;
 }
 
-void TPageSetupForm::chooseFont(FontSpec& spec)
+void TPageSetupForm::chooseFont(FontSpec& setting)
 {
-    const std::optional<QFont> font = Ask::font(spec.font(), this);
+    const std::optional<QFont> font = Ask::font(setting.font(), this);
     if (font)
-        spec = FontSpec::from(*font, spec.qcolor());
+        setting = FontSpec::from(*font, setting.qcolor());
 }
 
 bool TPageSetupForm::eventFilter(QObject* watched, QEvent* event)

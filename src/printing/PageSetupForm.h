@@ -52,8 +52,8 @@ private:
     QWidget* buildDetails();
     QWidget* buildBody();
     QMenu* variablesMenu(QLineEdit* edit);
-    void chooseFont(FontSpec& spec);
-    QPushButton* colorButton(const QString& name, FontSpec& spec, QWidget* parent);
+    void chooseFont(FontSpec& setting);
+    QPushButton* colorButton(const QString& name, FontSpec& setting, QWidget* parent);
     void fill(const PageSetup& setup, const PrintDetails& details);
     // Margins kept within range; each part's controls enabled with its
     // check box; the samples brought up to date.

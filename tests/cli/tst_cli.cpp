@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
 #include "storage/DatabaseDir.h"
@@ -13,19 +14,6 @@
 
 namespace
 {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PITHBOOK_CLI), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 // Default tree plus Poems under the root, one author, two live quotations
 // and one deleted.

@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
 #include "storage/Backups.h"
@@ -10,19 +11,6 @@
 
 namespace
 {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PITHBOOK_CLI), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 void makeDatabase(const QString& dir, int quotes)
 {

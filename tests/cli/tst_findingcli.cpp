@@ -1,3 +1,4 @@
+#include "CliRun.h"
 #include "FileBytes.h"
 #include "storage/DatabaseDir.h"
 
@@ -12,19 +13,6 @@
 
 namespace
 {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PITHBOOK_CLI), args);
-    p.waitForFinished(30000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 // Pithbook { Folder 1(101), Wisdom(103) { Deep(104) } }; authors Hugo, Victor
 // (100) and Plato without a first name (101).
@@ -251,7 +239,8 @@ private Q_SLOTS:
 
         const Run high = cli({"random", m_db, "--min-rating", "50", "--format", "json"});
         QCOMPARE(high.status, 0);
-        QCOMPARE(QJsonDocument::fromJson(high.out).array().at(0).toObject().value("Quote").toInt(), 0);
+        QCOMPARE(QJsonDocument::fromJson(high.out).array().at(0).toObject().value("Quote").toInt(),
+                 0);
         const Run none = cli({"random", m_db, "--min-rating", "81"});
         QCOMPARE(none.status, 1);
         QVERIFY(none.out.isEmpty());
