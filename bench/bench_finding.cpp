@@ -100,8 +100,11 @@ void BM_MatchEveryText(benchmark::State& state)
 }
 BENCHMARK(BM_MatchEveryText)->Unit(benchmark::kMillisecond);
 
-void runOrSkip(benchmark::State& state, const QByteArray& command)
+// Runs the command with its output going to a file: GNU grep stops at the
+// first match when it sees its output is /dev/null, which would measure nothing.
+void runOrSkip(benchmark::State& state, QByteArray command)
 {
+    command += " >'" + dirFor("command-output.txt").toLocal8Bit() + "'";
     for (auto _ : state) {
         const int status = std::system(command.constData());
         if (status != 0)
@@ -121,23 +124,22 @@ void BM_GrepTexts(benchmark::State& state)
             f.write(t + '\n');
         }
     }
-    runOrSkip(state, "LC_ALL=C grep -c -F -i '" + QByteArray(kNeedle) + "' '" + path.toLocal8Bit() +
-                         "' >/dev/null");
+    runOrSkip(state,
+              "LC_ALL=C grep -c -F -i '" + QByteArray(kNeedle) + "' '" + path.toLocal8Bit() + "'");
 }
 BENCHMARK(BM_GrepTexts)->Unit(benchmark::kMillisecond);
 
 void BM_CliSearchProcess(benchmark::State& state)
 {
     runOrSkip(state, QByteArray(PITHBOOK_CLI) + " search '" + databaseDir().toLocal8Bit() +
-                         "' --text '" + kNeedle + "' >/dev/null");
+                         "' --text '" + kNeedle + "'");
 }
 BENCHMARK(BM_CliSearchProcess)->Unit(benchmark::kMillisecond);
 
 void BM_GrepQuotesFile(benchmark::State& state)
 {
     const QByteArray file = DatabaseFilePath(databaseDir(), DbFile::Quotes).toLocal8Bit();
-    runOrSkip(state,
-              "LC_ALL=C grep -c -F -i '" + QByteArray(kNeedle) + "' '" + file + "' >/dev/null");
+    runOrSkip(state, "LC_ALL=C grep -c -F -i '" + QByteArray(kNeedle) + "' '" + file + "'");
 }
 BENCHMARK(BM_GrepQuotesFile)->Unit(benchmark::kMillisecond);
 
