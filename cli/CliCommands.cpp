@@ -222,14 +222,16 @@ int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStrea
 {
     if (!requireDatabase(dbDir, err))
         return 1;
-    // The quotations are read twice, never held: once to know the file is
-    // readable (nothing is written otherwise), then one by one as written.
-    // The CSV rows need every quotation at hand; the JSON is written as the
-    // quotations are read.
+    // The CSV rows need every quotation at hand. The JSON is written as the
+    // quotations are read, in one pass that never holds them; only when the
+    // folder file is lost are they looked through first, as the folder id
+    // counter at the top of the document depends on them.
     Database db;
-    const DatabaseLoadReport report = options.csv
-                                          ? ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false)
-                                          : ReadDatabaseFilesButQuotes(dbDir, db);
+    DatabaseLoadReport report;
+    if (options.csv)
+        report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    else if ((report = ReadFoldersAndAuthors(dbDir, db)).defaultTree)
+        report = ReadDatabaseFilesButQuotes(dbDir, db);
     if (!reportLoad(report, err))
         return 1;
     std::int32_t folderId = -1;
@@ -253,33 +255,55 @@ int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStrea
         }
         return 0;
     }
-    // Written as it is made: the document of a large database is never held whole.
+    // Nothing is written before the quotes file has shown itself readable: a
+    // file of another kind gives no output at all.
     JsonWriter w(stdout);
-    w.raw("{\"NextFolderId\":");
-    w.raw(QByteArray::number(db.NextFolderId).constData());
-    w.raw(",\"folders\":");
-    writeFolders(w, db.folders);
-    w.raw(",\"authors\":");
-    w.beginArray();
-    for (const auto& a : db.authors.items())
-        if (a.isLive())
-            writeAuthor(w, a);
-    w.endArray();
-    w.raw(",\"quotes\":");
-    w.beginArray();
+    bool begun = false;
+    const auto begin = [&] {
+        begun = true;
+        w.raw("{\"NextFolderId\":");
+        w.raw(QByteArray::number(db.NextFolderId).constData());
+        w.raw(",\"folders\":");
+        writeFolders(w, db.folders);
+        w.raw(",\"authors\":");
+        w.beginArray();
+        for (const auto& a : db.authors.items())
+            if (a.isLive())
+                writeAuthor(w, a);
+        w.endArray();
+        w.raw(",\"quotes\":");
+        w.beginArray();
+    };
     const FileReport quotes = ReadQuotesOneByOne(
-        dbDir, [&w, folderId](const TQuoteNodeData& q, QByteArrayView text) {
+        dbDir, [&w, &begun, &begin, folderId](const TQuoteNodeData& q, QByteArrayView text) {
+            if (!begun)
+                begin();
             if (q.isLive() && (folderId == -1 || q.inFolder(folderId)))
                 writeQuote(w, q, text);
         });
-    w.endArray();
-    w.raw("}\n");
-    const bool sameAsBefore = quotes.state == report.quotes.state &&
-                              quotes.records == report.quotes.records &&
-                              quotes.problems == report.quotes.problems;
-    if (!w.flush() || !sameAsBefore) {
+    const bool lookedThrough = report.quotes.state != FileReport::State::Missing;
+    if (!begun && !quotes.isUnreadable())
+        begin();
+    if (begun) {
+        w.endArray();
+        w.raw("}\n");
+    }
+    const bool written = w.flush();
+    if (!lookedThrough) {
+        DatabaseLoadReport quotesOnly;
+        quotesOnly.quotes = quotes;
+        reportLoad(quotesOnly, err);
+    }
+    const bool sameAsBefore = !lookedThrough || (quotes.state == report.quotes.state &&
+                                                 quotes.records == report.quotes.records &&
+                                                 quotes.problems == report.quotes.problems);
+    if (quotes.isUnreadable() && !begun)
+        return 1; // told above; nothing was written
+    if (!written || !sameAsBefore || quotes.isUnreadable()) {
         err << "pithbook-cli: the output could not be written whole"
-            << (sameAsBefore ? "" : ": the quotes file changed or failed while it was read")
+            << (!sameAsBefore           ? ": the quotes file changed or failed while it was read"
+                : quotes.isUnreadable() ? ": the quotes file failed while it was read"
+                                        : "")
             << "\n";
         return 1;
     }

@@ -99,15 +99,15 @@ public:
     void value1252(QByteArrayView bytes)
     {
         separate();
-        // Room for the worst case (six bytes a character), written in place.
-        char* d = room(2 + bytes.size() * 6);
+        // Room for the worst case (six bytes a character) and for the
+        // eight bytes every encoded character writes, written in place.
+        char* d = room(2 + bytes.size() * 6 + 16);
         *d++ = '"';
         const char* s = bytes.data();
         const char* const end = s + bytes.size();
 #ifdef __SSE2__
-        // Sixteen characters at a time are copied whole (the room is there),
-        // then the first that needs escaping or encoding, if any, replaces
-        // itself and what followed it.
+        // Sixteen characters at a time: copied whole when none needs escaping
+        // or encoding, else one by one.
         const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F),
                       quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
         while (end - s >= 16) {
@@ -118,15 +118,15 @@ public:
                 _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
                              _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
             const int mask = _mm_movemask_epi8(special);
+            s += 16;
             if (!mask) {
-                s += 16;
                 d += 16;
                 continue;
             }
-            const int plain = std::countr_zero(unsigned(mask));
-            s += plain;
-            d += plain;
-            d = putEncoded(d, static_cast<unsigned char>(*s++));
+            // Every character of the block through the table, without a
+            // branch: plain ones stand for themselves.
+            for (const char* c = s - 16; c < s; ++c)
+                d = putEncoded(d, static_cast<unsigned char>(*c));
         }
 #endif
         while (s < end) {
@@ -201,24 +201,27 @@ private:
             m_failed = true;
         m_used = 0;
     }
-    // A character as JSON text: escaped, or UTF-8.
+    // A character as JSON text: escaped, or UTF-8. Eight bytes are written
+    // (the room is there), the end of the character's own returned.
     struct Encoded {
-        char bytes[6];
+        char bytes[7];
         char size;
     };
+    static const std::array<Encoded, 256> kEncoded;
     static char* putEncoded(char* d, unsigned char c)
     {
-        static const auto table = [] {
-            std::array<Encoded, 256> t{};
-            for (int i = 0; i < 256; ++i) {
-                char* end = put(t[i].bytes, Win1252::toUnicode(static_cast<unsigned char>(i)));
-                t[i].size = char(end - t[i].bytes);
-            }
-            return t;
-        }();
-        const Encoded& e = table[c];
-        std::memcpy(d, e.bytes, sizeof e.bytes); // the room for six is there
+        const Encoded& e = kEncoded[c];
+        std::memcpy(d, e.bytes, sizeof e.bytes + 1);
         return d + e.size;
+    }
+    static std::array<Encoded, 256> encodedTable()
+    {
+        std::array<Encoded, 256> t{};
+        for (int i = 0; i < 256; ++i) {
+            char* end = put(t[i].bytes, Win1252::toUnicode(static_cast<unsigned char>(i)));
+            t[i].size = char(end - t[i].bytes);
+        }
+        return t;
     }
     // Writes one character as JSON text at `d`; returns the end.
     static char* put(char* d, char16_t u)
@@ -276,3 +279,5 @@ private:
     bool m_first = true;
     bool m_failed = false;
 };
+
+inline const std::array<JsonWriter::Encoded, 256> JsonWriter::kEncoded = JsonWriter::encodedTable();

@@ -266,6 +266,15 @@ DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db
     });
 }
 
+DatabaseLoadReport ReadFoldersAndAuthors(const QString& dbDir, Database& db)
+{
+    return readFiles(dbDir, db, [&](bool, const auto&) {
+        FileReport notRead;
+        notRead.path = DatabaseFilePath(dbDir, DbFile::Quotes);
+        return notRead;
+    });
+}
+
 SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone)
 {
     SaveResult r;

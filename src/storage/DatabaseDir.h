@@ -86,6 +86,12 @@ DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool ke
 DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db,
                                               const QuoteVisitor& visit = {});
 
+// Reads the folders and the authors only; the quotes file is not opened and
+// `report.quotes` stays Missing. When the folder file could not be read
+// (`report.defaultTree`), the folder id counter has not passed the ids the
+// quotations name: read with ReadDatabaseFilesButQuotes then.
+DatabaseLoadReport ReadFoldersAndAuthors(const QString& dbDir, Database& db);
+
 // Writes folders, quotes and authors in that order, but for the files in
 // `leaveAlone`; stops at the first failure.
 SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone = {});

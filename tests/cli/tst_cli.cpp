@@ -124,6 +124,26 @@ private Q_SLOTS:
         QVERIFY(r.err.contains("Quotes.pbd"));
         QCOMPARE(QJsonDocument::fromJson(r.out).object()["quotes"].toArray().size(), 2);
 
+        // No folders: the folder id counter still passes every id the
+        // quotations name (one is filed in 5000).
+        const QByteArray folders = readFile(tmp.filePath("Categories.pbd"));
+        Database withFar;
+        ReadDatabaseFiles(tmp.path(), withFar, false);
+        withFar.quotes.push_back(quoteWith("far away", 100, 5000));
+        QVERIFY(SaveQuotes(tmp.path(), withFar.quotes).ok());
+        writeFile(tmp.filePath("Categories.pbd"), FileHeaders::Folders); // no folder
+        r = cli({"export", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY(QJsonDocument::fromJson(r.out).object()["NextFolderId"].toInt() >= 5000);
+        writeFile(tmp.filePath("Categories.pbd"), folders);
+
+        // A quotes file of another kind: nothing at all is written.
+        writeFile(tmp.filePath("Quotes.pbd"), "not a quotes file at all, longer than a header");
+        r = cli({"export", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains("Quotes.pbd"));
+        QVERIFY(r.out.isEmpty());
+
         writeFile(tmp.filePath("Authors.pbd"), "not an authors file");
         r = cli({"export", tmp.path()});
         QCOMPARE(r.status, 1);
