@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "LargeMemory.h"
 #include "Win1252.h"
 
 namespace
@@ -80,6 +81,38 @@ TextEncoding ChooseEncoding(QByteArrayView bytes)
                                                     : TextEncoding::Windows1252;
 }
 
+namespace
+{
+
+// Room for the text of `units` UTF-16 units, on huge pages where it is large.
+QString largeText(qsizetype units)
+{
+    QString out(units, Qt::Uninitialized);
+    LargeMemory::AdviseHugePages(out.data(), std::size_t(units) * sizeof(QChar));
+    return out;
+}
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString out = largeText(bytes.size());
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(Win1252::toUnicode(static_cast<unsigned char>(bytes[i])));
+    return out;
+}
+
+// Bytes that are not UTF-8 read as U+FFFD.
+QString decodeUtf8(QByteArrayView bytes)
+{
+    QString out = largeText(bytes.size());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* end = utf8.appendToBuffer(out.data(), bytes);
+    out.truncate(end - out.constData());
+    return out;
+}
+
+} // namespace
+
 QString DecodeText(QByteArrayView bytes, TextEncoding encoding, TextEncoding* chosen)
 {
     if (encoding == TextEncoding::Auto)
@@ -87,11 +120,10 @@ QString DecodeText(QByteArrayView bytes, TextEncoding encoding, TextEncoding* ch
     if (chosen)
         *chosen = encoding;
     if (encoding == TextEncoding::Windows1252)
-        return Win1252::toUnicode(bytes);
+        return decodeWindows1252(bytes);
     if (startsWithBom(bytes))
         bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    return utf8.decode(bytes);
+    return decodeUtf8(bytes);
 }
 
 TextEncoding EncodingFromName(const QString& name, bool* ok)
@@ -121,11 +153,22 @@ void DelimitedReader::skip()
 
 bool DelimitedReader::next(QStringList& fields)
 {
-    fields.clear();
-    if (m_pos >= m_text.size())
+    // The fields are written over the strings of the record before, so that
+    // their room is used again rather than every field allocating its own.
+    qsizetype count = 0;
+    const auto nextField = [&fields, &count]() {
+        if (count == fields.size())
+            fields.append(QString());
+        QString* f = &fields[count++];
+        f->resize(0);
+        return f;
+    };
+    if (m_pos >= m_text.size()) {
+        fields.clear();
         return false;
+    }
     m_recordLine = m_line;
-    QString field;
+    QString* field = nextField();
     bool quoting = false;
     // A quote opened after the start of a field (5" tall) is most likely a
     // stray one: its stretch ends with the line instead of swallowing the
@@ -146,7 +189,7 @@ bool DelimitedReader::next(QStringList& fields)
                 ++run;
         }
         if (run > m_pos) {
-            field.append(s + m_pos, run - m_pos);
+            field->append(s + m_pos, run - m_pos);
             m_pos = run;
             atFieldStart = false;
             continue;
@@ -155,7 +198,7 @@ bool DelimitedReader::next(QStringList& fields)
         if (quoting) {
             if (c == u'"') {
                 if (m_pos < n && s[m_pos] == u'"') {
-                    field += u'"';
+                    *field += u'"';
                     ++m_pos;
                 } else {
                     quoting = false;
@@ -166,15 +209,15 @@ bool DelimitedReader::next(QStringList& fields)
                 break;
             } else if (c == u'\n') {
                 ++m_line;
-                field += QStringLiteral("\r\n");
+                *field += QStringLiteral("\r\n");
             } else if (c == u'\r') {
                 // CR LF and a lone CR are one line break; LF follows as its own.
                 if (!lineBound && !(m_pos < n && s[m_pos] == u'\n')) {
                     ++m_line;
-                    field += QStringLiteral("\r\n");
+                    *field += QStringLiteral("\r\n");
                 }
             } else {
-                field += c;
+                *field += c;
             }
             continue;
         }
@@ -183,18 +226,18 @@ bool DelimitedReader::next(QStringList& fields)
             lineBound = !atFieldStart;
             atFieldStart = false;
         } else if (c == m_separator) {
-            fields << field;
-            field.clear();
+            field = nextField();
             atFieldStart = true;
         } else if (c == u'\n') {
             ++m_line;
             break;
         } else if (c != u'\r') {
-            field += c;
+            *field += c;
         }
     }
     m_endedInQuotes = quoting && !lineBound;
-    if (!field.isEmpty())
-        fields << field;
+    if (field->isEmpty())
+        --count;
+    fields.resize(count);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "QuoteImport.h"
 
+#include "LargeMemory.h"
 #include "TDateTime.h"
+#include "TextArena.h"
 #include "Win1252.h"
 
 #include <QFile>
@@ -118,12 +120,12 @@ QByteArray foldedAZ(QByteArrayView bytes)
     return Win1252::toUpperAZ(bytes);
 }
 
-// The bytes a value is stored as, cut to `width`; `replaced` is set when a
-// character could not be stored.
-QByteArray storable(QStringView value, qsizetype width, bool& replaced)
+// The bytes a value is stored as, cut to `width`, written into `out`;
+// `replaced` is set when a character could not be stored.
+void storableInto(QStringView value, qsizetype width, bool& replaced, QByteArray& out)
 {
     const QStringView kept = value.size() > width ? value.first(width) : value;
-    QByteArray out(kept.size(), Qt::Uninitialized);
+    out.resize(kept.size());
     char* d = out.data();
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const char16_t u = kept[i].unicode();
@@ -135,6 +137,12 @@ QByteArray storable(QStringView value, qsizetype width, bool& replaced)
         d[i] = one[0];
         replaced = replaced || one[0] == '?';
     }
+}
+
+QByteArray storable(QStringView value, qsizetype width, bool& replaced)
+{
+    QByteArray out;
+    storableInto(value, width, replaced, out);
     return out;
 }
 
@@ -196,7 +204,9 @@ private:
     std::vector<TAuthorNodeData> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
     QHash<int, int> m_countRaise;          // existing author index -> quotations added
-    std::deque<TQuoteNodeData> m_quotes; // grows without moving what it holds
+    std::deque<TQuoteNodeData> m_quotes;   // grows without moving what it holds
+    TextArena m_texts;
+    QByteArray m_textBuffer;              // a text on its way into m_texts
     std::vector<int> m_quoteAuthorStaged; // per staged quotation, -1 for an existing author
     std::vector<Fixup> m_fixups;
     QSet<QByteArray> m_seen; // duplicate keys, when duplicates are skipped
@@ -380,8 +390,11 @@ bool Importer::importLine(const QStringList& fields)
     if (author.existing < 0)
         author.staged = m_authorByName.value(nameKey, -1);
 
-    const QByteArray text =
-        storable(value(fields, Text), std::numeric_limits<qsizetype>::max(), replaced);
+    // The texts go one after another into large blocks: one allocation each
+    // would cost more than reading them.
+    storableInto(value(fields, Text), std::numeric_limits<qsizetype>::max(), replaced,
+                 m_textBuffer);
+    const QByteArray text = m_texts.add(m_textBuffer);
     if (m_o.skipDuplicates && (author.existing >= 0 || author.staged >= 0)) {
         const QByteArray key = duplicateKey(author, text);
         if (m_seen.contains(key)) {
@@ -505,6 +518,7 @@ ImportReport Importer::run(QStringView text, const ImportProgress& progress)
     }
     if (m_o.skipDuplicates)
         buildDuplicateKeys();
+    m_texts = TextArena(text.size()); // the texts take no more bytes than the file
     DelimitedReader reader(text);
     reader.skip(); // the header line
     QStringList fields;
@@ -572,7 +586,18 @@ bool ReadImportFile(const QString& path, QByteArray& bytes, QString* error)
             *error = f.errorString();
         return false;
     }
-    bytes = f.readAll();
+    if (f.isSequential()) {
+        bytes = f.readAll();
+    } else {
+        // One buffer of the file's size, on huge pages where it is large.
+        const qint64 size = f.size();
+        bytes = QByteArray(size, Qt::Uninitialized);
+        LargeMemory::AdviseHugePages(bytes.data(), std::size_t(size));
+        qint64 got = 0;
+        for (qint64 n = 0; got < size && (n = f.read(bytes.data() + got, size - got)) > 0;)
+            got += n;
+        bytes.truncate(got);
+    }
     if (f.error() != QFileDevice::NoError) {
         if (error)
             *error = f.errorString();
