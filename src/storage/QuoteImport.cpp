@@ -119,7 +119,8 @@ QByteArray foldedAZ(QByteArrayView bytes)
 }
 
 // The bytes a value is stored as, cut to `width`; `replaced` is set when a
-// character could not be stored.
+// character could not be stored. A zero byte cannot be: the quotes file
+// ends a text at one, so whatever followed it would be lost at the next load.
 QByteArray storable(QStringView value, qsizetype width, bool& replaced)
 {
     const QStringView kept = value.size() > width ? value.first(width) : value;
@@ -127,6 +128,11 @@ QByteArray storable(QStringView value, qsizetype width, bool& replaced)
     char* d = out.data();
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const char16_t u = kept[i].unicode();
+        if (u == 0) {
+            d[i] = '?';
+            replaced = true;
+            continue;
+        }
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) { // the same code in both
             d[i] = char(u);
             continue;
@@ -196,8 +202,8 @@ private:
     std::vector<TAuthorNodeData> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
     QHash<int, int> m_countRaise;          // existing author index -> quotations added
-    std::deque<TQuoteNodeData> m_quotes; // grows without moving what it holds
-    std::vector<int> m_quoteAuthorStaged; // per staged quotation, -1 for an existing author
+    std::deque<TQuoteNodeData> m_quotes;   // grows without moving what it holds
+    std::vector<int> m_quoteAuthorStaged;  // per staged quotation, -1 for an existing author
     std::vector<Fixup> m_fixups;
     QSet<QByteArray> m_seen; // duplicate keys, when duplicates are skipped
 };
