@@ -1,4 +1,5 @@
 #include "FolderRules.h"
+#include <QCoreApplication>
 
 #include "storage/Win1252.h"
 
@@ -72,18 +73,23 @@ RenameCheck checkRename(const FolderNode* node, QByteArrayView newName, bool all
 QString duplicateNameMessage(const QString& name)
 {
     return QLatin1Char('"') + name + QStringLiteral("\"\n\r\n\r") +
-           QStringLiteral("There is already an item with this name. If you want to have duplicate "
-                          "names, you need to adjust your settings in Pithbook.");
+           QCoreApplication::translate(
+               "FolderRules",
+               "There is already an item with this name. If you want to have duplicate "
+               "names, you need to adjust your settings in Pithbook.");
 }
 
 QString deleteQuestion(const FolderNode* node)
 {
     const QString name = node->data().Name.text();
     if (node->childCount() > 0)
-        return QStringLiteral("This contains sub-folders that may have data. Are you sure you want "
-                              "to delete \"%1\" ?")
+        return QCoreApplication::translate(
+                   "FolderRules",
+                   "This contains sub-folders that may have data. Are you sure you want "
+                   "to delete \"%1\" ?")
             .arg(name);
-    return name + QStringLiteral("\r\n\r\nAre you sure you want to delete this folder?");
+    return name + QCoreApplication::translate(
+                      "FolderRules", "\r\n\r\nAre you sure you want to delete this folder?");
 }
 
 FolderNode* nodeAbove(const FolderTree& tree, const FolderNode* node,

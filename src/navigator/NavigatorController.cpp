@@ -15,6 +15,7 @@
 #include "ui/PartContext.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -103,17 +104,20 @@ bool NavigatorController::isExpanded(const FolderNode* node) const
 
 QMenu* NavigatorController::buildIconMenu(QWidget* parent, const std::function<void(int)>& choose)
 {
-    auto* top = new QMenu(QStringLiteral("Change Folder Icon..."), parent);
+    auto* top = new QMenu(
+        QCoreApplication::translate("NavigatorController", "Change Folder Icon..."), parent);
     top->setObjectName(QStringLiteral("menuFolderIcon"));
     QMenu* page = top;
     for (int first = 1; first <= FolderRules::FolderImageCount; first += 20) {
         const int last = std::min(first + 19, FolderRules::FolderImageCount);
         // Each page starts with the way on to the next twenty.
-        QMenu* more = last < FolderRules::FolderImageCount
-                          ? page->addMenu(QStringLiteral("More..."))
-                          : nullptr;
+        QMenu* more =
+            last < FolderRules::FolderImageCount
+                ? page->addMenu(QCoreApplication::translate("NavigatorController", "More..."))
+                : nullptr;
         for (int i = first; i <= last; ++i)
-            addNumbered(page, FolderTreeModel::folderIcon(i), QStringLiteral("Folder %1").arg(i), i,
+            addNumbered(page, FolderTreeModel::folderIcon(i),
+                        QCoreApplication::translate("NavigatorController", "Folder %1").arg(i), i,
                         choose);
         page = more;
     }
@@ -122,14 +126,17 @@ QMenu* NavigatorController::buildIconMenu(QWidget* parent, const std::function<v
 
 QMenu* NavigatorController::buildFlagMenu(QWidget* parent, const std::function<void(int)>& choose)
 {
-    auto* top = new QMenu(QStringLiteral("Change Folder Flag Marker..."), parent);
+    auto* top = new QMenu(
+        QCoreApplication::translate("NavigatorController", "Change Folder Flag Marker..."), parent);
     top->setObjectName(QStringLiteral("menuFolderFlag"));
-    addNumbered(top, QIcon(), QStringLiteral("Not Marked"), 0, choose);
+    addNumbered(top, QIcon(), QCoreApplication::translate("NavigatorController", "Not Marked"), 0,
+                choose);
     top->addSeparator();
-    QMenu* more = top->addMenu(QStringLiteral("More..."));
+    QMenu* more = top->addMenu(QCoreApplication::translate("NavigatorController", "More..."));
     for (int i = 1; i <= FolderRules::FlagImageCount; ++i)
         addNumbered(i <= 20 ? top : more, FolderTreeModel::flagIcon(i),
-                    QStringLiteral("Flag %1").arg(i), i, choose);
+                    QCoreApplication::translate("NavigatorController", "Flag %1").arg(i), i,
+                    choose);
     return top;
 }
 
@@ -172,21 +179,25 @@ void NavigatorController::buildContextMenu()
 {
     auto* menu = new CommandMenu(m_commands, m_vst, QStringLiteral("menuNavigatorPopup"));
     m_contextMenu = menu->menu();
-    menu->add(Cmd::FolderAdd, QStringLiteral("New Folder"));
-    menu->add(Cmd::SubfolderAdd, QStringLiteral("New Subfolder"));
-    menu->add(Cmd::FolderRename, QStringLiteral("Rename Folder"));
+    menu->add(Cmd::FolderAdd, QCoreApplication::translate("NavigatorController", "New Folder"));
+    menu->add(Cmd::SubfolderAdd,
+              QCoreApplication::translate("NavigatorController", "New Subfolder"));
+    menu->add(Cmd::FolderRename,
+              QCoreApplication::translate("NavigatorController", "Rename Folder"));
     menu->addSeparator();
-    menu->add(Cmd::FolderDelete, QStringLiteral("Delete Folder"));
+    menu->add(Cmd::FolderDelete,
+              QCoreApplication::translate("NavigatorController", "Delete Folder"));
     menu->addSeparator();
-    menu->add(Cmd::Cut, QStringLiteral("Cut"));
-    menu->add(Cmd::Copy, QStringLiteral("Copy"));
-    menu->add(Cmd::Paste, QStringLiteral("Paste"));
+    menu->add(Cmd::Cut, QCoreApplication::translate("NavigatorController", "Cut"));
+    menu->add(Cmd::Copy, QCoreApplication::translate("NavigatorController", "Copy"));
+    menu->add(Cmd::Paste, QCoreApplication::translate("NavigatorController", "Paste"));
     menu->addSeparator();
     menu->addSubmenu(buildIconMenu(m_contextMenu, [this](int image) { setFolderIcon(image); }),
                      Cmd::FolderIcon);
     menu->addSubmenu(buildFlagMenu(m_contextMenu, [this](int flag) { setFolderFlag(flag); }),
                      Cmd::FolderFlag);
-    menu->add(Cmd::FolderColor, QStringLiteral("Change Folder Text Color..."));
+    menu->add(Cmd::FolderColor,
+              QCoreApplication::translate("NavigatorController", "Change Folder Text Color..."));
 }
 
 // ---- focus ------------------------------------------------------------------------------
@@ -382,8 +393,9 @@ void NavigatorController::showUnstorableName()
         Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
     m_vst->viewport()->update();
     MessageOk(Warning,
-              UnstorableCharactersMessage(QStringLiteral("The folder name"),
-                                          Win1252::unstorableCharacters(m_rejectedName)),
+              UnstorableCharactersMessage(
+                  QCoreApplication::translate("NavigatorController", "The folder name"),
+                  Win1252::unstorableCharacters(m_rejectedName)),
               QString());
     // Editing goes on with what was typed, so only the odd characters need changing.
     startEditing(focusedFolder());
@@ -419,8 +431,10 @@ void NavigatorController::deleteFolder()
         return;
     if (m_settings.WarnIfDeleting &&
         MessageChoice(Warning, FolderRules::deleteQuestion(node),
-                      HelpReference(QString::fromLatin1(DeletingTopic)), QStringLiteral("&Cancel"),
-                      QStringLiteral("&Do Not Delete"), QStringLiteral("&Delete")) != MrYes)
+                      HelpReference(QString::fromLatin1(DeletingTopic)),
+                      QCoreApplication::translate("NavigatorController", "&Cancel"),
+                      QCoreApplication::translate("NavigatorController", "&Do Not Delete"),
+                      QCoreApplication::translate("NavigatorController", "&Delete")) != MrYes)
         return;
     if (holdsQuotations(m_session.db(), node) && !BackUpBeforeBulkChange(m_session))
         return;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMouseEvent>
@@ -79,10 +80,13 @@ void NavigatorMoves::copyFolder()
 {
     if (!canCopyFolder() ||
         MessageChoice(Confirmation,
-                      QStringLiteral("Are you sure you want to copy this folder and it's "
-                                     "sub-folders to the clipboard?"),
-                      HelpReference(QString::fromLatin1(GeneralTopic)), QStringLiteral("&Cancel"),
-                      QStringLiteral("&Do Not Copy"), QStringLiteral("&Copy")) != MrYes)
+                      QCoreApplication::translate(
+                          "NavigatorMoves", "Are you sure you want to copy this folder and it's "
+                                            "sub-folders to the clipboard?"),
+                      HelpReference(QString::fromLatin1(GeneralTopic)),
+                      QCoreApplication::translate("NavigatorMoves", "&Cancel"),
+                      QCoreApplication::translate("NavigatorMoves", "&Do Not Copy"),
+                      QCoreApplication::translate("NavigatorMoves", "&Copy")) != MrYes)
         return;
     putOnClipboard(false);
 }
@@ -91,10 +95,13 @@ void NavigatorMoves::cutFolder()
 {
     if (!canCopyFolder() ||
         MessageChoice(Warning,
-                      QStringLiteral("Are you sure you want to cut this folder and it's "
-                                     "sub-folders to the clipboard?"),
-                      HelpReference(QString::fromLatin1(DeletingTopic)), QStringLiteral("&Cancel"),
-                      QStringLiteral("&Do Not Cut"), QStringLiteral("&Cut")) != MrYes)
+                      QCoreApplication::translate(
+                          "NavigatorMoves", "Are you sure you want to cut this folder and it's "
+                                            "sub-folders to the clipboard?"),
+                      HelpReference(QString::fromLatin1(DeletingTopic)),
+                      QCoreApplication::translate("NavigatorMoves", "&Cancel"),
+                      QCoreApplication::translate("NavigatorMoves", "&Do Not Cut"),
+                      QCoreApplication::translate("NavigatorMoves", "&Cut")) != MrYes)
         return;
     putOnClipboard(true);
 }
@@ -195,9 +202,11 @@ bool NavigatorMoves::dropFolder(FolderNode* target, DropPosition position)
     if (nameTakenUnder(at.parent, moved, m_settings.CanAllowDupTreeNames)) {
         MessageOk(Error,
                   QLatin1Char('"') + moved->data().Name.text() +
-                      QStringLiteral("\"\n\r\n\rThere is already an item with this name within "
-                                     "this folder. If you want to have duplicate items, you need "
-                                     "to adjust your settings in Pithbook."),
+                      QCoreApplication::translate(
+                          "NavigatorMoves",
+                          "\"\n\r\n\rThere is already an item with this name within "
+                          "this folder. If you want to have duplicate items, you need "
+                          "to adjust your settings in Pithbook."),
                   HelpReference(QString::fromLatin1(DuplicateTopic)));
         return false;
     }

@@ -188,12 +188,14 @@ public:
             // The unconsumed tail moves to the front of the same buffer, which
             // is then filled up.
             const qint64 want = std::min(std::max(n, g_chunkSize), m_size - position());
+            // (No copy of nothing: the first buffer is still null then.)
             if (want > m_capacity) {
                 std::unique_ptr<char[]> larger(new char[std::size_t(want)]);
-                std::memcpy(larger.get(), m_buffer.get() + m_start, std::size_t(held));
+                if (held > 0)
+                    std::memcpy(larger.get(), m_buffer.get() + m_start, std::size_t(held));
                 m_buffer = std::move(larger);
                 m_capacity = want;
-            } else {
+            } else if (held > 0) {
                 std::memmove(m_buffer.get(), m_buffer.get() + m_start, std::size_t(held));
             }
             m_base += m_start;

@@ -121,7 +121,9 @@ QByteArray foldedAZ(QByteArrayView bytes)
 }
 
 // The bytes a value is stored as, cut to `width`, written into `out`;
-// `replaced` is set when a character could not be stored.
+// `replaced` is set when a character could not be stored. A zero byte cannot
+// be: the quotes file ends a text at one, so whatever followed it would be
+// lost at the next load.
 void storableInto(QStringView value, qsizetype width, bool& replaced, QByteArray& out)
 {
     const QStringView kept = value.size() > width ? value.first(width) : value;
@@ -129,6 +131,11 @@ void storableInto(QStringView value, qsizetype width, bool& replaced, QByteArray
     char* d = out.data();
     for (qsizetype i = 0; i < kept.size(); ++i) {
         const char16_t u = kept[i].unicode();
+        if (u == 0) {
+            d[i] = '?';
+            replaced = true;
+            continue;
+        }
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) { // the same code in both
             d[i] = char(u);
             continue;

@@ -1,4 +1,5 @@
 #include "BackupPrompt.h"
+#include <QCoreApplication>
 
 #include "app/core/DatabaseSession.h"
 #include "ui/MessageDialog.h"
@@ -8,8 +9,10 @@ bool BackUpBeforeBulkChange(DatabaseSession& session)
     if (session.backupBeforeBulkChange())
         return true;
     const QString text =
-        QStringLiteral("No backup of the database could be made before this change: %1.\r\n\r\n"
-                       "Do you want to go on without a backup?")
+        QCoreApplication::translate(
+            "BackupPrompt",
+            "No backup of the database could be made before this change: %1.\r\n\r\n"
+            "Do you want to go on without a backup?")
             .arg(session.backupError());
     return MessageYesNo(Warning, text, HelpReference(QString::fromLatin1(BackupsHelpTopic))) ==
            MrYes;

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QMenu>
 #include <QWidget>
@@ -13,91 +14,91 @@ namespace
 
 // clang-format off
 const CommandInfo kCommands[] = {
-    {Cmd::CreateDatabase, "actCreateDatabase", "&Create a New Database", "", "create-database", "Create A New Database"},
-    {Cmd::OpenDatabase, "actOpenDatabase", "&Open an Existing Database", "", "open-database", "Open an Existing Database"},
-    {Cmd::Import, "actImport", "&Import From...", "", "import", ""},
-    {Cmd::Save, "actSave", "&Save", "Ctrl+S", "save", ""},
-    {Cmd::PrintPageSetup, "actPrintPageSetup", "&Print Page Setup", "", "print-setup", "Print Page Setup"},
-    {Cmd::PrinterSetup, "actPrinterSetup", "P&rinter Setup", "", "printer-setup", "Printer setup"},
-    {Cmd::PrintPreview, "actPrintPreview", "Pri&nt Preview", "Ctrl+P", "print-preview", "Print Preview"},
-    {Cmd::PrintQuotations, "actPrintQuotations", "Print &Quotations", "", "print", "Print..."},
-    {Cmd::Exit, "actExit", "E&xit", "", "exit", ""},
-    {Cmd::Cut, "actCut", "Cu&t", "Ctrl+X", "cut", "Cut"},
-    {Cmd::Copy, "actCopy", "&Copy", "Ctrl+C", "copy", "Copy"},
-    {Cmd::Paste, "actPaste", "&Paste", "Ctrl+V", "paste", "Paste"},
-    {Cmd::ViewSearchStatusBar, "actViewSearchStatusBar", "&Simple Search/Status bar", "", "view-search-bar", "", true},
-    {Cmd::ViewMainToolbar, "actViewMainToolbar", "Show &main toolbar", "", "view-toolbar", "", true},
-    {Cmd::ViewNavigatorToolbar, "actViewNavigatorToolbar", "Show &Navigator toolbar", "", "view-toolbar", "", true},
-    {Cmd::ViewAuthorsToolbar, "actViewAuthorsToolbar", "Show &Authors toolbar", "", "view-toolbar", "", true},
-    {Cmd::ViewPreviewToolbar, "actViewPreviewToolbar", "Show &Quotes Preview toolbar", "", "view-toolbar", "", true},
-    {Cmd::ViewFolders, "actViewFolders", "Show &Folders", "", "view-folders", "Show or Hide Folders", true},
-    {Cmd::ViewTooltips, "actViewTooltips", "Show &Tooltips", "", "view-tooltips", "Tooltips", true},
-    {Cmd::SwitchView, "actSwitchView", "Switch to Vertical Small View", "F8", "switch-view", "Switch to Vertical Small View"},
-    {Cmd::ThemeBlue, "actThemeBlue", "&Ovix Blue Theme", "", "color-theme", "", true},
-    {Cmd::ThemeStandard, "actThemeStandard", "&Standard System Theme", "", "color-theme", "", true},
-    {Cmd::FolderAdd, "actFolderAdd", "&Add a New Folder", "", "folder-add", "Add a New Folder"},
-    {Cmd::SubfolderAdd, "actSubfolderAdd", "Add a &New Subfolder", "", "subfolder-add", "New Subfolder"},
-    {Cmd::FolderRename, "actFolderRename", "&Rename Folder", "", "folder-rename", "Rename folder"},
-    {Cmd::FolderDelete, "actFolderDelete", "&Delete Folder", "", "folder-delete", "Delete folder"},
-    {Cmd::FolderIcon, "actFolderIcon", "Change Folder &Icon...", "", "folder-icon", "Change Folder Icon..."},
-    {Cmd::FolderFlag, "actFolderFlag", "Change Folder &Flag Marker...", "", "folder-flag", "Assign a flag marker to selected folder"},
-    {Cmd::FolderColor, "actFolderColor", "Change Folder &Text Color...", "", "folder-color", "Change Folder Text Color..."},
-    {Cmd::NextNonEmptyFolder, "actNextNonEmptyFolder", "&Go To Next Non-empty Folder", "F4", "next-nonempty", ""},
-    {Cmd::Back, "actBack", "&Back", "F10", "back", ""},
-    {Cmd::Forward, "actForward", "&Forward", "F11", "forward", ""},
-    {Cmd::AuthorAdd, "actAuthorAdd", "&Add a New Author", "", "author-add", "Add a new author"},
-    {Cmd::AuthorEdit, "actAuthorEdit", "&Edit Selected Author", "", "author-edit", "Edit selected author's details"},
-    {Cmd::AuthorDelete, "actAuthorDelete", "&Delete Selected Author", "", "author-delete", "Delete selected author"},
-    {Cmd::AuthorRemoveQuotes, "actAuthorRemoveQuotes", "Remove All Quotes From Selected Author", "", "author-remove-quotes", ""},
-    {Cmd::AuthorEmail, "actAuthorEmail", "&Send E-mail to Selected Author", "", "author-email", "Send E-mail to selected author"},
-    {Cmd::AuthorHomePage, "actAuthorHomePage", "&Launch Author's Home Page in Browser", "", "author-homepage", "Launch author's home page in browser"},
-    {Cmd::QuoteAdd, "actQuoteAdd", "&Add a New Quotation", "", "quote-add", "Add a new quote"},
-    {Cmd::QuoteEdit, "actQuoteEdit", "&Edit Selected Quotation", "", "quote-edit", "Edit selected quote"},
-    {Cmd::QuoteDelete, "actQuoteDelete", "&Delete Selected Quotation(s)", "", "quote-delete", "Delete selected quote(s)"},
-    {Cmd::QuoteFont, "actQuoteFont", "Change &Font Size and Style of Quote", "", "quote-font", "Change font size and style of quote"},
-    {Cmd::QuoteColor, "actQuoteColor", "Change &Text Color To...", "", "quote-color", "Change text color to..."},
-    {Cmd::QuoteRemoveStyle, "actQuoteRemoveStyle", "Re&move Font Style", "", "quote-remove-style", "Remove font style"},
-    {Cmd::QuoteRemoveColor, "actQuoteRemoveColor", "Rem&ove Custom Color", "", "quote-remove-color", "Remove custom color"},
-    {Cmd::SelectAll, "actSelectAll", "Se&lect All", "Ctrl+A", "select-all", "Select all"},
-    {Cmd::DeselectAll, "actDeselectAll", "De-select All", "Shift+Ctrl+A", "deselect-all", "Unselect all"},
-    {Cmd::RemoveAllQuotes, "actRemoveAllQuotes", "Remove All Quotations...", "", "remove-all", ""},
-    {Cmd::AdvancedSearch, "actAdvancedSearch", "&Search For Text in Quotations", "Ctrl+F", "search", "Advanced search"},
-    {Cmd::FindFirst, "actFindFirst", "Find First Matc&h", "", "find-first", "Search for the first match"},
-    {Cmd::FindNext, "actFindNext", "Find Ne&xt Match", "", "find-next", "Search for the Next match"},
-    {Cmd::ClearHistory, "actClearHistory", "Clear search history", "", "clear-history", "Clear search history"},
-    {Cmd::RandomQuote, "actRandomQuote", "Sho&w a Random Quote", "", "random-quote", "Show a random quote"},
-    {Cmd::CopyQuoteText, "actCopyQuoteText", "Cop&y Quote Text to Clipboard", "", "copy-quote", "Copy quote text to clipboard"},
-    {Cmd::ChangeIcon, "actChangeIcon", "Change icon of selected", "", "change-icon", "Change icon of selected"},
-    {Cmd::MarkNormal, "actMarkNormal", "Mark as normal", "", "mark-normal", "Mark as normal"},
-    {Cmd::RateQuotes, "actRateQuotes", "Rated As", "", "", ""},
-    {Cmd::Settings, "actSettings", "&Settings && Preferences", "Ctrl+T", "settings", "Settings and preferences"},
-    {Cmd::HelpOnPithbook, "actHelpOnPithbook", "&Help on Pithbook", "F1", "help", ""},
-    {Cmd::GettingStarted, "actGettingStarted", "&Getting Started", "", "getting-started", ""},
-    {Cmd::OtherProducts, "actOtherProducts", "&Other Ovix Products", "", "products", ""},
-    {Cmd::SupportEmail, "actSupportEmail", "Customer &Support E-mail", "", "support-email", ""},
-    {Cmd::WebSite, "actWebSite", "O&vix Pithbook Web Site", "", "website", ""},
-    {Cmd::About, "actAbout", "&About Ovix Pithbook", "", "about", ""},
-    {Cmd::TrayShow, "actTrayShow", "Show Pithbook", "", "tray-show", ""},
-    {Cmd::TrayMinimize, "actTrayMinimize", "Minimize Pithbook", "", "tray-minimize", ""},
-    {Cmd::TrayAddQuote, "actTrayAddQuote", "Add a Quote...", "", "quote-add", ""},
-    {Cmd::TrayHelp, "actTrayHelp", "Help on Pithbook", "", "help", ""},
-    {Cmd::TrayAbout, "actTrayAbout", "About...", "", "about", ""},
-    {Cmd::TrayExit, "actTrayExit", "Exit Pithbook", "", "exit", ""},
-    {Cmd::PreviewSelectAll, "actPreviewSelectAll", "Select all text", "", "select-text", ""},
-    {Cmd::PreviewDeselect, "actPreviewDeselect", "De-select all", "", "deselect-text", ""},
-    {Cmd::PreviewCopySelected, "actPreviewCopySelected", "Copy selected text", "", "copy-text", ""},
-    {Cmd::PreviewCopyAll, "actPreviewCopyAll", "Copy all text to clipboard", "", "copy-quote", ""},
-    {Cmd::PreviewZoomIn, "actPreviewZoomIn", "Increase font size", "", "preview-zoom-in", ""},
-    {Cmd::PreviewZoomOut, "actPreviewZoomOut", "Decrease font size", "", "preview-zoom-out", ""},
-    {Cmd::PreviewZoomNormal, "actPreviewZoomNormal", "Normal font size", "", "preview-zoom-reset", ""},
-    {Cmd::PreviewPrevious, "actPreviewPrevious", "Previous quote", "", "preview-prev", ""},
-    {Cmd::PreviewNext, "actPreviewNext", "Next quote", "", "preview-next", ""},
+    {Cmd::CreateDatabase, "actCreateDatabase", QT_TRANSLATE_NOOP("Commands", "&Create a New Database"), "", "create-database", QT_TRANSLATE_NOOP("Commands", "Create A New Database")},
+    {Cmd::OpenDatabase, "actOpenDatabase", QT_TRANSLATE_NOOP("Commands", "&Open an Existing Database"), "", "open-database", QT_TRANSLATE_NOOP("Commands", "Open an Existing Database")},
+    {Cmd::Import, "actImport", QT_TRANSLATE_NOOP("Commands", "&Import From..."), "", "import", ""},
+    {Cmd::Save, "actSave", QT_TRANSLATE_NOOP("Commands", "&Save"), "Ctrl+S", "save", ""},
+    {Cmd::PrintPageSetup, "actPrintPageSetup", QT_TRANSLATE_NOOP("Commands", "&Print Page Setup"), "", "print-setup", QT_TRANSLATE_NOOP("Commands", "Print Page Setup")},
+    {Cmd::PrinterSetup, "actPrinterSetup", QT_TRANSLATE_NOOP("Commands", "P&rinter Setup"), "", "printer-setup", QT_TRANSLATE_NOOP("Commands", "Printer setup")},
+    {Cmd::PrintPreview, "actPrintPreview", QT_TRANSLATE_NOOP("Commands", "Pri&nt Preview"), "Ctrl+P", "print-preview", QT_TRANSLATE_NOOP("Commands", "Print Preview")},
+    {Cmd::PrintQuotations, "actPrintQuotations", QT_TRANSLATE_NOOP("Commands", "Print &Quotations"), "", "print", QT_TRANSLATE_NOOP("Commands", "Print...")},
+    {Cmd::Exit, "actExit", QT_TRANSLATE_NOOP("Commands", "E&xit"), "", "exit", ""},
+    {Cmd::Cut, "actCut", QT_TRANSLATE_NOOP("Commands", "Cu&t"), "Ctrl+X", "cut", QT_TRANSLATE_NOOP("Commands", "Cut")},
+    {Cmd::Copy, "actCopy", QT_TRANSLATE_NOOP("Commands", "&Copy"), "Ctrl+C", "copy", QT_TRANSLATE_NOOP("Commands", "Copy")},
+    {Cmd::Paste, "actPaste", QT_TRANSLATE_NOOP("Commands", "&Paste"), "Ctrl+V", "paste", QT_TRANSLATE_NOOP("Commands", "Paste")},
+    {Cmd::ViewSearchStatusBar, "actViewSearchStatusBar", QT_TRANSLATE_NOOP("Commands", "&Simple Search/Status bar"), "", "view-search-bar", "", true},
+    {Cmd::ViewMainToolbar, "actViewMainToolbar", QT_TRANSLATE_NOOP("Commands", "Show &main toolbar"), "", "view-toolbar", "", true},
+    {Cmd::ViewNavigatorToolbar, "actViewNavigatorToolbar", QT_TRANSLATE_NOOP("Commands", "Show &Navigator toolbar"), "", "view-toolbar", "", true},
+    {Cmd::ViewAuthorsToolbar, "actViewAuthorsToolbar", QT_TRANSLATE_NOOP("Commands", "Show &Authors toolbar"), "", "view-toolbar", "", true},
+    {Cmd::ViewPreviewToolbar, "actViewPreviewToolbar", QT_TRANSLATE_NOOP("Commands", "Show &Quotes Preview toolbar"), "", "view-toolbar", "", true},
+    {Cmd::ViewFolders, "actViewFolders", QT_TRANSLATE_NOOP("Commands", "Show &Folders"), "", "view-folders", QT_TRANSLATE_NOOP("Commands", "Show or Hide Folders"), true},
+    {Cmd::ViewTooltips, "actViewTooltips", QT_TRANSLATE_NOOP("Commands", "Show &Tooltips"), "", "view-tooltips", QT_TRANSLATE_NOOP("Commands", "Tooltips"), true},
+    {Cmd::SwitchView, "actSwitchView", QT_TRANSLATE_NOOP("Commands", "Switch to Vertical Small View"), "F8", "switch-view", QT_TRANSLATE_NOOP("Commands", "Switch to Vertical Small View")},
+    {Cmd::ThemeBlue, "actThemeBlue", QT_TRANSLATE_NOOP("Commands", "&Ovix Blue Theme"), "", "color-theme", "", true},
+    {Cmd::ThemeStandard, "actThemeStandard", QT_TRANSLATE_NOOP("Commands", "&Standard System Theme"), "", "color-theme", "", true},
+    {Cmd::FolderAdd, "actFolderAdd", QT_TRANSLATE_NOOP("Commands", "&Add a New Folder"), "", "folder-add", QT_TRANSLATE_NOOP("Commands", "Add a New Folder")},
+    {Cmd::SubfolderAdd, "actSubfolderAdd", QT_TRANSLATE_NOOP("Commands", "Add a &New Subfolder"), "", "subfolder-add", QT_TRANSLATE_NOOP("Commands", "New Subfolder")},
+    {Cmd::FolderRename, "actFolderRename", QT_TRANSLATE_NOOP("Commands", "&Rename Folder"), "", "folder-rename", QT_TRANSLATE_NOOP("Commands", "Rename folder")},
+    {Cmd::FolderDelete, "actFolderDelete", QT_TRANSLATE_NOOP("Commands", "&Delete Folder"), "", "folder-delete", QT_TRANSLATE_NOOP("Commands", "Delete folder")},
+    {Cmd::FolderIcon, "actFolderIcon", QT_TRANSLATE_NOOP("Commands", "Change Folder &Icon..."), "", "folder-icon", QT_TRANSLATE_NOOP("Commands", "Change Folder Icon...")},
+    {Cmd::FolderFlag, "actFolderFlag", QT_TRANSLATE_NOOP("Commands", "Change Folder &Flag Marker..."), "", "folder-flag", QT_TRANSLATE_NOOP("Commands", "Assign a flag marker to selected folder")},
+    {Cmd::FolderColor, "actFolderColor", QT_TRANSLATE_NOOP("Commands", "Change Folder &Text Color..."), "", "folder-color", QT_TRANSLATE_NOOP("Commands", "Change Folder Text Color...")},
+    {Cmd::NextNonEmptyFolder, "actNextNonEmptyFolder", QT_TRANSLATE_NOOP("Commands", "&Go To Next Non-empty Folder"), "F4", "next-nonempty", ""},
+    {Cmd::Back, "actBack", QT_TRANSLATE_NOOP("Commands", "&Back"), "F10", "back", ""},
+    {Cmd::Forward, "actForward", QT_TRANSLATE_NOOP("Commands", "&Forward"), "F11", "forward", ""},
+    {Cmd::AuthorAdd, "actAuthorAdd", QT_TRANSLATE_NOOP("Commands", "&Add a New Author"), "", "author-add", QT_TRANSLATE_NOOP("Commands", "Add a new author")},
+    {Cmd::AuthorEdit, "actAuthorEdit", QT_TRANSLATE_NOOP("Commands", "&Edit Selected Author"), "", "author-edit", QT_TRANSLATE_NOOP("Commands", "Edit selected author's details")},
+    {Cmd::AuthorDelete, "actAuthorDelete", QT_TRANSLATE_NOOP("Commands", "&Delete Selected Author"), "", "author-delete", QT_TRANSLATE_NOOP("Commands", "Delete selected author")},
+    {Cmd::AuthorRemoveQuotes, "actAuthorRemoveQuotes", QT_TRANSLATE_NOOP("Commands", "Remove All Quotes From Selected Author"), "", "author-remove-quotes", ""},
+    {Cmd::AuthorEmail, "actAuthorEmail", QT_TRANSLATE_NOOP("Commands", "&Send E-mail to Selected Author"), "", "author-email", QT_TRANSLATE_NOOP("Commands", "Send E-mail to selected author")},
+    {Cmd::AuthorHomePage, "actAuthorHomePage", QT_TRANSLATE_NOOP("Commands", "&Launch Author's Home Page in Browser"), "", "author-homepage", QT_TRANSLATE_NOOP("Commands", "Launch author's home page in browser")},
+    {Cmd::QuoteAdd, "actQuoteAdd", QT_TRANSLATE_NOOP("Commands", "&Add a New Quotation"), "", "quote-add", QT_TRANSLATE_NOOP("Commands", "Add a new quote")},
+    {Cmd::QuoteEdit, "actQuoteEdit", QT_TRANSLATE_NOOP("Commands", "&Edit Selected Quotation"), "", "quote-edit", QT_TRANSLATE_NOOP("Commands", "Edit selected quote")},
+    {Cmd::QuoteDelete, "actQuoteDelete", QT_TRANSLATE_NOOP("Commands", "&Delete Selected Quotation(s)"), "", "quote-delete", QT_TRANSLATE_NOOP("Commands", "Delete selected quote(s)")},
+    {Cmd::QuoteFont, "actQuoteFont", QT_TRANSLATE_NOOP("Commands", "Change &Font Size and Style of Quote"), "", "quote-font", QT_TRANSLATE_NOOP("Commands", "Change font size and style of quote")},
+    {Cmd::QuoteColor, "actQuoteColor", QT_TRANSLATE_NOOP("Commands", "Change &Text Color To..."), "", "quote-color", QT_TRANSLATE_NOOP("Commands", "Change text color to...")},
+    {Cmd::QuoteRemoveStyle, "actQuoteRemoveStyle", QT_TRANSLATE_NOOP("Commands", "Re&move Font Style"), "", "quote-remove-style", QT_TRANSLATE_NOOP("Commands", "Remove font style")},
+    {Cmd::QuoteRemoveColor, "actQuoteRemoveColor", QT_TRANSLATE_NOOP("Commands", "Rem&ove Custom Color"), "", "quote-remove-color", QT_TRANSLATE_NOOP("Commands", "Remove custom color")},
+    {Cmd::SelectAll, "actSelectAll", QT_TRANSLATE_NOOP("Commands", "Se&lect All"), "Ctrl+A", "select-all", QT_TRANSLATE_NOOP("Commands", "Select all")},
+    {Cmd::DeselectAll, "actDeselectAll", QT_TRANSLATE_NOOP("Commands", "De-select All"), "Shift+Ctrl+A", "deselect-all", QT_TRANSLATE_NOOP("Commands", "Unselect all")},
+    {Cmd::RemoveAllQuotes, "actRemoveAllQuotes", QT_TRANSLATE_NOOP("Commands", "Remove All Quotations..."), "", "remove-all", ""},
+    {Cmd::AdvancedSearch, "actAdvancedSearch", QT_TRANSLATE_NOOP("Commands", "&Search For Text in Quotations"), "Ctrl+F", "search", QT_TRANSLATE_NOOP("Commands", "Advanced search")},
+    {Cmd::FindFirst, "actFindFirst", QT_TRANSLATE_NOOP("Commands", "Find First Matc&h"), "", "find-first", QT_TRANSLATE_NOOP("Commands", "Search for the first match")},
+    {Cmd::FindNext, "actFindNext", QT_TRANSLATE_NOOP("Commands", "Find Ne&xt Match"), "", "find-next", QT_TRANSLATE_NOOP("Commands", "Search for the Next match")},
+    {Cmd::ClearHistory, "actClearHistory", QT_TRANSLATE_NOOP("Commands", "Clear search history"), "", "clear-history", QT_TRANSLATE_NOOP("Commands", "Clear search history")},
+    {Cmd::RandomQuote, "actRandomQuote", QT_TRANSLATE_NOOP("Commands", "Sho&w a Random Quote"), "", "random-quote", QT_TRANSLATE_NOOP("Commands", "Show a random quote")},
+    {Cmd::CopyQuoteText, "actCopyQuoteText", QT_TRANSLATE_NOOP("Commands", "Cop&y Quote Text to Clipboard"), "", "copy-quote", QT_TRANSLATE_NOOP("Commands", "Copy quote text to clipboard")},
+    {Cmd::ChangeIcon, "actChangeIcon", QT_TRANSLATE_NOOP("Commands", "Change icon of selected"), "", "change-icon", QT_TRANSLATE_NOOP("Commands", "Change icon of selected")},
+    {Cmd::MarkNormal, "actMarkNormal", QT_TRANSLATE_NOOP("Commands", "Mark as normal"), "", "mark-normal", QT_TRANSLATE_NOOP("Commands", "Mark as normal")},
+    {Cmd::RateQuotes, "actRateQuotes", QT_TRANSLATE_NOOP("Commands", "Rated As"), "", "", ""},
+    {Cmd::Settings, "actSettings", QT_TRANSLATE_NOOP("Commands", "&Settings && Preferences"), "Ctrl+T", "settings", QT_TRANSLATE_NOOP("Commands", "Settings and preferences")},
+    {Cmd::HelpOnPithbook, "actHelpOnPithbook", QT_TRANSLATE_NOOP("Commands", "&Help on Pithbook"), "F1", "help", ""},
+    {Cmd::GettingStarted, "actGettingStarted", QT_TRANSLATE_NOOP("Commands", "&Getting Started"), "", "getting-started", ""},
+    {Cmd::OtherProducts, "actOtherProducts", QT_TRANSLATE_NOOP("Commands", "&Other Ovix Products"), "", "products", ""},
+    {Cmd::SupportEmail, "actSupportEmail", QT_TRANSLATE_NOOP("Commands", "Customer &Support E-mail"), "", "support-email", ""},
+    {Cmd::WebSite, "actWebSite", QT_TRANSLATE_NOOP("Commands", "O&vix Pithbook Web Site"), "", "website", ""},
+    {Cmd::About, "actAbout", QT_TRANSLATE_NOOP("Commands", "&About Ovix Pithbook"), "", "about", ""},
+    {Cmd::TrayShow, "actTrayShow", QT_TRANSLATE_NOOP("Commands", "Show Pithbook"), "", "tray-show", ""},
+    {Cmd::TrayMinimize, "actTrayMinimize", QT_TRANSLATE_NOOP("Commands", "Minimize Pithbook"), "", "tray-minimize", ""},
+    {Cmd::TrayAddQuote, "actTrayAddQuote", QT_TRANSLATE_NOOP("Commands", "Add a Quote..."), "", "quote-add", ""},
+    {Cmd::TrayHelp, "actTrayHelp", QT_TRANSLATE_NOOP("Commands", "Help on Pithbook"), "", "help", ""},
+    {Cmd::TrayAbout, "actTrayAbout", QT_TRANSLATE_NOOP("Commands", "About..."), "", "about", ""},
+    {Cmd::TrayExit, "actTrayExit", QT_TRANSLATE_NOOP("Commands", "Exit Pithbook"), "", "exit", ""},
+    {Cmd::PreviewSelectAll, "actPreviewSelectAll", QT_TRANSLATE_NOOP("Commands", "Select all text"), "", "select-text", ""},
+    {Cmd::PreviewDeselect, "actPreviewDeselect", QT_TRANSLATE_NOOP("Commands", "De-select all"), "", "deselect-text", ""},
+    {Cmd::PreviewCopySelected, "actPreviewCopySelected", QT_TRANSLATE_NOOP("Commands", "Copy selected text"), "", "copy-text", ""},
+    {Cmd::PreviewCopyAll, "actPreviewCopyAll", QT_TRANSLATE_NOOP("Commands", "Copy all text to clipboard"), "", "copy-quote", ""},
+    {Cmd::PreviewZoomIn, "actPreviewZoomIn", QT_TRANSLATE_NOOP("Commands", "Increase font size"), "", "preview-zoom-in", ""},
+    {Cmd::PreviewZoomOut, "actPreviewZoomOut", QT_TRANSLATE_NOOP("Commands", "Decrease font size"), "", "preview-zoom-out", ""},
+    {Cmd::PreviewZoomNormal, "actPreviewZoomNormal", QT_TRANSLATE_NOOP("Commands", "Normal font size"), "", "preview-zoom-reset", ""},
+    {Cmd::PreviewPrevious, "actPreviewPrevious", QT_TRANSLATE_NOOP("Commands", "Previous quote"), "", "preview-prev", ""},
+    {Cmd::PreviewNext, "actPreviewNext", QT_TRANSLATE_NOOP("Commands", "Next quote"), "", "preview-next", ""},
     // Added later: File
-    {Cmd::ExportTo, "actExportTo", "&Export To...", "", "", "Export the quotations to a comma-separated file"},
+    {Cmd::ExportTo, "actExportTo", QT_TRANSLATE_NOOP("Commands", "&Export To..."), "", "", QT_TRANSLATE_NOOP("Commands", "Export the quotations to a comma-separated file")},
     // Beside the print commands (File menu and the "Print..." drop-down).
-    {Cmd::ExportPdf, "actExportPdf", "&Export to PDF...", "", "export-pdf", "Export to PDF"},
+    {Cmd::ExportPdf, "actExportPdf", QT_TRANSLATE_NOOP("Commands", "&Export to PDF..."), "", "export-pdf", QT_TRANSLATE_NOOP("Commands", "Export to PDF")},
     // File menu: the database's backups
-    {Cmd::RestoreBackup, "actRestoreBackup", "Restore From &Backup...", "", "", "Restore the database from one of its backups"},
+    {Cmd::RestoreBackup, "actRestoreBackup", QT_TRANSLATE_NOOP("Commands", "Restore From &Backup..."), "", "", QT_TRANSLATE_NOOP("Commands", "Restore the database from one of its backups")},
 };
 // clang-format on
 
@@ -116,10 +117,10 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
 {
     for (const CommandInfo& info : kCommands) {
         Q_ASSERT(&commandInfo(info.id) == &info);
-        auto* a = new QAction(QString::fromUtf8(info.caption), window);
+        auto* a = new QAction(QCoreApplication::translate("Commands", info.caption), window);
         a->setObjectName(QString::fromLatin1(info.objectName));
-        const QString hint =
-            *info.hint ? QString::fromUtf8(info.hint) : a->text().remove(QLatin1Char('&'));
+        const QString hint = *info.hint ? QCoreApplication::translate("Commands", info.hint)
+                                        : a->text().remove(QLatin1Char('&'));
         a->setToolTip(hint);
         a->setStatusTip(hint);
         if (*info.shortcut)
@@ -141,7 +142,7 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
         auto* a = new QAction(
             QIcon(
                 QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
-            QStringLiteral("Go to next marker %1").arg(i), window);
+            tr("Go to next marker %1").arg(i), window);
         a->setObjectName(QStringLiteral("actNextMarker%1").arg(i));
         a->setData(i);
         if (i <= 5)
@@ -236,5 +237,5 @@ void CommandMenu::addSeparator()
 
 void CommandMenu::addCancel()
 {
-    m_menu->addAction(QStringLiteral("Cancel"));
+    m_menu->addAction(tr("Cancel"));
 }

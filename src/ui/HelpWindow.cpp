@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPointer>
 #include <QStyle>
@@ -31,11 +32,12 @@ QString topicOfUrl(const QUrl& url)
 
 QString notFoundPage(const QString& topic)
 {
-    return QStringLiteral("<html><head><title>Page not found</title></head><body>"
-                          "<h2>Page not found</h2>"
-                          "<p>The help page \"%1\" could not be found.</p>"
-                          "<p><a href=\"%2\">Pithbook Help contents</a></p>"
-                          "</body></html>")
+    return QCoreApplication::translate("HelpWindow",
+                                       "<html><head><title>Page not found</title></head><body>"
+                                       "<h2>Page not found</h2>"
+                                       "<p>The help page \"%1\" could not be found.</p>"
+                                       "<p><a href=\"%2\">Pithbook Help contents</a></p>"
+                                       "</body></html>")
         .arg(topic.toHtmlEscaped(), HelpTopicUrl(kHomeTopic).toString(QUrl::FullyEncoded));
 }
 
@@ -156,7 +158,7 @@ THelpWindow* THelpWindow::showTopic(const QString& topic)
 THelpWindow::THelpWindow()
 {
     setObjectName(QStringLiteral("THelpWindow"));
-    setWindowTitle(QStringLiteral("Pithbook Help"));
+    setWindowTitle(tr("Pithbook Help"));
     // Help left open must neither keep the program running nor outlive it.
     setAttribute(Qt::WA_QuitOnClose, false);
     resize(760, 560);
@@ -164,7 +166,7 @@ THelpWindow::THelpWindow()
     browser_ = new THelpBrowser(this);
     setCentralWidget(browser_);
 
-    QToolBar* bar = addToolBar(QStringLiteral("Navigation"));
+    QToolBar* bar = addToolBar(tr("Navigation"));
     bar->setObjectName(QStringLiteral("helpToolBar"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

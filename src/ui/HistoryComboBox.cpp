@@ -58,17 +58,15 @@ HistoryComboBox::HistoryComboBox(QWidget* parent) : QComboBox(parent), m_menu(ne
 
     m_menu->setObjectName(QStringLiteral("menuHistory"));
     QLineEdit* edit = lineEdit();
-    m_menu->addAction(QStringLiteral("Cut"), edit, &QLineEdit::cut);
-    m_menu->addAction(QStringLiteral("Copy"), edit, &QLineEdit::copy);
-    m_menu->addAction(QStringLiteral("Paste"), edit, &QLineEdit::paste);
-    m_menu->addAction(QStringLiteral("Delete"), edit, &QLineEdit::del);
+    m_menu->addAction(tr("Cut"), edit, &QLineEdit::cut);
+    m_menu->addAction(tr("Copy"), edit, &QLineEdit::copy);
+    m_menu->addAction(tr("Paste"), edit, &QLineEdit::paste);
+    m_menu->addAction(tr("Delete"), edit, &QLineEdit::del);
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Select All"), edit, &QLineEdit::selectAll);
+    m_menu->addAction(tr("Select All"), edit, &QLineEdit::selectAll);
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Remove This Item From History"), this,
-                      &HistoryComboBox::askRemoveItem);
-    m_menu->addAction(QStringLiteral("Clear All Items From History"), this,
-                      &HistoryComboBox::askClearAll);
+    m_menu->addAction(tr("Remove This Item From History"), this, &HistoryComboBox::askRemoveItem);
+    m_menu->addAction(tr("Clear All Items From History"), this, &HistoryComboBox::askClearAll);
     edit->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit, &QWidget::customContextMenuRequested, this,
             [this, edit](const QPoint& pos) { m_menu->popup(edit->mapToGlobal(pos)); });
@@ -116,8 +114,7 @@ void HistoryComboBox::clearAll()
 void HistoryComboBox::askRemoveItem()
 {
     if (MessageYesNo(
-            Confirmation,
-            QStringLiteral("Are you sure you want to remove this item from the combobox list?"),
+            Confirmation, tr("Are you sure you want to remove this item from the combobox list?"),
             HelpReference(QStringLiteral("Application Dialog Messages/Deleting.htm"))) == MrYes)
         RemoveFromHistory(currentText());
 }
@@ -125,8 +122,7 @@ void HistoryComboBox::askRemoveItem()
 void HistoryComboBox::askClearAll()
 {
     if (MessageYesNo(
-            Confirmation,
-            QStringLiteral("Are you sure you want to clear all the items in this combobox list?"),
+            Confirmation, tr("Are you sure you want to clear all the items in this combobox list?"),
             HelpReference(QStringLiteral("Application Dialog Messages/Clear History.htm"))) ==
         MrYes)
         clearAll();

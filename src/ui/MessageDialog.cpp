@@ -1,6 +1,7 @@
 #include "MessageDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -30,10 +31,10 @@ struct KindLook {
 const KindLook& lookOf(MessageKind kind)
 {
     static const KindLook looks[] = {
-        {"Warning", 0x0000FF, QStyle::SP_MessageBoxWarning},
-        {"Error", 0x0080FF, QStyle::SP_MessageBoxCritical},
-        {"Information", 0x1DAF2F, QStyle::SP_MessageBoxInformation},
-        {"Confirmation", 0xD88D49, QStyle::SP_MessageBoxQuestion},
+        {QT_TRANSLATE_NOOP("Message", "Warning"), 0x0000FF, QStyle::SP_MessageBoxWarning},
+        {QT_TRANSLATE_NOOP("Message", "Error"), 0x0080FF, QStyle::SP_MessageBoxCritical},
+        {QT_TRANSLATE_NOOP("Message", "Information"), 0x1DAF2F, QStyle::SP_MessageBoxInformation},
+        {QT_TRANSLATE_NOOP("Message", "Confirmation"), 0xD88D49, QStyle::SP_MessageBoxQuestion},
     };
     const int i = int(kind);
     return looks[(i >= 0 && i < 4) ? i : 0];
@@ -117,12 +118,12 @@ int showMessage(MessageKind kind, const QString& text, const QString& helpRefere
 
 QString MessageCaption(MessageKind kind)
 {
-    return QStringLiteral("Pithbook - ") + MessageTitle(kind);
+    return QCoreApplication::translate("Message", "Pithbook - ") + MessageTitle(kind);
 }
 
 QString MessageTitle(MessageKind kind)
 {
-    return QString::fromLatin1(lookOf(kind).title);
+    return QCoreApplication::translate("Message", lookOf(kind).title);
 }
 
 QColor MessageTitleColor(MessageKind kind)
@@ -133,14 +134,16 @@ QColor MessageTitleColor(MessageKind kind)
 
 int MessageYesNo(MessageKind kind, const QString& text, const QString& helpReference)
 {
-    return showMessage(kind, text, helpReference, {QStringLiteral("&Yes"), QStringLiteral("&No")},
+    return showMessage(kind, text, helpReference,
+                       {QCoreApplication::translate("Message", "&Yes"),
+                        QCoreApplication::translate("Message", "&No")},
                        MrCancel, [](TDynaMess& d) { d.useYesNo(); });
 }
 
 int MessageOk(MessageKind kind, const QString& text, const QString& helpReference)
 {
-    return showMessage(kind, text, helpReference, {QStringLiteral("&OK")}, MrYes,
-                       [](TDynaMess& d) { d.useOk(); });
+    return showMessage(kind, text, helpReference, {QCoreApplication::translate("Message", "&OK")},
+                       MrYes, [](TDynaMess& d) { d.useOk(); });
 }
 
 int MessageChoice(MessageKind kind, const QString& text, const QString& helpReference,
@@ -217,9 +220,9 @@ TDynaMess::TDynaMess(QWidget* owner)
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         return button;
     };
-    bYes_ = makeButton("bYes", QStringLiteral("&Yes"), MrYes);
-    bNo_ = makeButton("bNo", QStringLiteral("&No"), MrNo);
-    bCancel_ = makeButton("bCancel", QStringLiteral("&Cancel"), MrCancel);
+    bYes_ = makeButton("bYes", tr("&Yes"), MrYes);
+    bNo_ = makeButton("bNo", tr("&No"), MrNo);
+    bCancel_ = makeButton("bCancel", tr("&Cancel"), MrCancel);
 
     bHelp_ = new QPushButton(bar);
     bHelp_->setObjectName(QStringLiteral("bHelp"));
@@ -264,8 +267,8 @@ void TDynaMess::setMessage(MessageKind kind, const QString& text, const QString&
 void TDynaMess::useYesNo()
 {
     const int right = ClientWidth - ButtonMargin;
-    bYes_->setText(QStringLiteral("&Yes"));
-    bNo_->setText(QStringLiteral("&No"));
+    bYes_->setText(tr("&Yes"));
+    bNo_->setText(tr("&No"));
     bNo_->setGeometry(right - ButtonWidth, bNo_->y(), ButtonWidth, bNo_->height());
     bYes_->setGeometry(right - 2 * ButtonWidth - ButtonMargin, bYes_->y(), ButtonWidth,
                        bYes_->height());
@@ -277,7 +280,7 @@ void TDynaMess::useYesNo()
 
 void TDynaMess::useOk()
 {
-    bYes_->setText(QStringLiteral("&OK"));
+    bYes_->setText(tr("&OK"));
     bYes_->setGeometry(ClientWidth - ButtonMargin - ButtonWidth, bYes_->y(), ButtonWidth,
                        bYes_->height());
     bYes_->setVisible(true);

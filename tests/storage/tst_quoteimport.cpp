@@ -427,6 +427,22 @@ private Q_SLOTS:
         QCOMPARE(authorOf(db, db.quotes[3]).Surname.bytes(), QByteArray("?"));
     }
 
+    // A zero byte (a UTF-16 file read as bytes is full of them) would end the
+    // text in the quotes file: the rest of the quotation was lost at the next load.
+    void zeroBytesAreReplaced()
+    {
+        Database db;
+        makeSample(db);
+        const QString text = QStringLiteral("h\nBefore") + QChar(0) + QStringLiteral("after,Poe");
+        const ImportReport r = ImportQuotes(db, text, options({Text, Surname}));
+        QCOMPARE(r.replacedCharacters, 1);
+        QCOMPARE(db.quotes.back().Text, QByteArray("Before?after"));
+        QuoteList back;
+        QCOMPARE(ParseQuotes(SerializeQuotes(db.quotes), back).state, FileReport::State::Read);
+        QCOMPARE(back.back().Text, QByteArray("Before?after"));
+        QCOMPARE(back.back().TextLength, 12);
+    }
+
     // Progress every 250 lines; cancelling at any of them, or a damaged
     // file, leaves everything exactly as it was.
     void cancelAndDamageChangeNothing()
