@@ -249,6 +249,7 @@ QWidget* TMain::buildSidePanel()
     m_vstAuthors->setModel(m_authorModel);
     m_vstAuthors->header()->resizeSection(AuthorListModel::NameColumn, 164);
     m_vstAuthors->header()->resizeSection(AuthorListModel::QuotesColumn, 50);
+    Theme::markHeader(m_vstAuthors->header());
     authorBlock->layout()->addWidget(WithRangeBar(m_vstAuthors, &m_rangeBars[1], authorBlock));
 
     m_splitter3->addWidget(navBlock);
@@ -339,6 +340,7 @@ QWidget* TMain::buildQuoteArea()
 
     m_vdt = new QuoteListView(area);
     m_vdt->setModel(new QuoteListModel(m_vdt));
+    Theme::markHeader(m_vdt->header());
 
     QWidget* preview = paneBlock(
         split, "RzPanel15", QStringLiteral(" Quote Preview"), "PreviewCaption", "TBToolbar8",
@@ -436,7 +438,7 @@ bool TMain::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Show:
         // Every dialog takes the window's colours when it is shown.
         if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
-            dialog->setPalette(Theme::palette(Theme::current(), QApplication::palette()));
+            Theme::applyToDialog(dialog, Theme::current(), QApplication::palette());
         scheduleRefresh();
         break;
     case QEvent::MouseButtonRelease:

@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "app/core/Settings.h"
 #include "quotelist/QuoteListView.h"
+#include "search/SearchForm.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/Theme.h"
 
@@ -10,9 +11,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTextBrowser>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace
@@ -67,16 +71,23 @@ void TMain::ApplyTheme()
     m_welcome->setPalette(welcome);
     if (QLineEdit* box = m_searchBox->lineEdit())
         box->setFrame(c.fieldFrames);
-    for (RangeBar* bar : m_rangeBars)
-        if (bar)
-            bar->setShownForTheme(c.rangeBars);
+    // Range bars, list headers and the images of toolbars and menus.
+    Theme::applyTo(this, kind, system);
+    QList<QWidget*> skinned{menuBar()};
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        if (bar->window() == this)
+            skinned.append(bar);
+    for (QMenu* menu : findChildren<QMenu*>())
+        if (menu->parentWidget() && menu->parentWidget()->window() == this)
+            skinned.append(menu);
+    Theme::applySkin(skinned, kind, system);
     for (QSplitter* split : findChildren<QSplitter*>())
         for (int i = 0; i < split->count(); ++i)
             split->handle(i)->update();
-    // Open dialogs take the new colours at once.
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible())
-            dialog->setPalette(Theme::palette(kind, system));
+    // The search window takes the new colours at once; the other dialogs
+    // take them the next time they are shown.
+    if (m_searchForm)
+        Theme::applyToDialog(m_searchForm, kind, system);
     update();
 }
 

@@ -1,5 +1,7 @@
 #include "MenuBuilder.h"
 
+#include "ui/Theme.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -75,7 +77,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
     addEntries(file, c, {{Cmd::CreateDatabase}, {Cmd::OpenDatabase}});
     *reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
     (*reopenMenu)->setObjectName(QStringLiteral("menuReopen"));
-    (*reopenMenu)->setIcon(QIcon(QStringLiteral(":/share/icons/actions/open-database.svg")));
+    Theme::setActionImage((*reopenMenu)->menuAction(), QStringLiteral("actions/open-database"));
     addEntries(file, c,
                {Sep,
                 {Cmd::Import},
@@ -241,8 +243,8 @@ void buildSecondToolbar(QToolBar* bar, CommandMap& c)
     addButtons(bar, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
     // "Go to folder markers": a hidden drop-down of markers 1 .. 20, each entry
     // triggering the Navigator menu's entry of the same number.
-    auto* markers = new QAction(QIcon(QStringLiteral(":/share/icons/actions/go-markers.svg")),
-                                QStringLiteral("Go to folder markers"), bar);
+    auto* markers = new QAction(QStringLiteral("Go to folder markers"), bar);
+    Theme::setActionImage(markers, QStringLiteral("actions/go-markers"));
     markers->setObjectName(QStringLiteral("actGoToMarkersButton"));
     auto* markerMenu = new QMenu(bar);
     markerMenu->setObjectName(QStringLiteral("menuGoToMarkers"));

@@ -2,6 +2,7 @@
 
 #include "ChooserParts.h"
 #include "app/core/Settings.h"
+#include "ui/Theme.h"
 
 #include <QAbstractTableModel>
 #include <QEvent>
@@ -90,11 +91,12 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    Theme::markHeader(header);
 
     auto* label = new QLabel(QStringLiteral("Search for"), this);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
-    m_edit->setFrame(false); // the standard theme's look
+    Theme::markFieldFrame(m_edit);
     label->setBuddy(m_edit);
     m_search = new QPushButton(QStringLiteral("&Search"), this);
     m_search->setObjectName(QStringLiteral("BitBtn1"));
@@ -110,7 +112,8 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     cancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_list, 1);
+    RangeBar* bar = nullptr;
+    layout->addWidget(WithRangeBar(m_list, &bar, this), 1);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(label);
     searchRow->addWidget(m_edit, 1);

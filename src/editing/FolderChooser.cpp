@@ -3,6 +3,7 @@
 #include "ChooserParts.h"
 #include "app/core/Settings.h"
 #include "ui/FolderRowDrawing.h"
+#include "ui/Theme.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -253,7 +254,8 @@ TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, Q
     cancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_tree, 1);
+    RangeBar* bar = nullptr;
+    layout->addWidget(WithRangeBar(m_tree, &bar, this), 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(
         ChooserHelpButton(this, QStringLiteral("bHelp"), QString::fromLatin1(kHelpTopic)));

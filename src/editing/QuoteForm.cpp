@@ -6,9 +6,11 @@
 #include "ui/HelpWindow.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/Launch.h"
+#include "ui/Theme.h"
 #include "ui/WindowPlace.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -62,7 +64,7 @@ TQuoteForm::TQuoteForm(const Database& db, SettingsStore* store, QuoteFormServic
     buildTextCommands();
     buildIconMenu();
     buildLayout();
-    applyStandardTheme();
+    markThemedFrames();
     connectChanges();
     applyFont();
     loadSettings();
@@ -353,8 +355,8 @@ void TQuoteForm::setAuthorFieldsReadOnly(bool readOnly)
         e->setReadOnly(readOnly);
         e->setFocusPolicy(readOnly ? Qt::NoFocus : Qt::StrongFocus);
         QPalette p = e->palette();
-        p.setColor(QPalette::Base,
-                   readOnly ? QColor(0xE6, 0xEA, 0xF0) : palette().color(QPalette::Base));
+        const Theme::Colours colours = Theme::colours(Theme::current(), QApplication::palette());
+        p.setColor(QPalette::Base, readOnly ? colours.readOnlyField : colours.listBackground);
         e->setPalette(p);
     }
     // The fields take no focus now: the text is the next place to type.

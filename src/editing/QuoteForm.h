@@ -110,7 +110,7 @@ private:
     void buildLayout();
     void buildTextCommands();
     void buildIconMenu();
-    void applyStandardTheme();
+    void markThemedFrames();
     void connectChanges();
     void loadSettings();
     void saveSettings();

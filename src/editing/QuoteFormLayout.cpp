@@ -6,6 +6,7 @@
 #include "app/core/DateField.h"
 #include "editing/QuoteTextEdit.h"
 #include "ui/HistoryComboBox.h"
+#include "ui/Theme.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -127,7 +128,10 @@ void TQuoteForm::buildControls()
     rve->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(2, 2, 2, 2);
-    frameLayout->addWidget(rve);
+    RangeBar* bar = nullptr;
+    frameLayout->addWidget(WithRangeBar(rve, &bar, frame));
+    bar->setObjectName(QStringLiteral("RangeBar2"));
+    bar->setTogglesFrame(false); // the frame memo around it is the editor's frame
 
     MMButton4 = button(this, "MMButton4", QString());
     MMButton4->setIcon(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")));
@@ -156,40 +160,42 @@ void TQuoteForm::buildTextCommands()
     TBToolbar1->setIconSize(QSize(16, 16));
     TBToolbar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
-    auto tool = [this](const char* name, const QIcon& icon, const QString& text,
+    auto tool = [this](const char* name, const char* image, const QString& text,
                        const QString& hint, auto slot) {
-        auto* a = new QAction(icon, text, this);
+        auto* a = new QAction(text, this);
+        if (*image)
+            Theme::setActionImage(a, QStringLiteral("actions/") + QLatin1String(image));
         a->setObjectName(QLatin1String(name));
         a->setToolTip(hint);
         connect(a, &QAction::triggered, this, slot);
         TBToolbar1->addAction(a);
         return a;
     };
-    tool("actSelectAll", actionIcon("select-all"), QStringLiteral("Select all"),
-         QStringLiteral("Select all"), [this] { rve->selectAll(); });
-    tool("actClearAll", actionIcon("remove-all"), QStringLiteral("Clear all"),
-         QStringLiteral("Clear all"), [this] { clearText(); });
+    tool("actSelectAll", "select-all", QStringLiteral("Select all"), QStringLiteral("Select all"),
+         [this] { rve->selectAll(); });
+    tool("actClearAll", "remove-all", QStringLiteral("Clear all"), QStringLiteral("Clear all"),
+         [this] { clearText(); });
     TBToolbar1->addSeparator();
-    tool("actFont", actionIcon("quote-font"), QStringLiteral("Font"),
+    tool("actFont", "quote-font", QStringLiteral("Font"),
          QStringLiteral("Font name, style and size"), [this] { chooseFont(); });
-    tool("actColour", actionIcon("quote-color"), QStringLiteral("Colour"),
-         QStringLiteral("Font text color"), [this] { chooseColour(); });
+    tool("actColour", "quote-color", QStringLiteral("Colour"), QStringLiteral("Font text color"),
+         [this] { chooseColour(); });
     TBToolbar1->addSeparator();
-    tool("actCut", actionIcon("cut"), QStringLiteral("Cut"), QStringLiteral("Cut"),
+    tool("actCut", "cut", QStringLiteral("Cut"), QStringLiteral("Cut"),
          [this] { routeEdit(EditOp::Cut); });
-    tool("actCopy", actionIcon("copy"), QStringLiteral("Copy"), QStringLiteral("Copy"),
+    tool("actCopy", "copy", QStringLiteral("Copy"), QStringLiteral("Copy"),
          [this] { routeEdit(EditOp::Copy); });
-    tool("actPaste", actionIcon("paste"), QStringLiteral("Paste"), QStringLiteral("Paste"),
+    tool("actPaste", "paste", QStringLiteral("Paste"), QStringLiteral("Paste"),
          [this] { routeEdit(EditOp::Paste); });
-    tool("actDelete", actionIcon("quote-delete"), QStringLiteral("Delete"),
+    tool("actDelete", "quote-delete", QStringLiteral("Delete"),
          QStringLiteral("Delete selected text"), [this] { rve->deleteSelection(); });
     TBToolbar1->addSeparator();
-    QAction* lower = tool("actLowercase", QIcon(), QStringLiteral("ab"),
-                          QStringLiteral("Lowercase selected text"),
-                          [this] { changeCase(&QuoteFormRules::lowerAZ); });
-    QAction* upper = tool("actUppercase", QIcon(), QStringLiteral("AB"),
-                          QStringLiteral("UPPERCASE selected text"),
-                          [this] { changeCase(&QuoteFormRules::upperAZ); });
+    QAction* lower =
+        tool("actLowercase", "", QStringLiteral("ab"), QStringLiteral("Lowercase selected text"),
+             [this] { changeCase(&QuoteFormRules::lowerAZ); });
+    QAction* upper =
+        tool("actUppercase", "", QStringLiteral("AB"), QStringLiteral("UPPERCASE selected text"),
+             [this] { changeCase(&QuoteFormRules::upperAZ); });
     // The two case buttons show their text: there is no picture for them.
     for (QAction* a : {lower, upper})
         if (auto* b = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(a)))
@@ -368,15 +374,13 @@ void TQuoteForm::buildLayout()
         setTabOrder(order[i - 1], order[i]);
 }
 
-void TQuoteForm::applyStandardTheme()
+void TQuoteForm::markThemedFrames()
 {
-    // The standard theme's look: the entry fields and the folder list without
-    // frames, the editor with its own scroll bar inside the frame memo.
-    for (QLineEdit* e : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
-                         RzMultiEdit6, edQDate, seRate, RzMultiEdit7, RzMultiEdit8, RzMultiEdit9})
-        e->setFrame(false);
-    for (QComboBox* c :
-         {static_cast<QComboBox*>(RzMultiEdit4), RzComboBox1, RzComboBox2, RzComboBox3})
-        c->setFrame(false);
-    ListBox1->setFrameShape(QFrame::NoFrame);
+    // The entry fields, the folder list and the frame memo show their frames
+    // in the blue theme only.
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5, RzMultiEdit6, edQDate,
+             seRate, RzMultiEdit7, RzMultiEdit8, RzMultiEdit9, RzMultiEdit4, RzComboBox1,
+             RzComboBox2, RzComboBox3, ListBox1, mQuoteX})
+        Theme::markFieldFrame(field);
 }

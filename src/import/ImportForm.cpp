@@ -4,6 +4,7 @@
 #include "storage/TDateTime.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageDialog.h"
+#include "ui/Theme.h"
 #include "ui/WindowPlace.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ void TImportForm::buildControls()
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(header, &QHeaderView::sectionClicked, this, &TImportForm::vstHeaderClick);
+    Theme::markHeader(header);
 
     cbEncoding = new QComboBox(this);
     cbEncoding->setObjectName(QStringLiteral("cbEncoding"));
@@ -126,7 +128,8 @@ void TImportForm::buildControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
-    layout->addWidget(vst, 1);
+    RangeBar* bar = nullptr;
+    layout->addWidget(WithRangeBar(vst, &bar, this), 1);
     layout->addLayout(options);
     layout->addLayout(bottom);
 }
@@ -237,7 +240,10 @@ void TImportForm::setColumnField(int column, int code)
         head->setText(ImportField::caption(code));
         head->setToolTip(ImportField::caption(code)); // a narrow column cuts the caption
     }
-    const QBrush background = code > 0 ? QBrush(Qt::white) : palette().brush(QPalette::Window);
+    // A mapped column stands out in the list colour, an unused one in the
+    // dialog's colour; both come from the theme, before the dialog is shown too.
+    const Theme::Colours colours = Theme::colours(Theme::current(), QApplication::palette());
+    const QBrush background(code > 0 ? colours.listBackground : colours.window);
     for (int r = 0; r < vst->rowCount(); ++r) {
         QTableWidgetItem* item = vst->item(r, column);
         if (!item) {

@@ -5,6 +5,7 @@
 #include "ui/Ask.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageDialog.h"
+#include "ui/Theme.h"
 #include "ui/WindowPlace.h"
 
 #include <QAction>
@@ -30,11 +31,6 @@ constexpr int kMaxZoom = 500;
 constexpr int kMinZoom = 10;
 constexpr int kZoomStep = 5;
 const char kPrintingTopic[] = "Using Pithbook\\Printing.htm";
-
-QIcon actionIcon(const char* name)
-{
-    return QIcon(QStringLiteral(":/share/icons/actions/%1.svg").arg(QLatin1String(name)));
-}
 
 // The margins as dotted lines, on screen only.
 void drawMarginLines(QPainter& painter, const QRectF& area)
@@ -175,7 +171,8 @@ void TPrintPrev::buildToolbar()
          false},
     };
     for (const Button& b : buttons) {
-        auto* a = new QAction(actionIcon(b.icon), QString::fromLatin1(b.tip), this);
+        auto* a = new QAction(QString::fromLatin1(b.tip), this);
+        Theme::setActionImage(a, QStringLiteral("actions/") + QLatin1String(b.icon));
         a->setObjectName(QString::fromLatin1(b.name));
         a->setToolTip(QString::fromLatin1(b.tip));
         connect(a, &QAction::triggered, this, b.run);

@@ -2,6 +2,7 @@
 
 #include "app/core/Settings.h"
 #include "ui/HelpWindow.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,6 +52,8 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     m_source = new QLineEdit(this);
     m_source->setObjectName(QStringLiteral("RzMultiEdit4"));
     m_source->setReadOnly(true);
+    Theme::markFieldFrame(m_author);
+    Theme::markFieldFrame(m_source);
     boxes->addRow(QStringLiteral("Author"), m_author);
     boxes->addRow(QStringLiteral("Source"), m_source);
     head->addLayout(boxes, 1);
@@ -64,7 +67,8 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     m_rve->setPalette(pal);
-    top->addWidget(m_rve, 1);
+    RangeBar* bar = nullptr;
+    top->addWidget(WithRangeBar(m_rve, &bar, this), 1);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("menuRandomQuote"));

@@ -6,6 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/MessageDialog.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -135,6 +136,9 @@ void TSearchForm::buildControls()
     folderRow->addWidget(m_folderField, 1);
     folderRow->addWidget(m_chooseFolder);
     top->addLayout(folderRow);
+    for (QWidget* field : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_surname),
+                           static_cast<QWidget*>(m_folderField)})
+        Theme::markFieldFrame(field);
     m_subFolders = new QCheckBox(QStringLiteral("Also search sub-folders"), this);
     m_subFolders->setObjectName(QStringLiteral("RzCheckBox1"));
     m_subFolders->setChecked(true);
@@ -161,6 +165,7 @@ void TSearchForm::buildControls()
     header->resizeSection(SearchResultsModel::ExtractColumn, 205);
     header->resizeSection(SearchResultsModel::FolderColumn, 110);
     header->setStretchLastSection(true);
+    Theme::markHeader(header);
     connect(header, &QHeaderView::sectionClicked, this, [this, header](int column) {
         if (column == SearchResultsModel::NumColumn)
             return;
@@ -184,7 +189,8 @@ void TSearchForm::buildControls()
                 if (current.isValid())
                     rowFocused(current.row());
             });
-    resultsLayout->addWidget(m_grid);
+    RangeBar* bar = nullptr;
+    resultsLayout->addWidget(WithRangeBar(m_grid, &bar, results));
     auto* steps = new QHBoxLayout;
     m_first = button(results, "MFButton1", QStringLiteral("First"));
     m_last = button(results, "MFButton2", QStringLiteral("Last"));

@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "Theme.h"
+
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QCoreApplication>
@@ -126,8 +128,7 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
         if (*info.shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
         if (*info.icon)
-            a->setIcon(QIcon(QStringLiteral(":/share/icons/actions/%1.svg")
-                                 .arg(QString::fromLatin1(info.icon))));
+            Theme::setActionImage(a, QStringLiteral("actions/") + QString::fromLatin1(info.icon));
         a->setCheckable(info.checkable);
         a->setEnabled(false); // until a part of the program attaches its handler
         const Cmd id = info.id;
@@ -139,10 +140,8 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
         m_actions.insert(info.id, a);
     }
     for (int i = 1; i <= MarkerCount; ++i) {
-        auto* a = new QAction(
-            QIcon(
-                QStringLiteral(":/share/icons/flags/flag-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
-            tr("Go to next marker %1").arg(i), window);
+        auto* a = new QAction(tr("Go to next marker %1").arg(i), window);
+        Theme::setActionImage(a, QStringLiteral("flags/flag-%1").arg(i, 2, 10, QLatin1Char('0')));
         a->setObjectName(QStringLiteral("actNextMarker%1").arg(i));
         a->setData(i);
         if (i <= 5)

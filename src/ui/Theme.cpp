@@ -1,7 +1,14 @@
 #include "Theme.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -10,7 +17,37 @@ namespace Theme
 namespace
 {
 Kind g_current = Blue;
+
+const char kFrameMark[] = "themeFieldFrame";
+const char kHeaderMark[] = "themeHeader";
+const char kImageName[] = "themeImage";
+const char kOwnSheet[] = "themeOwnSheet";
+
+// Sets `sheet` on `widget`. A style sheet fixes the palettes of the widgets
+// under it at the time it is set, and puts the fixed ones back when it goes:
+// they are let go first so that they take the palette the window has now.
+void restyle(QWidget* widget, const QString& sheet, const QString& own = {})
+{
+    widget->setStyleSheet(QString());
+    widget->setPalette(QPalette());
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setPalette(QPalette());
+    if (!own.isEmpty() || !sheet.isEmpty())
+        widget->setStyleSheet(own + sheet);
 }
+
+// Whether `object` is part of `window` itself rather than of a dialog inside it.
+bool belongsTo(const QObject* object, const QWidget* window)
+{
+    for (const QObject* p = object->parent(); p; p = p->parent()) {
+        if (p == window)
+            return true;
+        if (qobject_cast<const QDialog*>(p))
+            return false;
+    }
+    return false;
+}
+} // namespace
 
 Colours colours(Kind kind, const QPalette& system)
 {
@@ -21,6 +58,7 @@ Colours colours(Kind kind, const QPalette& system)
         c.panelHighlight = QColor(0xF2, 0xF4, 0xF9);
         c.panelShadow = QColor(0x98, 0xA0, 0xB0);
         c.listBackground = Qt::white;
+        c.readOnlyField = QColor(0xE6, 0xEA, 0xF0);
         c.topGradientFrom = QColor(0xC0, 0xCC, 0xE0);
         c.topGradientTo = QColor(0xA8, 0xB8, 0xD0);
         c.bottomGradientFrom = QColor(0xB8, 0xC8, 0xD8);
@@ -29,6 +67,11 @@ Colours colours(Kind kind, const QPalette& system)
         c.rangeBars = true;
         c.paintedSplitters = true;
         c.fieldFrames = true;
+        c.headerFrom = Qt::white;
+        c.headerTo = QColor(0xE1, 0xE6, 0xEA);
+        c.headerLine = QColor(0xC8, 0xD0, 0xD8);
+        c.headerHot = QColor(0x8C, 0x9D, 0xAE);
+        c.headerText = c.text;
         return c;
     }
     c.window = system.color(QPalette::Button);
@@ -36,9 +79,182 @@ Colours colours(Kind kind, const QPalette& system)
     c.panelHighlight = system.color(QPalette::Light);
     c.panelShadow = system.color(QPalette::Mid);
     c.listBackground = system.color(QPalette::Base);
+    c.readOnlyField = system.color(QPalette::Window);
     c.topGradientFrom = c.topGradientTo = c.window;
     c.bottomGradientFrom = c.bottomGradientTo = c.window;
+    c.headerFrom = c.headerTo = system.color(QPalette::Button);
+    c.headerLine = system.color(QPalette::Mid);
+    c.headerHot = system.color(QPalette::Midlight);
+    c.headerText = system.color(QPalette::ButtonText);
     return c;
+}
+
+Skin skin(const QPalette& system)
+{
+    Skin s;
+    s.face = system.color(QPalette::Window);
+    s.popup = QColor(0xF3, 0xF5, 0xF8);
+    s.border = QColor(0x62, 0x75, 0x88);
+    s.toolbar = QColor(0xC8, 0xD0, 0xD8);
+    s.checked = QColor(0xEB, 0xEE, 0xF1);
+    s.checkedOver = QColor(0x0D, 0x0D, 0x7C);
+    s.selBar = QColor(0xC8, 0xD0, 0xD8);
+    s.selBarBorder = QColor(0x8C, 0x9D, 0xAE);
+    s.selItem = QColor(0x4A, 0x59, 0x68);
+    s.selItemBorder = QColor(0x4A, 0x59, 0x68);
+    s.selPushed = QColor(0x0D, 0x0D, 0x7C);
+    s.selPushedBorder = QColor(0x21, 0x21, 0x90);
+    s.separator = QColor(0x83, 0x96, 0xA7);
+    s.popupGradStart = QColor(0xE1, 0xE6, 0xEA);
+    s.popupGradEnd = QColor(0xC8, 0xD0, 0xD8);
+    s.menuText = QColor(0x56, 0x54, 0x70);
+    s.highlightText = system.color(QPalette::HighlightedText);
+    s.captionText = QColor(0x56, 0x54, 0x70);
+    // The skin is a light one whatever the desktop's, so its disabled entries
+    // are a mid grey between the text and the popup colour.
+    s.disabledText = QColor(0xA0, 0xA6, 0xB0);
+    return s;
+}
+
+QString menuSheet(Kind kind, const QPalette& system)
+{
+    if (kind != Blue)
+        return {};
+    const Skin s = skin(system);
+    // clang-format off
+    return QStringLiteral(
+        "QMenuBar { background: transparent; color: %1; }"
+        "QMenuBar::item { background: transparent; padding: 3px 7px; border: 1px solid transparent; }"
+        "QMenuBar::item:selected { background: %2; border: 1px solid %3; color: %1; }"
+        "QMenuBar::item:pressed { background: %4; border: 1px solid %5; color: %1; }"
+        "QMenu { background: %4; color: %1; border: 1px solid %5; padding: 1px; }"
+        "QMenu::item { padding: 3px 20px 3px 6px; border: 1px solid transparent; background: transparent; }"
+        "QMenu::item:selected { background: %6; border: 1px solid %7; color: %8; }"
+        "QMenu::item:disabled { color: %9; }"
+        "QMenu::icon { padding-left: 4px; }"
+        "QMenu::separator { height: 1px; background: %10; margin: 3px 4px; }"
+        "QMainWindow > QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %11, stop:1 %12); border: none; border-bottom: 1px solid %3; }"
+        "QToolBar QToolButton { border: 1px solid transparent; background: transparent; color: %1; padding: 1px; }"
+        "QToolBar QToolButton:hover { background: %2; border: 1px solid %3; }"
+        "QToolBar QToolButton:pressed { background: %13; border: 1px solid %14; color: %8; }"
+        "QToolBar QToolButton:checked { background: %15; border: 1px solid %3; }"
+        "QToolBar QToolButton:checked:hover { background: %2; border: 1px solid %16; }"
+        "QToolBar::separator { background: %10; width: 1px; margin: 4px 3px; }")
+        .arg(s.menuText.name(), s.selBar.name(), s.selBarBorder.name(), s.popup.name(),
+             s.border.name(), s.selItem.name(), s.selItemBorder.name(), s.highlightText.name(),
+             s.disabledText.name())
+        .arg(s.separator.name(), s.popupGradStart.name(), s.popupGradEnd.name(),
+             s.selPushed.name(), s.selPushedBorder.name(), s.checked.name(),
+             s.checkedOver.name());
+    // clang-format on
+}
+
+QString headerSheet(Kind kind, const QPalette& system)
+{
+    const Colours c = colours(kind, system);
+    if (kind == Blue)
+        // XP-like: a light gradient with a thick line under each section that
+        // darkens under the mouse.
+        return QStringLiteral(
+                   "QHeaderView { background: %2; border: none; }"
+                   "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                   "stop:0 %1, stop:1 %2); color: %5; border: none; border-right: 1px solid %3; "
+                   "border-bottom: 3px solid %3; padding: 0px 4px; }"
+                   "QHeaderView::section:hover { border-bottom: 3px solid %4; }"
+                   "QHeaderView::section:pressed { background: %2; }")
+            .arg(c.headerFrom.name(), c.headerTo.name(), c.headerLine.name(), c.headerHot.name(),
+                 c.headerText.name());
+    // Flat buttons in the desktop's own colours: no bevel, a thin line between sections.
+    return QStringLiteral(
+        "QHeaderView { background: palette(button); border: none; }"
+        "QHeaderView::section { background: palette(button); color: palette(button-text); "
+        "border: none; border-right: 1px solid palette(mid); "
+        "border-bottom: 1px solid palette(mid); padding: 1px 4px; }"
+        "QHeaderView::section:hover { background: palette(midlight); }"
+        "QHeaderView::section:pressed { background: palette(mid); }");
+}
+
+QString imagePath(Kind kind, const QString& name)
+{
+    const QString first = QStringLiteral(":/share/icons/%1.svg").arg(name);
+    if (kind == Blue)
+        return first;
+    const qsizetype slash = name.indexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return first;
+    const QString second =
+        QStringLiteral(":/share/icons/%1_win%2.svg").arg(name.left(slash), name.mid(slash));
+    // A picture the second set lacks comes from the first.
+    return QFile::exists(second) ? second : first;
+}
+
+QIcon image(Kind kind, const QString& name)
+{
+    return QIcon(imagePath(kind, name));
+}
+
+void setActionImage(QAction* action, const QString& name)
+{
+    action->setProperty(kImageName, name);
+    action->setIcon(image(current(), name));
+}
+
+void markFieldFrame(QWidget* field)
+{
+    field->setProperty(kFrameMark, true);
+}
+
+void markHeader(QHeaderView* header)
+{
+    header->setProperty(kHeaderMark, true);
+}
+
+void applyTo(QWidget* window, Kind kind, const QPalette& system)
+{
+    const Colours c = colours(kind, system);
+    for (RangeBar* bar : window->findChildren<RangeBar*>())
+        if (belongsTo(bar, window))
+            bar->setShownForTheme(c.rangeBars);
+    const QString headers = headerSheet(kind, system);
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!belongsTo(w, window))
+            continue;
+        if (w->property(kFrameMark).toBool()) {
+            if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setFrame(c.fieldFrames);
+            else if (auto* box = qobject_cast<QComboBox*>(w))
+                box->setFrame(c.fieldFrames);
+            else if (auto* frame = qobject_cast<QFrame*>(w))
+                frame->setFrameShape(c.fieldFrames ? QFrame::StyledPanel : QFrame::NoFrame);
+        }
+        if (w->property(kHeaderMark).toBool())
+            restyle(w, headers);
+    }
+    for (QAction* action : window->findChildren<QAction*>()) {
+        const QString name = action->property(kImageName).toString();
+        if (!name.isEmpty() && belongsTo(action, window))
+            action->setIcon(image(kind, name));
+    }
+}
+
+void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system)
+{
+    const QString sheet = menuSheet(kind, system);
+    for (QWidget* w : widgets) {
+        // A toolbar's own sheet (its spacing) stays under the skin.
+        QVariant own = w->property(kOwnSheet);
+        if (!own.isValid()) {
+            own = w->styleSheet();
+            w->setProperty(kOwnSheet, own);
+        }
+        restyle(w, sheet, own.toString());
+    }
+}
+
+void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system)
+{
+    dialog->setPalette(palette(kind, system));
+    applyTo(dialog, kind, system);
 }
 
 Kind current()
@@ -142,6 +358,8 @@ void RangeBar::setShownForTheme(bool shown)
 {
     setVisible(shown);
     m_view->setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    if (!m_togglesFrame)
+        return;
     if (auto* frame = qobject_cast<QFrame*>(m_view))
         frame->setFrameShape(shown ? QFrame::NoFrame : QFrame::StyledPanel);
 }

@@ -6,6 +6,9 @@
 #include <QSplitter>
 
 class QAbstractScrollArea;
+class QAction;
+class QHeaderView;
+class QIcon;
 class QWidget;
 
 // The two colour themes of the program. Every colour a theme sets is
@@ -20,13 +23,24 @@ struct Colours {
     QColor panelHighlight;
     QColor panelShadow;
     QColor listBackground; // the quote list's and the author list's background
+    QColor readOnlyField;  // a text box shown but not to be typed in
     QColor topGradientFrom, topGradientTo;
     QColor bottomGradientFrom, bottomGradientTo;
     bool topGradientShown = false;
     bool rangeBars = false; // range bars beside the views instead of their own scroll bars
     bool paintedSplitters = false;
     bool fieldFrames = false; // text boxes of the dialogs keep their frames
+    // List headers: flat buttons in the standard theme, XP-like in the blue.
+    QColor headerFrom, headerTo, headerLine, headerHot, headerText;
 };
+
+// The blue theme's skin of menus and toolbars, by the skin's own colour names.
+struct Skin {
+    QColor face, popup, border, toolbar, checked, checkedOver, selBar, selBarBorder, selItem,
+        selItemBorder, selPushed, selPushedBorder, separator, popupGradStart, popupGradEnd,
+        menuText, highlightText, captionText, disabledText;
+};
+Skin skin(const QPalette& system);
 
 // The colours of a theme; the standard theme takes them from `system`, the
 // desktop's palette (a dark one included).
@@ -39,6 +53,38 @@ void setCurrent(Kind kind);
 // A palette for a window in the theme: the system palette in the standard
 // theme, the blue colours over it in the blue theme.
 QPalette palette(Kind kind, const QPalette& system);
+
+// The style sheet of the menus, the menu bar and the toolbars of a window:
+// the skin in the blue theme, nothing (the system look) in the standard one.
+QString menuSheet(Kind kind, const QPalette& system);
+// The style sheet of a list's header in the theme.
+QString headerSheet(Kind kind, const QPalette& system);
+
+// The images of toolbars and menus come from two sets: the first in the blue
+// theme, the second ("_win", flatter, in the system's manner) in the standard
+// one. `name` is a picture of the first set without its extension, such as
+// "actions/save" or "flags/flag-03".
+QString imagePath(Kind kind, const QString& name);
+QIcon image(Kind kind, const QString& name);
+// Gives `action` the picture `name` of the current theme's set and remembers
+// the name, so that applyTo() can switch it to the other set.
+void setActionImage(QAction* action, const QString& name);
+
+// Marks a text box (line edit, combo box, frame) of a dialog whose frame the
+// blue theme shows and the standard theme hides.
+void markFieldFrame(QWidget* field);
+// Marks a list header that follows the theme (flat or XP-like).
+void markHeader(QHeaderView* header);
+
+// Gives `window` the theme's specifics: the frames of its marked text boxes,
+// its range bars (shown, or the views' own scroll bars), its marked headers
+// and the images of its remembered actions. Widgets of other dialogs inside
+// it are left for their own showing.
+void applyTo(QWidget* window, Kind kind, const QPalette& system);
+// Skins menu bars, menus and toolbars: menuSheet() over the sheet each had of its own.
+void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system);
+// A dialog when it is shown: the theme's palette, then applyTo().
+void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system);
 
 // The splitter bars of the blue theme: a gradient with a frame and a square
 // at each end; the ordinary look in the standard theme.
@@ -65,9 +111,13 @@ public:
     explicit RangeBar(QAbstractScrollArea* view, QWidget* parent = nullptr);
     // Shows the bar and hides the view's own scroll bar and frame, or the other way round.
     void setShownForTheme(bool shown);
+    // A view framed by something around it keeps no frame of its own either way.
+    void setTogglesFrame(bool toggles) { m_togglesFrame = toggles; }
+    QAbstractScrollArea* view() const { return m_view; }
 
 private:
     QAbstractScrollArea* m_view;
+    bool m_togglesFrame = true;
 };
 
 // The view with its range bar beside it, in one widget for a layout.

@@ -78,13 +78,17 @@ private Q_SLOTS:
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC8, 0xD0, 0xE0));
         dialog.hide();
         run(Cmd::ThemeStandard);
-        // An open dialog changes at once.
         dialog.show();
-        run(Cmd::ThemeBlue);
-        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC8, 0xD0, 0xE0));
-        run(Cmd::ThemeStandard);
         QCOMPARE(dialog.palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
+        // An open dialog other than the search window keeps its colours
+        // until it is shown again.
+        run(Cmd::ThemeBlue);
+        QCOMPARE(dialog.palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Window));
+        dialog.hide();
+        dialog.show();
+        QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC8, 0xD0, 0xE0));
     }
 
     void switchingViewsKeepsEachViewsPlace()
