@@ -15,7 +15,6 @@
 void TMain::applySettings()
 {
     const PithbookSettings& s = *m_settings;
-    m_session.setBackupsToKeep(s.BackupsToKeep);
     if (!s.MainWindowMaximized) {
         const QRect place(s.MainWindowLeft, s.MainWindowTop, s.MainWindowWidth, s.MainWindowHeight);
         // A place kept from a screen that is no longer attached comes onto one that is.

@@ -74,6 +74,7 @@ void TMain::snapToDesktop()
 void TMain::applyPreferences()
 {
     const PithbookSettings& s = *m_settings;
+    m_session.setBackupsToKeep(s.BackupsToKeep);
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
     if (m_tray)
         m_tray->setVisible(s.MinimizeToTray);

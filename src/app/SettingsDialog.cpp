@@ -52,6 +52,8 @@ const std::vector<Control>& Controls()
             {"pgGeneral", "chkOnlyAllowOneInstance", K::Check, "OnlyAllowOneInstance",
              "Only allow one Pithbook application to run"},
             {"pgGeneral", "chkWarnIfDeleting", K::Check, "WarnIfDeleting", "Confirm deletes"},
+            {"pgGeneral", "edBackupsToKeep", K::Number, "BackupsToKeep",
+             "Backups kept of each database", "", "", 1, 999},
             {"pgGeneral", "chkShowRandomQuoteAtStartup", K::Check, "ShowRandomQuoteAtStartup",
              "Show a random quote at startup"},
             {"pgMinimizing", "rbMinimizeToTray", K::RadioPair, "MinimizeToTray", " Minimizing ",
@@ -60,7 +62,8 @@ const std::vector<Control>& Controls()
              "Show Navigator toolbar"},
             {"pgWindow", "chkSnapToDesk", K::Check, "SnapToDesk",
              "Snap Pithbook to edges of Windows Desktop"},
-            {"pgWindow", "edSnapThreshold", K::Number, "SnapThreshold", "Number of pixels to edge"},
+            {"pgWindow", "edSnapThreshold", K::Number, "SnapThreshold", "Number of pixels to edge",
+             "", "", 1, 100},
             {"pgWindow", "rbKeepInsideDesktop", K::RadioPair, "KeepInsideDesktop",
              " Window Position ", "Always keep Pithbook inside Desktop area",
              "Allow Pithbook to move outside Desktop"},
@@ -420,8 +423,8 @@ void TSettingsForm::addControl(QWidget* page, const Control& c)
         // Wide limits, so that what is typed arrives and is then kept in range.
         spin->setRange(-99999, 99999);
         spin->setFixedWidth(70);
-        connect(spin, &QSpinBox::valueChanged, spin, [spin](int v) {
-            if (const int kept = ClampSnapThreshold(v); kept != v)
+        connect(spin, &QSpinBox::valueChanged, spin, [spin, c](int v) {
+            if (const int kept = std::clamp(v, c.low, c.high); kept != v)
                 spin->setValue(kept);
         });
         label->setBuddy(spin);
@@ -566,7 +569,8 @@ void TSettingsForm::store(PithbookSettings& settings) const
             def->set(settings, findChild<QRadioButton*>(objectName)->isChecked());
             break;
         case ControlKind::Number:
-            def->set(settings, ClampSnapThreshold(findChild<QSpinBox*>(objectName)->value()));
+            def->set(settings,
+                     std::clamp(findChild<QSpinBox*>(objectName)->value(), c.low, c.high));
             break;
         case ControlKind::DateFormat:
             def->set(settings, std::max(0, findChild<QComboBox*>(objectName)->currentIndex()));

@@ -50,6 +50,7 @@ struct Control {
     const char* caption;
     const char* first = "";  // RadioPair: the true button
     const char* second = ""; // RadioPair: the false button
+    int low = 0, high = 0;   // Number: the limits
 };
 // Every control that holds a setting, in the order the pages show them.
 const std::vector<Control>& Controls();

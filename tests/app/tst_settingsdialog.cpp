@@ -211,8 +211,10 @@ private Q_SLOTS:
             QVERIFY2(boolean == (type == SettingType::Bool), c.setting);
             QVERIFY2((c.kind == ControlKind::HotKey) == (type == SettingType::String), c.setting);
         }
-        // Every setting the dialog offers: the 29 values of its table.
-        QCOMPARE(keys.size(), 29);
+        // Every setting the dialog offers: the 29 values of its table and the
+        // number of backups kept.
+        QCOMPARE(keys.size(), 30);
+        QVERIFY(keys.contains(QStringLiteral("BackupsToKeep")));
         for (const CommandBox& b : CommandBoxes())
             QVERIFY(form.findChild<QCheckBox*>(QString::fromLatin1(b.objectName)));
     }
