@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "JsonWriter.h"
+#include "QuoteHandOver.h"
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
 #include "storage/QuoteExport.h"
@@ -274,13 +275,17 @@ int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStrea
         w.raw(",\"quotes\":");
         w.beginArray();
     };
+    // The quotations are written on a second thread while this one reads on.
+    QuoteHandOver writer(
+        [&w](const TQuoteNodeData& q, QByteArrayView text) { writeQuote(w, q, text); });
     const FileReport quotes = ReadQuotesOneByOne(
-        dbDir, [&w, &begun, &begin, folderId](const TQuoteNodeData& q, QByteArrayView text) {
+        dbDir, [&writer, &begun, &begin, folderId](const TQuoteNodeData& q, QByteArrayView text) {
             if (!begun)
                 begin();
             if (q.isLive() && (folderId == -1 || q.inFolder(folderId)))
-                writeQuote(w, q, text);
+                writer.add(q, text);
         });
+    writer.finish();
     const bool lookedThrough = report.quotes.state != FileReport::State::Missing;
     if (!begun && !quotes.isUnreadable())
         begin();
