@@ -62,10 +62,8 @@ inline int usage(const QString& why, QTextStream& err)
     return 2;
 }
 
-// Reads the database; false (told on `err`) when it cannot be read. Damaged
-// files are warned about and what could be read is used. Nothing is written,
-// not even a copy of an unreadable file.
-inline bool readDatabase(const QString& dbDir, Database& db, QTextStream& err)
+// False (told on `err`) when the directory holds no database.
+inline bool isDatabase(const QString& dbDir, QTextStream& err)
 {
     if (!QFileInfo(dbDir).isDir()) {
         err << "pithbook-cli: " << dbDir << ": no such directory\n";
@@ -77,7 +75,13 @@ inline bool readDatabase(const QString& dbDir, Database& db, QTextStream& err)
                 << CanonicalFileName(f) << "\n";
             return false;
         }
-    const DatabaseLoadReport report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+    return true;
+}
+
+// Tells of unreadable files (then false) and warns of damaged ones, whose
+// readable part is used.
+inline bool reportFiles(const DatabaseLoadReport& report, QTextStream& err)
+{
     bool readable = true;
     for (const FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
         if (r->isUnreadable()) {
@@ -91,6 +95,15 @@ inline bool readDatabase(const QString& dbDir, Database& db, QTextStream& err)
         }
     }
     return readable;
+}
+
+// Reads the database; false (told on `err`) when it cannot be read. Damaged
+// files are warned about and what could be read is used. Nothing is written,
+// not even a copy of an unreadable file.
+inline bool readDatabase(const QString& dbDir, Database& db, QTextStream& err)
+{
+    return isDatabase(dbDir, err) &&
+           reportFiles(ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false), err);
 }
 
 // Writes the bytes to standard output; false when they could not all be written.

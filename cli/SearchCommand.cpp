@@ -36,8 +36,12 @@ int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     if (has("--folder-id") && (!idOk || folderId < 0))
         return usage(QStringLiteral("--folder-id needs a folder id (0 or more)"), err);
 
+    // The quotations are searched as they are read, never held.
     Database db;
-    if (!readDatabase(p.dbDir, db, err))
+    if (!isDatabase(p.dbDir, err))
+        return 1;
+    DatabaseLoadReport report = ReadFoldersAndAuthors(p.dbDir, db);
+    if (!reportFiles(report, err))
         return 1;
     if (has("--folder")) {
         query.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
@@ -48,20 +52,27 @@ int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return usage(QStringLiteral("no folder has the id %1").arg(folderId), err);
         query.folderId = folderId;
     }
+    StreamingSearch search(db, query);
+    DatabaseLoadReport quotesOnly;
+    quotesOnly.quotes =
+        ReadQuotesOneByOne(p.dbDir, [&search](const TQuoteNodeData& q, QByteArrayView text) {
+            search.consider(q, text);
+        });
+    if (!reportFiles(quotesOnly, err))
+        return 1;
+    const std::vector<StreamingSearch::Hit> hits = search.hits();
 
-    const std::vector<SearchHit> hits = SearchQuotes(db, query);
     out.flush();
     bool written = true;
     if (has("--format")) {
-        const std::vector<int> live = LivePositions(db.quotes);
         JsonWriter w(stdout);
         w.beginArray();
-        for (const SearchHit& h : hits) {
+        for (const StreamingSearch::Hit& h : hits) {
             w.beginObject();
-            w.key("Extract"), w.value1252(SearchExtract(db.quotes[std::size_t(h.quoteIndex)]));
-            w.key("Folder"), w.value1252(db.FindFolderName(h.folderId));
-            w.key("FolderId"), w.value(qint64(h.folderId));
-            w.key("Quote"), w.value(qint64(live[std::size_t(h.quoteIndex)]));
+            w.key("Extract"), w.value1252(h.extract);
+            w.key("Folder"), w.value1252(db.FindFolderName(h.hit.folderId));
+            w.key("FolderId"), w.value(qint64(h.hit.folderId));
+            w.key("Quote"), w.value(qint64(h.livePosition));
             w.endObject();
         }
         w.endArray();
@@ -76,9 +87,9 @@ int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             return field;
         };
         QByteArray text;
-        for (const SearchHit& h : hits) {
-            const QByteArray line = oneLine(db.FindFolderName(h.folderId)) + '\t' +
-                                    oneLine(SearchExtract(db.quotes[std::size_t(h.quoteIndex)]));
+        for (const StreamingSearch::Hit& h : hits) {
+            const QByteArray line =
+                oneLine(db.FindFolderName(h.hit.folderId)) + '\t' + oneLine(h.extract);
             text += Win1252::toUnicode(line).toUtf8();
             text += '\n';
         }

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 
 #if defined(__SSE2__)
@@ -173,6 +174,32 @@ std::vector<const FolderNode*> searchedFolders(const Database& db, const SearchQ
     return out;
 }
 
+// Whether an author's surname matches, worked out once per author.
+class SurnameTest
+{
+public:
+    SurnameTest(const Database& db, const SearchQuery& query)
+        : m_db(db), m_matcher(query.surname, query.caseSensitive, query.wholeWords)
+    {
+    }
+    bool isEmpty() const { return m_matcher.isEmpty(); }
+    bool matches(std::int32_t authorId)
+    {
+        auto it = m_known.constFind(authorId);
+        if (it != m_known.cend())
+            return *it;
+        const int a = m_db.FindAuthorById(authorId);
+        const bool ok = a >= 0 && m_matcher.matches(m_db.authors[a].Surname.view());
+        m_known.insert(authorId, ok);
+        return ok;
+    }
+
+private:
+    const Database& m_db;
+    TextMatcher m_matcher;
+    QHash<std::int32_t, bool> m_known;
+};
+
 } // namespace
 
 std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query)
@@ -182,7 +209,7 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
         return hits;
     const std::vector<const FolderNode*> folders = searchedFolders(db, query);
     const TextMatcher text(query.text, query.caseSensitive, query.wholeWords);
-    const TextMatcher surname(query.surname, query.caseSensitive, query.wholeWords);
+    SurnameTest surname(db, query);
 
     // Each quotation's answer: 0 not asked for, 1 a hit, 2 not. The
     // quotations of the searched folders are marked first and then tested in
@@ -193,22 +220,12 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
         if (folder->data().FolderId > 0)
             for (int index : db.QuotesInFolder(folder->data().FolderId))
                 known[std::size_t(index)] = 2;
-    QHash<std::int32_t, bool> authorMatches;
-    const auto surnameMatches = [&](std::int32_t authorId) {
-        auto it = authorMatches.constFind(authorId);
-        if (it != authorMatches.cend())
-            return *it;
-        const int a = db.FindAuthorById(authorId);
-        const bool ok = a >= 0 && surname.matches(db.authors[a].Surname.view());
-        authorMatches.insert(authorId, ok);
-        return ok;
-    };
     for (std::size_t i = 0; i < known.size(); ++i) {
         if (!known[i])
             continue;
         const TQuoteNodeData& q = db.quotes[i];
         if ((text.isEmpty() || text.matches(q.Text)) &&
-            (surname.isEmpty() || surnameMatches(q.AuthorId)))
+            (surname.isEmpty() || surname.matches(q.AuthorId)))
             known[i] = 1;
     }
     const auto isHit = [&known](int index) { return known[std::size_t(index)] == 1; };
@@ -222,6 +239,76 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
                 hits.push_back({id, index});
     }
     return hits;
+}
+
+struct StreamingSearch::Impl {
+    Impl(const Database& db, const SearchQuery& query)
+        : text(query.text, query.caseSensitive, query.wholeWords), surname(db, query),
+          empty(query.isEmpty())
+    {
+        const std::vector<const FolderNode*> folders = searchedFolders(db, query);
+        for (std::size_t i = 0; i < folders.size(); ++i)
+            if (const std::int32_t id = folders[i]->data().FolderId; id > 0)
+                placesOf[id].push_back(int(i));
+    }
+
+    TextMatcher text;
+    SurnameTest surname;
+    bool empty;
+    QHash<std::int32_t, std::vector<int>> placesOf; // folder id -> its places in tree order
+    int index = 0;                                  // of the next quotation in the list
+    int live = 0;                                   // live quotations so far
+    std::vector<std::pair<int, Hit>> hits;          // with the folder's place
+};
+
+StreamingSearch::StreamingSearch(const Database& db, const SearchQuery& query)
+    : d(std::make_unique<Impl>(db, query))
+{
+}
+
+StreamingSearch::~StreamingSearch() = default;
+
+void StreamingSearch::consider(const TQuoteNodeData& quote, QByteArrayView text)
+{
+    const int index = d->index++;
+    if (!quote.isLive())
+        return;
+    const int live = d->live++;
+    if (d->empty)
+        return;
+    // The searched folders it is filed in, each once however often named.
+    std::array<const std::vector<int>*, TQuoteNodeData::FolderSlots> places{};
+    std::array<std::int32_t, TQuoteNodeData::FolderSlots> ids{};
+    std::size_t n = 0;
+    for (std::int32_t id : quote.FolderIds) {
+        if (id <= 0 || std::find(ids.begin(), ids.begin() + n, id) != ids.begin() + n)
+            continue;
+        auto it = d->placesOf.constFind(id);
+        if (it == d->placesOf.cend())
+            continue;
+        ids[n] = id;
+        places[n++] = &*it;
+    }
+    if (n == 0 || (!d->text.isEmpty() && !d->text.matches(text)) ||
+        (!d->surname.isEmpty() && !d->surname.matches(quote.AuthorId)))
+        return;
+    const QByteArray extract = text.first(std::min<qsizetype>(text.size(), 75)).toByteArray();
+    for (std::size_t k = 0; k < n; ++k)
+        for (int place : *places[k])
+            d->hits.push_back({place, Hit{{ids[k], index}, live, extract}});
+}
+
+std::vector<StreamingSearch::Hit> StreamingSearch::hits() const
+{
+    std::vector<std::pair<int, Hit>> sorted = d->hits;
+    // By folder place; within a folder the quotations stay in list order.
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Hit> out;
+    out.reserve(sorted.size());
+    for (auto& [place, hit] : sorted)
+        out.push_back(std::move(hit));
+    return out;
 }
 
 QByteArray SearchExtract(const TQuoteNodeData& quote)

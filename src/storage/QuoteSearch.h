@@ -64,6 +64,30 @@ struct SearchHit {
 // quotation and the surname once per author however many folders ask.
 std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query);
 
+// The same search over quotations handed over one by one in list order, as
+// they are read from a file, without the database holding them: `db` needs
+// its folders and authors only. Only the hits are kept.
+class StreamingSearch
+{
+public:
+    StreamingSearch(const Database& db, const SearchQuery& query);
+    ~StreamingSearch();
+
+    struct Hit {
+        SearchHit hit;
+        int livePosition = 0; // among the live quotations (see LivePositions)
+        QByteArray extract;   // SearchExtract of its text
+    };
+    // The next quotation of the list, with its text.
+    void consider(const TQuoteNodeData& quote, QByteArrayView text);
+    // The hits in SearchQuotes' order.
+    std::vector<Hit> hits() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
 // The first 75 characters of a quotation's text, as the hit lists show it.
 QByteArray SearchExtract(const TQuoteNodeData& quote);
 

@@ -191,6 +191,7 @@ private Q_SLOTS:
         QCOMPARE(describe(hits), describe(plainScan(db, q)));
     }
 
+    // Also searching quotations handed over one by one, as pithbook-cli does.
     void sameAnswersAsAPlainScan()
     {
         // Random texts over a small alphabet with accents and word breaks,
@@ -228,9 +229,25 @@ private Q_SLOTS:
             q.subFolders = rng.bounded(2);
             q.caseSensitive = rng.bounded(2);
             q.wholeWords = rng.bounded(2);
-            const QStringList got = describe(SearchQuotes(db, q));
+            const std::vector<SearchHit> hits = SearchQuotes(db, q);
+            const QStringList got = describe(hits);
             QCOMPARE(got, describe(plainScan(db, q)));
             total += int(got.size());
+            // The same hits when the quotations come one by one, as from the file.
+            StreamingSearch streaming(db, q);
+            for (const TQuoteNodeData& quote : db.quotes)
+                streaming.consider(quote, quote.Text);
+            const std::vector<StreamingSearch::Hit> streamed = streaming.hits();
+            const std::vector<int> live = LivePositions(db.quotes);
+            QCOMPARE(streamed.size(), hits.size());
+            for (std::size_t i = 0; i < hits.size(); ++i) {
+                const SearchHit& h = hits[i];
+                QCOMPARE(streamed[i].hit.folderId, h.folderId);
+                QCOMPARE(streamed[i].hit.quoteIndex, h.quoteIndex);
+                QCOMPARE(streamed[i].livePosition, live[std::size_t(h.quoteIndex)]);
+                QCOMPARE(streamed[i].extract,
+                         SearchExtract(db.quotes[std::size_t(h.quoteIndex)]));
+            }
         }
         QVERIFY(total > 1000); // the rounds found plenty, not only nothing
     }
