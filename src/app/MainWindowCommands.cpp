@@ -401,7 +401,12 @@ void TMain::buildTray()
     m_tray->setToolTip(QStringLiteral("Ovix Pithbook"));
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("menuTray"));
-    m_trayMenu->addAction(m_commands.action(Cmd::RandomQuote));
+    // The random quotation under the tray's own wording.
+    QAction* random = m_commands.action(Cmd::RandomQuote);
+    QAction* trayRandom = m_trayMenu->addAction(random->icon(), tr("Show Random Quote"));
+    trayRandom->setEnabled(random->isEnabled());
+    connect(random, &QAction::enabledChanged, trayRandom, &QAction::setEnabled);
+    connect(trayRandom, &QAction::triggered, random, &QAction::trigger);
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(m_commands.action(Cmd::TrayShow));
     m_trayMenu->addAction(m_commands.action(Cmd::TrayMinimize));
