@@ -4,6 +4,7 @@
 #include "ui/BackupPrompt.h"
 #include "ui/HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,12 +24,14 @@ TBackupsForm::TBackupsForm(const QString& databaseName,
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("TBackupsForm"));
-    setWindowTitle(QStringLiteral("Restore From Backup"));
+    setWindowTitle(QCoreApplication::translate("BackupsDialog", "Restore From Backup"));
     setMinimumSize(380, 240);
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(
-        QStringLiteral("Choose the backup of the database \"%1\" to restore:").arg(databaseName),
-        this);
+    auto* label =
+        new QLabel(QCoreApplication::translate(
+                       "BackupsDialog", "Choose the backup of the database \"%1\" to restore:")
+                       .arg(databaseName),
+                   this);
     label->setWordWrap(true);
     layout->addWidget(label);
 
@@ -36,13 +39,15 @@ TBackupsForm::TBackupsForm(const QString& databaseName,
     m_list->setObjectName(QStringLiteral("lvBackups"));
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setHeaderLabels(
-        {QStringLiteral("Date"), QStringLiteral("Quotations"), QStringLiteral("Backup")});
+    m_list->setHeaderLabels({QCoreApplication::translate("BackupsDialog", "Date"),
+                             QCoreApplication::translate("BackupsDialog", "Quotations"),
+                             QCoreApplication::translate("BackupsDialog", "Backup")});
     for (const Backups::BackupInfo& b : backups) {
         auto* row = new QTreeWidgetItem(m_list);
         row->setText(0, BackupDateText(b.time));
-        row->setText(1, b.quotations < 0 ? QStringLiteral("unreadable")
-                                         : QLocale::system().toString(b.quotations));
+        row->setText(1, b.quotations < 0
+                            ? QCoreApplication::translate("BackupsDialog", "unreadable")
+                            : QLocale::system().toString(b.quotations));
         row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         row->setText(2, b.name);
         row->setData(0, Qt::UserRole, b.name);
@@ -55,16 +60,16 @@ TBackupsForm::TBackupsForm(const QString& databaseName,
     auto* help =
         new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(), this);
     help->setObjectName(QStringLiteral("bHelp"));
-    help->setToolTip(QStringLiteral("Help"));
+    help->setToolTip(QCoreApplication::translate("BackupsDialog", "Help"));
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QString::fromLatin1(BackupsHelpTopic)); });
     buttons->addWidget(help);
     buttons->addStretch();
-    m_restore = new QPushButton(QStringLiteral("&Restore"), this);
+    m_restore = new QPushButton(QCoreApplication::translate("BackupsDialog", "&Restore"), this);
     m_restore->setObjectName(QStringLiteral("bRestore"));
     m_restore->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("BackupsDialog", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("bCancel"));
     buttons->addWidget(m_restore);
     buttons->addWidget(cancel);

@@ -3,6 +3,7 @@
 #include "app/core/Utilities.h"
 #include "ui/HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -26,7 +27,7 @@ QPushButton* helpButton(QWidget* parent)
     auto* b = new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(),
                               parent);
     b->setObjectName(QStringLiteral("bHelp"));
-    b->setToolTip(QStringLiteral("Help"));
+    b->setToolTip(QCoreApplication::translate("DatabaseDialogs", "Help"));
     b->setAutoDefault(false);
     QObject::connect(b, &QPushButton::clicked, parent,
                      [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
@@ -40,7 +41,8 @@ QString NewDatabaseNameProblem(NameCheck check)
     case NameCheck::Ok:
         return {};
     case NameCheck::Empty:
-        return QStringLiteral("A new database must have a name before it can be created.");
+        return QCoreApplication::translate(
+            "DatabaseDialogs", "A new database must have a name before it can be created.");
     case NameCheck::Exists:
         return QStringLiteral(
             "A database already exists with this name. Please choose a different one.");
@@ -57,9 +59,12 @@ TDatabaseForm::TDatabaseForm(std::function<bool(const QString&)> check, QWidget*
     : QDialog(parent), m_check(std::move(check))
 {
     setObjectName(QStringLiteral("TDatabaseForm"));
-    setWindowTitle(QStringLiteral("Pithbook - Create A New Database"));
+    setWindowTitle(
+        QCoreApplication::translate("DatabaseDialogs", "Pithbook - Create A New Database"));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("Enter the name of the new database below:"), this);
+    auto* label = new QLabel(
+        QCoreApplication::translate("DatabaseDialogs", "Enter the name of the new database below:"),
+        this);
     m_name = new QLineEdit(this);
     m_name->setObjectName(QStringLiteral("edName"));
     label->setBuddy(m_name);
@@ -68,10 +73,10 @@ TDatabaseForm::TDatabaseForm(std::function<bool(const QString&)> check, QWidget*
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(helpButton(this));
     buttons->addStretch();
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(QCoreApplication::translate("DatabaseDialogs", "&OK"), this);
     ok->setObjectName(QStringLiteral("bOK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("DatabaseDialogs", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("bCancel"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
@@ -96,7 +101,7 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     : QDialog(parent), m_place(std::move(place))
 {
     setObjectName(QStringLiteral("TfChooseDB"));
-    setWindowTitle(QStringLiteral("Open A Pithbook Database"));
+    setWindowTitle(QCoreApplication::translate("DatabaseDialogs", "Open A Pithbook Database"));
     setMinimumSize(273, 150);
     resize(440, 300);
     setSizeGripEnabled(true);
@@ -106,8 +111,9 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setAllColumnsShowFocus(true);
-    m_list->setHeaderLabels({QStringLiteral("Database Name"), QStringLiteral("Date Last Modified"),
-                             QStringLiteral("Size")});
+    m_list->setHeaderLabels({QCoreApplication::translate("DatabaseDialogs", "Database Name"),
+                             QCoreApplication::translate("DatabaseDialogs", "Date Last Modified"),
+                             QCoreApplication::translate("DatabaseDialogs", "Size")});
     m_list->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     const QLocale locale;
     for (const DatabaseEntry& e : databases) {
@@ -123,17 +129,18 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     }
     fitColumns();
 
-    auto* searchLabel = new QLabel(QStringLiteral("Search for"), this);
+    auto* searchLabel =
+        new QLabel(QCoreApplication::translate("DatabaseDialogs", "Search for"), this);
     m_searchFor = new QLineEdit(this);
     m_searchFor->setObjectName(QStringLiteral("edSearchFor"));
     searchLabel->setBuddy(m_searchFor);
-    m_search = new QPushButton(QStringLiteral("&Search"), this);
+    m_search = new QPushButton(QCoreApplication::translate("DatabaseDialogs", "&Search"), this);
     m_search->setObjectName(QStringLiteral("bSearch"));
     m_search->setAutoDefault(false);
-    m_open = new QPushButton(QStringLiteral("&Open"), this);
+    m_open = new QPushButton(QCoreApplication::translate("DatabaseDialogs", "&Open"), this);
     m_open->setObjectName(QStringLiteral("bOpen"));
     m_open->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("DatabaseDialogs", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("bCancel"));
     cancel->setAutoDefault(false);
 

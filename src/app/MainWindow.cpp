@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -65,7 +66,7 @@ TMain::TMain(const MainWindowOptions& options, QWidget* parent)
       m_settings(std::make_unique<PithbookSettings>())
 {
     setObjectName(QStringLiteral("TMain"));
-    setWindowTitle(QStringLiteral("Ovix - Pithbook"));
+    setWindowTitle(QCoreApplication::translate("TMain", "Ovix - Pithbook"));
     setWindowIcon(QIcon(QStringLiteral(":/share/icons/app/pithbook.svg")));
     // The window is laid out for Verdana 8 point; where Verdana is missing the
     // system's sans font at the same size keeps the bars from overflowing.
@@ -161,12 +162,12 @@ void TMain::buildFrame()
     m_menuImage = image;
 
     // The toolbar panel.
-    m_mainToolbar = new QToolBar(QStringLiteral("Main toolbar"), this);
+    m_mainToolbar = new QToolBar(QCoreApplication::translate("TMain", "Main toolbar"), this);
     MenuBuilder::buildMainToolbar(m_mainToolbar, m_commands, &m_openDropDown);
     m_mainToolbar->setIconSize(QSize(24, 24));
     m_mainToolbar->setMovable(false);
     addToolBar(Qt::TopToolBarArea, m_mainToolbar);
-    m_secondToolbar = new QToolBar(QStringLiteral("Second toolbar"), this);
+    m_secondToolbar = new QToolBar(QCoreApplication::translate("TMain", "Second toolbar"), this);
     MenuBuilder::buildSecondToolbar(m_secondToolbar, m_commands);
     m_secondToolbar->setIconSize(QSize(24, 24));
     m_secondToolbar->setMovable(false);
@@ -223,11 +224,12 @@ QWidget* TMain::buildSidePanel()
     m_splitter3->setObjectName(QStringLiteral("Splitter3"));
     m_splitter3->setChildrenCollapsible(false);
 
-    QWidget* navBlock = paneBlock(
-        m_splitter3, "RzPanel2", QStringLiteral(" Navigator"), "NavigatorCaption", "TBToolbar5",
-        {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete, Cmd::FolderIcon,
-         Cmd::FolderFlag, Cmd::FolderColor},
-        &m_navigatorCaption);
+    QWidget* navBlock =
+        paneBlock(m_splitter3, "RzPanel2", QCoreApplication::translate("TMain", " Navigator"),
+                  "NavigatorCaption", "TBToolbar5",
+                  {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete,
+                   Cmd::FolderIcon, Cmd::FolderFlag, Cmd::FolderColor},
+                  &m_navigatorCaption);
     m_vst = new QTreeView(navBlock);
     m_vst->setObjectName(QStringLiteral("vst"));
     m_vst->setHeaderHidden(true);
@@ -237,7 +239,8 @@ QWidget* TMain::buildSidePanel()
     navBlock->layout()->addWidget(WithRangeBar(m_vst, &m_rangeBars[0], navBlock));
 
     QWidget* authorBlock = paneBlock(
-        m_splitter3, "RzPanel5", QStringLiteral(" Authors"), "AuthorsCaption", "TBToolbar6",
+        m_splitter3, "RzPanel5", QCoreApplication::translate("TMain", " Authors"), "AuthorsCaption",
+        "TBToolbar6",
         {Cmd::AuthorAdd, Cmd::AuthorEdit, Cmd::AuthorDelete, Cmd::AuthorEmail, Cmd::AuthorHomePage},
         &m_authorsCaption);
     m_vstAuthors = new QTreeView(authorBlock);
@@ -288,7 +291,8 @@ QWidget* TMain::buildWelcomePanel()
     sf.setPointSizeF(sf.pointSizeF() * 1.3);
     subtitle->setFont(sf);
     body->addWidget(subtitle);
-    QLabel* welcome = makeLabel(QStringLiteral("Welcome"), panel, "lblWelcome");
+    QLabel* welcome =
+        makeLabel(QCoreApplication::translate("TMain", "Welcome"), panel, "lblWelcome");
     QFont wf = welcome->font();
     wf.setPointSizeF(wf.pointSizeF() * 2.0);
     wf.setBold(true);
@@ -305,7 +309,8 @@ QWidget* TMain::buildWelcomePanel()
             [this] { m_commands.action(Cmd::HelpOnPithbook)->trigger(); });
     body->addWidget(help);
     QLabel* contact = makeLabel(
-        QStringLiteral("For additional help and direct customer support from Ovix, contact:"),
+        QCoreApplication::translate(
+            "TMain", "For additional help and direct customer support from Ovix, contact:"),
         panel, "lblContact");
     contact->setWordWrap(true);
     body->addWidget(contact);
@@ -320,7 +325,7 @@ QWidget* TMain::buildWelcomePanel()
     layout->addLayout(body, 1);
 
     QLabel* version =
-        makeLabel(QStringLiteral("Pithbook version %1\n%2")
+        makeLabel(QCoreApplication::translate("TMain", "Pithbook version %1\n%2")
                       .arg(QStringLiteral(PITHBOOK_VERSION), QStringLiteral(PITHBOOK_SLOGAN)),
                   panel, "lblVersion");
     version->setAlignment(Qt::AlignHCenter);
@@ -342,12 +347,13 @@ QWidget* TMain::buildQuoteArea()
     m_vdt->setModel(new QuoteListModel(m_vdt));
     Theme::markHeader(m_vdt->header());
 
-    QWidget* preview = paneBlock(
-        split, "RzPanel15", QStringLiteral(" Quote Preview"), "PreviewCaption", "TBToolbar8",
-        {Cmd::PreviewSelectAll, Cmd::PreviewDeselect, Cmd::PreviewCopySelected, Cmd::PreviewCopyAll,
-         Cmd::PreviewZoomIn, Cmd::PreviewZoomOut, Cmd::PreviewZoomNormal, Cmd::PreviewPrevious,
-         Cmd::PreviewNext},
-        &m_previewCaption);
+    QWidget* preview =
+        paneBlock(split, "RzPanel15", QCoreApplication::translate("TMain", " Quote Preview"),
+                  "PreviewCaption", "TBToolbar8",
+                  {Cmd::PreviewSelectAll, Cmd::PreviewDeselect, Cmd::PreviewCopySelected,
+                   Cmd::PreviewCopyAll, Cmd::PreviewZoomIn, Cmd::PreviewZoomOut,
+                   Cmd::PreviewZoomNormal, Cmd::PreviewPrevious, Cmd::PreviewNext},
+                  &m_previewCaption);
     m_prve = new QTextBrowser(preview);
     m_prve->setObjectName(QStringLiteral("prve"));
     preview->layout()->addWidget(WithRangeBar(m_prve, &m_rangeBars[3], preview));
@@ -369,10 +375,13 @@ QWidget* TMain::buildBottomBar()
     layout->setContentsMargins(4, 0, 4, 0);
     auto* counts = new QGridLayout;
     counts->setSpacing(0);
-    m_panelFolders = makeLabel(QStringLiteral(" Folders: 0"), bar, "pnlFolders");
-    m_panelQuotes = makeLabel(QStringLiteral(" Quotes: 0"), bar, "pnlQuotes");
-    m_panelAuthors = makeLabel(QStringLiteral(" Authors: 0"), bar, "pnlAuthors");
-    m_panelSize = makeLabel(QStringLiteral(" DB Size: 000.0 MB"), bar, "pnlSize");
+    m_panelFolders =
+        makeLabel(QCoreApplication::translate("TMain", " Folders: 0"), bar, "pnlFolders");
+    m_panelQuotes = makeLabel(QCoreApplication::translate("TMain", " Quotes: 0"), bar, "pnlQuotes");
+    m_panelAuthors =
+        makeLabel(QCoreApplication::translate("TMain", " Authors: 0"), bar, "pnlAuthors");
+    m_panelSize =
+        makeLabel(QCoreApplication::translate("TMain", " DB Size: 000.0 MB"), bar, "pnlSize");
     for (QLabel* l : {m_panelFolders, m_panelQuotes})
         l->setMinimumWidth(90);
     for (QLabel* l : {m_panelAuthors, m_panelSize})
@@ -388,7 +397,7 @@ QWidget* TMain::buildBottomBar()
     search->setObjectName(QStringLiteral("RzPanel4"));
     auto* searchLayout = new QHBoxLayout(search);
     searchLayout->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QStringLiteral("Search for:  "), search);
+    auto* label = new QLabel(QCoreApplication::translate("TMain", "Search for:  "), search);
     m_searchBox = new HistoryComboBox(search);
     m_searchBox->setObjectName(QStringLiteral("RzMultiEdit1"));
     m_searchBox->setMinimumWidth(160);
@@ -481,5 +490,6 @@ void TMain::RefreshStatus()
 
 void TMain::refreshCaption()
 {
-    setWindowTitle(QStringLiteral("Ovix - Pithbook / ") + m_session.CurrentDatabaseName());
+    setWindowTitle(QCoreApplication::translate("TMain", "Ovix - Pithbook / ") +
+                   m_session.CurrentDatabaseName());
 }

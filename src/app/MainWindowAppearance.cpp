@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -119,8 +120,9 @@ void TMain::ApplyView()
     const bool vertical = s.ViewButtontag == 1;
     setUpdatesEnabled(false);
     QAction* button = m_commands.action(Cmd::SwitchView);
-    const QString caption = vertical ? QStringLiteral("Switch to Horizontal Normal View")
-                                     : QStringLiteral("Switch to Vertical Small View");
+    const QString caption =
+        vertical ? QCoreApplication::translate("TMain", "Switch to Horizontal Normal View")
+                 : QCoreApplication::translate("TMain", "Switch to Vertical Small View");
     button->setText(caption);
     button->setToolTip(caption);
     button->setStatusTip(caption);

@@ -16,6 +16,7 @@
 #include "ui/MessageDialog.h"
 #include "ui/WindowPlace.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -130,12 +131,16 @@ void TMain::wireAuthors()
 void TMain::buildAuthorMenu()
 {
     auto* menu = new CommandMenu(m_commands, m_vstAuthors, QStringLiteral("menuAuthorList"));
-    menu->add(Cmd::AuthorAdd, QStringLiteral("Add a New Author"), QStringLiteral("Ctrl+N"));
-    menu->add(Cmd::AuthorEdit, QStringLiteral("Edit Selected Author"), QStringLiteral("Ctrl+E"));
-    menu->add(Cmd::AuthorDelete, QStringLiteral("Delete Selected Author"));
+    menu->add(Cmd::AuthorAdd, QCoreApplication::translate("TMain", "Add a New Author"),
+              QStringLiteral("Ctrl+N"));
+    menu->add(Cmd::AuthorEdit, QCoreApplication::translate("TMain", "Edit Selected Author"),
+              QStringLiteral("Ctrl+E"));
+    menu->add(Cmd::AuthorDelete, QCoreApplication::translate("TMain", "Delete Selected Author"));
     menu->addSeparator();
-    menu->add(Cmd::AuthorEmail, QStringLiteral("Send E-mail to Selected Author"));
-    menu->add(Cmd::AuthorHomePage, QStringLiteral("Launch Author's Home Page in Browser"));
+    menu->add(Cmd::AuthorEmail,
+              QCoreApplication::translate("TMain", "Send E-mail to Selected Author"));
+    menu->add(Cmd::AuthorHomePage,
+              QCoreApplication::translate("TMain", "Launch Author's Home Page in Browser"));
     menu->addSeparator();
     menu->addCancel();
 }
@@ -301,8 +306,9 @@ void TMain::deleteAuthor()
         const QString text = AuthorPaneRules::deleteQuestion(
             AuthorListModel::rowName(a), AuthorPaneRules::liveQuoteCount(db, a.AuthorId));
         if (MessageChoice(Warning, text, HelpReference(QString::fromLatin1(kDeletingTopic)),
-                          QStringLiteral("&Cancel"), QStringLiteral("Do&nt Delete"),
-                          QStringLiteral("&Delete")) != MrYes)
+                          QCoreApplication::translate("TMain", "&Cancel"),
+                          QCoreApplication::translate("TMain", "Do&nt Delete"),
+                          QCoreApplication::translate("TMain", "&Delete")) != MrYes)
             return;
     }
     int next = AuthorPaneRules::rowToFocusAfterRemoval(m_authorModel->rowCount(), row);
@@ -334,13 +340,15 @@ void TMain::removeQuotesOfAuthor()
     const QString name = AuthorListModel::rowName(db.authors[index]);
     const int count = AuthorPaneRules::liveQuoteCount(db, db.authors[index].AuthorId);
     if (count == 0) {
-        MessageOk(Information, QStringLiteral("%1 has no quotations.").arg(name),
+        MessageOk(Information,
+                  QCoreApplication::translate("TMain", "%1 has no quotations.").arg(name),
                   HelpReference(QString::fromLatin1(kDeletingTopic)));
         return;
     }
     if (MessageChoice(Warning, AuthorPaneRules::removeQuotesQuestion(name, count),
                       HelpReference(QString::fromLatin1(kDeletingTopic)), QStringLiteral("&Cancel"),
-                      QStringLiteral("Do&nt Delete"), QStringLiteral("&Delete")) != MrYes)
+                      QCoreApplication::translate("TMain", "Do&nt Delete"),
+                      QCoreApplication::translate("TMain", "&Delete")) != MrYes)
         return;
     if (!BackUpBeforeBulkChange(m_session))
         return;

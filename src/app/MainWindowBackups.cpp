@@ -7,13 +7,15 @@
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"
 #include "ui/MessageDialog.h"
+#include <QCoreApplication>
 
 void TMain::wireBackups()
 {
     connect(&m_session, &DatabaseSession::dailyBackupFailed, this, [](const QString& error) {
         MessageOk(Warning,
-                  QStringLiteral("Today's backup of the database could not be made before "
-                                 "saving: %1.\r\n\r\nThe database itself was saved as usual.")
+                  QCoreApplication::translate(
+                      "TMain", "Today's backup of the database could not be made before "
+                               "saving: %1.\r\n\r\nThe database itself was saved as usual.")
                       .arg(error),
                   HelpReference(QString::fromLatin1(BackupsHelpTopic)));
     });
@@ -28,9 +30,10 @@ void TMain::restoreFromBackup()
     const std::vector<Backups::BackupInfo> backups = m_session.listBackups();
     if (backups.empty()) {
         MessageOk(Information,
-                  QStringLiteral("The database \"%1\" has no backups yet.\r\n\r\nPithbook makes "
-                                 "one at the first save of each day and before changes to many "
-                                 "quotations at once.")
+                  QCoreApplication::translate(
+                      "TMain", "The database \"%1\" has no backups yet.\r\n\r\nPithbook makes "
+                               "one at the first save of each day and before changes to many "
+                               "quotations at once.")
                       .arg(m_session.CurrentDatabaseName()),
                   help);
         return;
@@ -44,16 +47,18 @@ void TMain::restoreFromBackup()
         if (b.name == name)
             when = b.time;
     const QString question =
-        QStringLiteral("Do you want to replace the database \"%1\" with its backup of %2?"
-                       "\r\n\r\nThe database as it is now is kept as a backup first.")
+        QCoreApplication::translate(
+            "TMain", "Do you want to replace the database \"%1\" with its backup of %2?"
+                     "\r\n\r\nThe database as it is now is kept as a backup first.")
             .arg(m_session.CurrentDatabaseName(), BackupDateText(when));
     if (MessageYesNo(Confirmation, question, help) != MrYes)
         return;
     const DatabaseSession::RestoreResult r = m_session.restoreBackup(name);
     if (!r.ok) {
         MessageOk(Error,
-                  QStringLiteral("The backup could not be restored: %1.\r\n\r\nThe database "
-                                 "was left as it was.")
+                  QCoreApplication::translate(
+                      "TMain", "The backup could not be restored: %1.\r\n\r\nThe database "
+                               "was left as it was.")
                       .arg(r.error),
                   help);
         return;

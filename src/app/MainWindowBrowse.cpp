@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMenu>
@@ -74,19 +75,22 @@ void TMain::wireBrowsing()
 void TMain::buildPreviewMenu()
 {
     auto* menu = new CommandMenu(m_commands, m_prve, QStringLiteral("menuPreview"));
-    menu->add(Cmd::QuoteAdd, QStringLiteral("Add a New Quote"), QStringLiteral("Ctrl+N"));
-    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"),
+    menu->add(Cmd::QuoteAdd, QCoreApplication::translate("TMain", "Add a New Quote"),
+              QStringLiteral("Ctrl+N"));
+    menu->add(Cmd::QuoteEdit, QCoreApplication::translate("TMain", "Edit Selected Quote Details"),
               QStringLiteral("Ctrl+E"));
     // Ctrl+A is the window's "Select All", which selects the preview's text
     // while the preview has the focus: one key, never two claiming it.
-    menu->add(Cmd::PreviewSelectAll, QStringLiteral("Select All"));
-    menu->add(Cmd::PreviewCopySelected, QStringLiteral("Copy Selected Text"),
+    menu->add(Cmd::PreviewSelectAll, QCoreApplication::translate("TMain", "Select All"));
+    menu->add(Cmd::PreviewCopySelected, QCoreApplication::translate("TMain", "Copy Selected Text"),
               QStringLiteral("Ctrl+C"));
-    menu->add(Cmd::PreviewCopyAll, QStringLiteral("Copy Full Quote Text to Clipboard"),
+    menu->add(Cmd::PreviewCopyAll,
+              QCoreApplication::translate("TMain", "Copy Full Quote Text to Clipboard"),
               QStringLiteral("Shift+Ctrl+C"));
-    menu->add(Cmd::QuoteFont, QStringLiteral("Change Font Size and Style of Quote"));
-    menu->add(Cmd::QuoteColor, QStringLiteral("Change Text Color..."));
-    menu->add(Cmd::QuoteRemoveColor, QStringLiteral("Remove Custom Color"));
+    menu->add(Cmd::QuoteFont,
+              QCoreApplication::translate("TMain", "Change Font Size and Style of Quote"));
+    menu->add(Cmd::QuoteColor, QCoreApplication::translate("TMain", "Change Text Color..."));
+    menu->add(Cmd::QuoteRemoveColor, QCoreApplication::translate("TMain", "Remove Custom Color"));
     menu->addSeparator();
     menu->addCancel();
 }
@@ -95,28 +99,30 @@ void TMain::buildPreviewMenu()
 void TMain::buildQuoteListMenu()
 {
     auto* menu = new CommandMenu(m_commands, m_vdt, QStringLiteral("menuQuoteList"));
-    menu->add(Cmd::QuoteAdd, QStringLiteral("Add a New Quote"), QStringLiteral("Ctrl+N"));
-    menu->add(Cmd::QuoteEdit, QStringLiteral("Edit Selected Quote Details"),
+    menu->add(Cmd::QuoteAdd, QCoreApplication::translate("TMain", "Add a New Quote"),
+              QStringLiteral("Ctrl+N"));
+    menu->add(Cmd::QuoteEdit, QCoreApplication::translate("TMain", "Edit Selected Quote Details"),
               QStringLiteral("Ctrl+E"));
-    menu->add(Cmd::QuoteDelete, QStringLiteral("Delete Selected Quote(s)"));
+    menu->add(Cmd::QuoteDelete, QCoreApplication::translate("TMain", "Delete Selected Quote(s)"));
     menu->addSeparator();
     // The folder clipboard's entries are kept hidden; their keys work through the Edit menu.
     for (const auto& [cmd, caption] :
          {std::pair{Cmd::Cut, "Cut"}, {Cmd::Copy, "Copy"}, {Cmd::Paste, "Paste"}})
         menu->add(cmd, QString::fromLatin1(caption))->setVisible(false);
-    QMenu* icons = new QMenu(QStringLiteral("Change Icon of Selected"), menu->menu());
+    QMenu* icons =
+        new QMenu(QCoreApplication::translate("TMain", "Change Icon of Selected"), menu->menu());
     icons->setObjectName(QStringLiteral("menuQuoteIcons"));
-    icons->addAction(QStringLiteral("None"))->setData(-1);
+    icons->addAction(QCoreApplication::translate("TMain", "None"))->setData(-1);
     icons->addSeparator();
     for (int i = 1; i <= 20; ++i)
-        icons->addAction(QStringLiteral("Hot icon %1").arg(i))->setData(i);
+        icons->addAction(QCoreApplication::translate("TMain", "Hot icon %1").arg(i))->setData(i);
     menu->addSubmenu(icons, Cmd::ChangeIcon);
     connect(icons, &QMenu::triggered, this,
             [this](QAction* a) { setIconOfSelected(a->data().toInt()); });
-    menu->add(Cmd::MarkNormal, QStringLiteral("Mark as No Icon"));
-    QMenu* ratings = new QMenu(QStringLiteral("Rated As"), menu->menu());
+    menu->add(Cmd::MarkNormal, QCoreApplication::translate("TMain", "Mark as No Icon"));
+    QMenu* ratings = new QMenu(QCoreApplication::translate("TMain", "Rated As"), menu->menu());
     ratings->setObjectName(QStringLiteral("menuQuoteRatings"));
-    ratings->addAction(QStringLiteral("Unrated"))->setData(-1);
+    ratings->addAction(QCoreApplication::translate("TMain", "Unrated"))->setData(-1);
     ratings->addSeparator();
     for (int r = 0; r <= 100; r += 10)
         ratings->addAction(QStringLiteral("%1%").arg(r))->setData(r);
@@ -126,15 +132,17 @@ void TMain::buildQuoteListMenu()
         afterMarking(false);
     });
     menu->addSeparator();
-    menu->add(Cmd::QuoteFont, QStringLiteral("Change Font Size and Style of Quote"));
-    menu->add(Cmd::QuoteColor, QStringLiteral("Change Text Color..."));
-    menu->add(Cmd::QuoteRemoveColor, QStringLiteral("Remove Custom Color"));
-    menu->add(Cmd::QuoteRemoveStyle, QStringLiteral("Remove Font Style"));
+    menu->add(Cmd::QuoteFont,
+              QCoreApplication::translate("TMain", "Change Font Size and Style of Quote"));
+    menu->add(Cmd::QuoteColor, QCoreApplication::translate("TMain", "Change Text Color..."));
+    menu->add(Cmd::QuoteRemoveColor, QCoreApplication::translate("TMain", "Remove Custom Color"));
+    menu->add(Cmd::QuoteRemoveStyle, QCoreApplication::translate("TMain", "Remove Font Style"));
     menu->addSeparator();
-    menu->add(Cmd::SelectAll, QStringLiteral("Select All"));
-    menu->add(Cmd::DeselectAll, QStringLiteral("Deselect All"));
+    menu->add(Cmd::SelectAll, QCoreApplication::translate("TMain", "Select All"));
+    menu->add(Cmd::DeselectAll, QCoreApplication::translate("TMain", "Deselect All"));
     menu->addSeparator();
-    menu->add(Cmd::CopyQuoteText, QStringLiteral("Copy Quote Text to Clipboard"));
+    menu->add(Cmd::CopyQuoteText,
+              QCoreApplication::translate("TMain", "Copy Quote Text to Clipboard"));
     menu->addSeparator();
     menu->addCancel();
 }

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -156,9 +157,10 @@ void TMain::showLoadProgress(qint64 done, qint64 total)
     if (!m_loadProgress) {
         m_loadProgress = new QProgressDialog(this);
         m_loadProgress->setObjectName(QStringLiteral("loadProgress"));
-        m_loadProgress->setWindowTitle(QStringLiteral("Pithbook"));
+        m_loadProgress->setWindowTitle(QCoreApplication::translate("TMain", "Pithbook"));
         m_loadProgress->setLabelText(
-            QStringLiteral("Opening the database \"%1\"...").arg(m_session.CurrentDatabaseName()));
+            QCoreApplication::translate("TMain", "Opening the database \"%1\"...")
+                .arg(m_session.CurrentDatabaseName()));
         m_loadProgress->setCancelButton(nullptr);
         m_loadProgress->setRange(0, 1000);
         m_loadProgress->setMinimumDuration(0);
@@ -209,7 +211,8 @@ void TMain::createDatabase()
         return;
     case DatabaseSession::CreateOutcome::DirectoryFailed:
         MessageOk(Error,
-                  QStringLiteral("The folder for the database \"%1\" could not be made in %2.")
+                  QCoreApplication::translate(
+                      "TMain", "The folder for the database \"%1\" could not be made in %2.")
                       .arg(form.name(), QDir::toNativeSeparators(m_session.dataDir())),
                   HelpReference(QString::fromLatin1(kGeneralTopic)));
         return;
@@ -308,8 +311,9 @@ bool TMain::openStartDatabase()
             return true;
         }
         // Another program has it open: nothing else is opened without asking.
-        const QString text = DatabaseInUseText(r.name, r.holder) +
-                             QStringLiteral("\n\nDo you want to open another database?");
+        const QString text =
+            DatabaseInUseText(r.name, r.holder) +
+            QCoreApplication::translate("TMain", "\n\nDo you want to open another database?");
         if (MessageYesNo(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic))) != MrYes)
             return false;
         name = chooseDatabase();
@@ -398,7 +402,7 @@ void TMain::buildTray()
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return; // the program works without one; minimising goes to the taskbar
     m_tray = new QSystemTrayIcon(windowIcon(), this);
-    m_tray->setToolTip(QStringLiteral("Ovix Pithbook"));
+    m_tray->setToolTip(QCoreApplication::translate("TMain", "Ovix Pithbook"));
     m_trayMenu = new QMenu(this);
     m_trayMenu->setObjectName(QStringLiteral("menuTray"));
     // The random quotation under the tray's own wording.
@@ -504,7 +508,9 @@ void TMain::buildToolsMenu()
                 RunProgram(path, QString());
             else
                 MessageOk(Information,
-                          a->text() + QStringLiteral(" is no longer at the installed location: ") +
+                          a->text() +
+                              QCoreApplication::translate(
+                                  "TMain", " is no longer at the installed location: ") +
                               path,
                           HelpReference(QString::fromLatin1(kNotInstalledTopic)));
         });
@@ -514,7 +520,7 @@ void TMain::buildToolsMenu()
 void TMain::showAbout()
 {
     QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("About Ovix Pithbook"));
+    box.setWindowTitle(QCoreApplication::translate("TMain", "About Ovix Pithbook"));
     box.setIconPixmap(windowIcon().pixmap(64, 64));
     box.setText(QStringLiteral("<h3>Pithbook %1</h3>").arg(QStringLiteral(PITHBOOK_VERSION)));
     box.setInformativeText(

@@ -17,6 +17,7 @@
 #include "ui/MessageDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QTimer>
 
@@ -73,9 +74,10 @@ void TMain::registerHotKey()
     const QString why = registerHotKeyNow();
     if (why.isEmpty() || std::exchange(m_hotKeyProblemTold, true))
         return;
-    m_pendingMessages << QStringLiteral("The hot key %1 that adds a quotation could not be "
-                                        "registered: %2. Pithbook works without it; you can "
-                                        "choose another key in the settings.")
+    m_pendingMessages << QCoreApplication::translate(
+                             "TMain", "The hot key %1 that adds a quotation could not be "
+                                      "registered: %2. Pithbook works without it; you can "
+                                      "choose another key in the settings.")
                              .arg(m_settings->AddURL_hotkeytext, why);
     if (m_started && isVisible())
         tellPendingMessages();

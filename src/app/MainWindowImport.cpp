@@ -40,9 +40,10 @@ void TMain::importFromFile()
         return;
     if (m_importDir.isEmpty())
         m_importDir = QCoreApplication::applicationDirPath();
-    const QString path = Ask::openFileName(
-        this, QStringLiteral("Import From"), m_importDir,
-        QStringLiteral("Comma Separated Values files (*.csv);;Text files (*.txt)"));
+    const QString path =
+        Ask::openFileName(this, QCoreApplication::translate("TMain", "Import From"), m_importDir,
+                          QCoreApplication::translate(
+                              "TMain", "Comma Separated Values files (*.csv);;Text files (*.txt)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     m_importDir = QFileInfo(path).absolutePath();
@@ -54,7 +55,7 @@ void TMain::importFromFile()
     QString error;
     if (!form.LoadPreview(path, &error)) {
         MessageOk(Error,
-                  QStringLiteral("The file \"%1\" cannot be read: %2.")
+                  QCoreApplication::translate("TMain", "The file \"%1\" cannot be read: %2.")
                       .arg(QDir::toNativeSeparators(path), error),
                   HelpReference(QString::fromLatin1(kImportTopic)));
         return;
@@ -84,8 +85,9 @@ void TMain::exportToFile()
         m_importDir = QCoreApplication::applicationDirPath();
     const QString suggested =
         QDir(m_importDir).filePath(m_session.CurrentDatabaseName() + QStringLiteral(".csv"));
-    QString path = Ask::saveFileName(this, QStringLiteral("Export To"), suggested,
-                                     QStringLiteral("Comma Separated Values files (*.csv)"));
+    QString path = Ask::saveFileName(
+        this, QCoreApplication::translate("TMain", "Export To"), suggested,
+        QCoreApplication::translate("TMain", "Comma Separated Values files (*.csv)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -106,10 +108,12 @@ void TMain::exportToFile()
         const QString why = file.errorString();
         file.cancelWriting();
         MessageOk(Error,
-                  QStringLiteral("The file \"%1\" could not be written: %2. Nothing was exported.")
+                  QCoreApplication::translate(
+                      "TMain", "The file \"%1\" could not be written: %2. Nothing was exported.")
                       .arg(QDir::toNativeSeparators(path), why));
         return;
     }
-    MessageOk(Information, QStringLiteral("%1 quotation(s) were exported to \"%2\".")
-                               .arg(QLocale().toString(rows), QDir::toNativeSeparators(path)));
+    MessageOk(Information,
+              QCoreApplication::translate("TMain", "%1 quotation(s) were exported to \"%2\".")
+                  .arg(QLocale().toString(rows), QDir::toNativeSeparators(path)));
 }

@@ -12,6 +12,7 @@
 #include "ui/MessageDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -77,11 +78,12 @@ std::unique_ptr<PrintDocument> TMain::makePrintDocument(QWidget* parent)
 
     std::unique_ptr<QProgressDialog> progress;
     if (int(rows.size()) >= kRowsWorthAProgressBar) {
-        progress = std::make_unique<QProgressDialog>(QStringLiteral("Preparing the pages..."),
-                                                     QStringLiteral("&Cancel"), 0, int(rows.size()),
-                                                     parent ? parent : this);
+        progress = std::make_unique<QProgressDialog>(
+            QCoreApplication::translate("TMain", "Preparing the pages..."),
+            QCoreApplication::translate("TMain", "&Cancel"), 0, int(rows.size()),
+            parent ? parent : this);
         progress->setObjectName(QStringLiteral("printProgress"));
-        progress->setWindowTitle(QStringLiteral("Pithbook"));
+        progress->setWindowTitle(QCoreApplication::translate("TMain", "Pithbook"));
         progress->setWindowModality(Qt::WindowModal);
         progress->setMinimumDuration(0);
     }
@@ -96,7 +98,7 @@ std::unique_ptr<PrintDocument> TMain::makePrintDocument(QWidget* parent)
         return nullptr;
     if (progress) {
         // Laying out the pages cannot tell how far it has got.
-        progress->setLabelText(QStringLiteral("Laying out the pages..."));
+        progress->setLabelText(QCoreApplication::translate("TMain", "Laying out the pages..."));
         progress->setCancelButton(nullptr);
         progress->setRange(0, 0);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -150,9 +152,9 @@ void TMain::showPageSetup()
 
 void TMain::exportPdf()
 {
-    QString path = Ask::saveFileName(this, QStringLiteral("Export to PDF"),
+    QString path = Ask::saveFileName(this, QCoreApplication::translate("TMain", "Export to PDF"),
                                      QDir::home().filePath(QStringLiteral("Quotations.pdf")),
-                                     QStringLiteral("PDF files (*.pdf)"));
+                                     QCoreApplication::translate("TMain", "PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -168,7 +170,8 @@ void TMain::exportPdf()
         written = WritePdf(*doc, path, printer().pageLayout(), &why);
     }
     if (!written)
-        MessageOk(Error, QStringLiteral("The PDF file \"%1\" could not be written: %2\n\nNothing "
-                                        "was changed. Choose another place and export again.")
+        MessageOk(Error, QCoreApplication::translate(
+                             "TMain", "The PDF file \"%1\" could not be written: %2\n\nNothing "
+                                      "was changed. Choose another place and export again.")
                              .arg(QDir::toNativeSeparators(path), why));
 }

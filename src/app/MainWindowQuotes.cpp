@@ -10,6 +10,7 @@
 #include "ui/BackupPrompt.h"
 #include "ui/MessageDialog.h"
 
+#include <QCoreApplication>
 #include <QTextBrowser>
 #include <QTreeView>
 
@@ -51,10 +52,12 @@ void TMain::deleteSelectedQuotes()
         return;
     if (m_settings->WarnIfDeleting &&
         MessageChoice(Warning,
-                      QStringLiteral("Are you sure you want to delete the selected items?"),
+                      QCoreApplication::translate(
+                          "TMain", "Are you sure you want to delete the selected items?"),
                       HelpReference(QStringLiteral("Application Dialog Messages\\Deleting.htm")),
-                      QStringLiteral("&Cancel"), QStringLiteral("Do&nt Delete"),
-                      QStringLiteral("&Delete")) != MrYes)
+                      QCoreApplication::translate("TMain", "&Cancel"),
+                      QCoreApplication::translate("TMain", "Do&nt Delete"),
+                      QCoreApplication::translate("TMain", "&Delete")) != MrYes)
         return;
     // The rows go first (the focus moves as they do), then the records.
     const std::vector<int> removed = m_vdt->removeSelectedRows();
@@ -76,13 +79,15 @@ void TMain::removeAllQuotes()
         QStringLiteral(
             "Are you sure you want to remove all quotations?\r\n\r\nThis will clear ALL the "
             "quotations from this database."),
-        QStringLiteral("Are you REALLY sure you want to completely remove all quotations?"),
+        QCoreApplication::translate(
+            "TMain", "Are you REALLY sure you want to completely remove all quotations?"),
         QStringLiteral(
             "FINAL WARNING: Do you realise, this will empty all quotations from your current "
             "database not to be mixed with deleting individual or selected quotations?")};
     for (const QString& text : warnings)
-        if (MessageChoice(Warning, text, help, QStringLiteral("&Cancel"),
-                          QStringLiteral("&Do Not remove"), QStringLiteral("&Remove All")) != MrYes)
+        if (MessageChoice(Warning, text, help, QCoreApplication::translate("TMain", "&Cancel"),
+                          QCoreApplication::translate("TMain", "&Do Not remove"),
+                          QCoreApplication::translate("TMain", "&Remove All")) != MrYes)
             return;
     if (!BackUpBeforeBulkChange(m_session))
         return;
@@ -187,12 +192,13 @@ void TMain::wireMarking()
     // The "Icon" header's menu.
     auto* headerMenu = new QMenu(m_vdt);
     headerMenu->setObjectName(QStringLiteral("menuIconHeader"));
-    headerMenu->addAction(QStringLiteral("None"))->setData(-1);
+    headerMenu->addAction(QCoreApplication::translate("TMain", "None"))->setData(-1);
     headerMenu->addSeparator();
     for (int i = 1; i <= 20; ++i)
-        headerMenu->addAction(QStringLiteral("Hot icon %1").arg(i))->setData(i);
+        headerMenu->addAction(QCoreApplication::translate("TMain", "Hot icon %1").arg(i))
+            ->setData(i);
     headerMenu->addSeparator();
-    headerMenu->addAction(QStringLiteral("Cancel"));
+    headerMenu->addAction(QCoreApplication::translate("TMain", "Cancel"));
     connect(headerMenu, &QMenu::triggered, this, [this](QAction* a) {
         if (a->data().isValid())
             setIconOfSelected(a->data().toInt());

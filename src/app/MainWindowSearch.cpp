@@ -6,6 +6,7 @@
 #include "quotelist/QuoteListView.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/MessageDialog.h"
+#include <QCoreApplication>
 
 namespace
 {
@@ -41,8 +42,9 @@ void TMain::quickFind(bool next)
     if (row < 0) {
         MessageOk(Information,
                   QLatin1Char('"') + text +
-                      (next ? QStringLiteral("\" was not found in any more matching quotes.")
-                            : QStringLiteral("\" was not found.")),
+                      (next ? QCoreApplication::translate(
+                                  "TMain", "\" was not found in any more matching quotes.")
+                            : QCoreApplication::translate("TMain", "\" was not found.")),
                   HelpReference(QString::fromLatin1(kNotFoundTopic)));
         return;
     }
@@ -57,7 +59,9 @@ void TMain::clearSearchHistory()
         QStringLiteral(
             "Are you sure you want to clear the search edit box and the search history?"),
         HelpReference(QStringLiteral("Application Dialog Messages\\Clear History.htm")),
-        QStringLiteral("&Cancel"), QStringLiteral("&Do Not Clear"), QStringLiteral("C&lear"));
+        QCoreApplication::translate("TMain", "&Cancel"),
+        QCoreApplication::translate("TMain", "&Do Not Clear"),
+        QCoreApplication::translate("TMain", "C&lear"));
     if (answer != MrYes)
         return;
     m_searchBox->clearAll();

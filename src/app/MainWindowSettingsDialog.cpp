@@ -11,6 +11,7 @@
 #include "ui/MessageDialog.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -94,11 +95,13 @@ QString TMain::registerHotKeyNow()
     case GlobalHotKey::Outcome::Registered:
         return QString();
     case GlobalHotKey::Outcome::Unsupported:
-        return QStringLiteral("this desktop does not let a program take a key for itself");
+        return QCoreApplication::translate(
+            "TMain", "this desktop does not let a program take a key for itself");
     case GlobalHotKey::Outcome::Taken:
-        return QStringLiteral("another program already uses it");
+        return QCoreApplication::translate("TMain", "another program already uses it");
     case GlobalHotKey::Outcome::NoKey:
-        return QStringLiteral("it is not a key combination this desktop knows");
+        return QCoreApplication::translate("TMain",
+                                           "it is not a key combination this desktop knows");
     }
     return QString();
 }
@@ -149,9 +152,10 @@ void TMain::openSettingsDialog()
     // The key is kept in the settings even when it cannot be had now.
     if (const QString why = registerHotKeyNow(); !why.isEmpty()) {
         MessageOk(Warning,
-                  QStringLiteral("The hot key %1 that adds a quotation could not be registered: "
-                                 "%2. The setting is kept; Pithbook tries the key again at its "
-                                 "next start.")
+                  QCoreApplication::translate(
+                      "TMain", "The hot key %1 that adds a quotation could not be registered: "
+                               "%2. The setting is kept; Pithbook tries the key again at its "
+                               "next start.")
                       .arg(s.AddURL_hotkeytext, why),
                   HelpReference(QString::fromLatin1(kGeneralTopic)));
     }

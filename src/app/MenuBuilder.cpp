@@ -3,6 +3,7 @@
 #include "ui/Theme.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -64,7 +65,7 @@ void addButtons(QToolBar* bar, CommandMap& commands, std::initializer_list<Entry
 
 QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
 {
-    QMenu* m = bar->addMenu(QString::fromUtf8(caption));
+    QMenu* m = bar->addMenu(QCoreApplication::translate("MenuBuilder", caption));
     m->setObjectName(QString::fromLatin1(objectName));
     return m;
 }
@@ -73,9 +74,9 @@ QMenu* addMenu(QMenuBar* bar, const char* objectName, const char* caption)
 
 void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** toolsMenu)
 {
-    QMenu* file = addMenu(bar, "menuFile", "&File");
+    QMenu* file = addMenu(bar, "menuFile", QT_TRANSLATE_NOOP("MenuBuilder", "&File"));
     addEntries(file, c, {{Cmd::CreateDatabase}, {Cmd::OpenDatabase}});
-    *reopenMenu = file->addMenu(QStringLiteral("&Reopen"));
+    *reopenMenu = file->addMenu(QCoreApplication::translate("MenuBuilder", "&Reopen"));
     (*reopenMenu)->setObjectName(QStringLiteral("menuReopen"));
     Theme::setActionImage((*reopenMenu)->menuAction(), QStringLiteral("actions/open-database"));
     addEntries(file, c,
@@ -93,11 +94,11 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 Sep,
                 {Cmd::Exit}});
 
-    QMenu* edit = addMenu(bar, "menuEdit", "&Edit");
+    QMenu* edit = addMenu(bar, "menuEdit", QT_TRANSLATE_NOOP("MenuBuilder", "&Edit"));
     addEntries(edit, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
     edit->menuAction()->setVisible(false);
 
-    QMenu* view = addMenu(bar, "menuView", "&View");
+    QMenu* view = addMenu(bar, "menuView", QT_TRANSLATE_NOOP("MenuBuilder", "&View"));
     addEntries(view, c,
                {{Cmd::ViewSearchStatusBar},
                 {Cmd::ViewMainToolbar},
@@ -109,11 +110,12 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 Sep,
                 {Cmd::SwitchView},
                 Sep});
-    QMenu* theme = view->addMenu(QStringLiteral("&Change Color Theme..."));
+    QMenu* theme =
+        view->addMenu(QCoreApplication::translate("MenuBuilder", "&Change Color Theme..."));
     theme->setObjectName(QStringLiteral("menuTheme"));
     addEntries(theme, c, {{Cmd::ThemeBlue}, {Cmd::ThemeStandard}});
 
-    QMenu* nav = addMenu(bar, "menuNavigator", "&Navigator");
+    QMenu* nav = addMenu(bar, "menuNavigator", QT_TRANSLATE_NOOP("MenuBuilder", "&Navigator"));
     addEntries(nav, c,
                {{Cmd::FolderAdd},
                 {Cmd::SubfolderAdd},
@@ -133,13 +135,13 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
     QMenu* markers = nav;
     for (int i = 1; i <= CommandMap::MarkerCount; ++i) {
         if (i == 11) {
-            markers = nav->addMenu(QStringLiteral("More..."));
+            markers = nav->addMenu(QCoreApplication::translate("MenuBuilder", "More..."));
             markers->setObjectName(QStringLiteral("menuMarkersMore"));
         }
         markers->addAction(c.marker(i));
     }
 
-    QMenu* authors = addMenu(bar, "menuAuthors", "&Authors");
+    QMenu* authors = addMenu(bar, "menuAuthors", QT_TRANSLATE_NOOP("MenuBuilder", "&Authors"));
     addEntries(authors, c,
                {{Cmd::AuthorAdd},
                 {Cmd::AuthorEdit},
@@ -151,7 +153,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 {Cmd::AuthorEmail},
                 {Cmd::AuthorHomePage}});
 
-    QMenu* quotes = addMenu(bar, "menuQuotations", "&Quotations");
+    QMenu* quotes = addMenu(bar, "menuQuotations", QT_TRANSLATE_NOOP("MenuBuilder", "&Quotations"));
     addEntries(quotes, c,
                {{Cmd::QuoteAdd},
                 {Cmd::QuoteEdit},
@@ -176,10 +178,10 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 {Cmd::RandomQuote},
                 {Cmd::CopyQuoteText}});
 
-    *toolsMenu = addMenu(bar, "menuTools", "&Tools");
+    *toolsMenu = addMenu(bar, "menuTools", QT_TRANSLATE_NOOP("MenuBuilder", "&Tools"));
     addEntries(*toolsMenu, c, {{Cmd::Settings}});
 
-    QMenu* help = addMenu(bar, "menuHelp", "&Help");
+    QMenu* help = addMenu(bar, "menuHelp", QT_TRANSLATE_NOOP("MenuBuilder", "&Help"));
     addEntries(help, c,
                {{Cmd::GettingStarted},
                 {Cmd::HelpOnPithbook},
@@ -243,7 +245,8 @@ void buildSecondToolbar(QToolBar* bar, CommandMap& c)
     addButtons(bar, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
     // "Go to folder markers": a hidden drop-down of markers 1 .. 20, each entry
     // triggering the Navigator menu's entry of the same number.
-    auto* markers = new QAction(QStringLiteral("Go to folder markers"), bar);
+    auto* markers =
+        new QAction(QCoreApplication::translate("MenuBuilder", "Go to folder markers"), bar);
     Theme::setActionImage(markers, QStringLiteral("actions/go-markers"));
     markers->setObjectName(QStringLiteral("actGoToMarkersButton"));
     auto* markerMenu = new QMenu(bar);
@@ -269,8 +272,8 @@ void buildHelpLinkToolbar(QToolBar* bar, CommandMap& c, const QString& webCaptio
     QAction* mail = bar->addAction(mailCaption, c.action(Cmd::SupportEmail), &QAction::trigger);
     mail->setObjectName(QStringLiteral("linkSupportEmail"));
     bar->addSeparator();
-    QAction* help =
-        bar->addAction(QStringLiteral("Help"), c.action(Cmd::GettingStarted), &QAction::trigger);
+    QAction* help = bar->addAction(QCoreApplication::translate("MenuBuilder", "Help"),
+                                   c.action(Cmd::GettingStarted), &QAction::trigger);
     help->setObjectName(QStringLiteral("linkHelp"));
     bar->addSeparator();
 }
@@ -297,7 +300,8 @@ void fillDatabaseMenu(QMenu* menu, QAction* openAction, const QStringList& names
         nested->deleteLater();
     menu->clear();
     QAction* open =
-        menu->addAction(openAction->icon(), QStringLiteral("Open an Existing Database"));
+        menu->addAction(openAction->icon(),
+                        QCoreApplication::translate("MenuBuilder", "Open an Existing Database"));
     QObject::connect(open, &QAction::triggered, openAction, &QAction::trigger);
     menu->addSeparator();
     QMenu* page = menu;
@@ -305,7 +309,7 @@ void fillDatabaseMenu(QMenu* menu, QAction* openAction, const QStringList& names
     for (std::size_t p = 0; p < pages.size(); ++p) {
         if (p > 0) {
             page->addSeparator();
-            page = page->addMenu(QStringLiteral("More..."));
+            page = page->addMenu(QCoreApplication::translate("MenuBuilder", "More..."));
             page->setObjectName(QStringLiteral("menuMore%1").arg(p));
         }
         for (const QString& name : pages[p]) {

@@ -8,6 +8,7 @@
 #include "ui/MessageDialog.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QSessionManager>
@@ -212,11 +213,12 @@ int RunPithbook(int argc, char** argv)
     };
     const QString dataDir = DataDir(QCoreApplication::applicationDirPath(), cmd.dataDir);
     if (onReadOnlyFileSystem(dataDir))
-        return cannotStart(
-            QStringLiteral("Pithbook cannot be run directly from a read-only drive."));
+        return cannotStart(QCoreApplication::translate(
+            "Program", "Pithbook cannot be run directly from a read-only drive."));
     if (!QDir().mkpath(dataDir))
-        return cannotStart(QStringLiteral("Pithbook cannot make its data folder %1.")
-                               .arg(QDir::toNativeSeparators(dataDir)));
+        return cannotStart(
+            QCoreApplication::translate("Program", "Pithbook cannot make its data folder %1.")
+                .arg(QDir::toNativeSeparators(dataDir)));
 
     if (entry.ShowSplash && !cmd.noSplash && !quitSignalled())
         splash = std::make_unique<TSplash>();

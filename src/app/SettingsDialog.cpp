@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -33,10 +34,14 @@ namespace SettingsPage
 const std::vector<Page>& Pages()
 {
     static const std::vector<Page> pages = {
-        {"pgGeneral", "General", 0},   {"pgMinimizing", "Minimizing", 1},
-        {"pgToolbars", "Toolbars", 1}, {"pgWindow", "Window/Display", 1},
-        {"pgDateFormat", "Quotes", 0}, {"pgRatings", "Ratings Display", 1},
-        {"pgHotKey", "Hot Key", 1},    {"pgNavigator", "Navigator", 0},
+        {"pgGeneral", QT_TRANSLATE_NOOP("TSettingsForm", "General"), 0},
+        {"pgMinimizing", QT_TRANSLATE_NOOP("TSettingsForm", "Minimizing"), 1},
+        {"pgToolbars", QT_TRANSLATE_NOOP("TSettingsForm", "Toolbars"), 1},
+        {"pgWindow", QT_TRANSLATE_NOOP("TSettingsForm", "Window/Display"), 1},
+        {"pgDateFormat", QT_TRANSLATE_NOOP("TSettingsForm", "Quotes"), 0},
+        {"pgRatings", QT_TRANSLATE_NOOP("TSettingsForm", "Ratings Display"), 1},
+        {"pgHotKey", QT_TRANSLATE_NOOP("TSettingsForm", "Hot Key"), 1},
+        {"pgNavigator", QT_TRANSLATE_NOOP("TSettingsForm", "Navigator"), 0},
     };
     return pages;
 }
@@ -47,62 +52,84 @@ const std::vector<Control>& Controls()
     static const std::vector<Control> controls = [] {
         std::vector<Control> c = {
             {"pgGeneral", "chkRunAtStartUp", K::Check, "RunAtStartUp",
-             "Run Pithbook when Windows starts"},
-            {"pgGeneral", "chkShowSplash", K::Check, "ShowSplash", "Show splash graphic"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Run Pithbook when Windows starts")},
+            {"pgGeneral", "chkShowSplash", K::Check, "ShowSplash",
+             QT_TRANSLATE_NOOP("TSettingsForm", "Show splash graphic")},
             {"pgGeneral", "chkOnlyAllowOneInstance", K::Check, "OnlyAllowOneInstance",
-             "Only allow one Pithbook application to run"},
-            {"pgGeneral", "chkWarnIfDeleting", K::Check, "WarnIfDeleting", "Confirm deletes"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Only allow one Pithbook application to run")},
+            {"pgGeneral", "chkWarnIfDeleting", K::Check, "WarnIfDeleting",
+             QT_TRANSLATE_NOOP("TSettingsForm", "Confirm deletes")},
             {"pgGeneral", "chkShowRandomQuoteAtStartup", K::Check, "ShowRandomQuoteAtStartup",
-             "Show a random quote at startup"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Show a random quote at startup")},
             {"pgGeneral", "edBackupsToKeep", K::Number, "BackupsToKeep",
-             "Backups kept of each database", "", "", 1, 999},
-            {"pgMinimizing", "rbMinimizeToTray", K::RadioPair, "MinimizeToTray", " Minimizing ",
-             "Minimize to system tray", "Minimize to Windows Taskbar"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Backups kept of each database"), "", "", 1, 999},
+            {"pgMinimizing", "rbMinimizeToTray", K::RadioPair, "MinimizeToTray",
+             QT_TRANSLATE_NOOP("TSettingsForm", " Minimizing "),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Minimize to system tray"),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Minimize to Windows Taskbar")},
             {"pgToolbars", "chkShowNavToolbar", K::Check, "shownavtoolbar",
-             "Show Navigator toolbar"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Show Navigator toolbar")},
             {"pgWindow", "chkSnapToDesk", K::Check, "SnapToDesk",
-             "Snap Pithbook to edges of Windows Desktop"},
-            {"pgWindow", "edSnapThreshold", K::Number, "SnapThreshold", "Number of pixels to edge",
-             "", "", 1, 100},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Snap Pithbook to edges of Windows Desktop")},
+            {"pgWindow", "edSnapThreshold", K::Number, "SnapThreshold",
+             QT_TRANSLATE_NOOP("TSettingsForm", "Number of pixels to edge"), "", "", 1, 100},
             {"pgWindow", "rbKeepInsideDesktop", K::RadioPair, "KeepInsideDesktop",
-             " Window Position ", "Always keep Pithbook inside Desktop area",
-             "Allow Pithbook to move outside Desktop"},
+             QT_TRANSLATE_NOOP("TSettingsForm", " Window Position "),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Always keep Pithbook inside Desktop area"),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Allow Pithbook to move outside Desktop")},
             {"pgWindow", "rbAllowFullResizing", K::RadioPair, "AllowFullResizing",
-             " Window Sizing ", "Allow full resizing", "Limit resizing to minimum visibility"},
+             QT_TRANSLATE_NOOP("TSettingsForm", " Window Sizing "),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Allow full resizing"),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Limit resizing to minimum visibility")},
             {"pgDateFormat", "cbDataFormatOfDataGrid", K::DateFormat, "DataFormatOfDataGrid",
-             "Date and time display format in list:"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Date and time display format in list:")},
             {"pgRatings", "chkUseListRatingTextColor", K::Check, "UseListRatingTextColor",
-             "Use ratings color in Quotations display"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Use ratings color in Quotations display")},
             {"pgRatings", "pnlListRatingTextColorDef", K::Colour, "ListRatingTextColorDef",
-             "Unrated"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Unrated")},
         };
         static const char* const bands[RatingColourBands][3] = {
-            {"pnlListRatingTextColor00", "ListRatingTextColor00", "0 to 9"},
-            {"pnlListRatingTextColor01", "ListRatingTextColor01", "10 to 19"},
-            {"pnlListRatingTextColor02", "ListRatingTextColor02", "20 to 29"},
-            {"pnlListRatingTextColor03", "ListRatingTextColor03", "30 to 39"},
-            {"pnlListRatingTextColor04", "ListRatingTextColor04", "40 to 49"},
-            {"pnlListRatingTextColor05", "ListRatingTextColor05", "50 to 59"},
-            {"pnlListRatingTextColor06", "ListRatingTextColor06", "60 to 69"},
-            {"pnlListRatingTextColor07", "ListRatingTextColor07", "70 to 79"},
-            {"pnlListRatingTextColor08", "ListRatingTextColor08", "80 to 89"},
-            {"pnlListRatingTextColor09", "ListRatingTextColor09", "90 to 100"},
+            {"pnlListRatingTextColor00", "ListRatingTextColor00",
+             QT_TRANSLATE_NOOP("TSettingsForm", "0 to 9")},
+            {"pnlListRatingTextColor01", "ListRatingTextColor01",
+             QT_TRANSLATE_NOOP("TSettingsForm", "10 to 19")},
+            {"pnlListRatingTextColor02", "ListRatingTextColor02",
+             QT_TRANSLATE_NOOP("TSettingsForm", "20 to 29")},
+            {"pnlListRatingTextColor03", "ListRatingTextColor03",
+             QT_TRANSLATE_NOOP("TSettingsForm", "30 to 39")},
+            {"pnlListRatingTextColor04", "ListRatingTextColor04",
+             QT_TRANSLATE_NOOP("TSettingsForm", "40 to 49")},
+            {"pnlListRatingTextColor05", "ListRatingTextColor05",
+             QT_TRANSLATE_NOOP("TSettingsForm", "50 to 59")},
+            {"pnlListRatingTextColor06", "ListRatingTextColor06",
+             QT_TRANSLATE_NOOP("TSettingsForm", "60 to 69")},
+            {"pnlListRatingTextColor07", "ListRatingTextColor07",
+             QT_TRANSLATE_NOOP("TSettingsForm", "70 to 79")},
+            {"pnlListRatingTextColor08", "ListRatingTextColor08",
+             QT_TRANSLATE_NOOP("TSettingsForm", "80 to 89")},
+            {"pnlListRatingTextColor09", "ListRatingTextColor09",
+             QT_TRANSLATE_NOOP("TSettingsForm", "90 to 100")},
         };
         for (const auto& b : bands)
             c.push_back({"pgRatings", b[0], K::Colour, b[1], b[2]});
         const std::vector<Control> rest = {
             {"pgHotKey", "chkUseAddURL_hotkey", K::Check, "UseAddURL_hotkey",
-             "Use HotKey to add Quotation to current folder"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Use HotKey to add Quotation to current folder")},
             {"pgHotKey", "edAddURL_hotkeytext", K::HotKey, "AddURL_hotkeytext",
-             "Assigned hotkey combination"},
-            {"pgNavigator", "rbAutoSortTree", K::RadioPair, "AutoSortTree", " Folder Sorting ",
-             "Automatically sort folders by name", "Do not sort the folders"},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Assigned hotkey combination")},
+            {"pgNavigator", "rbAutoSortTree", K::RadioPair, "AutoSortTree",
+             QT_TRANSLATE_NOOP("TSettingsForm", " Folder Sorting "),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Automatically sort folders by name"),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Do not sort the folders")},
             {"pgNavigator", "rbCanAllowDupTreeNames", K::RadioPair, "CanAllowDupTreeNames",
-             " Folder Names ", "Allow duplicate folder names in the tree",
-             "Do not allow the same folder names"},
+             QT_TRANSLATE_NOOP("TSettingsForm", " Folder Names "),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Allow duplicate folder names in the tree"),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Do not allow the same folder names")},
             {"pgNavigator", "rbAutoScrollNavigatorOnDrag", K::RadioPair,
-             "AutoScrollNavigatorOnDrag", " Automatic Folder Scrolling ",
-             "Scroll the contents while dragging items", "Don't scroll the contents automatically"},
+             "AutoScrollNavigatorOnDrag",
+             QT_TRANSLATE_NOOP("TSettingsForm", " Automatic Folder Scrolling "),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Scroll the contents while dragging items"),
+             QT_TRANSLATE_NOOP("TSettingsForm", "Don't scroll the contents automatically")},
         };
         c.insert(c.end(), rest.begin(), rest.end());
         return c;
@@ -113,11 +140,16 @@ const std::vector<Control>& Controls()
 const std::array<CommandBox, CommandBoxCount>& CommandBoxes()
 {
     static const std::array<CommandBox, CommandBoxCount> boxes = {{
-        {"chkShowMainToolbar", "Show main toolbar", Cmd::ViewMainToolbar},
-        {"chkShowAuthorsToolbar", "Show Authors toolbar", Cmd::ViewAuthorsToolbar},
-        {"chkShowPreviewPanel", "Show Quotes Preview panel", Cmd::ViewPreviewToolbar},
-        {"chkShowFoldersPanel", "Show Navigator/Authors panel", Cmd::ViewFolders},
-        {"chkShowStatusPanel", "Show status panel", Cmd::ViewSearchStatusBar},
+        {"chkShowMainToolbar", QT_TRANSLATE_NOOP("TSettingsForm", "Show main toolbar"),
+         Cmd::ViewMainToolbar},
+        {"chkShowAuthorsToolbar", QT_TRANSLATE_NOOP("TSettingsForm", "Show Authors toolbar"),
+         Cmd::ViewAuthorsToolbar},
+        {"chkShowPreviewPanel", QT_TRANSLATE_NOOP("TSettingsForm", "Show Quotes Preview panel"),
+         Cmd::ViewPreviewToolbar},
+        {"chkShowFoldersPanel", QT_TRANSLATE_NOOP("TSettingsForm", "Show Navigator/Authors panel"),
+         Cmd::ViewFolders},
+        {"chkShowStatusPanel", QT_TRANSLATE_NOOP("TSettingsForm", "Show status panel"),
+         Cmd::ViewSearchStatusBar},
     }};
     return boxes;
 }
@@ -170,7 +202,7 @@ using namespace SettingsPage;
 
 THotKeyEdit::THotKeyEdit(QWidget* parent) : QLineEdit(parent)
 {
-    setPlaceholderText(QStringLiteral("None"));
+    setPlaceholderText(QCoreApplication::translate("TSettingsForm", "None"));
     // Keys make no text here, and nothing is pasted or dropped in: every
     // key is taken as a combination.
     setReadOnly(true);
@@ -230,7 +262,8 @@ void THotKeyEdit::contextMenuEvent(QContextMenuEvent* event)
 
 // ---- colour samples --------------------------------------------------------------------
 
-TColourSample::TColourSample(QWidget* parent) : QLabel(QStringLiteral("Sample Text"), parent)
+TColourSample::TColourSample(QWidget* parent)
+    : QLabel(QCoreApplication::translate("TSettingsForm", "Sample Text"), parent)
 {
     setAlignment(Qt::AlignCenter);
     setFrameShape(QFrame::Panel);
@@ -271,6 +304,12 @@ QString name(const char* text)
     return QString::fromLatin1(text);
 }
 
+// A caption of the tables above, as the user reads it.
+QString caption(const char* text)
+{
+    return QCoreApplication::translate("TSettingsForm", text);
+}
+
 } // namespace
 
 TSettingsForm::TSettingsForm(const PithbookSettings& settings, const CommandStates& commands,
@@ -279,7 +318,7 @@ TSettingsForm::TSettingsForm(const PithbookSettings& settings, const CommandStat
                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("TSettingsForm"));
-    setWindowTitle(QStringLiteral("Pithbook - Settings"));
+    setWindowTitle(QCoreApplication::translate("TSettingsForm", "Pithbook - Settings"));
     // Laid out for the main window's font, which a window does not inherit.
     if (parent)
         setFont(parent->font());
@@ -289,7 +328,7 @@ TSettingsForm::TSettingsForm(const PithbookSettings& settings, const CommandStat
     m_tree->setHeaderHidden(true);
     m_tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tree->setFixedWidth(150);
-    m_header = new QLabel(QStringLiteral("Settings"), this);
+    m_header = new QLabel(QCoreApplication::translate("TSettingsForm", "Settings"), this);
     m_header->setObjectName(QStringLiteral("lblHeader"));
     QFont bold = m_header->font();
     bold.setBold(true);
@@ -304,7 +343,7 @@ TSettingsForm::TSettingsForm(const PithbookSettings& settings, const CommandStat
                                                     : new QTreeWidgetItem(parentItem);
         if (page.depth == 0)
             parentItem = item;
-        item->setText(0, name(page.title));
+        item->setText(0, caption(page.title));
         item->setData(0, Qt::UserRole, m_pages->addWidget(buildPage(page)));
     }
     m_tree->expandAll();
@@ -317,16 +356,16 @@ TSettingsForm::TSettingsForm(const PithbookSettings& settings, const CommandStat
         m_header->setText(item->text(0));
     });
 
-    auto* help = new QPushButton(QStringLiteral("&Help"), this);
+    auto* help = new QPushButton(QCoreApplication::translate("TSettingsForm", "&Help"), this);
     help->setObjectName(QStringLiteral("btnHelp"));
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QString::fromLatin1(HelpTopic)); });
-    auto* apply = new QPushButton(QStringLiteral("Apply"), this);
+    auto* apply = new QPushButton(QCoreApplication::translate("TSettingsForm", "Apply"), this);
     apply->setObjectName(QStringLiteral("btnApply"));
     apply->setDefault(true);
     connect(apply, &QPushButton::clicked, this, &QDialog::accept);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("TSettingsForm", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -367,7 +406,7 @@ QWidget* TSettingsForm::buildPage(const Page& page)
     const QString pageName = name(page.objectName);
     if (pageName == QLatin1String("pgToolbars")) {
         for (const CommandBox& b : CommandBoxes()) {
-            auto* box = new QCheckBox(name(b.caption), w);
+            auto* box = new QCheckBox(caption(b.caption), w);
             box->setObjectName(name(b.objectName));
             layout->addWidget(box);
         }
@@ -397,18 +436,18 @@ void TSettingsForm::addControl(QWidget* page, const Control& c)
     const QString objectName = name(c.objectName);
     switch (c.kind) {
     case ControlKind::Check: {
-        auto* box = new QCheckBox(name(c.caption), page);
+        auto* box = new QCheckBox(caption(c.caption), page);
         box->setObjectName(objectName);
         layout->addWidget(box);
         break;
     }
     case ControlKind::RadioPair: {
-        auto* group = new QGroupBox(name(c.caption), page);
+        auto* group = new QGroupBox(caption(c.caption), page);
         group->setObjectName(objectName + QStringLiteral("Group"));
         auto* inner = new QVBoxLayout(group);
-        auto* yes = new QRadioButton(name(c.first), group);
+        auto* yes = new QRadioButton(caption(c.first), group);
         yes->setObjectName(objectName);
-        auto* no = new QRadioButton(name(c.second), group);
+        auto* no = new QRadioButton(caption(c.second), group);
         no->setObjectName(objectName + QStringLiteral("No"));
         inner->addWidget(yes);
         inner->addWidget(no);
@@ -417,7 +456,7 @@ void TSettingsForm::addControl(QWidget* page, const Control& c)
     }
     case ControlKind::Number: {
         auto* row = new QHBoxLayout;
-        auto* label = new QLabel(name(c.caption), page);
+        auto* label = new QLabel(caption(c.caption), page);
         auto* spin = new QSpinBox(page);
         spin->setObjectName(objectName);
         // Wide limits, so that what is typed arrives and is then kept in range.
@@ -436,7 +475,7 @@ void TSettingsForm::addControl(QWidget* page, const Control& c)
         break;
     }
     case ControlKind::DateFormat: {
-        auto* label = new QLabel(name(c.caption), page);
+        auto* label = new QLabel(caption(c.caption), page);
         auto* combo = new QComboBox(page);
         combo->setObjectName(objectName);
         const TDateTime now = DateTimeValue::fromQDateTime(Clock::now());
@@ -457,17 +496,19 @@ void TSettingsForm::addControl(QWidget* page, const Control& c)
             layout->addLayout(grid);
         }
         const int row = grid->rowCount();
-        auto* label = new QLabel(name(c.caption), page);
+        auto* label = new QLabel(caption(c.caption), page);
         auto* sample = new TColourSample(page);
         sample->setObjectName(objectName);
-        sample->setToolTip(QStringLiteral("Change color"));
+        sample->setToolTip(QCoreApplication::translate("TSettingsForm", "Change color"));
         auto* pick = new QToolButton(page);
         pick->setObjectName(objectName + QStringLiteral("Pick"));
         pick->setText(QStringLiteral("..."));
-        pick->setToolTip(QStringLiteral("Change color"));
-        auto* reset = new QPushButton(QStringLiteral("use default"), page);
+        pick->setToolTip(QCoreApplication::translate("TSettingsForm", "Change color"));
+        auto* reset =
+            new QPushButton(QCoreApplication::translate("TSettingsForm", "use default"), page);
         reset->setObjectName(objectName + QStringLiteral("Default"));
-        reset->setToolTip(QStringLiteral("Sets the color to Normal Black"));
+        reset->setToolTip(
+            QCoreApplication::translate("TSettingsForm", "Sets the color to Normal Black"));
         reset->setAutoDefault(false);
         connect(sample, &TColourSample::clicked, this, [this, sample] { chooseColour(sample); });
         connect(pick, &QToolButton::clicked, this, [this, sample] { chooseColour(sample); });
@@ -480,7 +521,7 @@ void TSettingsForm::addControl(QWidget* page, const Control& c)
         break;
     }
     case ControlKind::HotKey: {
-        auto* label = new QLabel(name(c.caption), page);
+        auto* label = new QLabel(caption(c.caption), page);
         auto* edit = new THotKeyEdit(page);
         edit->setObjectName(objectName);
         label->setBuddy(edit);
@@ -601,7 +642,8 @@ QString TSettingsForm::currentPage() const
 void TSettingsForm::chooseColour(TColourSample* sample)
 {
     const QColor now = QuoteCellPainting::ToQColor(sample->colour(), palette());
-    if (const auto chosen = Ask::color(now, this, QStringLiteral("Change color")))
+    if (const auto chosen =
+            Ask::color(now, this, QCoreApplication::translate("TSettingsForm", "Change color")))
         sample->setColour(SettingsPage::ToTColor(*chosen));
 }
 

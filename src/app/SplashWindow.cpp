@@ -3,6 +3,7 @@
 #include "app/core/BuildInfo.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QPainter>
 #include <QScreen>
 #include <QSvgRenderer>
@@ -38,7 +39,8 @@ void TSplash::paintEvent(QPaintEvent*)
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0x17, 0x3a, 0x80));
-    const QString version = QStringLiteral("Version " PITHBOOK_VERSION);
+    const QString version =
+        QCoreApplication::translate("TSplash", "Version %1").arg(QStringLiteral(PITHBOOK_VERSION));
     p.drawText(QPoint(358 - QFontMetrics(font).horizontalAdvance(version), 306), version);
 }
 

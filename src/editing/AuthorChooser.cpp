@@ -5,6 +5,7 @@
 #include "ui/Theme.h"
 
 #include <QAbstractTableModel>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -55,7 +56,8 @@ public:
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
-        return section == 0 ? QStringLiteral("Name") : QStringLiteral("Quotes");
+        return section == 0 ? QCoreApplication::translate("TfChooseAuthor", "Name")
+                            : QCoreApplication::translate("TfChooseAuthor", "Quotes");
     }
 
 private:
@@ -69,7 +71,7 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
       m_place(ChooserPlace(store, SettingsKeys::ChooseAuthorForm))
 {
     setObjectName(QStringLiteral("TfChooseAuthor"));
-    setWindowTitle(QStringLiteral("Choose an Author"));
+    setWindowTitle(QCoreApplication::translate("TfChooseAuthor", "Choose an Author"));
     setSizeGripEnabled(true);
 
     m_list = new ChooserTreeView(this);
@@ -93,21 +95,21 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     Theme::markHeader(header);
 
-    auto* label = new QLabel(QStringLiteral("Search for"), this);
+    auto* label = new QLabel(QCoreApplication::translate("TfChooseAuthor", "Search for"), this);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("Edit1"));
     Theme::markFieldFrame(m_edit);
     label->setBuddy(m_edit);
-    m_search = new QPushButton(QStringLiteral("&Search"), this);
+    m_search = new QPushButton(QCoreApplication::translate("TfChooseAuthor", "&Search"), this);
     m_search->setObjectName(QStringLiteral("BitBtn1"));
     m_search->setAutoDefault(false);
 
     auto* help =
         ChooserHelpButton(this, QStringLiteral("MMButton4"), QString::fromLatin1(kHelpTopic));
-    m_ok = new QPushButton(QStringLiteral("&OK"), this);
+    m_ok = new QPushButton(QCoreApplication::translate("TfChooseAuthor", "&OK"), this);
     m_ok->setObjectName(QStringLiteral("MMButton1"));
     m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("TfChooseAuthor", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("MMButton2"));
     cancel->setAutoDefault(false);
 

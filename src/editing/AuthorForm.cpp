@@ -7,6 +7,7 @@
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +38,8 @@ TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* 
     : QDialog(parent), m_authors(authors), m_place(std::move(place))
 {
     setObjectName(QStringLiteral("TAuthorForm"));
-    setWindowTitle(QStringLiteral("Pithbook - Add/Edit Author Details"));
+    setWindowTitle(
+        QCoreApplication::translate("TAuthorForm", "Pithbook - Add/Edit Author Details"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(10, 10, 10, 8);
@@ -59,23 +61,29 @@ TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* 
     const QString dateFormat = DateField::format();
     for (QLineEdit* date : {m_birth, m_death}) {
         date->setPlaceholderText(dateFormat);
-        date->setToolTip(QStringLiteral("A date such as %1; empty when not known")
-                             .arg(DateField::text(DateTimeValue::fromDate(QDate(1970, 3, 15)))));
+        date->setToolTip(
+            QCoreApplication::translate("TAuthorForm", "A date such as %1; empty when not known")
+                .arg(DateField::text(DateTimeValue::fromDate(QDate(1970, 3, 15)))));
     }
 
-    auto* mail = linkButton(this, "MMButton3", "author-email", QStringLiteral("Send an e-mail"));
-    auto* home = linkButton(this, "MMButton5", "author-homepage",
-                            QStringLiteral("Open the home page in the browser"));
+    auto* mail = linkButton(this, "MMButton3", "author-email",
+                            QCoreApplication::translate("TAuthorForm", "Send an e-mail"));
+    auto* home =
+        linkButton(this, "MMButton5", "author-homepage",
+                   QCoreApplication::translate("TAuthorForm", "Open the home page in the browser"));
     connect(mail, &QPushButton::clicked, this, [this] { OpenUrlOrMail(m_email->text()); });
     connect(home, &QPushButton::clicked, this, [this] { OpenUrlOrMail(m_homePage->text()); });
 
     const std::pair<const char*, QLineEdit*> rows[] = {
-        {"Author's Surname", m_surname}, {"Author's Firstname", m_firstName},
-        {"Date Of Birth", m_birth},      {"Date Of Death", m_death},
-        {"Contact E-mail", m_email},     {"Home Page URL", m_homePage}};
+        {QT_TRANSLATE_NOOP("TAuthorForm", "Author's Surname"), m_surname},
+        {QT_TRANSLATE_NOOP("TAuthorForm", "Author's Firstname"), m_firstName},
+        {QT_TRANSLATE_NOOP("TAuthorForm", "Date Of Birth"), m_birth},
+        {QT_TRANSLATE_NOOP("TAuthorForm", "Date Of Death"), m_death},
+        {QT_TRANSLATE_NOOP("TAuthorForm", "Contact E-mail"), m_email},
+        {QT_TRANSLATE_NOOP("TAuthorForm", "Home Page URL"), m_homePage}};
     int r = 0;
     for (const auto& [caption, field] : rows) {
-        auto* label = new QLabel(QString::fromLatin1(caption), this);
+        auto* label = new QLabel(QCoreApplication::translate("TAuthorForm", caption), this);
         label->setBuddy(field);
         grid->addWidget(label, r, 0);
         grid->addWidget(field, r, 1);
@@ -91,14 +99,14 @@ TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* 
     auto* help =
         new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")), QString(), this);
     help->setObjectName(QStringLiteral("MMButton4"));
-    help->setToolTip(QStringLiteral("Help"));
+    help->setToolTip(QCoreApplication::translate("TAuthorForm", "Help"));
     help->setAutoDefault(false);
     connect(help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
-    auto* save = new QPushButton(QStringLiteral("&Save"), this);
+    auto* save = new QPushButton(QCoreApplication::translate("TAuthorForm", "&Save"), this);
     save->setObjectName(QStringLiteral("bSaveQ"));
     save->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("TAuthorForm", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("bCancelQ"));
     cancel->setAutoDefault(false);
     connect(save, &QPushButton::clicked, this, &TAuthorForm::bSaveQClick);
@@ -153,19 +161,22 @@ void TAuthorForm::bSaveQClick()
         return;
     case AuthorEntry::Check::EmptySurname:
         MessageOk(
-            Error, QStringLiteral("Please enter an author name."),
+            Error, QCoreApplication::translate("TAuthorForm", "Please enter an author name."),
             HelpReference(QStringLiteral("Application Dialog Messages\\Duplicate records.htm")));
         m_surname->setFocus();
         return;
     case AuthorEntry::Check::Unstorable:
         MessageOk(Warning,
-                  UnstorableCharactersMessage(QStringLiteral("The author's details"),
-                                              AuthorEntry::unstorableCharacters(f)),
+                  UnstorableCharactersMessage(
+                      QCoreApplication::translate("TAuthorForm", "The author's details"),
+                      AuthorEntry::unstorableCharacters(f)),
                   QString());
         return;
     case AuthorEntry::Check::Duplicate:
-        MessageOk(Warning, QStringLiteral("An author already exists under this name."),
-                  HelpReference(QStringLiteral("Application Dialog Messages\\Deleting.htm")));
+        MessageOk(
+            Warning,
+            QCoreApplication::translate("TAuthorForm", "An author already exists under this name."),
+            HelpReference(QStringLiteral("Application Dialog Messages\\Deleting.htm")));
         m_surname->setFocus();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "storage/Win1252.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPixmap>
 
@@ -153,7 +154,8 @@ QVariant AuthorListModel::headerData(int section, Qt::Orientation orientation, i
         return int((section == QuotesColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return {};
-    return section == NameColumn ? QStringLiteral("Name") : QStringLiteral("Quotes");
+    return section == NameColumn ? QCoreApplication::translate("AuthorListModel", "Name")
+                                 : QCoreApplication::translate("AuthorListModel", "Quotes");
 }
 
 void AuthorListModel::sort(int column, Qt::SortOrder order)

@@ -1,4 +1,5 @@
 #include "AuthorPaneRules.h"
+#include <QCoreApplication>
 
 #include "storage/Database.h"
 
@@ -49,23 +50,29 @@ namespace
 {
 QString quotations(int n)
 {
-    return n == 1 ? QStringLiteral("1 quotation") : QStringLiteral("%1 quotations").arg(n);
+    return n == 1 ? QCoreApplication::translate("AuthorPaneRules", "1 quotation")
+                  : QCoreApplication::translate("AuthorPaneRules", "%1 quotations").arg(n);
 }
 } // namespace
 
 QString deleteQuestion(const QString& authorName, int quotes)
 {
-    QString text = QStringLiteral("Are you sure you want to delete the selected items?");
+    QString text = QCoreApplication::translate(
+        "AuthorPaneRules", "Are you sure you want to delete the selected items?");
     if (quotes == 0)
-        return text + QStringLiteral("\r\n\r\n%1 has no quotations.").arg(authorName);
-    return text + QStringLiteral("\r\n\r\n%1 has %2, which will stay without an author.")
+        return text +
+               QCoreApplication::translate("AuthorPaneRules", "\r\n\r\n%1 has no quotations.")
+                   .arg(authorName);
+    return text + QCoreApplication::translate(
+                      "AuthorPaneRules", "\r\n\r\n%1 has %2, which will stay without an author.")
                       .arg(authorName, quotations(quotes));
 }
 
 QString removeQuotesQuestion(const QString& authorName, int quotes)
 {
-    return QStringLiteral("Are you sure you want to remove all quotations of %1?\r\n\r\n%2 "
-                          "will be deleted.")
+    return QCoreApplication::translate(
+               "AuthorPaneRules", "Are you sure you want to remove all quotations of %1?\r\n\r\n%2 "
+                                  "will be deleted.")
         .arg(authorName, quotations(quotes));
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/Settings.h"
 #include "ui/HelpWindow.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QIcon>
 #include <QItemSelectionModel>
@@ -34,7 +35,7 @@ QPushButton* ChooserHelpButton(QWidget* parent, const QString& objectName, const
     auto* button = new QPushButton(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")),
                                    QString(), parent);
     button->setObjectName(objectName);
-    button->setToolTip(QStringLiteral("Help"));
+    button->setToolTip(QCoreApplication::translate("ChooserParts", "Help"));
     button->setAutoDefault(false);
     QObject::connect(button, &QPushButton::clicked, parent, [topic] { ShowHelpTopic(topic); });
     return button;

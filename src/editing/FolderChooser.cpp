@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -222,7 +223,7 @@ TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, Q
       m_place(ChooserPlace(store, SettingsKeys::ChooseCateg))
 {
     setObjectName(QStringLiteral("TfChooseCateg"));
-    setWindowTitle(QStringLiteral("Choose a folder"));
+    setWindowTitle(QCoreApplication::translate("TfChooseCateg", "Choose a folder"));
     setSizeGripEnabled(true);
 
     m_choice.readFromDirectory(databaseDir);
@@ -246,10 +247,10 @@ TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, Q
         m_tree->setExpanded(m_model->indexOf(node), node->isExpanded());
     });
 
-    auto* ok = new QPushButton(QStringLiteral("&OK"), this);
+    auto* ok = new QPushButton(QCoreApplication::translate("TfChooseCateg", "&OK"), this);
     ok->setObjectName(QStringLiteral("bOK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    auto* cancel = new QPushButton(QCoreApplication::translate("TfChooseCateg", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("bCancel"));
     cancel->setAutoDefault(false);
 

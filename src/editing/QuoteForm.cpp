@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -55,7 +56,7 @@ TQuoteForm::TQuoteForm(const Database& db, SettingsStore* store, QuoteFormServic
 {
     FolderSlots.fill(-1);
     setObjectName(QStringLiteral("TQuoteForm"));
-    setWindowTitle(QStringLiteral("Ovix - Pithbook / Quote Details"));
+    setWindowTitle(QCoreApplication::translate("TQuoteForm", "Ovix - Pithbook / Quote Details"));
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(640, 560);
     setSizeGripEnabled(true);
@@ -174,15 +175,16 @@ void TQuoteForm::connectChanges()
     // entries enabled only when they can act.
     QMenu* menu = RzMultiEdit4->historyMenu();
     const QList<QAction*> acts = menu->actions();
-    const QStringList captions{QStringLiteral("Cut"),
-                               QStringLiteral("Copy"),
-                               QStringLiteral("Paste"),
-                               QStringLiteral("Delete"),
-                               QString(),
-                               QStringLiteral("Select all"),
-                               QString(),
-                               QStringLiteral("Remove this item from history"),
-                               QStringLiteral("Clear all items from history")};
+    const QStringList captions{
+        QCoreApplication::translate("TQuoteForm", "Cut"),
+        QCoreApplication::translate("TQuoteForm", "Copy"),
+        QCoreApplication::translate("TQuoteForm", "Paste"),
+        QCoreApplication::translate("TQuoteForm", "Delete"),
+        QString(),
+        QCoreApplication::translate("TQuoteForm", "Select all"),
+        QString(),
+        QCoreApplication::translate("TQuoteForm", "Remove this item from history"),
+        QCoreApplication::translate("TQuoteForm", "Clear all items from history")};
     for (int i = 0; i < acts.size() && i < captions.size(); ++i)
         if (!acts[i]->isSeparator())
             acts[i]->setText(captions[i]);

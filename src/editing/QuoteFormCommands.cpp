@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,15 +25,16 @@
 
 namespace
 {
-const QString kCancelText =
-    QStringLiteral("Are you sure you want to cancel any changes to this quote?");
-const QString kAbortText =
-    QStringLiteral("Are you sure you want to abort any changes to this quote?");
+const char kCancelText[] =
+    QT_TRANSLATE_NOOP("TQuoteForm", "Are you sure you want to cancel any changes to this quote?");
+const char kAbortText[] =
+    QT_TRANSLATE_NOOP("TQuoteForm", "Are you sure you want to abort any changes to this quote?");
 const QString kCancelHelp = QStringLiteral("Application Dialog Messages\\Cancel changes.htm");
-const QString kNoFolderText =
-    QStringLiteral("You must choose at least one category to place this quote into.");
+const char kNoFolderText[] = QT_TRANSLATE_NOOP(
+    "TQuoteForm", "You must choose at least one category to place this quote into.");
 const QString kNoFolderHelp = QStringLiteral("Application Dialog Messages\\Duplicate records.htm");
-const QString kBlankText = QStringLiteral("Are you sure you want to enter a blank quote?");
+const char kBlankText[] =
+    QT_TRANSLATE_NOOP("TQuoteForm", "Are you sure you want to enter a blank quote?");
 const QString kBlankHelp = QStringLiteral("Application Dialog Messages\\Blank quote.htm");
 const QString kUnstorableHelp =
     QStringLiteral("Application Dialog Messages\\Characters that cannot be stored.htm");
@@ -62,15 +64,19 @@ bool carriesText(const QMimeData* mime)
 void TQuoteForm::bSaveQClick()
 {
     if (m_rows.count() == 0) {
-        MessageOk(Error, kNoFolderText, HelpReference(kNoFolderHelp));
+        MessageOk(Error, QCoreApplication::translate("TQuoteForm", kNoFolderText),
+                  HelpReference(kNoFolderHelp));
         return;
     }
     const QString surname = QuoteFormRules::surnameToSave(edQName->text());
     if (surname != edQName->text())
         edQName->setText(surname); // kept even when a later step stops the save
     if (QuoteFormRules::isBlankText(GetQuoteText()) &&
-        MessageChoice(Warning, kBlankText, HelpReference(kBlankHelp), QStringLiteral("&Cancel"),
-                      QStringLiteral("&No"), QStringLiteral("&Yes")) != MrYes)
+        MessageChoice(Warning, QCoreApplication::translate("TQuoteForm", kBlankText),
+                      HelpReference(kBlankHelp),
+                      QCoreApplication::translate("TQuoteForm", "&Cancel"),
+                      QCoreApplication::translate("TQuoteForm", "&No"),
+                      QCoreApplication::translate("TQuoteForm", "&Yes")) != MrYes)
         return;
     if (!checkStorable())
         return;
@@ -92,33 +98,34 @@ bool TQuoteForm::checkStorable()
 {
     // Year and rating are read as numbers, never stored as text.
     const std::array<std::pair<const char*, QLineEdit*>, 6> lines{{
-        {"Author's Surname", edQName},
-        {"Author's Firstname", RzMultiEdit1},
-        {"Contact E-mail", RzMultiEdit5},
-        {"Home Page URL", RzMultiEdit6},
-        {"Edition", RzMultiEdit7},
-        {"Page Number", RzMultiEdit8},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Author's Surname"), edQName},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Author's Firstname"), RzMultiEdit1},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Contact E-mail"), RzMultiEdit5},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Home Page URL"), RzMultiEdit6},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Edition"), RzMultiEdit7},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Page Number"), RzMultiEdit8},
     }};
     const std::array<std::pair<const char*, QComboBox*>, 4> boxes{{
-        {"Source Of Quote", RzMultiEdit4},
-        {"Publisher's Name", RzComboBox1},
-        {"City/Location", RzComboBox2},
-        {"Language", RzComboBox3},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Source Of Quote"), RzMultiEdit4},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Publisher's Name"), RzComboBox1},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "City/Location"), RzComboBox2},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Language"), RzComboBox3},
     }};
     QList<std::pair<QString, QString>> entries;
     for (const auto& [label, edit] : lines)
-        entries.append({QString::fromLatin1(label), edit->text()});
+        entries.append({QCoreApplication::translate("TQuoteForm", label), edit->text()});
     for (const auto& [label, box] : boxes)
-        entries.append({QString::fromLatin1(label), box->currentText()});
-    entries.append({QStringLiteral("Quotation Text"), GetQuoteText()});
-    entries.append({QStringLiteral("Font name"), m_font.name});
+        entries.append({QCoreApplication::translate("TQuoteForm", label), box->currentText()});
+    entries.append({QCoreApplication::translate("TQuoteForm", "Quotation Text"), GetQuoteText()});
+    entries.append({QCoreApplication::translate("TQuoteForm", "Font name"), m_font.name});
 
     const UnstorableReport report = findUnstorable(entries);
     if (report.isEmpty())
         return true;
     if (MessageChoice(Warning, unstorableMessage(report), HelpReference(kUnstorableHelp),
-                      QStringLiteral("&Cancel"), QStringLiteral("Go &Back"),
-                      QStringLiteral("&Replace")) != MrYes)
+                      QCoreApplication::translate("TQuoteForm", "&Cancel"),
+                      QCoreApplication::translate("TQuoteForm", "Go &Back"),
+                      QCoreApplication::translate("TQuoteForm", "&Replace")) != MrYes)
         return false;
     // What is stored is what the window shows from now on.
     for (const auto& [label, edit] : lines)
@@ -132,26 +139,28 @@ bool TQuoteForm::checkStorable()
 
 bool TQuoteForm::confirmCancel(const QString& text)
 {
-    return MessageChoice(Confirmation, text, HelpReference(kCancelHelp), QStringLiteral("&Abort"),
-                         QStringLiteral("Do&nt Cancel"), QStringLiteral("Cancel")) == MrYes;
+    return MessageChoice(Confirmation, text, HelpReference(kCancelHelp),
+                         QCoreApplication::translate("TQuoteForm", "&Abort"),
+                         QCoreApplication::translate("TQuoteForm", "Do&nt Cancel"),
+                         QCoreApplication::translate("TQuoteForm", "Cancel")) == MrYes;
 }
 
 void TQuoteForm::bCancelQClick()
 {
-    if (!Modified || confirmCancel(kCancelText))
+    if (!Modified || confirmCancel(QCoreApplication::translate("TQuoteForm", kCancelText)))
         done(MrNo);
 }
 
 void TQuoteForm::escapePressed()
 {
-    if (!Modified || confirmCancel(kAbortText))
+    if (!Modified || confirmCancel(QCoreApplication::translate("TQuoteForm", kAbortText)))
         done(MrNo);
 }
 
 void TQuoteForm::reject()
 {
     // The title bar: typed work is never thrown away without asking.
-    if (!Modified || confirmCancel(kCancelText))
+    if (!Modified || confirmCancel(QCoreApplication::translate("TQuoteForm", kCancelText)))
         done(MrCancel);
 }
 
@@ -228,8 +237,9 @@ void TQuoteForm::setIcon(std::int32_t icon)
     const int image = (icon >= 1 && icon <= 20) ? icon : 0;
     TBSubmenuItem1->setIcon(
         QIcon(QStringLiteral(":/share/icons/hot/hot-%1.svg").arg(image, 2, 10, QLatin1Char('0'))));
-    TBSubmenuItem1->setText(image == 0 ? QStringLiteral("None")
-                                       : QStringLiteral("Icon %1").arg(image));
+    TBSubmenuItem1->setText(image == 0
+                                ? QCoreApplication::translate("TQuoteForm", "None")
+                                : QCoreApplication::translate("TQuoteForm", "Icon %1").arg(image));
     TBSubmenuItem1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
@@ -253,8 +263,8 @@ void TQuoteForm::applyFont()
 void TQuoteForm::chooseFont()
 {
     // The font dialog has no colour of its own: the colour stays as it is.
-    const std::optional<QFont> chosen =
-        Ask::font(rve->font(), this, QStringLiteral("Font name, style and size"));
+    const std::optional<QFont> chosen = Ask::font(
+        rve->font(), this, QCoreApplication::translate("TQuoteForm", "Font name, style and size"));
     if (!chosen)
         return;
     m_font.name = chosen->family();
@@ -271,7 +281,8 @@ void TQuoteForm::chooseFont()
 void TQuoteForm::chooseColour()
 {
     const std::optional<QColor> chosen =
-        Ask::color(paintColour(m_font.color, palette()), this, QStringLiteral("Font text color"));
+        Ask::color(paintColour(m_font.color, palette()), this,
+                   QCoreApplication::translate("TQuoteForm", "Font text color"));
     if (!chosen)
         return;
     m_font.color = storedColour(*chosen);

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -69,20 +70,21 @@ void TQuoteForm::buildControls()
     RzMultiEdit3 = lineEdit(this, "RzMultiEdit3");
     RzMultiEdit5 = lineEdit(this, "RzMultiEdit5");
     RzMultiEdit6 = lineEdit(this, "RzMultiEdit6");
-    const QString dateHint = QStringLiteral("A date such as %1; leave empty for none")
-                                 .arg(DateField::text(DateField::value(QStringLiteral("2001-12-31"),
-                                                                       QLocale::system())));
+    const QString dateHint =
+        QCoreApplication::translate("TQuoteForm", "A date such as %1; leave empty for none")
+            .arg(
+                DateField::text(DateField::value(QStringLiteral("2001-12-31"), QLocale::system())));
     for (QLineEdit* date : {RzMultiEdit2, RzMultiEdit3})
         date->setToolTip(dateHint);
 
     Button1 = button(this, "Button1", QStringLiteral("..."));
-    Button1->setToolTip(QStringLiteral("Choose an author"));
+    Button1->setToolTip(QCoreApplication::translate("TQuoteForm", "Choose an author"));
     MMButton3 = button(this, "MMButton3", QString());
     MMButton3->setIcon(actionIcon("author-email"));
-    MMButton3->setToolTip(QStringLiteral("Write to this address"));
+    MMButton3->setToolTip(QCoreApplication::translate("TQuoteForm", "Write to this address"));
     MMButton5 = button(this, "MMButton5", QString());
     MMButton5->setIcon(actionIcon("author-homepage"));
-    MMButton5->setToolTip(QStringLiteral("Open this page"));
+    MMButton5->setToolTip(QCoreApplication::translate("TQuoteForm", "Open this page"));
     // As high as the fields beside them, so the author rows stay close.
     const int fieldHeight = edQName->sizeHint().height();
     for (QPushButton* b : {Button1, MMButton3, MMButton5}) {
@@ -94,12 +96,12 @@ void TQuoteForm::buildControls()
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     // As tall as the author fields beside it, no taller.
     ListBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
-    Button2 = button(this, "Button2", QStringLiteral("Add"));
-    MMButton1 = button(this, "MMButton1", QStringLiteral("Edit"));
-    MMButton2 = button(this, "MMButton2", QStringLiteral("Remove"));
+    Button2 = button(this, "Button2", QCoreApplication::translate("TQuoteForm", "Add"));
+    MMButton1 = button(this, "MMButton1", QCoreApplication::translate("TQuoteForm", "Edit"));
+    MMButton2 = button(this, "MMButton2", QCoreApplication::translate("TQuoteForm", "Remove"));
 
     edQDate = lineEdit(this, "edQDate", QuoteFormRules::YearMaxLength);
-    cbBI = new QCheckBox(QStringLiteral("BC (Before Christ)"), this);
+    cbBI = new QCheckBox(QCoreApplication::translate("TQuoteForm", "BC (Before Christ)"), this);
     cbBI->setObjectName(QStringLiteral("cbBI"));
     seRate = lineEdit(this, "seRate", QuoteFormRules::RatingMaxLength);
     for (QLineEdit* number : {edQDate, seRate})
@@ -108,7 +110,8 @@ void TQuoteForm::buildControls()
     RzMultiEdit4->setObjectName(QStringLiteral("RzMultiEdit4"));
     RzMultiEdit4->setMinimumContentsLength(6);
     RzMultiEdit4->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    CheckBox1 = new QCheckBox(QStringLiteral("Favorite Quotation"), this);
+    CheckBox1 =
+        new QCheckBox(QCoreApplication::translate("TQuoteForm", "Favorite Quotation"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     RzMultiEdit7 = lineEdit(this, "RzMultiEdit7", QuoteFormRules::EditionMaxLength);
     RzMultiEdit8 = lineEdit(this, "RzMultiEdit8", QuoteFormRules::EditionMaxLength);
@@ -135,9 +138,9 @@ void TQuoteForm::buildControls()
 
     MMButton4 = button(this, "MMButton4", QString());
     MMButton4->setIcon(QIcon(QStringLiteral(":/share/icons/ui/help-button.svg")));
-    MMButton4->setToolTip(QStringLiteral("Help"));
-    bSaveQ = button(this, "bSaveQ", QStringLiteral("&Save"));
-    bCancelQ = button(this, "bCancelQ", QStringLiteral("&Cancel"));
+    MMButton4->setToolTip(QCoreApplication::translate("TQuoteForm", "Help"));
+    bSaveQ = button(this, "bSaveQ", QCoreApplication::translate("TQuoteForm", "&Save"));
+    bCancelQ = button(this, "bCancelQ", QCoreApplication::translate("TQuoteForm", "&Cancel"));
 
     // Alt+Down in an author field opens the author chooser; text dropped on
     // a single-line field replaces its text.
@@ -171,31 +174,33 @@ void TQuoteForm::buildTextCommands()
         TBToolbar1->addAction(a);
         return a;
     };
-    tool("actSelectAll", "select-all", QStringLiteral("Select all"), QStringLiteral("Select all"),
-         [this] { rve->selectAll(); });
-    tool("actClearAll", "remove-all", QStringLiteral("Clear all"), QStringLiteral("Clear all"),
-         [this] { clearText(); });
+    tool("actSelectAll", "select-all", QCoreApplication::translate("TQuoteForm", "Select all"),
+         QCoreApplication::translate("TQuoteForm", "Select all"), [this] { rve->selectAll(); });
+    tool("actClearAll", "remove-all", QCoreApplication::translate("TQuoteForm", "Clear all"),
+         QCoreApplication::translate("TQuoteForm", "Clear all"), [this] { clearText(); });
     TBToolbar1->addSeparator();
-    tool("actFont", "quote-font", QStringLiteral("Font"),
-         QStringLiteral("Font name, style and size"), [this] { chooseFont(); });
-    tool("actColour", "quote-color", QStringLiteral("Colour"), QStringLiteral("Font text color"),
-         [this] { chooseColour(); });
+    tool("actFont", "quote-font", QCoreApplication::translate("TQuoteForm", "Font"),
+         QCoreApplication::translate("TQuoteForm", "Font name, style and size"),
+         [this] { chooseFont(); });
+    tool("actColour", "quote-color", QCoreApplication::translate("TQuoteForm", "Colour"),
+         QCoreApplication::translate("TQuoteForm", "Font text color"), [this] { chooseColour(); });
     TBToolbar1->addSeparator();
-    tool("actCut", "cut", QStringLiteral("Cut"), QStringLiteral("Cut"),
-         [this] { routeEdit(EditOp::Cut); });
-    tool("actCopy", "copy", QStringLiteral("Copy"), QStringLiteral("Copy"),
-         [this] { routeEdit(EditOp::Copy); });
-    tool("actPaste", "paste", QStringLiteral("Paste"), QStringLiteral("Paste"),
-         [this] { routeEdit(EditOp::Paste); });
-    tool("actDelete", "quote-delete", QStringLiteral("Delete"),
-         QStringLiteral("Delete selected text"), [this] { rve->deleteSelection(); });
+    tool("actCut", "cut", QCoreApplication::translate("TQuoteForm", "Cut"),
+         QCoreApplication::translate("TQuoteForm", "Cut"), [this] { routeEdit(EditOp::Cut); });
+    tool("actCopy", "copy", QCoreApplication::translate("TQuoteForm", "Copy"),
+         QCoreApplication::translate("TQuoteForm", "Copy"), [this] { routeEdit(EditOp::Copy); });
+    tool("actPaste", "paste", QCoreApplication::translate("TQuoteForm", "Paste"),
+         QCoreApplication::translate("TQuoteForm", "Paste"), [this] { routeEdit(EditOp::Paste); });
+    tool("actDelete", "quote-delete", QCoreApplication::translate("TQuoteForm", "Delete"),
+         QCoreApplication::translate("TQuoteForm", "Delete selected text"),
+         [this] { rve->deleteSelection(); });
     TBToolbar1->addSeparator();
-    QAction* lower =
-        tool("actLowercase", "", QStringLiteral("ab"), QStringLiteral("Lowercase selected text"),
-             [this] { changeCase(&QuoteFormRules::lowerAZ); });
-    QAction* upper =
-        tool("actUppercase", "", QStringLiteral("AB"), QStringLiteral("UPPERCASE selected text"),
-             [this] { changeCase(&QuoteFormRules::upperAZ); });
+    QAction* lower = tool("actLowercase", "", QStringLiteral("ab"),
+                          QCoreApplication::translate("TQuoteForm", "Lowercase selected text"),
+                          [this] { changeCase(&QuoteFormRules::lowerAZ); });
+    QAction* upper = tool("actUppercase", "", QStringLiteral("AB"),
+                          QCoreApplication::translate("TQuoteForm", "UPPERCASE selected text"),
+                          [this] { changeCase(&QuoteFormRules::upperAZ); });
     // The two case buttons show their text: there is no picture for them.
     for (QAction* a : {lower, upper})
         if (auto* b = qobject_cast<QToolButton*>(TBToolbar1->widgetForAction(a)))
@@ -204,8 +209,10 @@ void TQuoteForm::buildTextCommands()
     // The editor's own menu.
     m_textMenu = new QMenu(this);
     m_textMenu->setObjectName(QStringLiteral("menuText"));
-    m_textMenu->addAction(QStringLiteral("Select all"), this, [this] { rve->selectAll(); });
-    m_textMenu->addAction(QStringLiteral("Clear all"), this, [this] { clearText(); });
+    m_textMenu->addAction(QCoreApplication::translate("TQuoteForm", "Select all"), this,
+                          [this] { rve->selectAll(); });
+    m_textMenu->addAction(QCoreApplication::translate("TQuoteForm", "Clear all"), this,
+                          [this] { clearText(); });
     m_textMenu->addSeparator();
     auto menuEdit = [this](const QString& text, QKeySequence::StandardKey key, auto slot) {
         QAction* a = m_textMenu->addAction(text, this, slot);
@@ -213,21 +220,27 @@ void TQuoteForm::buildTextCommands()
         a->setShortcutContext(Qt::WidgetShortcut);
         a->setShortcutVisibleInContextMenu(true);
     };
-    menuEdit(QStringLiteral("Cut"), QKeySequence::Cut, [this] { rve->cut(); });
-    menuEdit(QStringLiteral("Copy"), QKeySequence::Copy, [this] { rve->copy(); });
-    menuEdit(QStringLiteral("Paste"), QKeySequence::Paste, [this] { rve->paste(); });
-    m_textMenu->addAction(QStringLiteral("Delete"), this, [this] { rve->deleteSelection(); });
+    menuEdit(QCoreApplication::translate("TQuoteForm", "Cut"), QKeySequence::Cut,
+             [this] { rve->cut(); });
+    menuEdit(QCoreApplication::translate("TQuoteForm", "Copy"), QKeySequence::Copy,
+             [this] { rve->copy(); });
+    menuEdit(QCoreApplication::translate("TQuoteForm", "Paste"), QKeySequence::Paste,
+             [this] { rve->paste(); });
+    m_textMenu->addAction(QCoreApplication::translate("TQuoteForm", "Delete"), this,
+                          [this] { rve->deleteSelection(); });
     m_textMenu->addSeparator();
-    QMenu* caseMenu = m_textMenu->addMenu(QStringLiteral("Change case of selected to"));
+    QMenu* caseMenu = m_textMenu->addMenu(
+        QCoreApplication::translate("TQuoteForm", "Change case of selected to"));
     caseMenu->setObjectName(QStringLiteral("menuCase"));
-    caseMenu->addAction(QStringLiteral("Capitalize"), this,
+    caseMenu->addAction(QCoreApplication::translate("TQuoteForm", "Capitalize"), this,
                         [this] { changeCase(&QuoteFormRules::capitalized); });
-    caseMenu->addAction(QStringLiteral("lowercase"), this,
+    caseMenu->addAction(QCoreApplication::translate("TQuoteForm", "lowercase"), this,
                         [this] { changeCase(&QuoteFormRules::lowerAZ); });
-    caseMenu->addAction(QStringLiteral("UPPERCASE"), this,
+    caseMenu->addAction(QCoreApplication::translate("TQuoteForm", "UPPERCASE"), this,
                         [this] { changeCase(&QuoteFormRules::upperAZ); });
     m_textMenu->addSeparator();
-    m_textMenu->addAction(QStringLiteral("Cancel")); // only closes the menu
+    m_textMenu->addAction(
+        QCoreApplication::translate("TQuoteForm", "Cancel")); // only closes the menu
     rve->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(rve, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_textMenu->popup(rve->viewport()->mapToGlobal(pos)); });
@@ -237,14 +250,15 @@ void TQuoteForm::buildIconMenu()
 {
     TBSubmenuItem1 = new QToolButton(this);
     TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
-    TBSubmenuItem1->setToolTip(QStringLiteral("Icon for this quote"));
+    TBSubmenuItem1->setToolTip(QCoreApplication::translate("TQuoteForm", "Icon for this quote"));
     TBSubmenuItem1->setPopupMode(QToolButton::InstantPopup);
     TBSubmenuItem1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     TBSubmenuItem1->setIconSize(QSize(16, 16));
     auto* menu = new QMenu(TBSubmenuItem1);
     menu->setObjectName(QStringLiteral("menuIcon"));
     for (int i = 0; i <= 20; ++i) {
-        const QString text = i == 0 ? QStringLiteral("None") : QStringLiteral("Icon %1").arg(i);
+        const QString text = i == 0 ? QCoreApplication::translate("TQuoteForm", "None")
+                                    : QCoreApplication::translate("TQuoteForm", "Icon %1").arg(i);
         QAction* a = menu->addAction(
             QIcon(QStringLiteral(":/share/icons/hot/hot-%1.svg").arg(i, 2, 10, QLatin1Char('0'))),
             text, this, [this, i] {
@@ -254,7 +268,7 @@ void TQuoteForm::buildIconMenu()
         a->setData(i);
     }
     menu->addSeparator();
-    menu->addAction(QStringLiteral("Cancel"));
+    menu->addAction(QCoreApplication::translate("TQuoteForm", "Cancel"));
     TBSubmenuItem1->setMenu(menu);
     setIcon(0);
 }
@@ -267,18 +281,18 @@ void TQuoteForm::buildLayout()
         return l;
     };
 
-    auto* author = new QGroupBox(QStringLiteral(" Author "), this);
+    auto* author = new QGroupBox(QCoreApplication::translate("TQuoteForm", " Author "), this);
     author->setObjectName(QStringLiteral("gbAuthor"));
     auto* ag = new QGridLayout(author);
     ag->setContentsMargins(6, 4, 6, 6);
     ag->setVerticalSpacing(2);
     const std::array<std::pair<QString, QLineEdit*>, 6> authorRows{{
-        {QStringLiteral("Author's Surname"), edQName},
-        {QStringLiteral("Author's Firstname"), RzMultiEdit1},
-        {QStringLiteral("Date Of Birth"), RzMultiEdit2},
-        {QStringLiteral("Date Of Death"), RzMultiEdit3},
-        {QStringLiteral("Contact E-mail"), RzMultiEdit5},
-        {QStringLiteral("Home Page URL"), RzMultiEdit6},
+        {QCoreApplication::translate("TQuoteForm", "Author's Surname"), edQName},
+        {QCoreApplication::translate("TQuoteForm", "Author's Firstname"), RzMultiEdit1},
+        {QCoreApplication::translate("TQuoteForm", "Date Of Birth"), RzMultiEdit2},
+        {QCoreApplication::translate("TQuoteForm", "Date Of Death"), RzMultiEdit3},
+        {QCoreApplication::translate("TQuoteForm", "Contact E-mail"), RzMultiEdit5},
+        {QCoreApplication::translate("TQuoteForm", "Home Page URL"), RzMultiEdit6},
     }};
     for (int r = 0; r < int(authorRows.size()); ++r) {
         ag->addWidget(label(authorRows[std::size_t(r)].first, authorRows[std::size_t(r)].second), r,
@@ -290,7 +304,8 @@ void TQuoteForm::buildLayout()
     ag->addWidget(MMButton5, 5, 2);
     ag->setColumnStretch(1, 1);
 
-    auto* folders = new QGroupBox(QStringLiteral(" Store Quote In Folder(s) "), this);
+    auto* folders = new QGroupBox(
+        QCoreApplication::translate("TQuoteForm", " Store Quote In Folder(s) "), this);
     folders->setObjectName(QStringLiteral("gbFolders"));
     auto* fl = new QHBoxLayout(folders);
     fl->setContentsMargins(6, 4, 6, 6);
@@ -321,31 +336,41 @@ void TQuoteForm::buildLayout()
     };
     edQDate->setFixedWidth(edQDate->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 8);
     seRate->setFixedWidth(seRate->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 8);
-    details->addWidget(label(QStringLiteral("Year Of Quote"), edQDate), 0, 0);
+    details->addWidget(label(QCoreApplication::translate("TQuoteForm", "Year Of Quote"), edQDate),
+                       0, 0);
     details->addLayout(pair(edQDate, cbBI), 0, 1);
-    details->addWidget(label(QStringLiteral("Edition"), RzMultiEdit7), 0, 2);
+    details->addWidget(label(QCoreApplication::translate("TQuoteForm", "Edition"), RzMultiEdit7), 0,
+                       2);
     details->addWidget(RzMultiEdit7, 0, 3);
-    details->addWidget(label(QStringLiteral("Rate It - 0 to 100"), seRate), 1, 0);
+    details->addWidget(
+        label(QCoreApplication::translate("TQuoteForm", "Rate It - 0 to 100"), seRate), 1, 0);
     details->addLayout(pair(seRate, CheckBox1), 1, 1);
-    details->addWidget(label(QStringLiteral("Page Number"), RzMultiEdit8), 1, 2);
+    details->addWidget(
+        label(QCoreApplication::translate("TQuoteForm", "Page Number"), RzMultiEdit8), 1, 2);
     details->addWidget(RzMultiEdit8, 1, 3);
-    details->addWidget(label(QStringLiteral("Source Of Quote"), RzMultiEdit4), 2, 0);
+    details->addWidget(
+        label(QCoreApplication::translate("TQuoteForm", "Source Of Quote"), RzMultiEdit4), 2, 0);
     details->addWidget(RzMultiEdit4, 2, 1, 1, 3);
-    details->addWidget(label(QStringLiteral("Publisher's Name"), RzComboBox1), 3, 0);
+    details->addWidget(
+        label(QCoreApplication::translate("TQuoteForm", "Publisher's Name"), RzComboBox1), 3, 0);
     details->addWidget(RzComboBox1, 3, 1);
-    details->addWidget(label(QStringLiteral("City/Location"), RzComboBox2), 3, 2);
+    details->addWidget(
+        label(QCoreApplication::translate("TQuoteForm", "City/Location"), RzComboBox2), 3, 2);
     details->addWidget(RzComboBox2, 3, 3);
-    details->addWidget(label(QStringLiteral("Language"), RzComboBox3), 4, 0);
+    details->addWidget(label(QCoreApplication::translate("TQuoteForm", "Language"), RzComboBox3), 4,
+                       0);
     details->addWidget(RzComboBox3, 4, 1);
-    details->addWidget(label(QStringLiteral("Date Of Copyright"), RzMultiEdit9), 4, 2);
+    details->addWidget(
+        label(QCoreApplication::translate("TQuoteForm", "Date Of Copyright"), RzMultiEdit9), 4, 2);
     details->addWidget(RzMultiEdit9, 4, 3);
     details->setColumnStretch(1, 1);
     details->setColumnStretch(3, 1);
 
     auto* textBar = new QHBoxLayout;
-    textBar->addWidget(label(QStringLiteral("Quotation Text"), rve));
+    textBar->addWidget(label(QCoreApplication::translate("TQuoteForm", "Quotation Text"), rve));
     textBar->addWidget(TBToolbar1, 1);
-    textBar->addWidget(label(QStringLiteral("Quote Icon:"), TBSubmenuItem1));
+    textBar->addWidget(
+        label(QCoreApplication::translate("TQuoteForm", "Quote Icon:"), TBSubmenuItem1));
     textBar->addWidget(TBSubmenuItem1);
 
     auto* bottom = new QHBoxLayout;

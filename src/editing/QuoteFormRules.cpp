@@ -1,4 +1,5 @@
 #include "QuoteFormRules.h"
+#include <QCoreApplication>
 
 #include "app/core/DateField.h"
 #include "app/core/Utilities.h"
@@ -269,12 +270,13 @@ QString unstorableMessage(const UnstorableReport& report)
         fields << QLatin1Char('"') + f + QLatin1Char('"');
     const qsizetype moreFields = report.fields.size() - fields.size();
     if (moreFields > 0)
-        fields << (moreFields == 1 ? QStringLiteral("one more")
-                                   : QStringLiteral("%1 more").arg(moreFields));
+        fields << (moreFields == 1
+                       ? QCoreApplication::translate("QuoteFormRules", "one more")
+                       : QCoreApplication::translate("QuoteFormRules", "%1 more").arg(moreFields));
     QString where = fields.first();
     if (fields.size() > 1)
         where = QStringList(fields.mid(0, fields.size() - 1)).join(QStringLiteral(", ")) +
-                QStringLiteral(" and ") + fields.last();
+                QCoreApplication::translate("QuoteFormRules", " and ") + fields.last();
     QStringList named;
     for (const QString& c : report.characters.mid(0, MaxCharacters))
         named
@@ -283,13 +285,18 @@ QString unstorableMessage(const UnstorableReport& report)
                    .arg(QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
     QString chars = named.join(QStringLiteral(", "));
     if (report.characters.size() > MaxCharacters)
-        chars += QStringLiteral(" and %1 more").arg(report.characters.size() - MaxCharacters);
-    return QStringLiteral("%1 %2 characters that Pithbook cannot store: %3.\n\nSave them as \"?\", "
-                          "or go back and change them?")
-        .arg(report.fields.size() == 1 ? QStringLiteral("The entry")
-                                       : QStringLiteral("The entries"),
-             where +
-                 (report.fields.size() == 1 ? QStringLiteral(" holds") : QStringLiteral(" hold")),
+        chars += QCoreApplication::translate("QuoteFormRules", " and %1 more")
+                     .arg(report.characters.size() - MaxCharacters);
+    return QCoreApplication::translate(
+               "QuoteFormRules",
+               "%1 %2 characters that Pithbook cannot store: %3.\n\nSave them as \"?\", "
+               "or go back and change them?")
+        .arg(report.fields.size() == 1
+                 ? QCoreApplication::translate("QuoteFormRules", "The entry")
+                 : QCoreApplication::translate("QuoteFormRules", "The entries"),
+             where + (report.fields.size() == 1
+                          ? QCoreApplication::translate("QuoteFormRules", " holds")
+                          : QCoreApplication::translate("QuoteFormRules", " hold")),
              chars);
 }
 

@@ -28,8 +28,9 @@
 namespace
 {
 const char kHelpTopic[] = "Using Pithbook\\Importing your quotes.htm";
-const char kNoColumnMapped[] =
-    "Please define which columns data goes to which field by clicking on the column headers.";
+const char kNoColumnMapped[] = QT_TRANSLATE_NOOP(
+    "TImportForm",
+    "Please define which columns data goes to which field by clicking on the column headers.");
 
 QString placeKey(const QString& name)
 {
@@ -41,7 +42,7 @@ TImportForm::TImportForm(Database& db, SettingsStore* store, QWidget* parent)
     : QDialog(parent), m_db(db), m_store(store)
 {
     setObjectName(QStringLiteral("TImportForm"));
-    setWindowTitle(QStringLiteral("Pithbook - Import Quotes from File"));
+    setWindowTitle(tr("Pithbook - Import Quotes from File"));
     setSizeGripEnabled(true);
     buildControls();
     buildFieldMenu();
@@ -53,9 +54,9 @@ TImportForm::~TImportForm() = default;
 
 void TImportForm::buildControls()
 {
-    m_label = new QLabel(QStringLiteral("This grid will only show the first few lines of the "
-                                        "file. When you press OK, the whole file will be "
-                                        "imported."),
+    m_label = new QLabel(tr("This grid will only show the first few lines of the "
+                            "file. When you press OK, the whole file will be "
+                            "imported."),
                          this);
     m_label->setWordWrap(true);
 
@@ -76,15 +77,14 @@ void TImportForm::buildControls()
 
     cbEncoding = new QComboBox(this);
     cbEncoding->setObjectName(QStringLiteral("cbEncoding"));
-    cbEncoding->addItem(QStringLiteral("Automatic"), int(TextEncoding::Auto));
+    cbEncoding->addItem(tr("Automatic"), int(TextEncoding::Auto));
     cbEncoding->addItem(QStringLiteral("UTF-8"), int(TextEncoding::Utf8));
-    cbEncoding->addItem(QStringLiteral("Western (Windows-1252)"), int(TextEncoding::Windows1252));
+    cbEncoding->addItem(tr("Western (Windows-1252)"), int(TextEncoding::Windows1252));
     connect(cbEncoding, &QComboBox::currentIndexChanged, this, [this] { fillGrid(); });
-    auto* encodingLabel = new QLabel(QStringLiteral("Read the file as:"), this);
+    auto* encodingLabel = new QLabel(tr("Read the file as:"), this);
     encodingLabel->setBuddy(cbEncoding);
 
-    cbSkipDuplicates =
-        new QCheckBox(QStringLiteral("Skip quotations already in the database"), this);
+    cbSkipDuplicates = new QCheckBox(tr("Skip quotations already in the database"), this);
     cbSkipDuplicates->setObjectName(QStringLiteral("cbSkipDuplicates"));
 
     pbImport = new QProgressBar(this);
@@ -96,16 +96,16 @@ void TImportForm::buildControls()
     pbImport->hide();
     lbProgress->hide();
 
-    bHelp = new QPushButton(QStringLiteral("&Help"), this);
+    bHelp = new QPushButton(tr("&Help"), this);
     bHelp->setObjectName(QStringLiteral("bHelp"));
     bHelp->setAutoDefault(false);
     connect(bHelp, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QString::fromLatin1(kHelpTopic)); });
-    bSaveQ = new QPushButton(QStringLiteral("&OK"), this);
+    bSaveQ = new QPushButton(tr("&OK"), this);
     bSaveQ->setObjectName(QStringLiteral("bSaveQ"));
     bSaveQ->setDefault(true);
     connect(bSaveQ, &QPushButton::clicked, this, &TImportForm::bSaveQClick);
-    bCancelQ = new QPushButton(QStringLiteral("&Cancel"), this);
+    bCancelQ = new QPushButton(tr("&Cancel"), this);
     bCancelQ->setObjectName(QStringLiteral("bCancelQ"));
     bCancelQ->setAutoDefault(false);
     connect(bCancelQ, &QPushButton::clicked, this, &TImportForm::reject);
@@ -157,7 +157,7 @@ void TImportForm::buildFieldMenu()
         add(PopupMenu1, code);
     add(PopupMenu1, Description)->setVisible(false);
     PopupMenu1->addSeparator();
-    QMenu* special = PopupMenu1->addMenu(QStringLiteral("Special"));
+    QMenu* special = PopupMenu1->addMenu(tr("Special"));
     special->setObjectName(QStringLiteral("menuSpecial"));
     add(special, Author);
 }
@@ -260,8 +260,7 @@ void TImportForm::bSaveQClick()
         return;
     if (std::none_of(m_fieldOfColumn.cbegin(), m_fieldOfColumn.cend(),
                      [](int code) { return code > 0; })) {
-        MessageOk(Warning, QString::fromLatin1(kNoColumnMapped),
-                  HelpReference(QString::fromLatin1(kHelpTopic)));
+        MessageOk(Warning, tr(kNoColumnMapped), HelpReference(QString::fromLatin1(kHelpTopic)));
         return;
     }
     if (TargetFolderId < 0)
@@ -272,7 +271,7 @@ void TImportForm::bSaveQClick()
     QString error;
     if (!ReadImportFile(m_path, bytes, &error)) {
         MessageOk(Error,
-                  QStringLiteral("The file \"%1\" cannot be read: %2. Nothing was imported.")
+                  tr("The file \"%1\" cannot be read: %2. Nothing was imported.")
                       .arg(QDir::toNativeSeparators(m_path), error),
                   HelpReference(QString::fromLatin1(kHelpTopic)));
         return;
@@ -317,9 +316,9 @@ void TImportForm::bSaveQClick()
 bool TImportForm::importProgress(int lines, qsizetype done, qsizetype total)
 {
     if (lines % ProgressEvery == 0)
-        setWindowTitle(QStringLiteral("Importing quotes...") + QString::number(lines));
+        setWindowTitle(tr("Importing quotes...") + QString::number(lines));
     pbImport->setValue(total > 0 ? int(done * 1000 / total) : 0);
-    lbProgress->setText(QStringLiteral("%1 lines").arg(QLocale().toString(lines)));
+    lbProgress->setText(tr("%1 lines").arg(QLocale().toString(lines)));
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !m_cancelRequested;
 }

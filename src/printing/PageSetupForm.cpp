@@ -21,7 +21,8 @@
 namespace
 {
 const char kTopic[] = "Using Pithbook\\Print Page Setup.htm";
-const char kFontHint[] = "Change the font name, color, size and style";
+const char kFontHint[] =
+    QT_TRANSLATE_NOOP("TPageSetupForm", "Change the font name, color, size and style");
 const QColor kSampleBackground(0xEB, 0xEE, 0xF3); // 15986411
 
 QLabel* sampleLabel(const QString& name, QWidget* parent)
@@ -52,7 +53,7 @@ TPageSetupForm::TPageSetupForm(const PageSetup& setup, const PrintDetails& detai
     : QDialog(parent), m_sampleValues(sampleValues)
 {
     setObjectName(QStringLiteral("TPageSetupForm"));
-    setWindowTitle(QStringLiteral("Ovix Pithbook - Print Page Setup"));
+    setWindowTitle(tr("Ovix Pithbook - Print Page Setup"));
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
@@ -60,25 +61,23 @@ TPageSetupForm::TPageSetupForm(const PageSetup& setup, const PrintDetails& detai
     top->addWidget(buildDetails());
     layout->addLayout(top);
     layout->addWidget(buildBody());
-    layout->addWidget(buildPart(m_header, "Header", QStringLiteral(" Header "),
-                                QStringLiteral("Print this header on the top of each page"),
-                                QStringLiteral("Header text")));
-    layout->addWidget(buildPart(m_footer, "Footer", QStringLiteral(" Footer "),
-                                QStringLiteral("Print this footer on the bottom of each page"),
-                                QStringLiteral("Footer text")));
+    layout->addWidget(buildPart(m_header, "Header", tr(" Header "),
+                                tr("Print this header on the top of each page"),
+                                tr("Header text")));
+    layout->addWidget(buildPart(m_footer, "Footer", tr(" Footer "),
+                                tr("Print this footer on the bottom of each page"),
+                                tr("Footer text")));
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    QPushButton* preview =
-        buttons->addButton(QStringLiteral("P&review"), QDialogButtonBox::ActionRole);
+    QPushButton* preview = buttons->addButton(tr("P&review"), QDialogButtonBox::ActionRole);
     preview->setObjectName(QStringLiteral("MMButton5"));
-    QPushButton* print = buttons->addButton(QStringLiteral("&Print"), QDialogButtonBox::ActionRole);
+    QPushButton* print = buttons->addButton(tr("&Print"), QDialogButtonBox::ActionRole);
     print->setObjectName(QStringLiteral("MMButton7"));
-    QPushButton* ok = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(tr("&OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("bOK"));
     ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(tr("&Cancel"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("bCancel"));
     connect(help, &QPushButton::clicked, this, [] { ShowHelpTopic(QString::fromLatin1(kTopic)); });
     connect(preview, &QPushButton::clicked, this, [this] {
@@ -99,9 +98,10 @@ TPageSetupForm::TPageSetupForm(const PageSetup& setup, const PrintDetails& detai
 
 QWidget* TPageSetupForm::buildMargins()
 {
-    auto* box = new QGroupBox(QStringLiteral(" Margins "), this);
+    auto* box = new QGroupBox(tr(" Margins "), this);
     auto* grid = new QGridLayout(box);
-    const char* captions[] = {"Left margin", "Right margin", "Top margin", "Bottom margin"};
+    const char* captions[] = {QT_TR_NOOP("Left margin"), QT_TR_NOOP("Right margin"),
+                              QT_TR_NOOP("Top margin"), QT_TR_NOOP("Bottom margin")};
     const char* names[] = {"edLeftMargin", "edRightMargin", "edTopMargin", "edBottomMargin"};
     for (int i = 0; i < 4; ++i) {
         auto* spin = new QSpinBox(box);
@@ -109,9 +109,9 @@ QWidget* TPageSetupForm::buildMargins()
         // Wide enough to type a value out of range, which the refresh brings back.
         spin->setRange(-9999, 9999);
         spin->setKeyboardTracking(false);
-        grid->addWidget(new QLabel(QString::fromLatin1(captions[i]), box), i, 0);
+        grid->addWidget(new QLabel(tr(captions[i]), box), i, 0);
         grid->addWidget(spin, i, 1);
-        grid->addWidget(new QLabel(QStringLiteral("MM"), box), i, 2);
+        grid->addWidget(new QLabel(tr("MM"), box), i, 2);
         connect(spin, &QSpinBox::valueChanged, this, [this] { refresh(); });
         m_margins[i] = spin;
     }
@@ -120,13 +120,14 @@ QWidget* TPageSetupForm::buildMargins()
 
 QWidget* TPageSetupForm::buildDetails()
 {
-    auto* box = new QGroupBox(QStringLiteral(" Details To Print "), this);
+    auto* box = new QGroupBox(tr(" Details To Print "), this);
     auto* v = new QVBoxLayout(box);
-    const char* captions[] = {"Author name", "Author birth/death dates", "Year of quote",
-                              "Rating of quote", "Source of quote"};
+    const char* captions[] = {QT_TR_NOOP("Author name"), QT_TR_NOOP("Author birth/death dates"),
+                              QT_TR_NOOP("Year of quote"), QT_TR_NOOP("Rating of quote"),
+                              QT_TR_NOOP("Source of quote")};
     const char* names[] = {"cbAuthorName", "cbAuthorDates", "cbQuoteYear", "cbRating", "cbSource"};
     for (int i = 0; i < 5; ++i) {
-        m_details[i] = new QCheckBox(QString::fromLatin1(captions[i]), box);
+        m_details[i] = new QCheckBox(tr(captions[i]), box);
         m_details[i]->setObjectName(QString::fromLatin1(names[i]));
         v->addWidget(m_details[i]);
     }
@@ -135,14 +136,14 @@ QWidget* TPageSetupForm::buildDetails()
 
 QWidget* TPageSetupForm::buildBody()
 {
-    auto* box = new QGroupBox(QStringLiteral(" Format Of Quote "), this);
+    auto* box = new QGroupBox(tr(" Format Of Quote "), this);
     auto* h = new QHBoxLayout(box);
     m_bodySample = sampleLabel(QStringLiteral("lblBodySample"), box);
-    m_bodySample->setText(QStringLiteral("Text of Quotation or Comment"));
+    m_bodySample->setText(tr("Text of Quotation or Comment"));
     m_bodySample->installEventFilter(this);
-    auto* font = new QPushButton(QStringLiteral("Font..."), box);
+    auto* font = new QPushButton(tr("Font..."), box);
     font->setObjectName(QStringLiteral("bBodyFont"));
-    font->setToolTip(QString::fromLatin1(kFontHint));
+    font->setToolTip(tr(kFontHint));
     connect(font, &QPushButton::clicked, this, [this] {
         chooseFont(m_bodyFont);
         showFont(m_bodySample, m_bodyFont);
@@ -165,18 +166,19 @@ QWidget* TPageSetupForm::buildPart(Part& part, const char* prefix, const QString
     part.text->setObjectName(QStringLiteral("ed") + p + QStringLiteral("Text"));
     part.text->setMaxLength(255);
     part.text->setMinimumWidth(320);
-    part.font = new QPushButton(QStringLiteral("Font..."), box);
+    part.font = new QPushButton(tr("Font..."), box);
     part.font->setObjectName(QStringLiteral("b") + p + QStringLiteral("Font"));
-    part.font->setToolTip(QString::fromLatin1(kFontHint));
-    part.insert = new QPushButton(QStringLiteral("Insert"), box);
+    part.font->setToolTip(tr(kFontHint));
+    part.insert = new QPushButton(tr("Insert"), box);
     part.insert->setObjectName(QStringLiteral("b") + p + QStringLiteral("Insert"));
-    part.insert->setToolTip(QStringLiteral("Insert a special variable..."));
+    part.insert->setToolTip(tr("Insert a special variable..."));
     part.alignment = new QButtonGroup(box);
     auto* radios = new QHBoxLayout;
-    const char* captions[] = {"Left-aligned", "Centered", "Right-aligned"};
+    const char* captions[] = {QT_TR_NOOP("Left-aligned"), QT_TR_NOOP("Centered"),
+                              QT_TR_NOOP("Right-aligned")};
     const char* names[] = {"Left", "Center", "Right"};
     for (int i = 0; i < 3; ++i) {
-        auto* r = new QRadioButton(QString::fromLatin1(captions[i]), box);
+        auto* r = new QRadioButton(tr(captions[i]), box);
         r->setObjectName(QStringLiteral("rb") + p + QString::fromLatin1(names[i]));
         part.alignment->addButton(r, i);
         radios->addWidget(r);
@@ -195,7 +197,7 @@ QWidget* TPageSetupForm::buildPart(Part& part, const char* prefix, const QString
     grid->addWidget(part.color, 1, 3);
     grid->addWidget(part.insert, 1, 4);
     grid->addLayout(radios, 2, 1, 1, 4);
-    grid->addWidget(new QLabel(QStringLiteral("Sample"), box), 3, 0);
+    grid->addWidget(new QLabel(tr("Sample"), box), 3, 0);
     grid->addWidget(part.sample, 3, 1, 1, 4);
 
     QMenu* menu = variablesMenu(part.text);
@@ -217,26 +219,26 @@ QMenu* TPageSetupForm::variablesMenu(QLineEdit* edit)
 {
     auto* menu = new QMenu(this);
     const std::pair<const char*, const char*> entries[] = {
-        {"Page number", "[PageNumber] "},
-        {"Page count", "[PageCount] "},
-        {"Current date", "[CurrentDate] "},
-        {"Current time", "[CurrentTime] "},
+        {QT_TR_NOOP("Page number"), "[PageNumber] "},
+        {QT_TR_NOOP("Page count"), "[PageCount] "},
+        {QT_TR_NOOP("Current date"), "[CurrentDate] "},
+        {QT_TR_NOOP("Current time"), "[CurrentTime] "},
     };
     for (const auto& [caption, variable] : entries) {
-        QAction* a = menu->addAction(QString::fromLatin1(caption));
+        QAction* a = menu->addAction(tr(caption));
         const QString text = QString::fromLatin1(variable);
         connect(a, &QAction::triggered, edit, [edit, text] { edit->insert(text); });
     }
-    menu->addAction(QStringLiteral("Note title/name"))->setVisible(false);
+    menu->addAction(tr("Note title/name"))->setVisible(false);
     return menu;
 }
 
 QPushButton* TPageSetupForm::colorButton(const QString& name, FontSpec& setting, QWidget* parent)
 {
     // The font dialog has no colour of its own: the colour is chosen beside it.
-    auto* button = new QPushButton(QStringLiteral("Colour..."), parent);
+    auto* button = new QPushButton(tr("Colour..."), parent);
     button->setObjectName(name);
-    button->setToolTip(QStringLiteral("Change the colour of the text"));
+    button->setToolTip(tr("Change the colour of the text"));
     connect(button, &QPushButton::clicked, this, [this, &setting] {
         if (const std::optional<QColor> c = Ask::color(setting.qcolor(), this)) {
             setting.color = TColorFromColor(*c);

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -57,12 +58,12 @@ int ZoomedOut(int percent)
 
 QString ZoomLabelText(int percent)
 {
-    return QStringLiteral("Zoom: %1% ").arg(percent);
+    return QCoreApplication::translate("TPrintPrev", "Zoom: %1% ").arg(percent);
 }
 
 QString PageLabelText(int page, int pageCount)
 {
-    return QStringLiteral("Page %1 of %2").arg(page).arg(pageCount);
+    return QCoreApplication::translate("TPrintPrev", "Page %1 of %2").arg(page).arg(pageCount);
 }
 
 TPrintPrev::TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServices services,
@@ -70,7 +71,7 @@ TPrintPrev::TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServic
     : QDialog(parent), m_doc(doc), m_printer(printer), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("TPrintPrev"));
-    setWindowTitle(QStringLiteral("Ovix Pithbook - Print Preview"));
+    setWindowTitle(tr("Ovix Pithbook - Print Preview"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinMaxButtonsHint);
     setSizeGripEnabled(true);
 
@@ -102,7 +103,7 @@ TPrintPrev::TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServic
     bottom->setObjectName(QStringLiteral("pnlBottom"));
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(8, 4, 8, 4);
-    m_pageLabel = new QLabel(QStringLiteral("Go to page:"), bottom);
+    m_pageLabel = new QLabel(tr("Go to page:"), bottom);
     m_pageLabel->setObjectName(QStringLiteral("lblPage"));
     m_pageLabel->setMinimumWidth(110);
     m_track = new QSlider(Qt::Horizontal, bottom);
@@ -122,7 +123,7 @@ TPrintPrev::TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServic
     auto* buttons = new QDialogButtonBox(this);
     buttons->setContentsMargins(8, 4, 8, 8);
     QPushButton* help = buttons->addButton(QDialogButtonBox::Help);
-    QPushButton* close = buttons->addButton(QStringLiteral("&Close"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("&Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("bClose"));
     connect(help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QString::fromLatin1(kPrintingTopic)); });
@@ -153,17 +154,20 @@ void TPrintPrev::buildToolbar()
         bool separatorAfter;
     };
     const Button buttons[] = {
-        {"bFirst", "print-first", "First page", [this] { goToPage(1); }, false},
-        {"bLast", "print-last", "Last page", [this] { goToPage(pageCount()); }, true},
-        {"bPrev", "print-prev-page", "Previous page", [this] { goToPage(currentPage() - 1); },
-         false},
-        {"bNext", "print-next-page", "Next page", [this] { goToPage(currentPage() + 1); }, true},
-        {"bZoomIn", "preview-zoom-in", "Zoom in", [this] { zoomIn(); }, false},
-        {"bZoomOut", "preview-zoom-out", "Zoom out", [this] { zoomOut(); }, true},
-        {"b100", "preview-zoom-reset", "Zoom to 100%", [this] { setZoomPercent(100); }, true},
-        {"bBestFit", "zoom-fit", "Fit to window", [this] { fitToWindow(); }, true},
-        {"bPrintSettings", "printer-setup", "Printer setup", [this] { printerSetup(); }, true},
-        {"bPrint", "print", "Print",
+        {"bFirst", "print-first", QT_TR_NOOP("First page"), [this] { goToPage(1); }, false},
+        {"bLast", "print-last", QT_TR_NOOP("Last page"), [this] { goToPage(pageCount()); }, true},
+        {"bPrev", "print-prev-page", QT_TR_NOOP("Previous page"),
+         [this] { goToPage(currentPage() - 1); }, false},
+        {"bNext", "print-next-page", QT_TR_NOOP("Next page"),
+         [this] { goToPage(currentPage() + 1); }, true},
+        {"bZoomIn", "preview-zoom-in", QT_TR_NOOP("Zoom in"), [this] { zoomIn(); }, false},
+        {"bZoomOut", "preview-zoom-out", QT_TR_NOOP("Zoom out"), [this] { zoomOut(); }, true},
+        {"b100", "preview-zoom-reset", QT_TR_NOOP("Zoom to 100%"), [this] { setZoomPercent(100); },
+         true},
+        {"bBestFit", "zoom-fit", QT_TR_NOOP("Fit to window"), [this] { fitToWindow(); }, true},
+        {"bPrintSettings", "printer-setup", QT_TR_NOOP("Printer setup"), [this] { printerSetup(); },
+         true},
+        {"bPrint", "print", QT_TR_NOOP("Print"),
          [this] {
              if (m_services.print)
                  m_services.print(this);
@@ -171,10 +175,10 @@ void TPrintPrev::buildToolbar()
          false},
     };
     for (const Button& b : buttons) {
-        auto* a = new QAction(QString::fromLatin1(b.tip), this);
+        auto* a = new QAction(tr(b.tip), this);
         Theme::setActionImage(a, QStringLiteral("actions/") + QLatin1String(b.icon));
         a->setObjectName(QString::fromLatin1(b.name));
-        a->setToolTip(QString::fromLatin1(b.tip));
+        a->setToolTip(tr(b.tip));
         connect(a, &QAction::triggered, this, b.run);
         addAction(a);
         if (b.separatorAfter) {
@@ -328,7 +332,7 @@ void PrintWithDialog(PrintDocument& doc, QPrinter& printer, QWidget* parent)
     printer.setFullPage(true);
     const int pages = doc.paginate(&printer);
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setWindowTitle(QCoreApplication::translate("TPrintPrev", "Print"));
     dialog.setMinMax(1, pages);
     dialog.setFromTo(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -341,7 +345,8 @@ void PrintWithDialog(PrintDocument& doc, QPrinter& printer, QWidget* parent)
                           : PrintPages(doc, printer);
     QApplication::restoreOverrideCursor();
     if (!ok)
-        MessageOk(Error, QStringLiteral("The printer \"%1\" could not be started. Check that it "
-                                        "is installed and switched on, then print again.")
+        MessageOk(Error, QCoreApplication::translate(
+                             "TPrintPrev", "The printer \"%1\" could not be started. Check that it "
+                                           "is installed and switched on, then print again.")
                              .arg(printer.printerName()));
 }

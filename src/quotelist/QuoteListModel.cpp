@@ -5,6 +5,7 @@
 #include "app/core/Utilities.h"
 #include "storage/Win1252.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QIcon>
 
@@ -19,19 +20,19 @@ namespace QuoteColumn
 const Definition& definition(int column)
 {
     static const std::array<Definition, Count> table = {{
-        {"Num", 35, 35, 100, true},
-        {"Icon", 48, 5, 48, true},
-        {"Rtg %", 43, 5, 100, true},
-        {"Date", 60, 0, 0, true},
-        {"Quotation", 200, 0, 0, true},
-        {"Source", 25, 0, 0, false},
-        {"Edition", 25, 0, 0, false},
-        {"Page number", 25, 0, 0, false},
-        {"Publisher", 25, 0, 0, false},
-        {"City/Location", 25, 0, 0, false},
-        {"Language", 25, 0, 0, false},
-        {"Copyright Date", 25, 0, 0, false},
-        {"Author", 47, 0, 0, true},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Num"), 35, 35, 100, true},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Icon"), 48, 5, 48, true},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Rtg %"), 43, 5, 100, true},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Date"), 60, 0, 0, true},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Quotation"), 200, 0, 0, true},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Source"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Edition"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Page number"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Publisher"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "City/Location"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Language"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Copyright Date"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Author"), 47, 0, 0, true},
     }};
     return table[std::size_t(std::clamp(column, 0, Count - 1))];
 }
@@ -166,9 +167,11 @@ QString QuoteCellText(const TQuoteNodeData& q, const QuoteRowData& rowData, int 
                             : QStringLiteral(" ");
     case QuoteColumn::Date:
         if (q.QuoteYear < 0)
-            return QString::number(-qint64(q.QuoteYear)) + QStringLiteral("BC");
+            return QString::number(-qint64(q.QuoteYear)) +
+                   QCoreApplication::translate("QuoteListModel", "BC");
         if (q.QuoteYear > 0)
-            return QString::number(q.QuoteYear) + QStringLiteral("AD");
+            return QString::number(q.QuoteYear) +
+                   QCoreApplication::translate("QuoteListModel", "AD");
         return QString();
     case QuoteColumn::Quotation:
         if (q.Text.contains("\r\n")) {
@@ -498,8 +501,9 @@ QVariant QuoteListModel::headerData(int section, Qt::Orientation orientation, in
     switch (role) {
     case Qt::DisplayRole:
         if (section == QuoteColumn::Owner)
-            return m_authorMode ? QStringLiteral("Folder") : QStringLiteral("Author");
-        return QString::fromLatin1(QuoteColumn::definition(section).caption);
+            return m_authorMode ? QCoreApplication::translate("QuoteListModel", "Folder")
+                                : QCoreApplication::translate("QuoteListModel", "Author");
+        return QCoreApplication::translate("QuoteColumn", QuoteColumn::definition(section).caption);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(section == QuoteColumn::Rating
                                        ? Qt::AlignRight | Qt::AlignVCenter

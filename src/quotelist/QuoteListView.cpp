@@ -4,6 +4,7 @@
 #include "app/core/Settings.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -89,20 +90,20 @@ struct MenuEntry {
 };
 
 constexpr MenuEntry kColumnMenu[] = {
-    {"Icon", QuoteColumn::Icon},
-    {"Rating", QuoteColumn::Rating},
-    {"Date of Quote", QuoteColumn::Date},
-    {"Quotation", QuoteColumn::Quotation},
-    {"Name of Author", QuoteColumn::Owner},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Icon"), QuoteColumn::Icon},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Rating"), QuoteColumn::Rating},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Date of Quote"), QuoteColumn::Date},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Quotation"), QuoteColumn::Quotation},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Name of Author"), QuoteColumn::Owner},
     {nullptr, -1},
-    {"Source of Quote", QuoteColumn::Source},
-    {"Edition", QuoteColumn::Edition},
-    {"Page Number", QuoteColumn::PageNumber},
-    {"Language", QuoteColumn::Language},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Source of Quote"), QuoteColumn::Source},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Edition"), QuoteColumn::Edition},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Page Number"), QuoteColumn::PageNumber},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Language"), QuoteColumn::Language},
     {nullptr, -1},
-    {"Publishers name", QuoteColumn::Publisher},
-    {"City/Location", QuoteColumn::City},
-    {"Copyright Date", QuoteColumn::CopyrightDate},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Publishers name"), QuoteColumn::Publisher},
+    {QT_TRANSLATE_NOOP("QuoteListView", "City/Location"), QuoteColumn::City},
+    {QT_TRANSLATE_NOOP("QuoteListView", "Copyright Date"), QuoteColumn::CopyrightDate},
     {nullptr, -1},
 };
 
@@ -152,7 +153,8 @@ QuoteListView::QuoteListView(QWidget* parent) : QTreeView(parent)
     m_columnButton->setFixedSize(15, 16);
     m_columnButton->setIcon(QIcon(QStringLiteral(":/share/icons/ui/column-button.svg")));
     m_columnButton->setIconSize(QSize(11, 11));
-    m_columnButton->setToolTip(QStringLiteral("Show or hide selective columns"));
+    m_columnButton->setToolTip(
+        QCoreApplication::translate("QuoteListView", "Show or hide selective columns"));
     m_columnButton->setFocusPolicy(Qt::NoFocus);
     m_columnButton->setAutoRaise(true);
     connect(m_columnButton, &QToolButton::clicked, this,
@@ -214,7 +216,8 @@ int QuoteListView::neededWidth(int column) const
     opt.orientation = Qt::Horizontal;
     opt.section = column;
     opt.text = model() ? model()->headerData(column, Qt::Horizontal).toString()
-                       : QString::fromLatin1(QuoteColumn::definition(column).caption);
+                       : QCoreApplication::translate("QuoteColumn",
+                                                     QuoteColumn::definition(column).caption);
     opt.sortIndicator =
         column == QuoteColumn::Rating ? QStyleOptionHeader::SortDown : QStyleOptionHeader::None;
     constexpr int probe = 400;
@@ -403,7 +406,7 @@ void QuoteListView::buildColumnMenu()
             m_columnMenu->addSeparator();
             continue;
         }
-        QAction* a = m_columnMenu->addAction(QString::fromLatin1(e.text));
+        QAction* a = m_columnMenu->addAction(QCoreApplication::translate("QuoteListView", e.text));
         a->setCheckable(true);
         const int column = e.column;
         connect(a, &QAction::triggered, this,
@@ -412,7 +415,7 @@ void QuoteListView::buildColumnMenu()
     }
     // The text column cannot be hidden from the menu.
     m_columnActions[QuoteColumn::Quotation]->setVisible(false);
-    m_columnMenu->addAction(QStringLiteral("Cancel"));
+    m_columnMenu->addAction(QCoreApplication::translate("QuoteListView", "Cancel"));
 }
 
 void QuoteListView::columnEntryTriggered(int column, bool checked)

@@ -1,5 +1,7 @@
 #include "StatusCounts.h"
 
+#include <QCoreApplication>
+
 #include "app/core/Utilities.h"
 #include "storage/FolderTree.h"
 
@@ -28,17 +30,18 @@ StatusCounts CountFolderSubtree(const FolderNode* focused)
 
 QString FoldersPanelText(int folders)
 {
-    return QStringLiteral(" Folders: %1").arg(folders);
+    return QCoreApplication::translate("StatusCounts", " Folders: %1").arg(folders);
 }
 QString QuotesPanelText(int quotes)
 {
-    return QStringLiteral(" Quotes: %1").arg(quotes);
+    return QCoreApplication::translate("StatusCounts", " Quotes: %1").arg(quotes);
 }
 QString AuthorsPanelText(int authors)
 {
-    return QStringLiteral(" Authors: %1").arg(authors);
+    return QCoreApplication::translate("StatusCounts", " Authors: %1").arg(authors);
 }
 QString SizePanelText(qint64 databaseSize, const QLocale& locale)
 {
-    return QStringLiteral(" DB Size: ") + SizeInMB(databaseSize, locale);
+    return QCoreApplication::translate("StatusCounts", " DB Size: ") +
+           SizeInMB(databaseSize, locale);
 }

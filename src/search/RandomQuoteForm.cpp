@@ -33,7 +33,7 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     : QDialog(parent), m_pick(std::move(pick))
 {
     setObjectName(QStringLiteral("TfRandomQuote"));
-    setWindowTitle(QStringLiteral("Ovix - Pithbook / Random Quote"));
+    setWindowTitle(tr("Ovix - Pithbook / Random Quote"));
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(359, 236);
 
@@ -54,8 +54,8 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     m_source->setReadOnly(true);
     Theme::markFieldFrame(m_author);
     Theme::markFieldFrame(m_source);
-    boxes->addRow(QStringLiteral("Author"), m_author);
-    boxes->addRow(QStringLiteral("Source"), m_source);
+    boxes->addRow(tr("Author"), m_author);
+    boxes->addRow(tr("Source"), m_source);
     head->addLayout(boxes, 1);
     top->addLayout(head);
 
@@ -72,17 +72,17 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("menuRandomQuote"));
-    m_menu->addAction(QStringLiteral("Get Another Quote"), this, &TfRandomQuote::anotherQuote);
+    m_menu->addAction(tr("Get Another Quote"), this, &TfRandomQuote::anotherQuote);
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Select all"), this, [this] {
+    m_menu->addAction(tr("Select all"), this, [this] {
         m_rve->selectAll();
         m_rve->viewport()->update();
     });
-    m_menu->addAction(QStringLiteral("Copy selected text"), m_rve, &QTextBrowser::copy);
-    m_menu->addAction(QStringLiteral("Copy full quote (includes author)"), this,
+    m_menu->addAction(tr("Copy selected text"), m_rve, &QTextBrowser::copy);
+    m_menu->addAction(tr("Copy full quote (includes author)"), this,
                       [this] { QApplication::clipboard()->setText(fullQuote()); });
     m_menu->addSeparator();
-    m_menu->addAction(QStringLiteral("Cancel"));
+    m_menu->addAction(tr("Cancel"));
     m_rve->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_rve, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_menu->popup(m_rve->viewport()->mapToGlobal(pos)); });
@@ -90,13 +90,13 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     auto* bottom = new QHBoxLayout;
     auto* help = new QPushButton(QStringLiteral("?"), this);
     help->setObjectName(QStringLiteral("bHelp"));
-    help->setToolTip(QStringLiteral("Help"));
+    help->setToolTip(tr("Help"));
     help->setFixedWidth(32);
     help->setAutoDefault(false);
-    auto* another = new QPushButton(QStringLiteral("&Another quote"), this);
+    auto* another = new QPushButton(tr("&Another quote"), this);
     another->setObjectName(QStringLiteral("MMButton1"));
     another->setAutoDefault(false);
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
+    auto* close = new QPushButton(tr("&Close"), this);
     close->setObjectName(QStringLiteral("MMButton2"));
     close->setDefault(true); // Enter closes
     bottom->addWidget(help);

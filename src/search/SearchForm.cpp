@@ -51,7 +51,7 @@ TSearchForm::TSearchForm(SearchFormServices services, SettingsStore* store, QWid
       m_store(store), m_model(new SearchResultsModel(this))
 {
     setObjectName(QStringLiteral("TSearchForm"));
-    setWindowTitle(QStringLiteral("Pithbook / Advanced Search"));
+    setWindowTitle(tr("Pithbook / Advanced Search"));
     setModal(false);
     setMinimumSize(MinimumWidth, MinimumHeight);
     resize(430, 620); // room for the grid's three columns and a dozen rows
@@ -89,40 +89,40 @@ void TSearchForm::buildControls()
     const QString avi = QDir(QCoreApplication::applicationDirPath())
                             .filePath(QStringLiteral("Animations/Find.avi"));
     m_anim->setVisible(QFileInfo::exists(avi));
-    auto* label2 = new QLabel(
-        QStringLiteral("Search for text in your database. After starting the search, the results "
-                       "are displayed in the grid below. Double click on the result to go to the "
-                       "quote."),
-        this);
+    auto* label2 =
+        new QLabel(tr("Search for text in your database. After starting the search, the results "
+                      "are displayed in the grid below. Double click on the result to go to the "
+                      "quote."),
+                   this);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setWordWrap(true);
     intro->addWidget(m_anim);
     intro->addWidget(label2, 1);
     top->addLayout(intro);
 
-    top->addWidget(new QLabel(QStringLiteral("Search for a Quote containing the text:"), this));
+    top->addWidget(new QLabel(tr("Search for a Quote containing the text:"), this));
     m_text = new HistoryComboBox(this);
     m_text->setObjectName(QStringLiteral("MultiEdit1"));
     top->addWidget(m_text);
     auto* options = new QHBoxLayout;
-    m_caseSensitive = new QCheckBox(QStringLiteral("Case sensitive"), this);
+    m_caseSensitive = new QCheckBox(tr("Case sensitive"), this);
     m_caseSensitive->setObjectName(QStringLiteral("CheckBox1"));
-    m_wholeWords = new QCheckBox(QStringLiteral("Whole words"), this);
+    m_wholeWords = new QCheckBox(tr("Whole words"), this);
     m_wholeWords->setObjectName(QStringLiteral("CheckBox2"));
     options->addWidget(m_caseSensitive);
     options->addWidget(m_wholeWords);
     options->addStretch();
     top->addLayout(options);
 
-    top->addWidget(new QLabel(QStringLiteral("Search for Authors last name:"), this));
+    top->addWidget(new QLabel(tr("Search for Authors last name:"), this));
     m_surname = new HistoryComboBox(this);
     m_surname->setObjectName(QStringLiteral("RzComboBox1"));
     top->addWidget(m_surname);
 
-    m_allFolders = new QRadioButton(QStringLiteral("Search all folders"), this);
+    m_allFolders = new QRadioButton(tr("Search all folders"), this);
     m_allFolders->setObjectName(QStringLiteral("RzRadioButton1"));
     m_allFolders->setChecked(true);
-    m_oneFolder = new QRadioButton(QStringLiteral("Select a folder to search in:"), this);
+    m_oneFolder = new QRadioButton(tr("Select a folder to search in:"), this);
     m_oneFolder->setObjectName(QStringLiteral("RzRadioButton2"));
     top->addWidget(m_allFolders);
     top->addWidget(m_oneFolder);
@@ -131,7 +131,7 @@ void TSearchForm::buildControls()
     m_folderField->setObjectName(QStringLiteral("RzMultiEdit5"));
     m_folderField->setEnabled(false);
     m_chooseFolder = button(this, "MMButtonChooseFolder", QStringLiteral("..."));
-    m_chooseFolder->setToolTip(QStringLiteral("Choose a mailbox folder"));
+    m_chooseFolder->setToolTip(tr("Choose a mailbox folder"));
     m_chooseFolder->setFixedWidth(32);
     folderRow->addWidget(m_folderField, 1);
     folderRow->addWidget(m_chooseFolder);
@@ -139,12 +139,12 @@ void TSearchForm::buildControls()
     for (QWidget* field : {static_cast<QWidget*>(m_text), static_cast<QWidget*>(m_surname),
                            static_cast<QWidget*>(m_folderField)})
         Theme::markFieldFrame(field);
-    m_subFolders = new QCheckBox(QStringLiteral("Also search sub-folders"), this);
+    m_subFolders = new QCheckBox(tr("Also search sub-folders"), this);
     m_subFolders->setObjectName(QStringLiteral("RzCheckBox1"));
     m_subFolders->setChecked(true);
     top->addWidget(m_subFolders);
 
-    auto* results = new QGroupBox(QStringLiteral("Results"), this);
+    auto* results = new QGroupBox(tr("Results"), this);
     auto* resultsLayout = new QVBoxLayout(results);
     m_grid = new QTableView(results);
     m_grid->setObjectName(QStringLiteral("vstSearch"));
@@ -192,10 +192,10 @@ void TSearchForm::buildControls()
     RangeBar* bar = nullptr;
     resultsLayout->addWidget(WithRangeBar(m_grid, &bar, results));
     auto* steps = new QHBoxLayout;
-    m_first = button(results, "MFButton1", QStringLiteral("First"));
-    m_last = button(results, "MFButton2", QStringLiteral("Last"));
-    m_previous = button(results, "MFButton3", QStringLiteral("Previous"));
-    m_next = button(results, "MFButton4", QStringLiteral("Next"));
+    m_first = button(results, "MFButton1", tr("First"));
+    m_last = button(results, "MFButton2", tr("Last"));
+    m_previous = button(results, "MFButton3", tr("Previous"));
+    m_next = button(results, "MFButton4", tr("Next"));
     for (QPushButton* b : {m_first, m_last, m_previous, m_next})
         steps->addWidget(b);
     resultsLayout->addLayout(steps);
@@ -210,11 +210,11 @@ void TSearchForm::buildControls()
 
     auto* bottom = new QHBoxLayout;
     auto* help = button(this, "MMButton1", QStringLiteral("?"));
-    help->setToolTip(QStringLiteral("Help"));
+    help->setToolTip(tr("Help"));
     help->setFixedWidth(32);
-    m_start = button(this, "Button1", QStringLiteral("&Start Search"));
-    m_clear = button(this, "MMButton2", QStringLiteral("C&lear"));
-    auto* close = button(this, "Button3", QStringLiteral("&Close"));
+    m_start = button(this, "Button1", tr("&Start Search"));
+    m_clear = button(this, "MMButton2", tr("C&lear"));
+    auto* close = button(this, "Button3", tr("&Close"));
     bottom->addWidget(help);
     bottom->addStretch();
     bottom->addWidget(m_start);
@@ -250,9 +250,9 @@ void TSearchForm::setUpHistoryMenu(HistoryComboBox* box)
             entries << a;
     if (entries.size() != 7)
         return;
-    entries[4]->setText(QStringLiteral("Select all"));
-    entries[5]->setText(QStringLiteral("Remove this item from history"));
-    entries[6]->setText(QStringLiteral("Clear all items from history"));
+    entries[4]->setText(tr("Select all"));
+    entries[5]->setText(tr("Remove this item from history"));
+    entries[6]->setText(tr("Clear all items from history"));
     connect(menu, &QMenu::aboutToShow, this, [box, entries] {
         const bool selected = box->lineEdit()->hasSelectedText();
         const QMimeData* clip = QApplication::clipboard()->mimeData();
@@ -335,12 +335,12 @@ void TSearchForm::Search()
     if (text.isEmpty() && surname.isEmpty())
         return;
     if (m_oneFolder->isChecked() && SearchFolderId == -1) {
-        MessageOk(Warning, QStringLiteral("Please choose a folder to search."),
+        MessageOk(Warning, tr("Please choose a folder to search."),
                   HelpReference(QStringLiteral("Using Pithbook\\Search.htm")));
         return;
     }
     // Shown before the work starts, so a long search is seen to be running.
-    m_status->setText(QStringLiteral("Searching..."));
+    m_status->setText(tr("Searching..."));
     m_status->repaint();
     QElapsedTimer clock;
     clock.start();
@@ -382,13 +382,13 @@ void TSearchForm::Search()
     m_surname->AddToHistory(surname);
 
     if (m_resultCount == 0)
-        m_status->setText(QStringLiteral("No matching results found."));
+        m_status->setText(tr("No matching results found."));
     else if (m_resultCount == 1)
-        m_status->setText(QStringLiteral("1 result. Double click on an item to go to quote."));
+        m_status->setText(tr("1 result. Double click on an item to go to quote."));
     else
         m_status->setText(QString::number(m_resultCount) +
-                          QStringLiteral(" results. Double click on an item to go to quote."));
-    m_status->setToolTip(QString::number(clock.elapsed() / 1000) + QStringLiteral(" seconds"));
+                          tr(" results. Double click on an item to go to quote."));
+    m_status->setToolTip(QString::number(clock.elapsed() / 1000) + tr(" seconds"));
     if (m_grid->isEnabled() && m_grid->isVisible())
         m_grid->setFocus();
     if (m_model->rowCount() > 0)

@@ -98,11 +98,11 @@ QVariant SearchResultsModel::headerData(int section, Qt::Orientation orientation
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
     case NumColumn:
-        return QStringLiteral("Num");
+        return tr("Num");
     case ExtractColumn:
-        return QStringLiteral("Extract");
+        return tr("Extract");
     case FolderColumn:
-        return QStringLiteral("Folder");
+        return tr("Folder");
     }
     return {};
 }

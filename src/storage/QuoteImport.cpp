@@ -5,6 +5,7 @@
 #include "TextArena.h"
 #include "Win1252.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -24,25 +25,27 @@ struct FieldName {
     const char* name;
 };
 constexpr FieldName kFields[ImportField::Count] = {
-    {"Unused", "unused"},
-    {"Source of quotation", "source"},
-    {"Quotation text", "text"},
-    {"Date of quotation", "year"},
-    {"Authors firstname", "firstname"},
-    {"Authors surname", "surname"},
-    {"Authors birthdate", "birthdate"},
-    {"Authors deathdate", "deathdate"},
-    {"Authors e-mail", "email"},
-    {"Authors home page URL", "homepage"},
-    {"Authors description", "description"},
-    {"Quotes folder category name", "folder"},
-    {"Author \"Surname, Forename\"", "author"},
+    {QT_TRANSLATE_NOOP("ImportField", "Unused"), "unused"},
+    {QT_TRANSLATE_NOOP("ImportField", "Source of quotation"), "source"},
+    {QT_TRANSLATE_NOOP("ImportField", "Quotation text"), "text"},
+    {QT_TRANSLATE_NOOP("ImportField", "Date of quotation"), "year"},
+    {QT_TRANSLATE_NOOP("ImportField", "Authors firstname"), "firstname"},
+    {QT_TRANSLATE_NOOP("ImportField", "Authors surname"), "surname"},
+    {QT_TRANSLATE_NOOP("ImportField", "Authors birthdate"), "birthdate"},
+    {QT_TRANSLATE_NOOP("ImportField", "Authors deathdate"), "deathdate"},
+    {QT_TRANSLATE_NOOP("ImportField", "Authors e-mail"), "email"},
+    {QT_TRANSLATE_NOOP("ImportField", "Authors home page URL"), "homepage"},
+    {QT_TRANSLATE_NOOP("ImportField", "Authors description"), "description"},
+    {QT_TRANSLATE_NOOP("ImportField", "Quotes folder category name"), "folder"},
+    {QT_TRANSLATE_NOOP("ImportField", "Author \"Surname, Forename\""), "author"},
 };
 } // namespace
 
 QString ImportField::caption(int code)
 {
-    return code >= 0 && code < Count ? QString::fromLatin1(kFields[code].caption) : QString();
+    return code >= 0 && code < Count
+               ? QCoreApplication::translate("ImportField", kFields[code].caption)
+               : QString();
 }
 
 int ImportField::fromName(const QString& name)

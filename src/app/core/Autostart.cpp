@@ -98,7 +98,8 @@ bool setEnabled(bool enabled, const QString& program, QString* error)
     run.sync();
     if (run.status() != QSettings::NoError) {
         if (error)
-            *error = QStringLiteral("the Run key of the registry cannot be changed");
+            *error = QCoreApplication::translate("Autostart",
+                                                 "the Run key of the registry cannot be changed");
         return false;
     }
     return true;
@@ -108,14 +109,15 @@ bool setEnabled(bool enabled, const QString& program, QString* error)
         const QString dir = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(dir)) {
             if (error)
-                *error = QStringLiteral("the folder \"%1\" cannot be created")
-                             .arg(QDir::toNativeSeparators(dir));
+                *error =
+                    QCoreApplication::translate("Autostart", "the folder \"%1\" cannot be created")
+                        .arg(QDir::toNativeSeparators(dir));
             return false;
         }
         QString reason;
         if (!WriteFileAtomically(path, desktopEntry(program), &reason)) {
             if (error)
-                *error = QStringLiteral("\"%1\" cannot be written (%2)")
+                *error = QCoreApplication::translate("Autostart", "\"%1\" cannot be written (%2)")
                              .arg(QDir::toNativeSeparators(path), reason);
             return false;
         }
@@ -127,7 +129,7 @@ bool setEnabled(bool enabled, const QString& program, QString* error)
     QFile file(path);
     if (!file.remove()) {
         if (error)
-            *error = QStringLiteral("\"%1\" cannot be removed (%2)")
+            *error = QCoreApplication::translate("Autostart", "\"%1\" cannot be removed (%2)")
                          .arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "DatabaseSession.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -39,8 +40,10 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     QString wanted = name.trimmed().isEmpty() ? QString::fromLatin1(DefaultName) : name;
     if (CheckDatabaseNameForm(wanted) != NameCheck::Ok) {
         result.nameProblem =
-            QStringLiteral("The database name \"%1\" kept in the settings cannot be the name of a "
-                           "folder in the data folder, so the database \"%2\" was opened instead.")
+            QCoreApplication::translate(
+                "DatabaseSession",
+                "The database name \"%1\" kept in the settings cannot be the name of a "
+                "folder in the data folder, so the database \"%2\" was opened instead.")
                 .arg(name, QString::fromLatin1(DefaultName));
         wanted = QString::fromLatin1(DefaultName);
     }
@@ -65,8 +68,9 @@ namespace
 {
 SaveResult notWhileLoading(const QString& path)
 {
-    return SaveResult{SaveResult::State::Failed, path,
-                      QStringLiteral("the database is still being opened")};
+    return SaveResult{
+        SaveResult::State::Failed, path,
+        QCoreApplication::translate("DatabaseSession", "the database is still being opened")};
 }
 } // namespace
 
@@ -215,7 +219,8 @@ bool DatabaseSession::backupBeforeBulkChange()
 {
     m_backupError.clear();
     if (m_loading) {
-        m_backupError = QStringLiteral("the database is still being opened");
+        m_backupError =
+            QCoreApplication::translate("DatabaseSession", "the database is still being opened");
         return false;
     }
     QDir().mkpath(directory());
@@ -231,7 +236,8 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
 {
     RestoreResult result;
     if (m_loading) {
-        result.error = QStringLiteral("the database is still being opened");
+        result.error =
+            QCoreApplication::translate("DatabaseSession", "the database is still being opened");
         return result;
     }
     // Made without pruning, so that the backup to restore stays, however old.

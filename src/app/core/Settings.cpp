@@ -4,6 +4,7 @@
 #include "storage/Backups.h"
 #include "storage/DatabaseFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -304,20 +305,20 @@ QString wrongTypeMessage(const QString& name, SettingType type, bool isListEntry
     QString what;
     switch (type) {
     case SettingType::Bool:
-        what = QStringLiteral("is not a number (0 for off, 1 for on)");
+        what = QCoreApplication::translate("Settings", "is not a number (0 for off, 1 for on)");
         break;
     case SettingType::Int:
     case SettingType::StringList: // its count
-        what = QStringLiteral("is not a whole number");
+        what = QCoreApplication::translate("Settings", "is not a whole number");
         break;
     case SettingType::String:
-        what = QStringLiteral("is not text");
+        what = QCoreApplication::translate("Settings", "is not text");
         break;
     }
-    return QStringLiteral("The setting \"%1\" has a value that %2; %3.")
+    return QCoreApplication::translate("Settings", "The setting \"%1\" has a value that %2; %3.")
         .arg(name, what,
-             isListEntry ? QStringLiteral("it is left out")
-                         : QStringLiteral("its default is used"));
+             isListEntry ? QCoreApplication::translate("Settings", "it is left out")
+                         : QCoreApplication::translate("Settings", "its default is used"));
 }
 
 // The entries of a numbered list: "<prefix>0", "<prefix>1" ... below `count`,
@@ -599,20 +600,24 @@ QStringList LoadSettings(const SettingsStore& store, PithbookSettings& s)
     if (store.isIniFile() && qs->status() != QSettings::NoError) {
         const QString file = store.location();
         if (qs->status() == QSettings::AccessError) {
-            messages << QStringLiteral("The settings file \"%1\" could not be read; the default "
-                                       "settings are used.")
+            messages << QCoreApplication::translate(
+                            "Settings", "The settings file \"%1\" could not be read; the default "
+                                        "settings are used.")
                             .arg(file);
         } else {
             // The next save drops the lines QSettings could not parse.
             const QString copy = KeepCopyOfFile(qs->fileName());
-            messages << (copy.isEmpty()
-                             ? QStringLiteral("Some lines of the settings file \"%1\" could not be "
+            messages << (copy.isEmpty() ? QCoreApplication::translate(
+                                              "Settings",
+                                              "Some lines of the settings file \"%1\" could not be "
                                               "read and will be left out when the settings are "
                                               "next saved.")
-                                   .arg(file)
-                             : QStringLiteral("Some lines of the settings file \"%1\" could not be "
+                                              .arg(file)
+                                        : QCoreApplication::translate(
+                                              "Settings",
+                                              "Some lines of the settings file \"%1\" could not be "
                                               "read; a copy of the file was kept as \"%2\".")
-                                   .arg(file, QDir::toNativeSeparators(copy)));
+                                              .arg(file, QDir::toNativeSeparators(copy)));
         }
     }
     return messages;
@@ -643,18 +648,21 @@ SettingsSaveResult SaveSettings(SettingsStore& store, const PithbookSettings& s)
     result.ok = commit(*qs, store);
 
     if (!result.ok) {
-        result.messages << QStringLiteral("The settings could not be saved in \"%1\": it or its "
-                                          "folder cannot be written.")
+        result.messages << QCoreApplication::translate(
+                               "Settings", "The settings could not be saved in \"%1\": it or its "
+                                           "folder cannot be written.")
                                .arg(store.location());
     }
     if (!autostartOk) {
         const QString tail =
             result.ok ? QStringLiteral(" The other settings were saved.") : QString();
         result.messages << (s.RunAtStartUp
-                                ? QStringLiteral("Pithbook could not be set to start when you log "
-                                                 "in: %1.%2")
-                                : QStringLiteral("Pithbook could not be kept from starting when "
-                                                 "you log in: %1.%2"))
+                                ? QCoreApplication::translate(
+                                      "Settings", "Pithbook could not be set to start when you log "
+                                                  "in: %1.%2")
+                                : QCoreApplication::translate(
+                                      "Settings", "Pithbook could not be kept from starting when "
+                                                  "you log in: %1.%2"))
                                .arg(autostartError, tail);
     }
     return result;

@@ -1,5 +1,7 @@
 #include "Utilities.h"
 
+#include <QCoreApplication>
+
 #include "storage/TDateTime.h"
 
 namespace
@@ -243,7 +245,9 @@ QString UnstorableCharactersMessage(const QString& what, const QStringList& char
                       .arg(c)
                       .arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0'))
                       .toUpper();
-    return QStringLiteral("%1 holds characters that Pithbook cannot store: %2.\n\nPlease change or "
-                          "remove them.")
+    return QCoreApplication::translate(
+               "Utilities",
+               "%1 holds characters that Pithbook cannot store: %2.\n\nPlease change or "
+               "remove them.")
         .arg(what, quoted.join(QStringLiteral(", ")));
 }
