@@ -53,6 +53,7 @@ void TMain::ApplyTheme()
 
     const QPalette system = QApplication::palette();
     const Theme::Colours c = Theme::colours(kind, system);
+    const QColor previewText = m_prve->palette().color(QPalette::Text);
     setPalette(Theme::palette(kind, system));
 
     m_gradient->setVisible(c.topGradientShown);
@@ -88,6 +89,9 @@ void TMain::ApplyTheme()
     // take them the next time they are shown.
     if (m_searchForm)
         Theme::applyToDialog(m_searchForm, kind, system);
+    // A quotation without a colour of its own is drawn in the preview's text colour.
+    if (m_prve->palette().color(QPalette::Text) != previewText)
+        ShowFocusedQuote();
     update();
 }
 

@@ -24,6 +24,9 @@ struct Colours {
     QColor panelShadow;
     QColor listBackground; // the quote list's and the author list's background
     QColor readOnlyField;  // a text box shown but not to be typed in
+    QColor listText;       // text on listBackground
+    QColor stripe;         // every second row of a striped grid
+    QColor dimText;        // a row that no longer stands for anything
     QColor topGradientFrom, topGradientTo;
     QColor bottomGradientFrom, bottomGradientTo;
     bool topGradientShown = false;
@@ -85,6 +88,11 @@ void applyTo(QWidget* window, Kind kind, const QPalette& system);
 void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system);
 // A dialog when it is shown: the theme's palette, then applyTo().
 void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system);
+
+// `wanted` when it reads on `background`; otherwise the same hue made light
+// enough (on a dark background) or dark enough to read. For the fixed colours
+// of rows (navy counts, green folders) on a desktop's dark lists.
+QColor readable(const QColor& wanted, const QColor& background);
 
 // The splitter bars of the blue theme: a gradient with a frame and a square
 // at each end; the ordinary look in the standard theme.
