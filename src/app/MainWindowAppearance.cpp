@@ -57,11 +57,11 @@ void TMain::ApplyTheme()
     setPalette(Theme::palette(kind, system));
 
     m_gradient->setVisible(c.topGradientShown);
-    m_gradient->setStyleSheet(
-        gradientSheet("CyberGradPanel1", c.topGradientFrom, c.topGradientTo, false));
+    Theme::restyle(m_gradient,
+                   gradientSheet("CyberGradPanel1", c.topGradientFrom, c.topGradientTo, false));
     m_bottomBar->setAttribute(Qt::WA_StyledBackground);
-    m_bottomBar->setStyleSheet(gradientSheet(m_bottomBar->objectName().toLatin1().constData(),
-                                             c.bottomGradientFrom, c.bottomGradientTo, false));
+    Theme::restyle(m_bottomBar, gradientSheet(m_bottomBar->objectName().toLatin1().constData(),
+                                              c.bottomGradientFrom, c.bottomGradientTo, false));
     for (QWidget* list : {static_cast<QWidget*>(m_vdt), static_cast<QWidget*>(m_vstAuthors)}) {
         QPalette p = list->palette();
         p.setColor(QPalette::Base, c.listBackground);

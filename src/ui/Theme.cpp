@@ -26,19 +26,6 @@ const char kHeaderMark[] = "themeHeader";
 const char kImageName[] = "themeImage";
 const char kOwnSheet[] = "themeOwnSheet";
 
-// Sets `sheet` on `widget`. A style sheet fixes the palettes of the widgets
-// under it at the time it is set, and puts the fixed ones back when it goes:
-// they are let go first so that they take the palette the window has now.
-void restyle(QWidget* widget, const QString& sheet, const QString& own = {})
-{
-    widget->setStyleSheet(QString());
-    widget->setPalette(QPalette());
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->setPalette(QPalette());
-    if (!own.isEmpty() || !sheet.isEmpty())
-        widget->setStyleSheet(own + sheet);
-}
-
 // Whether `object` is part of `window` itself rather than of a dialog inside it.
 bool belongsTo(const QObject* object, const QWidget* window)
 {
@@ -51,6 +38,19 @@ bool belongsTo(const QObject* object, const QWidget* window)
     return false;
 }
 } // namespace
+
+// Sets `sheet` on `widget`. A style sheet fixes the palettes of the widgets
+// under it at the time it is set, and puts the fixed ones back when it goes:
+// they are let go first so that they take the palette the window has now.
+void restyle(QWidget* widget, const QString& sheet, const QString& own)
+{
+    widget->setStyleSheet(QString());
+    widget->setPalette(QPalette());
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setPalette(QPalette());
+    if (!own.isEmpty() || !sheet.isEmpty())
+        widget->setStyleSheet(own + sheet);
+}
 
 Colours colours(Kind kind, const QPalette& system)
 {
@@ -65,6 +65,9 @@ Colours colours(Kind kind, const QPalette& system)
         c.listText = Qt::black;
         c.stripe = QColor(0xEE, 0xEE, 0xEE); // TColor 15658734
         c.dimText = Qt::gray;
+        c.evenRow = QColor(253, 253, 253);
+        c.oddRow = QColor(240, 240, 240);
+        c.unfocusedSelection = QColor(179, 175, 199);
         c.topGradientFrom = QColor(0xC0, 0xCC, 0xE0);
         c.topGradientTo = QColor(0xA8, 0xB8, 0xD0);
         c.bottomGradientFrom = QColor(0xB8, 0xC8, 0xD8);
@@ -85,10 +88,17 @@ Colours colours(Kind kind, const QPalette& system)
     c.panelHighlight = system.color(QPalette::Light);
     c.panelShadow = system.color(QPalette::Mid);
     c.listBackground = system.color(QPalette::Base);
-    c.readOnlyField = system.color(QPalette::Window);
+    c.readOnlyField = system.color(QPalette::AlternateBase);
     c.listText = system.color(QPalette::Text);
     c.stripe = system.color(QPalette::AlternateBase);
     c.dimText = system.color(QPalette::Disabled, QPalette::Text);
+    c.evenRow = system.color(QPalette::Base);
+    c.oddRow = system.color(QPalette::AlternateBase);
+    const QColor highlight = system.color(QPalette::Highlight);
+    c.unfocusedSelection =
+        QColor((highlight.red() + c.evenRow.red()) / 2, (highlight.green() + c.evenRow.green()) / 2,
+               (highlight.blue() + c.evenRow.blue()) / 2);
+    c.adjustRowText = true;
     c.topGradientFrom = c.topGradientTo = c.window;
     c.bottomGradientFrom = c.bottomGradientTo = c.window;
     c.headerFrom = c.headerTo = system.color(QPalette::Button);

@@ -27,6 +27,12 @@ struct Colours {
     QColor listText;       // text on listBackground
     QColor stripe;         // every second row of a striped grid
     QColor dimText;        // a row that no longer stands for anything
+    // The quote list's rows: even (the first) and odd, and a selected row
+    // while the list has not the keyboard focus.
+    QColor evenRow, oddRow, unfocusedSelection;
+    // Fixed row text colours (ratings, a quotation's own) are made readable
+    // on the desktop's rows; the blue theme's rows are always light.
+    bool adjustRowText = false;
     QColor topGradientFrom, topGradientTo;
     QColor bottomGradientFrom, bottomGradientTo;
     bool topGradientShown = false;
@@ -84,6 +90,11 @@ void markHeader(QHeaderView* header);
 // and the images of its remembered actions. Widgets of other dialogs inside
 // it are left for their own showing.
 void applyTo(QWidget* window, Kind kind, const QPalette& system);
+// Sets a style sheet on `widget` (`own` first, then `sheet`). A style sheet
+// fixes the palettes of the widgets under it when it is set and puts them
+// back when it goes; restyle lets them go first, so that they follow the
+// window's palette of now, also after the theme changed.
+void restyle(QWidget* widget, const QString& sheet, const QString& own = {});
 // Skins menu bars, menus and toolbars: menuSheet() over the sheet each had of its own.
 void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system);
 // A dialog when it is shown: the theme's palette, then applyTo().

@@ -1,5 +1,6 @@
 // The colour themes and the two views of the main window.
 
+#include "Shots.h"
 #include "WindowFixture.h"
 #include "editing/AuthorChooser.h"
 #include "editing/FolderChooser.h"
@@ -232,6 +233,9 @@ private Q_SLOTS:
             dialog->show();
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
             const bool blue = theme == Theme::Blue;
+            saveShot(dialog.get(), QStringLiteral("%1-%2").arg(
+                                       QLatin1String(QTest::currentDataTag()),
+                                       blue ? QStringLiteral("blue") : QStringLiteral("standard")));
 
             const QList<RangeBar*> bars = dialog->findChildren<RangeBar*>();
             QCOMPARE(bars.size(), 1);
