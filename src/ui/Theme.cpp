@@ -1,6 +1,7 @@
 #include "Theme.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -271,6 +272,8 @@ void applyTo(QWidget* window, Kind kind, const QPalette& system)
                 edit->setFrame(c.fieldFrames);
             else if (auto* box = qobject_cast<QComboBox*>(w))
                 box->setFrame(c.fieldFrames);
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+                spin->setFrame(c.fieldFrames);
             else if (auto* frame = qobject_cast<QFrame*>(w))
                 frame->setFrameShape(c.fieldFrames ? QFrame::StyledPanel : QFrame::NoFrame);
         }

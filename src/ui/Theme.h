@@ -105,6 +105,10 @@ void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system);
 // of rows (navy counts, green folders) on a desktop's dark lists.
 QColor readable(const QColor& wanted, const QColor& background);
 
+// The page setup's font samples stand on this paper-like colour in both
+// themes, in the font's own (printing) colour: TColor 15986411.
+inline constexpr QRgb PrintSample = 0xEBEEF3;
+
 // The splitter bars of the blue theme: a gradient with a frame and a square
 // at each end; the ordinary look in the standard theme.
 inline constexpr QRgb SplitterFrom = 0xD8E0F0, SplitterTo = 0xB0C0D8, SplitterLine = 0x687898;

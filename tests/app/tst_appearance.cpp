@@ -6,6 +6,7 @@
 #include "editing/FolderChooser.h"
 #include "editing/QuoteForm.h"
 #include "import/ImportForm.h"
+#include "printing/PageSetupForm.h"
 #include "quotelist/QuoteListView.h"
 #include "search/RandomQuoteForm.h"
 #include "search/SearchForm.h"
@@ -13,6 +14,7 @@
 #include "ui/MessageDialog.h"
 #include "ui/Theme.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -39,7 +41,8 @@ enum class DialogKind {
     QuoteEditor,
     SearchWindow,
     RandomQuote,
-    Import
+    Import,
+    PageSetup
 };
 
 // Whether a text box shows its frame, whatever kind of box it is.
@@ -49,6 +52,8 @@ bool framed(const QWidget* box)
         return edit->hasFrame();
     if (auto* combo = qobject_cast<const QComboBox*>(box))
         return combo->hasFrame();
+    if (auto* spin = qobject_cast<const QAbstractSpinBox*>(box))
+        return spin->hasFrame();
     auto* frame = qobject_cast<const QFrame*>(box);
     return frame && frame->frameShape() != QFrame::NoFrame;
 }
@@ -124,6 +129,9 @@ class TestAppearance : public QObject
                 return nullptr;
             return form;
         }
+        case DialogKind::PageSetup:
+            return std::make_unique<TPageSetupForm>(PageSetup{}, PrintDetails{},
+                                                    PageVariableValues{}, &w());
         }
         return nullptr;
     }
@@ -206,19 +214,24 @@ private Q_SLOTS:
         QTest::addColumn<DialogKind>("kind");
         QTest::addColumn<QStringList>("fields"); // text boxes framed in the blue theme only
         QTest::addColumn<bool>("header");        // a list header that follows the theme
-        QTest::newRow("folder chooser") << DialogKind::FolderChooser << QStringList() << false;
+        QTest::addColumn<bool>("rangeBar");
+        QTest::newRow("folder chooser")
+            << DialogKind::FolderChooser << QStringList() << false << true;
         QTest::newRow("author chooser")
-            << DialogKind::AuthorChooser << QStringList{"Edit1"} << true;
+            << DialogKind::AuthorChooser << QStringList{"Edit1"} << true << true;
         QTest::newRow("quote editor")
             << DialogKind::QuoteEditor
-            << QStringList{"edQName", "RzMultiEdit9", "RzComboBox3", "ListBox1", "mQuoteX"}
-            << false;
+            << QStringList{"edQName", "RzMultiEdit9", "RzComboBox3", "ListBox1", "mQuoteX"} << false
+            << true;
         QTest::newRow("search window")
             << DialogKind::SearchWindow << QStringList{"MultiEdit1", "RzComboBox1", "RzMultiEdit5"}
-            << true;
+            << true << true;
         QTest::newRow("random quote")
-            << DialogKind::RandomQuote << QStringList{"edQName", "RzMultiEdit4"} << false;
-        QTest::newRow("import") << DialogKind::Import << QStringList() << true;
+            << DialogKind::RandomQuote << QStringList{"edQName", "RzMultiEdit4"} << false << true;
+        QTest::newRow("import") << DialogKind::Import << QStringList() << true << true;
+        QTest::newRow("page setup")
+            << DialogKind::PageSetup << QStringList{"edHeaderText", "edLeftMargin"} << false
+            << false;
     }
 
     void dialogsFollowTheThemeWhenShown()
@@ -226,6 +239,7 @@ private Q_SLOTS:
         QFETCH(DialogKind, kind);
         QFETCH(QStringList, fields);
         QFETCH(bool, header);
+        QFETCH(bool, rangeBar);
         for (const Theme::Kind theme : {Theme::Standard, Theme::Blue, Theme::Standard}) {
             run(theme == Theme::Blue ? Cmd::ThemeBlue : Cmd::ThemeStandard);
             std::unique_ptr<QDialog> dialog = makeDialog(kind);
@@ -238,18 +252,19 @@ private Q_SLOTS:
                                        blue ? QStringLiteral("blue") : QStringLiteral("standard")));
 
             const QList<RangeBar*> bars = dialog->findChildren<RangeBar*>();
-            QCOMPARE(bars.size(), 1);
-            RangeBar* bar = bars.first();
-            QCOMPARE(bar->isVisible(), blue);
-            QCOMPARE(bar->view()->verticalScrollBarPolicy(),
-                     blue ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            QCOMPARE(bars.size(), rangeBar ? 1 : 0);
+            for (RangeBar* bar : bars) {
+                QCOMPARE(bar->isVisible(), blue);
+                QCOMPARE(bar->view()->verticalScrollBarPolicy(),
+                         blue ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+            }
             for (const QString& name : fields) {
                 auto* box = dialog->findChild<QWidget*>(name);
                 QVERIFY2(box, qPrintable(name));
                 QVERIFY2(framed(box) == blue, qPrintable(name));
             }
             if (header) {
-                QHeaderView* h = horizontalHeader(bar->view());
+                QHeaderView* h = horizontalHeader(bars.value(0)->view());
                 QVERIFY(h);
                 const QColor face = headerFace(h);
                 QVERIFY2(near(face, expectedHeaderFace(theme, h)), qPrintable(face.name()));
