@@ -19,17 +19,6 @@
 #include <QToolBar>
 #include <QTreeView>
 
-namespace
-{
-QString gradientSheet(const char* name, const QColor& from, const QColor& to, bool across)
-{
-    return QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:%2, y2:%3, "
-                          "stop:0 %4, stop:1 %5); }")
-        .arg(QLatin1String(name), across ? QStringLiteral("1") : QStringLiteral("0"),
-             across ? QStringLiteral("0") : QStringLiteral("1"), from.name(), to.name());
-}
-} // namespace
-
 void TMain::wireAppearance()
 {
     m_commands.handle(Cmd::ThemeBlue, [this] {
@@ -57,11 +46,8 @@ void TMain::ApplyTheme()
     setPalette(Theme::palette(kind, system));
 
     m_gradient->setVisible(c.topGradientShown);
-    Theme::restyle(m_gradient,
-                   gradientSheet("CyberGradPanel1", c.topGradientFrom, c.topGradientTo, false));
-    m_bottomBar->setAttribute(Qt::WA_StyledBackground);
-    Theme::restyle(m_bottomBar, gradientSheet(m_bottomBar->objectName().toLatin1().constData(),
-                                              c.bottomGradientFrom, c.bottomGradientTo, false));
+    Theme::setGradient(m_gradient, c.topGradientFrom, c.topGradientTo);
+    Theme::setGradient(m_bottomBar, c.bottomGradientFrom, c.bottomGradientTo);
     for (QWidget* list : {static_cast<QWidget*>(m_vdt), static_cast<QWidget*>(m_vstAuthors)}) {
         QPalette p = list->palette();
         p.setColor(QPalette::Base, c.listBackground);

@@ -287,6 +287,18 @@ void applyTo(QWidget* window, Kind kind, const QPalette& system)
     }
 }
 
+void setGradient(QWidget* bar, const QColor& from, const QColor& to, bool across)
+{
+    QLinearGradient g(0, 0, across ? 1 : 0, across ? 0 : 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    QPalette p; // only its background is the bar's own
+    p.setBrush(QPalette::Window, QBrush(g));
+    bar->setPalette(p);
+    bar->setAutoFillBackground(true);
+}
+
 void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system)
 {
     const QString sheet = menuSheet(kind, system);

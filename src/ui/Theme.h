@@ -90,6 +90,10 @@ void markHeader(QHeaderView* header);
 // and the images of its remembered actions. Widgets of other dialogs inside
 // it are left for their own showing.
 void applyTo(QWidget* window, Kind kind, const QPalette& system);
+// Fills `bar` with a gradient running down it (or across it) through its
+// palette, so that its children keep following the window's colours.
+void setGradient(QWidget* bar, const QColor& from, const QColor& to, bool across = false);
+
 // Sets a style sheet on `widget` (`own` first, then `sheet`). A style sheet
 // fixes the palettes of the widgets under it when it is set and puts them
 // back when it goes; restyle lets them go first, so that they follow the

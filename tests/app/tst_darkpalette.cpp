@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyleFactory>
@@ -165,6 +166,10 @@ private Q_SLOTS:
         // The blue theme is a light one whatever the desktop's, and back.
         run(Cmd::ThemeBlue);
         QVERIFY(isLight(background(w().quoteList()->viewport())));
+        for (const char* panel : {"pnlFolders", "pnlSize"})
+            QVERIFY2(isDark(foreground(w().findChild<QLabel*>(QLatin1String(panel)))), panel);
+        auto* searchBox = w().findChild<QComboBox*>(QStringLiteral("RzMultiEdit1"));
+        QVERIFY(isLight(searchBox->lineEdit()->palette().color(QPalette::Base)));
         saveShot(&w(), QStringLiteral("dark-blue-main"));
         run(Cmd::ThemeStandard);
         for (const char* panel : {"pnlFolders", "pnlSize"})
