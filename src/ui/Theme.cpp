@@ -11,7 +11,9 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -317,6 +319,15 @@ void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system)
 {
     dialog->setPalette(palette(kind, system));
     applyTo(dialog, kind, system);
+    // Its toolbars and pop-up menus wear the skin as the main window's do.
+    QList<QWidget*> skinned;
+    for (QToolBar* bar : dialog->findChildren<QToolBar*>())
+        if (belongsTo(bar, dialog))
+            skinned.append(bar);
+    for (QMenu* menu : dialog->findChildren<QMenu*>())
+        if (belongsTo(menu, dialog))
+            skinned.append(menu);
+    applySkin(skinned, kind, system);
 }
 
 Kind current()
