@@ -181,9 +181,6 @@ void TMain::buildFrame()
     m_gradient = new QWidget(central);
     m_gradient->setObjectName(QStringLiteral("CyberGradPanel1"));
     m_gradient->setFixedHeight(9);
-    m_gradient->setStyleSheet(
-        QStringLiteral("#CyberGradPanel1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, "
-                       "stop:0 #2b4f8c, stop:1 #9db8e0); }"));
     column->addWidget(m_gradient);
 
     auto* work = new QWidget(central);

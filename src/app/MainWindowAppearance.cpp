@@ -20,17 +20,6 @@
 #include <QToolBar>
 #include <QTreeView>
 
-namespace
-{
-QString gradientSheet(const char* name, const QColor& from, const QColor& to, bool across)
-{
-    return QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:%2, y2:%3, "
-                          "stop:0 %4, stop:1 %5); }")
-        .arg(QLatin1String(name), across ? QStringLiteral("1") : QStringLiteral("0"),
-             across ? QStringLiteral("0") : QStringLiteral("1"), from.name(), to.name());
-}
-} // namespace
-
 void TMain::wireAppearance()
 {
     m_commands.handle(Cmd::ThemeBlue, [this] {
@@ -54,14 +43,12 @@ void TMain::ApplyTheme()
 
     const QPalette system = QApplication::palette();
     const Theme::Colours c = Theme::colours(kind, system);
+    const QColor previewText = m_prve->palette().color(QPalette::Text);
     setPalette(Theme::palette(kind, system));
 
     m_gradient->setVisible(c.topGradientShown);
-    m_gradient->setStyleSheet(
-        gradientSheet("CyberGradPanel1", c.topGradientFrom, c.topGradientTo, false));
-    m_bottomBar->setAttribute(Qt::WA_StyledBackground);
-    m_bottomBar->setStyleSheet(gradientSheet(m_bottomBar->objectName().toLatin1().constData(),
-                                             c.bottomGradientFrom, c.bottomGradientTo, false));
+    Theme::setGradient(m_gradient, c.topGradientFrom, c.topGradientTo);
+    Theme::setGradient(m_bottomBar, c.bottomGradientFrom, c.bottomGradientTo);
     for (QWidget* list : {static_cast<QWidget*>(m_vdt), static_cast<QWidget*>(m_vstAuthors)}) {
         QPalette p = list->palette();
         p.setColor(QPalette::Base, c.listBackground);
@@ -89,6 +76,9 @@ void TMain::ApplyTheme()
     // take them the next time they are shown.
     if (m_searchForm)
         Theme::applyToDialog(m_searchForm, kind, system);
+    // A quotation without a colour of its own is drawn in the preview's text colour.
+    if (m_prve->palette().color(QPalette::Text) != previewText)
+        ShowFocusedQuote();
     update();
 }
 

@@ -207,7 +207,7 @@ void TMain::onQuoteFocused(int row)
 void TMain::ShowFocusedQuote()
 {
     PreviewPane::Render(m_prve->document(), focusedQuote(), m_settings->CurrentFontScaling,
-                        m_searchBox->currentText());
+                        m_searchBox->currentText(), m_prve->palette().color(QPalette::Text));
     m_prve->moveCursor(QTextCursor::Start);
 }
 

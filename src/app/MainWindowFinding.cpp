@@ -73,7 +73,8 @@ void TMain::showSearchHit(std::int32_t folderId, int quoteIndex, const QString& 
         m_vdt->clearSelection();
         m_vdt->focusRow(row, QAbstractItemView::PositionAtCenter);
         PreviewPane::Render(m_prve->document(), &db.quotes[std::size_t(quoteIndex)],
-                            m_settings->CurrentFontScaling, searchText);
+                            m_settings->CurrentFontScaling, searchText,
+                            m_prve->palette().color(QPalette::Text));
         m_prve->moveCursor(QTextCursor::Start);
     }
     setUpdatesEnabled(true);

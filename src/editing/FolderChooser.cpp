@@ -164,8 +164,9 @@ public:
         const QWidget* widget = option.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-        const QColor count =
-            highlighted(option, index) ? option.palette.color(QPalette::HighlightedText) : Navy;
+        const QColor count = highlighted(option, index)
+                                 ? option.palette.color(QPalette::HighlightedText)
+                                 : Theme::readable(Navy, option.palette.color(QPalette::Base));
         FolderRowDrawing::drawAfterName(painter, opt, option.font,
                                         index.data(FolderChoiceModel::CountTextRole).toString(),
                                         count);

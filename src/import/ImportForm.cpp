@@ -66,6 +66,14 @@ void TImportForm::buildControls()
     vst->setSelectionMode(QAbstractItemView::NoSelection);
     vst->verticalHeader()->setVisible(false);
     vst->setWordWrap(false);
+    // Button face under the grid in the standard theme, white in the blue one;
+    // the window lives for one command.
+    if (Theme::current() == Theme::Standard) {
+        QPalette grid = vst->palette();
+        grid.setColor(QPalette::Base,
+                      Theme::colours(Theme::Standard, QApplication::palette()).window);
+        vst->setPalette(grid);
+    }
     QHeaderView* header = vst->horizontalHeader();
     header->setSectionsClickable(true);
     header->setSectionsMovable(false);

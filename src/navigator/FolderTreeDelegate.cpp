@@ -3,6 +3,7 @@
 #include "FolderTreeModel.h"
 #include "app/core/ViewState.h"
 #include "ui/FolderRowDrawing.h"
+#include "ui/Theme.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -47,10 +48,12 @@ FolderTreeDelegate::TextLook FolderTreeDelegate::textLook(const QStyleOptionView
     else if (focused)
         look.name = own;
     else if (node && node == m_view.LastDropFolder)
-        look.name = Green;
+        look.name = Theme::readable(Green, option.palette.color(QPalette::Base));
     else
         look.name = own;
-    look.count = focused && treeHasFocus ? highlight : Navy;
+    look.count = focused && treeHasFocus
+                     ? highlight
+                     : Theme::readable(Navy, option.palette.color(QPalette::Base));
     return look;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/Ask.h"
 #include "ui/HelpWindow.h"
+#include "ui/Theme.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -23,7 +24,6 @@ namespace
 const char kTopic[] = "Using Pithbook\\Print Page Setup.htm";
 const char kFontHint[] =
     QT_TRANSLATE_NOOP("TPageSetupForm", "Change the font name, color, size and style");
-const QColor kSampleBackground(0xEB, 0xEE, 0xF3); // 15986411
 
 QLabel* sampleLabel(const QString& name, QWidget* parent)
 {
@@ -31,7 +31,7 @@ QLabel* sampleLabel(const QString& name, QWidget* parent)
     label->setObjectName(name);
     label->setAutoFillBackground(true);
     QPalette p = label->palette();
-    p.setColor(QPalette::Window, kSampleBackground);
+    p.setColor(QPalette::Window, QColor(Theme::PrintSample));
     label->setPalette(p);
     label->setMinimumHeight(28);
     label->setContentsMargins(6, 2, 6, 2);
@@ -105,6 +105,7 @@ QWidget* TPageSetupForm::buildMargins()
     const char* names[] = {"edLeftMargin", "edRightMargin", "edTopMargin", "edBottomMargin"};
     for (int i = 0; i < 4; ++i) {
         auto* spin = new QSpinBox(box);
+        Theme::markFieldFrame(spin);
         spin->setObjectName(QString::fromLatin1(names[i]));
         // Wide enough to type a value out of range, which the refresh brings back.
         spin->setRange(-9999, 9999);
@@ -165,6 +166,7 @@ QWidget* TPageSetupForm::buildPart(Part& part, const char* prefix, const QString
     part.text = new QLineEdit(box);
     part.text->setObjectName(QStringLiteral("ed") + p + QStringLiteral("Text"));
     part.text->setMaxLength(255);
+    Theme::markFieldFrame(part.text);
     part.text->setMinimumWidth(320);
     part.font = new QPushButton(tr("Font..."), box);
     part.font->setObjectName(QStringLiteral("b") + p + QStringLiteral("Font"));

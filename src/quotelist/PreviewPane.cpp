@@ -44,15 +44,16 @@ QColor ColorOf(TColor color, const QColor& none)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TextStyle StyleFor(const TQuoteNodeData* quote, int zoom)
+TextStyle StyleFor(const TQuoteNodeData* quote, int zoom, const QColor& plain)
 {
     TextStyle s;
+    s.color = plain;
     if (quote) {
         if (!quote->FontName.isEmpty())
             s.family = quote->FontName.text();
         if (quote->FontSize > 0)
             s.pointSize = quote->FontSize;
-        s.color = ColorOf(quote->TextColor, Qt::black);
+        s.color = ColorOf(quote->TextColor, plain);
         s.bold = quote->Bold;
         s.underline = quote->Underline;
         s.strikeOut = quote->StrikeOut;
@@ -72,12 +73,12 @@ int ZoomOut(int zoom)
 }
 
 void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom,
-            const QString& searchText)
+            const QString& searchText, const QColor& plain)
 {
     document->clear();
     if (!quote)
         return;
-    const TextStyle style = StyleFor(quote, zoom);
+    const TextStyle style = StyleFor(quote, zoom, plain);
     const QTextCharFormat normal = formatOf(style);
     QTextCharFormat match = normal;
     match.setForeground(Qt::blue);

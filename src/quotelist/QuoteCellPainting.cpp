@@ -1,6 +1,7 @@
 #include "QuoteCellPainting.h"
 
 #include "QuoteListModel.h"
+#include "ui/Theme.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -81,16 +82,23 @@ CellColours CellColoursFor(const TQuoteNodeData& quote, int row, int column, boo
 {
     if (selected && listFocused)
         return {palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)};
+    // The rows' colours come from the theme: fixed light ones in the blue
+    // theme, the desktop's list colours (a dark one too) in the standard one.
+    const Theme::Colours rows = Theme::colours(Theme::current(), palette);
+    const auto shown = [&rows](const QColor& text, const QColor& background) {
+        return CellColours{rows.adjustRowText ? Theme::readable(text, background) : text,
+                           background};
+    };
     // The quotation's own colour shows in its text column only.
     const QColor plain = (column == QuoteColumn::Quotation && quote.TextColor != 0)
                              ? ToQColor(quote.TextColor, palette)
                              : palette.color(QPalette::WindowText);
     if (selected)
-        return {plain, UnfocusedSelection};
-    const QColor background = row % 2 == 0 ? EvenRowBackground : OddRowBackground;
+        return shown(plain, rows.unfocusedSelection);
+    const QColor background = row % 2 == 0 ? rows.evenRow : rows.oddRow;
     if (ratings.enabled)
-        return {ToQColor(RatingTextColor(ratings, quote.Rating), palette), background};
-    return {plain, background};
+        return shown(ToQColor(RatingTextColor(ratings, quote.Rating), palette), background);
+    return shown(plain, background);
 }
 
 namespace

@@ -25,6 +25,8 @@ inline constexpr int DefaultRowHeight = 22; // rows that draw nothing
 inline constexpr int HeaderHeight = 19;
 inline constexpr int ImageSize = 16;
 inline constexpr int FavoriteImage = 20;
+// The rows as the blue theme paints them (the standard theme takes the
+// desktop's list colours, Theme::Colours).
 inline const QColor EvenRowBackground{253, 253, 253}; // first row is row 0
 inline const QColor OddRowBackground{240, 240, 240};
 inline const QColor UnfocusedSelection{179, 175, 199};

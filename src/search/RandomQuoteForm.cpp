@@ -63,9 +63,12 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     m_rve->setObjectName(QStringLiteral("rve"));
     m_rve->setReadOnly(true);
     m_rve->setOpenLinks(false);
+    // White with black text in the blue theme, the desktop's list colours in
+    // the standard one (the window lives for one command).
+    const Theme::Colours colours = Theme::colours(Theme::current(), QApplication::palette());
     QPalette pal = m_rve->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
+    pal.setColor(QPalette::Base, colours.listBackground);
+    pal.setColor(QPalette::Text, colours.listText);
     m_rve->setPalette(pal);
     RangeBar* bar = nullptr;
     top->addWidget(WithRangeBar(m_rve, &bar, this), 1);
@@ -130,7 +133,7 @@ void TfRandomQuote::showQuote(const RandomQuote& quote)
     QTextCursor cursor(m_rve->document());
     QTextCharFormat normal;
     normal.setFontFamilies({QStringLiteral("Verdana")});
-    normal.setForeground(Qt::black);
+    normal.setForeground(m_rve->palette().color(QPalette::Text));
     QTextBlockFormat paragraph;
     paragraph.setAlignment(Qt::AlignLeft);
     QString text = quote.text;

@@ -1,7 +1,9 @@
 #include "SearchResults.h"
 
 #include "storage/Win1252.h"
+#include "ui/Theme.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QPalette>
@@ -80,12 +82,16 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
         if (index.column() == NumColumn)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::BackgroundRole:
-        return QBrush(index.row() % 2 ? QColor::fromRgb(StripeColor) : QColor(Qt::white));
-    case Qt::ForegroundRole:
-        if (m_live && !m_live(r.quoteIndex))
-            return QBrush(QColor(Qt::gray));
-        return QBrush(QColor(Qt::black));
+    case Qt::BackgroundRole: {
+        // Light grey stripes on white in the blue theme; the desktop's own
+        // list colours in the standard one.
+        const Theme::Colours c = Theme::colours(Theme::current(), QApplication::palette());
+        return QBrush(index.row() % 2 ? c.stripe : c.listBackground);
+    }
+    case Qt::ForegroundRole: {
+        const Theme::Colours c = Theme::colours(Theme::current(), QApplication::palette());
+        return QBrush(m_live && !m_live(r.quoteIndex) ? c.dimText : c.listText);
+    }
     default:
         break;
     }

@@ -24,8 +24,6 @@ class SearchResultsModel : public QAbstractTableModel
     Q_OBJECT
 public:
     enum Column { NumColumn = 0, ExtractColumn = 1, FolderColumn = 2 };
-    // TColor 15658734 (0x00EEEEEE): the striped rows.
-    static constexpr unsigned StripeColor = 0xEEEEEE;
 
     explicit SearchResultsModel(QObject* parent = nullptr);
 

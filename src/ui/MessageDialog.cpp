@@ -168,9 +168,9 @@ TDynaMess::TDynaMess(QWidget* owner)
     band->setObjectName(QStringLiteral("pnTitle"));
     band->setGeometry(0, 0, ClientWidth, BandHeight);
     band->setAutoFillBackground(true);
-    QPalette bandPalette = band->palette();
-    bandPalette.setColor(QPalette::Window, Qt::white);
-    band->setPalette(bandPalette);
+    // The band is the colour of a text field, its title the colour of a
+    // field's text: white and black on a light desktop, readable on a dark one.
+    band->setBackgroundRole(QPalette::Base);
 
     icon_ = new QLabel(band);
     icon_->setObjectName(QStringLiteral("imgKind"));

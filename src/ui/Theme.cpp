@@ -1,6 +1,7 @@
 #include "Theme.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -10,7 +11,12 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QLinearGradient>
+#include <QMenu>
 #include <QPainter>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Theme
 {
@@ -22,19 +28,6 @@ const char kFrameMark[] = "themeFieldFrame";
 const char kHeaderMark[] = "themeHeader";
 const char kImageName[] = "themeImage";
 const char kOwnSheet[] = "themeOwnSheet";
-
-// Sets `sheet` on `widget`. A style sheet fixes the palettes of the widgets
-// under it at the time it is set, and puts the fixed ones back when it goes:
-// they are let go first so that they take the palette the window has now.
-void restyle(QWidget* widget, const QString& sheet, const QString& own = {})
-{
-    widget->setStyleSheet(QString());
-    widget->setPalette(QPalette());
-    for (QWidget* child : widget->findChildren<QWidget*>())
-        child->setPalette(QPalette());
-    if (!own.isEmpty() || !sheet.isEmpty())
-        widget->setStyleSheet(own + sheet);
-}
 
 // Whether `object` is part of `window` itself rather than of a dialog inside it.
 bool belongsTo(const QObject* object, const QWidget* window)
@@ -49,6 +42,19 @@ bool belongsTo(const QObject* object, const QWidget* window)
 }
 } // namespace
 
+// Sets `sheet` on `widget`. A style sheet fixes the palettes of the widgets
+// under it at the time it is set, and puts the fixed ones back when it goes:
+// they are let go first so that they take the palette the window has now.
+void restyle(QWidget* widget, const QString& sheet, const QString& own)
+{
+    widget->setStyleSheet(QString());
+    widget->setPalette(QPalette());
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setPalette(QPalette());
+    if (!own.isEmpty() || !sheet.isEmpty())
+        widget->setStyleSheet(own + sheet);
+}
+
 Colours colours(Kind kind, const QPalette& system)
 {
     Colours c;
@@ -59,6 +65,12 @@ Colours colours(Kind kind, const QPalette& system)
         c.panelShadow = QColor(0x98, 0xA0, 0xB0);
         c.listBackground = Qt::white;
         c.readOnlyField = QColor(0xE6, 0xEA, 0xF0);
+        c.listText = Qt::black;
+        c.stripe = QColor(0xEE, 0xEE, 0xEE); // TColor 15658734
+        c.dimText = Qt::gray;
+        c.evenRow = QColor(253, 253, 253);
+        c.oddRow = QColor(240, 240, 240);
+        c.unfocusedSelection = QColor(179, 175, 199);
         c.topGradientFrom = QColor(0xC0, 0xCC, 0xE0);
         c.topGradientTo = QColor(0xA8, 0xB8, 0xD0);
         c.bottomGradientFrom = QColor(0xB8, 0xC8, 0xD8);
@@ -79,7 +91,17 @@ Colours colours(Kind kind, const QPalette& system)
     c.panelHighlight = system.color(QPalette::Light);
     c.panelShadow = system.color(QPalette::Mid);
     c.listBackground = system.color(QPalette::Base);
-    c.readOnlyField = system.color(QPalette::Window);
+    c.readOnlyField = system.color(QPalette::AlternateBase);
+    c.listText = system.color(QPalette::Text);
+    c.stripe = system.color(QPalette::AlternateBase);
+    c.dimText = system.color(QPalette::Disabled, QPalette::Text);
+    c.evenRow = system.color(QPalette::Base);
+    c.oddRow = system.color(QPalette::AlternateBase);
+    const QColor highlight = system.color(QPalette::Highlight);
+    c.unfocusedSelection =
+        QColor((highlight.red() + c.evenRow.red()) / 2, (highlight.green() + c.evenRow.green()) / 2,
+               (highlight.blue() + c.evenRow.blue()) / 2);
+    c.adjustRowText = true;
     c.topGradientFrom = c.topGradientTo = c.window;
     c.bottomGradientFrom = c.bottomGradientTo = c.window;
     c.headerFrom = c.headerTo = system.color(QPalette::Button);
@@ -123,8 +145,9 @@ QString menuSheet(Kind kind, const QPalette& system)
     const Skin s = skin(system);
     // clang-format off
     return QStringLiteral(
-        "QMenuBar { background: transparent; color: %1; }"
-        "QMenuBar::item { background: transparent; padding: 3px 7px; border: 1px solid transparent; }"
+        "QMenuBar { background: transparent; color: %1; spacing: 0px; }"
+        "QMenuBar::item { background: transparent; padding: 2px 6px; border: 1px solid transparent; }"
+        "QMenuBar::item:disabled { color: %9; }"
         "QMenuBar::item:selected { background: %2; border: 1px solid %3; color: %1; }"
         "QMenuBar::item:pressed { background: %4; border: 1px solid %5; color: %1; }"
         "QMenu { background: %4; color: %1; border: 1px solid %5; padding: 1px; }"
@@ -132,9 +155,13 @@ QString menuSheet(Kind kind, const QPalette& system)
         "QMenu::item:selected { background: %6; border: 1px solid %7; color: %8; }"
         "QMenu::item:disabled { color: %9; }"
         "QMenu::icon { padding-left: 4px; }"
+        "QMenu::icon:checked { background: %15; border: 1px solid %3; position: absolute; top: 1px; right: 1px; bottom: 1px; left: 1px; }"
         "QMenu::separator { height: 1px; background: %10; margin: 3px 4px; }"
         "QMainWindow > QToolBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %11, stop:1 %12); border: none; border-bottom: 1px solid %3; }"
-        "QToolBar QToolButton { border: 1px solid transparent; background: transparent; color: %1; padding: 1px; }"
+        "QToolBar QToolButton { border: 1px solid transparent; background: transparent; color: %1; padding: 0px; }"
+        "QToolBar QToolButton[popupMode=\"1\"] { padding-right: 11px; }"
+        "QToolBar QToolButton::menu-button { border: 1px solid transparent; background: transparent; width: 10px; }"
+        "QToolBar QToolButton::menu-button:hover { border: 1px solid %3; background: %2; }"
         "QToolBar QToolButton:hover { background: %2; border: 1px solid %3; }"
         "QToolBar QToolButton:pressed { background: %13; border: 1px solid %14; color: %8; }"
         "QToolBar QToolButton:checked { background: %15; border: 1px solid %3; }"
@@ -172,6 +199,29 @@ QString headerSheet(Kind kind, const QPalette& system)
         "border-bottom: 1px solid palette(mid); padding: 1px 4px; }"
         "QHeaderView::section:hover { background: palette(midlight); }"
         "QHeaderView::section:pressed { background: palette(mid); }");
+}
+
+namespace
+{
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+} // namespace
+
+QColor readable(const QColor& wanted, const QColor& background)
+{
+    const double a = luminance(wanted), b = luminance(background);
+    const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+    if (contrast >= 3.0)
+        return wanted;
+    const bool dark = b < 0.18;
+    float h, s, l, alpha;
+    wanted.getHslF(&h, &s, &l, &alpha);
+    return QColor::fromHslF(h, s, dark ? 0.75f : 0.3f, alpha);
 }
 
 QString imagePath(Kind kind, const QString& name)
@@ -224,6 +274,8 @@ void applyTo(QWidget* window, Kind kind, const QPalette& system)
                 edit->setFrame(c.fieldFrames);
             else if (auto* box = qobject_cast<QComboBox*>(w))
                 box->setFrame(c.fieldFrames);
+            else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w))
+                spin->setFrame(c.fieldFrames);
             else if (auto* frame = qobject_cast<QFrame*>(w))
                 frame->setFrameShape(c.fieldFrames ? QFrame::StyledPanel : QFrame::NoFrame);
         }
@@ -235,6 +287,18 @@ void applyTo(QWidget* window, Kind kind, const QPalette& system)
         if (!name.isEmpty() && belongsTo(action, window))
             action->setIcon(image(kind, name));
     }
+}
+
+void setGradient(QWidget* bar, const QColor& from, const QColor& to, bool across)
+{
+    QLinearGradient g(0, 0, across ? 1 : 0, across ? 0 : 1);
+    g.setCoordinateMode(QGradient::ObjectBoundingMode);
+    g.setColorAt(0, from);
+    g.setColorAt(1, to);
+    QPalette p; // only its background is the bar's own
+    p.setBrush(QPalette::Window, QBrush(g));
+    bar->setPalette(p);
+    bar->setAutoFillBackground(true);
 }
 
 void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system)
@@ -255,6 +319,15 @@ void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system)
 {
     dialog->setPalette(palette(kind, system));
     applyTo(dialog, kind, system);
+    // Its toolbars and pop-up menus wear the skin as the main window's do.
+    QList<QWidget*> skinned;
+    for (QToolBar* bar : dialog->findChildren<QToolBar*>())
+        if (belongsTo(bar, dialog))
+            skinned.append(bar);
+    for (QMenu* menu : dialog->findChildren<QMenu*>())
+        if (belongsTo(menu, dialog))
+            skinned.append(menu);
+    applySkin(skinned, kind, system);
 }
 
 Kind current()

@@ -24,6 +24,15 @@ struct Colours {
     QColor panelShadow;
     QColor listBackground; // the quote list's and the author list's background
     QColor readOnlyField;  // a text box shown but not to be typed in
+    QColor listText;       // text on listBackground
+    QColor stripe;         // every second row of a striped grid
+    QColor dimText;        // a row that no longer stands for anything
+    // The quote list's rows: even (the first) and odd, and a selected row
+    // while the list has not the keyboard focus.
+    QColor evenRow, oddRow, unfocusedSelection;
+    // Fixed row text colours (ratings, a quotation's own) are made readable
+    // on the desktop's rows; the blue theme's rows are always light.
+    bool adjustRowText = false;
     QColor topGradientFrom, topGradientTo;
     QColor bottomGradientFrom, bottomGradientTo;
     bool topGradientShown = false;
@@ -81,10 +90,28 @@ void markHeader(QHeaderView* header);
 // and the images of its remembered actions. Widgets of other dialogs inside
 // it are left for their own showing.
 void applyTo(QWidget* window, Kind kind, const QPalette& system);
+// Fills `bar` with a gradient running down it (or across it) through its
+// palette, so that its children keep following the window's colours.
+void setGradient(QWidget* bar, const QColor& from, const QColor& to, bool across = false);
+
+// Sets a style sheet on `widget` (`own` first, then `sheet`). A style sheet
+// fixes the palettes of the widgets under it when it is set and puts them
+// back when it goes; restyle lets them go first, so that they follow the
+// window's palette of now, also after the theme changed.
+void restyle(QWidget* widget, const QString& sheet, const QString& own = {});
 // Skins menu bars, menus and toolbars: menuSheet() over the sheet each had of its own.
 void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system);
 // A dialog when it is shown: the theme's palette, then applyTo().
 void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system);
+
+// `wanted` when it reads on `background`; otherwise the same hue made light
+// enough (on a dark background) or dark enough to read. For the fixed colours
+// of rows (navy counts, green folders) on a desktop's dark lists.
+QColor readable(const QColor& wanted, const QColor& background);
+
+// The page setup's font samples stand on this paper-like colour in both
+// themes, in the font's own (printing) colour: TColor 15986411.
+inline constexpr QRgb PrintSample = 0xEBEEF3;
 
 // The splitter bars of the blue theme: a gradient with a frame and a square
 // at each end; the ordinary look in the standard theme.

@@ -1,0 +1,264 @@
+// The standard theme on a dark desktop: every text keeps to the desktop's
+// colours, so nothing light is left under light text or dark under dark.
+//
+// With PITHBOOK_SHOT_DIR set, the test also saves pictures of the windows it
+// looks at there, in both themes, for a person to look at.
+
+#include "Shots.h"
+#include "WindowFixture.h"
+#include "editing/QuoteForm.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListView.h"
+#include "search/RandomQuoteForm.h"
+#include "search/SearchForm.h"
+#include "ui/Commands.h"
+#include "ui/MessageDialog.h"
+#include "ui/Theme.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStyleFactory>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTextCursor>
+#include <QTreeView>
+
+namespace
+{
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor text(0xE8, 0xE8, 0xE8);
+    p.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, QColor(0x23, 0x23, 0x23));
+    p.setColor(QPalette::AlternateBase, QColor(0x2E, 0x2E, 0x2E));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, QColor(0x3C, 0x3C, 0x3C));
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0x55, 0x55, 0x55));
+    p.setColor(QPalette::Midlight, QColor(0x48, 0x48, 0x48));
+    p.setColor(QPalette::Mid, QColor(0x2A, 0x2A, 0x2A));
+    p.setColor(QPalette::Dark, QColor(0x20, 0x20, 0x20));
+    p.setColor(QPalette::Shadow, QColor(0x10, 0x10, 0x10));
+    p.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::ToolTipBase, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::Link, QColor(0x5A, 0xA0, 0xFF));
+    p.setColor(QPalette::PlaceholderText, QColor(0x8A, 0x8A, 0x8A));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x7A, 0x7A, 0x7A));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x7A, 0x7A, 0x7A));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x7A, 0x7A, 0x7A));
+    return p;
+}
+
+bool isDark(const QColor& c)
+{
+    return c.lightnessF() < 0.35;
+}
+bool isLight(const QColor& c)
+{
+    return c.lightnessF() > 0.65;
+}
+
+// What a widget paints under its text and its text, as its roles say.
+QColor background(const QWidget* w)
+{
+    return w->palette().color(w->backgroundRole());
+}
+QColor foreground(const QWidget* w)
+{
+    return w->palette().color(w->foregroundRole());
+}
+
+} // namespace
+
+class TestDarkPalette : public QObject
+{
+    Q_OBJECT
+
+    WindowFixture f;
+    TMain& w() { return *f.window; }
+    void run(Cmd command)
+    {
+        w().RefreshStatus();
+        w().commands().action(command)->trigger();
+    }
+
+    // A field, a list or a label reads on the dark desktop: dark under light.
+    void checkReadable(const QWidget* widget, const char* what)
+    {
+        QVERIFY2(isDark(background(widget)),
+                 qPrintable(QStringLiteral("%1 background %2")
+                                .arg(QLatin1String(what), background(widget).name())));
+        QVERIFY2(
+            isLight(foreground(widget)),
+            qPrintable(
+                QStringLiteral("%1 text %2").arg(QLatin1String(what), foreground(widget).name())));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setPalette(darkPalette());
+    }
+
+    void init()
+    {
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+        f.window.reset();
+        Database db;
+        db.buildDefaultTree();
+        const std::int32_t sayings = db.AddFolderNode(db.folders.firstNode(), "Sayings");
+        for (int i = 0; i < 30; ++i)
+            db.quotes.push_back(
+                quoteWith(QByteArray("A saying worth keeping, number ") + QByteArray::number(i), -1,
+                          sayings));
+        QVERIFY(f.start(db));
+        w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        run(Cmd::ThemeStandard);
+        const std::int32_t folderId = w().session().db().FindFolderIdByName("Sayings");
+        w().navigatorController()->focusFolder(w().session().db().FindFolderNode(folderId));
+        QTRY_VERIFY(w().quoteList()->model()->rowCount() > 0);
+        w().quoteList()->setCurrentIndex(w().quoteList()->model()->index(0, 0));
+        w().ShowFocusedQuote();
+    }
+
+    void mainWindowKeepsToTheDesktopsColours()
+    {
+        const QPalette dark = darkPalette();
+        QCOMPARE(w().palette().color(QPalette::Window), dark.color(QPalette::Window));
+        checkReadable(w().quoteList()->viewport(), "quote list");
+        checkReadable(w().navigator()->viewport(), "navigator");
+        checkReadable(w().findChild<QTreeView*>(QStringLiteral("vstAuthors"))->viewport(),
+                      "author list");
+        checkReadable(w().preview()->viewport(), "preview");
+        for (const char* panel : {"pnlFolders", "pnlQuotes", "pnlAuthors", "pnlSize"})
+            QVERIFY2(isLight(foreground(w().findChild<QLabel*>(QLatin1String(panel)))), panel);
+
+        // What is painted: the list's empty part, the bottom bar and the
+        // quotation's text, which has no colour of its own.
+        QWidget* list = w().quoteList()->viewport();
+        const QImage listPicture = list->grab().toImage();
+        QVERIFY(isDark(listPicture.pixelColor(listPicture.width() - 3, listPicture.height() - 3)));
+        for (int row : {1, 2}) { // an odd and an even row, neither selected
+            const QRect cell = w().quoteList()->visualRect(w().quoteList()->model()->index(row, 0));
+            QVERIFY2(isDark(listPicture.pixelColor(cell.left() + 1, cell.top() + 1)),
+                     qPrintable(QString::number(row)));
+        }
+        QWidget* bottom = w().findChild<QWidget*>(QStringLiteral("CyberGradPanel2"));
+        QVERIFY(isDark(bottom->grab().toImage().pixelColor(bottom->width() / 2, 2)));
+        QTextCursor cursor(w().preview()->document());
+        cursor.setPosition(1);
+        QVERIFY(!w().preview()->toPlainText().isEmpty());
+        QVERIFY2(isLight(cursor.charFormat().foreground().color()),
+                 qPrintable(cursor.charFormat().foreground().color().name()));
+        saveShot(&w(), QStringLiteral("dark-main"));
+
+        // The blue theme is a light one whatever the desktop's, and back.
+        run(Cmd::ThemeBlue);
+        QVERIFY(isLight(background(w().quoteList()->viewport())));
+        for (const char* panel : {"pnlFolders", "pnlSize"})
+            QVERIFY2(isDark(foreground(w().findChild<QLabel*>(QLatin1String(panel)))), panel);
+        auto* searchBox = w().findChild<QComboBox*>(QStringLiteral("RzMultiEdit1"));
+        QVERIFY(isLight(searchBox->lineEdit()->palette().color(QPalette::Base)));
+        saveShot(&w(), QStringLiteral("dark-blue-main"));
+        run(Cmd::ThemeStandard);
+        for (const char* panel : {"pnlFolders", "pnlSize"})
+            QVERIFY2(isLight(foreground(w().findChild<QLabel*>(QLatin1String(panel)))), panel);
+        checkReadable(w().quoteList()->viewport(), "quote list after the blue theme");
+    }
+
+    void dialogsKeepToTheDesktopsColours()
+    {
+        TQuoteForm editor(w().session().db(), nullptr, QuoteFormServices{}, &w());
+        editor.setAuthorFieldsReadOnly(true);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        checkReadable(editor.findChild<QLineEdit*>(QStringLiteral("edQName")),
+                      "read-only author field");
+        checkReadable(editor.findChild<QLineEdit*>(QStringLiteral("RzMultiEdit7")), "edition");
+        saveShot(&editor, QStringLiteral("dark-quote-editor"));
+
+        TfRandomQuote random(
+            [] {
+                return RandomQuote{QStringLiteral("Words"), {}, {}};
+            },
+            nullptr, &w());
+        random.anotherQuote();
+        random.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&random));
+        auto* text = random.findChild<QTextBrowser*>(QStringLiteral("rve"));
+        checkReadable(text->viewport(), "random quote");
+        QTextCursor cursor(text->document());
+        cursor.setPosition(1);
+        QVERIFY(isLight(cursor.charFormat().foreground().color()));
+        saveShot(&random, QStringLiteral("dark-random-quote"));
+
+        TDynaMess message(&w());
+        message.setMessage(Warning, QStringLiteral("Something to read"), QString());
+        message.useOk();
+        message.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&message));
+        checkReadable(message.findChild<QLabel*>(QStringLiteral("lblTitle")), "message title");
+        saveShot(&message, QStringLiteral("dark-message"));
+    }
+
+    void searchGridKeepsToTheDesktopsColours()
+    {
+        run(Cmd::AdvancedSearch);
+        auto* search = w().findChild<TSearchForm*>();
+        QVERIFY(search);
+        search->setSearchText(QStringLiteral("saying"));
+        search->Search();
+        QVERIFY(search->resultCount() > 2);
+        for (int row : {0, 1}) {
+            const QModelIndex cell = search->results()->index(row, 1);
+            QVERIFY(isDark(cell.data(Qt::BackgroundRole).value<QBrush>().color()));
+            QVERIFY(isLight(cell.data(Qt::ForegroundRole).value<QBrush>().color()));
+        }
+        saveShot(search, QStringLiteral("dark-search"));
+        search->close();
+    }
+
+    void fixedRowColoursStayReadable_data()
+    {
+        QTest::addColumn<QColor>("wanted");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("navy on white") << QColor(0, 0, 128) << QColor(Qt::white) << true;
+        QTest::newRow("green on white") << QColor(0, 128, 0) << QColor(Qt::white) << true;
+        QTest::newRow("navy on dark") << QColor(0, 0, 128) << QColor(0x23, 0x23, 0x23) << false;
+        QTest::newRow("green on dark") << QColor(0, 128, 0) << QColor(0x23, 0x23, 0x23) << true;
+        QTest::newRow("maroon on dark") << QColor(128, 0, 0) << QColor(0x23, 0x23, 0x23) << false;
+        QTest::newRow("light grey on white")
+            << QColor(0xEE, 0xEE, 0xEE) << QColor(Qt::white) << false;
+    }
+
+    void fixedRowColoursStayReadable()
+    {
+        QFETCH(QColor, wanted);
+        QFETCH(QColor, background);
+        QFETCH(bool, kept);
+        const QColor shown = Theme::readable(wanted, background);
+        if (kept) {
+            QCOMPARE(shown, wanted);
+            return;
+        }
+        QCOMPARE(shown.hslHue(), wanted.hslHue());
+        // Far enough apart in lightness to read.
+        QVERIFY2(std::abs(shown.lightnessF() - background.lightnessF()) > 0.4,
+                 qPrintable(shown.name()));
+    }
+};
+
+QTEST_MAIN(TestDarkPalette)
+#include "tst_darkpalette.moc"
