@@ -302,17 +302,16 @@ int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStrea
     const bool sameAsBefore = !lookedThrough || (quotes.state == report.quotes.state &&
                                                  quotes.records == report.quotes.records &&
                                                  quotes.problems == report.quotes.problems);
-    if (quotes.isUnreadable() && !begun)
-        return 1; // told above; nothing was written
-    if (!written || !sameAsBefore || quotes.isUnreadable()) {
+    if (written && sameAsBefore && !quotes.isUnreadable())
+        return 0;
+    // Unless nothing was written for a quotes file of another kind, told of above.
+    if (begun || !sameAsBefore)
         err << "pithbook-cli: the output could not be written whole"
             << (!sameAsBefore           ? ": the quotes file changed or failed while it was read"
                 : quotes.isUnreadable() ? ": the quotes file failed while it was read"
                                         : "")
             << "\n";
-        return 1;
-    }
-    return 0;
+    return 1;
 }
 
 int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
