@@ -100,7 +100,7 @@ struct TextMatcher::Folded {
 };
 
 TextMatcher::TextMatcher(QByteArrayView pattern, bool caseSensitive, bool wholeWords)
-    : m_pattern(pattern.toByteArray()), m_caseSensitive(caseSensitive), m_wholeWords(wholeWords),
+    : m_pattern(pattern.toByteArray()), m_wholeWords(wholeWords),
       m_folded(std::make_unique<Folded>(pattern, caseSensitive))
 {
 }

@@ -32,7 +32,6 @@ private:
     qsizetype find(QByteArrayView text, qsizetype from) const;
 
     QByteArray m_pattern;
-    bool m_caseSensitive;
     bool m_wholeWords;
     struct Folded;
     std::unique_ptr<Folded> m_folded; // the prepared search
