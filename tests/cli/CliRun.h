@@ -15,6 +15,6 @@ inline Run cli(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral(PITHBOOK_CLI), args);
-    p.waitForFinished(30000);
+    p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }

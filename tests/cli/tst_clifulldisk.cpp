@@ -3,6 +3,7 @@
 // error is reported, the database's files and its backups stay whole and
 // readable, and no temporary file is left behind.
 
+#include "CliRun.h"
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
 #include "storage/Backups.h"
@@ -14,19 +15,6 @@
 
 namespace
 {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PITHBOOK_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 // About 600 KB of quotations, so that a file meets the end of the room in its middle.
 void makeDatabase(const QString& dir)

@@ -1,5 +1,6 @@
 // pithbook-cli import and the CSV export.
 
+#include "CliRun.h"
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
 #include "storage/DatabaseDir.h"
@@ -14,19 +15,6 @@
 
 namespace
 {
-
-struct Run {
-    int status = -1;
-    QByteArray out, err;
-};
-
-Run cli(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(PITHBOOK_CLI), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 // Default tree plus Poems under Folder 1; Hugo, Victor with one quotation.
 void makeSample(const QString& dir)
