@@ -62,8 +62,7 @@ void BM_ImportEngine(benchmark::State& state)
     for (auto _ : state) {
         Database db;
         db.buildDefaultTree();
-        const QString text = DecodeText(csv(), TextEncoding::Auto);
-        const ImportReport r = ImportQuotes(db, text, exportMapping());
+        const ImportReport r = ImportQuotes(db, csv(), TextEncoding::Auto, exportMapping());
         if (r.imported != 100000)
             state.SkipWithError("not every line was imported");
     }
@@ -78,8 +77,7 @@ void BM_ImportAndWrite(benchmark::State& state)
     for (auto _ : state) {
         Database db;
         db.buildDefaultTree();
-        const QString text = DecodeText(csv(), TextEncoding::Auto);
-        ImportQuotes(db, text, exportMapping());
+        ImportQuotes(db, csv(), TextEncoding::Auto, exportMapping());
         if (!WriteDatabaseFilesAllOrNothing(dir, db).ok())
             state.SkipWithError("write failed");
     }

@@ -11,6 +11,7 @@
 #include "storage/TDateTime.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -161,10 +162,9 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return usage(err, QStringLiteral("quotations are imported into a folder, not the root "
                                          "folder"));
 
-    QByteArray bytes;
-    QString readError;
-    if (!ReadImportFile(a.file, bytes, &readError)) {
-        err << "pithbook-cli: cannot read " << a.file << ": " << readError
+    QFile file(a.file);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "pithbook-cli: cannot read " << a.file << ": " << file.errorString()
             << "; nothing was written\n";
         return 1;
     }
@@ -174,11 +174,7 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     options.skipDuplicates = a.skipDuplicates;
     options.shortDateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
     options.now = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
-    TextEncoding chosen = TextEncoding::Windows1252;
-    const QString text = DecodeText(bytes, a.encoding, &chosen);
-    bytes = QByteArray(); // the text is all that is needed now
-    ImportReport report = ImportQuotes(db, text, options);
-    report.encoding = chosen;
+    const ImportReport report = ImportQuotes(db, file, a.encoding, options);
     if (report.outcome != ImportReport::Outcome::Imported) {
         err << "pithbook-cli: " << a.file << ": " << report.error << "\n";
         return 1;

@@ -2,34 +2,37 @@
 #include "storage/QuoteExport.h"
 #include "storage/Win1252.h"
 
+#include <QBuffer>
 #include <QList>
-#include <QStringDecoder>
 #include <QStringList>
 
 namespace
 {
 
-using Records = QList<QStringList>;
+using Records = QList<QByteArrayList>;
 
-Records readAll(QStringView text, QChar separator, bool* endedInQuotes = nullptr)
+Records readAll(QByteArrayView bytes, char separator, bool* endedInQuotes = nullptr,
+                QList<int>* lines = nullptr)
 {
-    DelimitedReader reader(text, separator);
+    DelimitedReader reader(bytes, separator);
     Records out;
-    QStringList fields;
+    QByteArrayList fields;
     int lastLine = 0;
     qsizetype lastPosition = 0;
     while (reader.next(fields)) {
         // Every record moves on, and starts on a later line than the one before.
         if (reader.position() <= lastPosition || reader.recordLine() <= lastLine ||
-            reader.position() > reader.size())
+            reader.position() > reader.size() || reader.recordStart() != lastPosition)
             __builtin_trap();
         lastPosition = reader.position();
         lastLine = reader.recordLine();
         out << fields;
+        if (lines)
+            *lines << reader.recordLine();
         if (endedInQuotes)
             *endedInQuotes = reader.endedInQuotes();
     }
-    if (!reader.atEnd() || (text.isEmpty() && !out.isEmpty()))
+    if (!reader.atEnd() || (bytes.isEmpty() && !out.isEmpty()))
         __builtin_trap();
     return out;
 }
@@ -37,61 +40,107 @@ Records readAll(QStringView text, QChar separator, bool* endedInQuotes = nullptr
 // A line break inside a field is always CR LF: no lone CR or LF survives.
 void checkLineBreaks(const Records& records)
 {
-    for (const QStringList& fields : records)
-        for (const QString& f : fields)
+    for (const QByteArrayList& fields : records)
+        for (const QByteArray& f : fields)
             for (qsizetype i = 0; i < f.size(); ++i) {
-                const bool crAlone = f[i] == u'\r' && (i + 1 >= f.size() || f[i + 1] != u'\n');
-                const bool lfAlone = f[i] == u'\n' && (i == 0 || f[i - 1] != u'\r');
+                const bool crAlone = f[i] == '\r' && (i + 1 >= f.size() || f[i + 1] != '\n');
+                const bool lfAlone = f[i] == '\n' && (i == 0 || f[i - 1] != '\r');
                 if (crAlone || lfAlone)
                     __builtin_trap();
             }
 }
 
+// Read a piece at a time, the file gives the records and lines it gives read
+// whole, and settles on the encoding chosen for all of it - or, having read
+// text as UTF-8 that the whole file is not, says the file must be read again.
+void checkPieces(QByteArrayView bytes, const Records& whole, const QList<int>& wholeLines,
+                 qsizetype pieceBytes)
+{
+    QBuffer device;
+    device.setData(bytes.data(), bytes.size());
+    device.open(QIODevice::ReadOnly);
+    DelimitedFileReader reader(device, TextEncoding::Auto, ',', pieceBytes);
+    Records records;
+    QList<int> lines;
+    QByteArrayList fields;
+    DelimitedFileReader::Step step;
+    while ((step = reader.next(fields)) == DelimitedFileReader::Step::Record) {
+        records << fields;
+        lines << reader.recordLine();
+        if (reader.position() > bytes.size())
+            __builtin_trap();
+    }
+    const TextEncoding chosen = ChooseEncoding(bytes);
+    if (step == DelimitedFileReader::Step::WrongEncoding) {
+        if (chosen != TextEncoding::Windows1252 || records.size() > whole.size())
+            __builtin_trap();
+        return;
+    }
+    if (step != DelimitedFileReader::Step::End || records != whole || lines != wholeLines ||
+        reader.encoding() != chosen || reader.position() != bytes.size())
+        __builtin_trap();
+}
+
+// A field goes straight to the bytes its decoded text is stored as.
+void checkStoredBytes(QByteArrayView field, TextEncoding encoding, qsizetype width)
+{
+    const QString text = DecodeField(field, encoding);
+    const QStringView kept = QStringView(text).first(std::min(width, text.size()));
+    QByteArray expected = Win1252::fromUnicode(kept);
+    bool expectReplaced = false;
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept[i] == u'\0')
+            expected[i] = '?';
+        if (expected[i] == '?' && kept[i] != u'?')
+            expectReplaced = true;
+    }
+    bool replaced = false;
+    QByteArray out;
+    FieldToWin1252(field, encoding, width, replaced, out);
+    if (out != expected || replaced != expectReplaced)
+        __builtin_trap();
+}
+
 } // namespace
 
-// The reader takes any text apart without crashing or looping; what it read,
-// written back as the export writes fields (each followed by a separator, so
-// an empty last field survives), reads again to the same records.
+// The reader takes any bytes apart without crashing or looping; what it
+// read, written back as the export writes fields (each followed by a
+// separator, so an empty last field survives), reads again to the same
+// records; reading in pieces changes nothing.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
 
-    // The encoding chosen for the bytes is one the bytes decode in: UTF-8 is
-    // only taken for bytes that are valid UTF-8 (or start with its mark).
-    TextEncoding chosen = TextEncoding::Auto;
-    const QString text = DecodeText(bytes, TextEncoding::Auto, &chosen);
-    if (chosen != ChooseEncoding(bytes) || chosen == TextEncoding::Auto)
-        __builtin_trap();
-    if (chosen == TextEncoding::Utf8 && !bytes.startsWith("\xEF\xBB\xBF") && text.toUtf8() != bytes)
-        __builtin_trap();
-    if (chosen == TextEncoding::Windows1252 &&
-        (Win1252::fromUnicode(text) != bytes || text.size() != bytes.size()))
-        __builtin_trap();
-    DecodeText(bytes, TextEncoding::Utf8);
-
-    const Records records = readAll(text, u',');
+    QList<int> lines;
+    const Records records = readAll(bytes, ',', nullptr, &lines);
     checkLineBreaks(records);
+    checkPieces(bytes, records, lines, size > 0 ? 1 + data[0] % 17 : 1);
 
+    // Written back through Windows-1252, which every byte round-trips.
     QByteArray written;
-    for (const QStringList& fields : records) {
-        for (const QString& f : fields)
-            written += QuoteExport::csvField(f) + ',';
+    for (const QByteArrayList& fields : records) {
+        for (const QByteArray& f : fields)
+            written += QuoteExport::csvField(DecodeField(f, TextEncoding::Windows1252)) + ',';
         written += "\r\n";
     }
     bool endedInQuotes = false;
-    // (A text that starts with U+FEFF keeps it: only files have byte-order marks.)
-    QStringDecoder utf8(QStringDecoder::Utf8,
-                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    const QString rewritten = utf8.decode(written);
-    const Records again = readAll(rewritten, u',', &endedInQuotes);
+    Records again = readAll(written, ',', &endedInQuotes);
+    for (QByteArrayList& fields : again)
+        for (QByteArray& f : fields)
+            f = Win1252::fromUnicode(DecodeField(f, TextEncoding::Utf8));
     if (again != records || endedInQuotes)
         __builtin_trap();
 
-    // Another separator, one the text may well hold, changes nothing of the above.
-    if (!text.isEmpty()) {
-        const QChar separator = text[text.size() / 2];
-        if (separator != u'"' && separator != u'\n' && separator != u'\r')
-            checkLineBreaks(readAll(text, separator));
+    const qsizetype width = size > 1 ? data[1] % 64 : 8;
+    checkStoredBytes(bytes, TextEncoding::Utf8, width);
+    checkStoredBytes(bytes, TextEncoding::Windows1252, width);
+    checkStoredBytes(bytes, TextEncoding::Utf8, bytes.size());
+
+    // Another separator, one the bytes may well hold, changes nothing of the above.
+    if (!bytes.isEmpty()) {
+        const char separator = bytes[bytes.size() / 2];
+        if (separator != '"' && separator != '\n' && separator != '\r')
+            checkLineBreaks(readAll(bytes, separator));
     }
     return 0;
 }

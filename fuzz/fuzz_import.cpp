@@ -79,14 +79,14 @@ void checkExportedTexts(const Database& db)
             return true;
         }))
         __builtin_trap();
-    const QString text = DecodeText(csv, TextEncoding::Auto);
-    DelimitedReader reader(text);
+    DelimitedReader reader(csv);
     reader.skip();
-    QStringList fields;
+    QByteArrayList fields;
     for (const TQuoteNodeData& q : db.quotes) {
         if (!q.isLive())
             continue;
-        if (!reader.next(fields) || fields.value(0) != Win1252::toUnicode(q.Text))
+        if (!reader.next(fields) ||
+            DecodeField(fields.value(0), TextEncoding::Utf8) != Win1252::toUnicode(q.Text))
             __builtin_trap();
     }
     if (reader.next(fields))
@@ -108,10 +108,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int a = 0; a < db.authors.size(); ++a)
         countsBefore[db.authors[a].AuthorId] = db.authors[a].QuoteCount;
 
-    const QString text = DecodeText(input.file, TextEncoding::Auto);
     bool progressAsked = false;
-    const ImportReport r =
-        ImportQuotes(db, text, input.options, [&](int lines, qsizetype done, qsizetype total) {
+    const ImportReport r = ImportQuotes(
+        db, input.file, TextEncoding::Auto, input.options,
+        [&](int lines, qsizetype done, qsizetype total) {
             if (lines <= 0 || done > total || done < 0)
                 __builtin_trap();
             progressAsked = true;
@@ -136,7 +136,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // The same file imported again with duplicates skipped adds nothing.
     ImportOptions again = input.options;
     again.skipDuplicates = true;
-    const ImportReport second = ImportQuotes(db, text, again);
+    const ImportReport second = ImportQuotes(db, input.file, TextEncoding::Auto, again);
     if (second.outcome != ImportReport::Outcome::Imported || second.imported != 0 ||
         second.duplicatesSkipped != r.lines)
         __builtin_trap();

@@ -14,6 +14,7 @@
 #include <QCursor>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -185,15 +186,20 @@ bool TImportForm::LoadPreview(const QString& path, QString* error)
 // widest of those lines has fields, so a short last line hides none.
 void TImportForm::fillGrid()
 {
-    const QString text = DecodeText(m_bytes, TextEncoding(cbEncoding->currentData().toInt()));
-    DelimitedReader reader(text);
+    TextEncoding encoding = TextEncoding(cbEncoding->currentData().toInt());
+    if (encoding == TextEncoding::Auto)
+        encoding = ChooseEncoding(m_bytes);
+    DelimitedReader reader(m_bytes);
     reader.skip();
     std::vector<QStringList> rows;
-    QStringList fields;
+    QByteArrayList fields;
     int columns = 0;
     while (int(rows.size()) < PreviewRows && reader.next(fields)) {
         columns = std::max(columns, std::min(int(fields.size()), PreviewColumns));
-        rows.push_back(fields);
+        QStringList row;
+        for (const QByteArray& f : fields)
+            row << DecodeField(f, encoding);
+        rows.push_back(row);
     }
     vst->setUpdatesEnabled(false);
     vst->clear();
@@ -275,12 +281,11 @@ void TImportForm::bSaveQClick()
         return;
 
     // The file is read again: it may have changed since the grid was filled.
-    QByteArray bytes;
-    QString error;
-    if (!ReadImportFile(m_path, bytes, &error)) {
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
         MessageOk(Error,
                   tr("The file \"%1\" cannot be read: %2. Nothing was imported.")
-                      .arg(QDir::toNativeSeparators(m_path), error),
+                      .arg(QDir::toNativeSeparators(m_path), file.errorString()),
                   HelpReference(QString::fromLatin1(kHelpTopic)));
         return;
     }
@@ -290,19 +295,14 @@ void TImportForm::bSaveQClick()
     options.skipDuplicates = cbSkipDuplicates->isChecked();
     options.shortDateFormat = QLocale().dateFormat(QLocale::ShortFormat);
     options.now = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
-    TextEncoding chosen = TextEncoding::Windows1252;
-    const QString text =
-        DecodeText(bytes, TextEncoding(cbEncoding->currentData().toInt()), &chosen);
-    bytes = QByteArray();
 
     const QString caption = windowTitle();
     setImporting(true);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_report =
-        ImportQuotes(m_db, text, options, [this](int lines, qsizetype done, qsizetype total) {
-            return importProgress(lines, done, total);
-        });
-    m_report.encoding = chosen;
+    m_report = ImportQuotes(m_db, file, TextEncoding(cbEncoding->currentData().toInt()), options,
+                            [this](int lines, qsizetype done, qsizetype total) {
+                                return importProgress(lines, done, total);
+                            });
     QApplication::restoreOverrideCursor();
     setImporting(false);
     setWindowTitle(caption);

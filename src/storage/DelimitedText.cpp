@@ -1,11 +1,16 @@
 #include "DelimitedText.h"
 
+#include <QIODevice>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "LargeMemory.h"
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "Win1252.h"
 
 namespace
@@ -15,6 +20,41 @@ bool startsWithBom(QByteArrayView bytes)
 {
     return bytes.startsWith("\xEF\xBB\xBF");
 }
+
+// The length of the valid UTF-8 sequence that starts with the non-ASCII
+// byte at `p`, with its code point; 0 when the bytes there are not one
+// (overlong forms, surrogates and code points past U+10FFFF are not).
+int utf8Sequence(const unsigned char* p, const unsigned char* end, char32_t& cp)
+{
+    const unsigned char c = *p;
+    int more = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        more = 1;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        more = 2;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        more = 3;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (end - p <= more)
+        return 0;
+    for (int i = 1; i <= more; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    if ((more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000) ||
+        (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
+        return 0;
+    return more + 1;
+}
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
 
 // True when the bytes are valid UTF-8; `nonAscii` tells whether any byte
 // above 0x7F was met.
@@ -28,44 +68,22 @@ bool isValidUtf8(QByteArrayView bytes, bool& nonAscii)
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
-            if (word & 0x8080808080808080ull)
+            if (word & kHighBits)
                 break;
             p += 8;
         }
         if (p >= end)
             break;
-        const unsigned char c = *p;
-        if (c < 0x80) {
+        if (*p < 0x80) {
             ++p;
             continue;
         }
         nonAscii = true;
-        int more = 0;
         char32_t cp = 0;
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            cp = c & 0x07;
-        } else {
+        const int length = utf8Sequence(p, end, cp);
+        if (length == 0)
             return false;
-        }
-        if (end - p <= more)
-            return false;
-        for (int i = 1; i <= more; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF.
-        if ((more == 2 && cp < 0x800) || (more == 3 && cp < 0x10000) ||
-            (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF)
-            return false;
-        p += more + 1;
+        p += length;
     }
     return true;
 }
@@ -81,49 +99,80 @@ TextEncoding ChooseEncoding(QByteArrayView bytes)
                                                     : TextEncoding::Windows1252;
 }
 
-namespace
+QString DecodeField(QByteArrayView bytes, TextEncoding encoding)
 {
-
-// Room for the text of `units` UTF-16 units, on huge pages where it is large.
-QString largeText(qsizetype units)
-{
-    QString out(units, Qt::Uninitialized);
-    LargeMemory::AdviseHugePages(out.data(), std::size_t(units) * sizeof(QChar));
+    QString out;
+    DecodeFieldInto(bytes, encoding, out);
     return out;
 }
 
-QString decodeWindows1252(QByteArrayView bytes)
+void DecodeFieldInto(QByteArrayView bytes, TextEncoding encoding, QString& out)
 {
-    QString out = largeText(bytes.size());
+    out.resize(bytes.size());
     QChar* d = out.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(Win1252::toUnicode(static_cast<unsigned char>(bytes[i])));
-    return out;
+    if (encoding == TextEncoding::Windows1252) {
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            d[i] = QChar(Win1252::toUnicode(static_cast<unsigned char>(bytes[i])));
+        return;
+    }
+    // A field is not the start of a file: U+FEFF in it is a character.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    out.truncate(utf8.appendToBuffer(d, bytes) - d);
 }
 
-// Bytes that are not UTF-8 read as U+FFFD.
-QString decodeUtf8(QByteArrayView bytes)
+void FieldToWin1252(QByteArrayView field, TextEncoding encoding, qsizetype width, bool& replaced,
+                    QByteArray& out)
 {
-    QString out = largeText(bytes.size());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QChar* end = utf8.appendToBuffer(out.data(), bytes);
-    out.truncate(end - out.constData());
-    return out;
-}
-
-} // namespace
-
-QString DecodeText(QByteArrayView bytes, TextEncoding encoding, TextEncoding* chosen)
-{
-    if (encoding == TextEncoding::Auto)
-        encoding = ChooseEncoding(bytes);
-    if (chosen)
-        *chosen = encoding;
-    if (encoding == TextEncoding::Windows1252)
-        return decodeWindows1252(bytes);
-    if (startsWithBom(bytes))
-        bytes = bytes.sliced(3);
-    return decodeUtf8(bytes);
+    // No character takes fewer bytes in the file than it is stored in.
+    out.resize(std::min(field.size(), width));
+    char* d = out.data();
+    const qsizetype room = out.size();
+    qsizetype k = 0;
+    const auto* p = reinterpret_cast<const unsigned char*>(field.data());
+    const auto* end = p + field.size();
+    const auto put = [&](int code) {
+        d[k++] = code < 0 ? '?' : char(code);
+        replaced = replaced || code < 0;
+    };
+    while (k < room && p < end) {
+        // Plain ASCII other than the zero byte eight bytes at a time.
+        while (room - k >= 8 && end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & kHighBits) || ((word - kLowBits) & ~word & kHighBits))
+                break;
+            std::memcpy(d + k, &word, 8);
+            k += 8;
+            p += 8;
+        }
+        if (k >= room || p >= end)
+            break;
+        const unsigned char c = *p;
+        if (c == 0) {
+            put(-1); // a text ends at a zero byte in the quotes file
+            ++p;
+        } else if (c < 0x80 || encoding == TextEncoding::Windows1252) {
+            put(c); // every code of the code page is stored as itself
+            ++p;
+        } else if (char32_t cp = 0; const int length = utf8Sequence(p, end, cp)) {
+            p += length;
+            if (cp > 0xFFFF) { // two UTF-16 units, neither storable
+                put(-1);
+                if (k < room)
+                    put(-1);
+            } else {
+                put(Win1252::encode(char16_t(cp)));
+            }
+        } else {
+            // The rest as the decoder reads bytes that are not UTF-8.
+            const QString rest = DecodeField(QByteArrayView(p, end - p), TextEncoding::Utf8);
+            for (qsizetype i = 0; i < rest.size() && k < room; ++i)
+                put(rest[i].unicode() == 0 ? -1 : Win1252::encode(rest[i].unicode()));
+            break;
+        }
+    }
+    out.truncate(k);
 }
 
 TextEncoding EncodingFromName(const QString& name, bool* ok)
@@ -140,104 +189,247 @@ TextEncoding EncodingFromName(const QString& name, bool* ok)
     return TextEncoding::Auto;
 }
 
-DelimitedReader::DelimitedReader(QStringView text, QChar separator)
-    : m_text(text), m_separator(separator)
+namespace
+{
+
+// How many bytes from `p` on are none of a, b, c and d.
+qsizetype plainRun(const char* p, const char* end, char a, char b, char c, char d)
+{
+    const char* q = p;
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
+    while (end - q >= 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
+                                         _mm_or_si128(_mm_cmpeq_epi8(x, vc), _mm_cmpeq_epi8(x, vd)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return (q - p) + __builtin_ctz(unsigned(mask));
+        q += 16;
+    }
+#endif
+    while (q < end && *q != a && *q != b && *q != c && *q != d)
+        ++q;
+    return q - p;
+}
+
+} // namespace
+
+DelimitedReader::DelimitedReader(QByteArrayView bytes, char separator, int firstLine)
+    : m_bytes(bytes), m_separator(separator), m_line(firstLine)
 {
 }
 
 void DelimitedReader::skip()
 {
-    QStringList ignored;
+    QByteArrayList ignored;
     next(ignored);
 }
 
-bool DelimitedReader::next(QStringList& fields)
+bool DelimitedReader::next(QByteArrayList& fields)
 {
-    // The fields are written over the strings of the record before, so that
-    // their room is used again rather than every field allocating its own.
+    // The fields are written over those of the record before, so that their
+    // room is used again rather than every field allocating its own.
     qsizetype count = 0;
     const auto nextField = [&fields, &count]() {
         if (count == fields.size())
-            fields.append(QString());
-        QString* f = &fields[count++];
+            fields.append(QByteArray());
+        QByteArray* f = &fields[count++];
         f->resize(0);
         return f;
     };
-    if (m_pos >= m_text.size()) {
+    if (m_pos >= m_bytes.size()) {
         fields.clear();
         return false;
     }
+    m_recordStart = m_pos;
     m_recordLine = m_line;
-    QString* field = nextField();
+    QByteArray* field = nextField();
     bool quoting = false;
     // A quote opened after the start of a field (5" tall) is most likely a
     // stray one: its stretch ends with the line instead of swallowing the
     // lines after it.
     bool lineBound = false;
     bool atFieldStart = true;
-    const qsizetype n = m_text.size();
-    const QChar* s = m_text.data();
+    const char* s = m_bytes.data();
+    const char* const end = s + m_bytes.size();
+    const qsizetype n = m_bytes.size();
     while (m_pos < n) {
-        // Ordinary characters are taken a run at a time.
-        qsizetype run = m_pos;
-        if (quoting) {
-            while (run < n && s[run] != u'"' && s[run] != u'\n' && s[run] != u'\r')
-                ++run;
-        } else {
-            while (run < n && s[run] != u'"' && s[run] != u'\n' && s[run] != u'\r' &&
-                   s[run] != m_separator)
-                ++run;
-        }
-        if (run > m_pos) {
-            field->append(s + m_pos, run - m_pos);
-            m_pos = run;
+        // Ordinary bytes are taken a run at a time.
+        const qsizetype run = quoting ? plainRun(s + m_pos, end, '"', '\n', '\r', '"')
+                                      : plainRun(s + m_pos, end, '"', '\n', '\r', m_separator);
+        if (run > 0) {
+            field->append(s + m_pos, run);
+            m_pos += run;
             atFieldStart = false;
             continue;
         }
-        const QChar c = s[m_pos++];
+        const char c = s[m_pos++];
         if (quoting) {
-            if (c == u'"') {
-                if (m_pos < n && s[m_pos] == u'"') {
-                    *field += u'"';
+            if (c == '"') {
+                if (m_pos < n && s[m_pos] == '"') {
+                    field->append('"');
                     ++m_pos;
                 } else {
                     quoting = false;
                 }
-            } else if (c == u'\n' && lineBound) {
+            } else if (c == '\n' && lineBound) {
                 ++m_line;
                 quoting = false;
                 break;
-            } else if (c == u'\n') {
+            } else if (c == '\n') {
                 ++m_line;
-                *field += QStringLiteral("\r\n");
-            } else if (c == u'\r') {
+                field->append("\r\n", 2);
+            } else if (c == '\r') {
                 // CR LF and a lone CR are one line break; LF follows as its own.
-                if (!lineBound && !(m_pos < n && s[m_pos] == u'\n')) {
+                if (!lineBound && !(m_pos < n && s[m_pos] == '\n')) {
                     ++m_line;
-                    *field += QStringLiteral("\r\n");
+                    field->append("\r\n", 2);
                 }
             } else {
-                *field += c;
+                field->append(c);
             }
             continue;
         }
-        if (c == u'"') {
+        if (c == '"') {
             quoting = true;
             lineBound = !atFieldStart;
             atFieldStart = false;
         } else if (c == m_separator) {
             field = nextField();
             atFieldStart = true;
-        } else if (c == u'\n') {
+        } else if (c == '\n') {
             ++m_line;
             break;
-        } else if (c != u'\r') {
-            *field += c;
+        } else if (c != '\r') {
+            field->append(c);
         }
     }
     m_endedInQuotes = quoting && !lineBound;
     if (field->isEmpty())
         --count;
     fields.resize(count);
+    return true;
+}
+
+DelimitedFileReader::DelimitedFileReader(QIODevice& device, TextEncoding encoding, char separator,
+                                         qsizetype pieceBytes)
+    : m_device(device),
+      m_separator(separator),
+      m_pieceBytes(std::max<qsizetype>(1, pieceBytes)),
+      m_encoding(encoding),
+      m_choice(encoding == TextEncoding::Auto ? Choice::Ascii : Choice::Settled),
+      m_size(device.isSequential() ? 0 : device.size())
+{
+}
+
+TextEncoding DelimitedFileReader::encoding() const
+{
+    switch (m_choice) {
+    case Choice::Ascii:
+        return TextEncoding::Windows1252;
+    case Choice::Utf8SoFar:
+        return TextEncoding::Utf8;
+    case Choice::Settled:
+        break;
+    }
+    return m_encoding;
+}
+
+DelimitedFileReader::Step DelimitedFileReader::next(QByteArrayList& fields)
+{
+    const auto stopped = [this] { return m_wrongEncoding ? Step::WrongEncoding : Step::Failed; };
+    if (m_stopped)
+        return stopped();
+    if (!m_started) {
+        m_started = true;
+        if (!refill(0, 1))
+            return stopped();
+    }
+    for (;;) {
+        if (m_reader.next(fields)) {
+            if (!m_reader.endedInQuotes() || m_atFileEnd)
+                return Step::Record;
+            // The record goes on past the bytes read so far: it is read
+            // again from its start once more of the file is in.
+            if (!refill(m_reader.recordStart(), m_reader.recordLine()))
+                return stopped();
+            continue;
+        }
+        if (m_atFileEnd)
+            return Step::End;
+        if (!refill(m_reader.position(), m_reader.line()))
+            return stopped();
+    }
+}
+
+// Keeps the bytes from `keepFrom` on and reads on until the bytes not yet
+// given to the reader hold a line break, or the file ends; the reader then
+// walks everything up to the last line break (a record never ends inside a
+// line, and neither does a character of either encoding).
+bool DelimitedFileReader::refill(qsizetype keepFrom, int line)
+{
+    const qsizetype kept = m_have - keepFrom;
+    if (keepFrom > 0 && kept > 0)
+        std::memmove(m_buffer.data(), m_buffer.constData() + keepFrom, std::size_t(kept));
+    m_offset += keepFrom;
+    m_have = kept;
+    // The bytes the reader had are settled; those read after its last line
+    // break hold none.
+    const qsizetype settled = std::max<qsizetype>(0, m_windowEnd - keepFrom);
+    qsizetype searchFrom = settled;
+    m_windowEnd = -1;
+    for (;;) {
+        const char* d = m_buffer.constData();
+        if (const void* lf = memrchr(d + searchFrom, '\n', std::size_t(m_have - searchFrom))) {
+            m_windowEnd = static_cast<const char*>(lf) - d + 1;
+            break;
+        }
+        if (m_atFileEnd) {
+            m_windowEnd = m_have;
+            break;
+        }
+        searchFrom = m_have;
+        if (m_buffer.size() - m_have < m_pieceBytes)
+            m_buffer.resize(std::max(2 * m_buffer.size(), m_have + m_pieceBytes));
+        const qint64 got = m_device.read(m_buffer.data() + m_have, m_pieceBytes);
+        if (got < 0) {
+            m_error = m_device.errorString();
+            m_stopped = true;
+            return false;
+        }
+        m_atFileEnd = got == 0;
+        m_have += qsizetype(got);
+    }
+    const QByteArrayView fresh(m_buffer.constData() + settled, m_windowEnd - settled);
+    if (!settleEncoding(fresh, m_offset == 0 && settled == 0)) {
+        m_stopped = true;
+        return false;
+    }
+    m_reader = DelimitedReader(QByteArrayView(m_buffer.constData(), m_windowEnd), m_separator, line);
+    return true;
+}
+
+bool DelimitedFileReader::settleEncoding(QByteArrayView fresh, bool atFileStart)
+{
+    if (m_choice == Choice::Settled)
+        return true;
+    if (atFileStart && startsWithBom(fresh)) {
+        m_encoding = TextEncoding::Utf8;
+        m_choice = Choice::Settled;
+        return true;
+    }
+    bool nonAscii = false;
+    if (isValidUtf8(fresh, nonAscii)) {
+        if (nonAscii)
+            m_choice = Choice::Utf8SoFar;
+        return true;
+    }
+    if (m_choice == Choice::Utf8SoFar) {
+        m_wrongEncoding = true; // what was read as UTF-8 is not
+        return false;
+    }
+    m_encoding = TextEncoding::Windows1252;
+    m_choice = Choice::Settled;
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayList>
 #include <QByteArrayView>
 #include <QString>
-#include <QStringList>
-#include <QStringView>
+
+class QIODevice;
 
 // Reading comma-separated text as spreadsheets write it, and choosing how
 // the bytes of such a file are to be read.
@@ -14,16 +16,25 @@ enum class TextEncoding { Auto, Utf8, Windows1252 };
 // mark, or when its bytes are valid UTF-8 holding at least one non-ASCII
 // character; Windows-1252 otherwise.
 TextEncoding ChooseEncoding(QByteArrayView bytes);
-// The text of the bytes in the given encoding (Auto chooses; `chosen` hears
-// which). A byte-order mark is dropped; bytes that are not valid UTF-8 read
-// as U+FFFD when UTF-8 is forced.
-QString DecodeText(QByteArrayView bytes, TextEncoding encoding, TextEncoding* chosen = nullptr);
+// The text of a field's bytes in the given encoding (Utf8 or Windows1252).
+// Bytes that are not valid UTF-8 read as U+FFFD.
+QString DecodeField(QByteArrayView bytes, TextEncoding encoding);
+// The same into `out`, whose room is used again.
+void DecodeFieldInto(QByteArrayView bytes, TextEncoding encoding, QString& out);
+// The bytes a field is stored as (Windows-1252), as the field's text cut to
+// `width` UTF-16 units would be stored: a character the code page lacks, or
+// a zero byte (a text ends at one in the quotes file), becomes '?' and sets
+// `replaced`. Written into `out`, whose room is used again.
+void FieldToWin1252(QByteArrayView field, TextEncoding encoding, qsizetype width, bool& replaced,
+                    QByteArray& out);
 // "auto", "utf-8", "windows-1252"; nullopt-like Auto with ok=false for others.
 TextEncoding EncodingFromName(const QString& name, bool* ok);
 
-// Walks a text record by record. A record ends at a line break outside
-// double quotes (LF or CR LF; a lone CR outside quotes is dropped). Within a
-// record:
+// Walks bytes record by record. The special characters are all ASCII, so
+// the bytes may be UTF-8 or Windows-1252 alike: the fields are handed out as
+// the file holds them, to be decoded by the caller. A record ends at a line
+// break outside double quotes (LF or CR LF; a lone CR outside quotes is
+// dropped). Within a record:
 // - outside quotes, a double quote starts a quoted stretch and is dropped;
 //   the separator ends a field (an empty one too);
 // - inside quotes, two double quotes stand for one double-quote character,
@@ -37,26 +48,88 @@ TextEncoding EncodingFromName(const QString& name, bool* ok);
 class DelimitedReader
 {
 public:
-    explicit DelimitedReader(QStringView text, QChar separator = u',');
+    // `firstLine` is the number of the line the bytes start on.
+    // The reader keeps a view of the bytes: they must outlive it.
+    explicit DelimitedReader(QByteArrayView bytes = {}, char separator = ',', int firstLine = 1);
 
-    // The next record's fields; false at the end of the text.
-    bool next(QStringList& fields);
+    // The next record's fields; false at the end of the bytes.
+    bool next(QByteArrayList& fields);
     // Skips one record (the header line).
     void skip();
-    // The line (from 1) on which the last record read began.
+    // The line (from 1) on which the last record read began, and the one
+    // the next record begins on.
     int recordLine() const { return m_recordLine; }
-    // True when the text ended inside a quoted stretch: the last record ran
-    // to the end of the text.
+    int line() const { return m_line; }
+    // Where the last record read began.
+    qsizetype recordStart() const { return m_recordStart; }
+    // True when the bytes ended inside a quoted stretch: the last record ran
+    // to the end of the bytes.
     bool endedInQuotes() const { return m_endedInQuotes; }
     qsizetype position() const { return m_pos; }
-    qsizetype size() const { return m_text.size(); }
-    bool atEnd() const { return m_pos >= m_text.size(); }
+    qsizetype size() const { return m_bytes.size(); }
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
 
 private:
-    QStringView m_text;
-    QChar m_separator;
+    QByteArrayView m_bytes;
+    char m_separator;
     qsizetype m_pos = 0;
+    qsizetype m_recordStart = 0;
     int m_line = 1;
     int m_recordLine = 0;
     bool m_endedInQuotes = false;
+};
+
+// Reads the records of a delimited file a piece at a time, so that neither
+// the file nor its text is ever held whole, and settles its encoding on the
+// way. With `Auto` the bytes read so far decide: while they are all ASCII
+// either encoding reads them alike; the first non-ASCII byte settles it,
+// UTF-8 while the bytes stay valid UTF-8. When bytes that are not UTF-8
+// follow text already read as UTF-8, the whole file is Windows-1252 after
+// all: next() says so (WrongEncoding) from then on, and the caller reads the
+// file again.
+class DelimitedFileReader
+{
+public:
+    static constexpr qsizetype PieceBytes = qsizetype(1) << 20;
+
+    // The file is read `pieceBytes` at a time.
+    DelimitedFileReader(QIODevice& device, TextEncoding encoding, char separator = ',',
+                        qsizetype pieceBytes = PieceBytes);
+
+    enum class Step { Record, End, Failed, WrongEncoding };
+    Step next(QByteArrayList& fields);
+
+    // The encoding of the fields read so far (Windows-1252 while they are
+    // all ASCII), and after the end that of the file.
+    TextEncoding encoding() const;
+    int recordLine() const { return m_reader.recordLine(); }
+    bool endedInQuotes() const { return m_reader.endedInQuotes(); }
+    // How many bytes of the file lie before the end of the last record read,
+    // and the size of the file (0 when it has none).
+    qint64 position() const { return m_offset + m_reader.position(); }
+    qint64 size() const { return m_size; }
+    // Why the file could not be read, after Failed.
+    QString error() const { return m_error; }
+
+private:
+    enum class Choice { Ascii, Utf8SoFar, Settled };
+    bool refill(qsizetype keepFrom, int line);
+    bool settleEncoding(QByteArrayView fresh, bool atFileStart);
+
+    QIODevice& m_device;
+    char m_separator;
+    qsizetype m_pieceBytes;
+    TextEncoding m_encoding; // as given, or as settled
+    Choice m_choice;
+    bool m_wrongEncoding = false;
+    bool m_stopped = false; // by a read error or the wrong encoding
+    QByteArray m_buffer;
+    qsizetype m_have = 0;      // bytes of m_buffer read from the file
+    qsizetype m_windowEnd = 0; // the reader's bytes: up to just after a line break
+    qint64 m_offset = 0;       // the file position of m_buffer[0]
+    qint64 m_size = 0;
+    bool m_atFileEnd = false;
+    bool m_started = false;
+    QString m_error;
+    DelimitedReader m_reader;
 };

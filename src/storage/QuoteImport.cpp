@@ -1,10 +1,12 @@
 #include "QuoteImport.h"
 
 #include "LargeMemory.h"
+#include "ShortString.h"
 #include "TDateTime.h"
 #include "TextArena.h"
 #include "Win1252.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -14,7 +16,8 @@
 #include <QSet>
 
 #include <cstring>
-#include <deque>
+#include <optional>
+#include <utility>
 
 // ---- field codes --------------------------------------------------------------
 
@@ -156,6 +159,11 @@ QByteArray storable(QStringView value, qsizetype width, bool& replaced)
     return out;
 }
 
+QString cannotRead(const QString& why)
+{
+    return QStringLiteral("The file cannot be read: %1. Nothing was imported.").arg(why);
+}
+
 class Importer
 {
 public:
@@ -165,7 +173,9 @@ public:
             m_column[std::size_t(code)] = ColumnOfField(o.fieldOfColumn, code);
     }
 
-    ImportReport run(QStringView text, const ImportProgress& progress);
+    // Nothing when the file, taken for UTF-8, turned out not to be: it is
+    // then to be read again as Windows-1252.
+    std::optional<ImportReport> run(DelimitedFileReader& reader, const ImportProgress& progress);
 
 private:
     struct StagedFolder {
@@ -182,18 +192,42 @@ private:
         int existing = -1; // index into AuthorList, or
         int staged = -1;   // one made by this import
     };
-    struct Fixup {
-        int quote;
-        int slot;
-        int staged;
+    // The folders one value of the folder column files a quotation into.
+    struct FolderSet {
+        std::vector<FolderRef> refs;
+        bool replaced = false; // a name lost characters on the way
+    };
+    // What a new author and quotation take from their line; the records
+    // themselves are made in the database at the end.
+    struct StagedAuthor {
+        QByteArray surname, firstName, email, homePage, description;
+        TDateTime birth = 0, death = 0;
+        std::int32_t quoteCount = 0;
+    };
+    struct StagedQuote {
+        QByteArray text;
+        ShortString<100> source;
+        AuthorRef author;
+        std::int32_t year = 0;
+        int folders = 0; // index into m_folderSets
     };
 
-    QStringView value(const QStringList& fields, int code) const
+    // A value as the file holds it, and as text for those read as text.
+    QByteArrayView field(int code) const
     {
         const int col = m_column[std::size_t(code)];
-        return col >= 0 && col < fields.size() ? QStringView(fields[col]) : QStringView();
+        return col >= 0 && col < m_fields.size() ? QByteArrayView(m_fields[col]) : QByteArrayView();
     }
-    bool importLine(const QStringList& fields);
+    QStringView value(int code) const { return m_values[std::size_t(code)]; }
+    // The value as it is stored.
+    QByteArray storedField(int code, qsizetype width, bool& replaced) const
+    {
+        QByteArray out;
+        FieldToWin1252(field(code), m_encoding, width, replaced, out);
+        return out;
+    }
+    bool importLine();
+    int folderSet(bool& replaced);
     void folderRefs(QStringView value, std::vector<FolderRef>& out, bool& replaced);
     FolderRef folderByName(const QByteArray& name);
     bool folderByPath(const QByteArray& path, FolderRef& out);
@@ -205,20 +239,26 @@ private:
     Database& m_db;
     const ImportOptions& m_o;
     std::array<int, ImportField::Count> m_column{};
+    QByteArrayList m_fields; // the line being read
+    TextEncoding m_encoding = TextEncoding::Windows1252;
+    std::array<QString, ImportField::Count> m_values; // of the codes read as text
     FolderNode* m_target = nullptr;
     ImportReport m_report;
 
     std::vector<StagedFolder> m_folders;
     QHash<QByteArray, int> m_folderByName;  // folded name -> first staged folder
     QHash<QByteArray, int> m_folderByChild; // parent + folded name -> staged folder
-    std::vector<TAuthorNodeData> m_authors;
+    // The same value of the folder column always names the same folders: it
+    // is looked at once, the first time.
+    std::vector<FolderSet> m_folderSets;
+    QHash<QByteArray, int> m_folderSetOfValue; // as the file holds it
+    QByteArray m_folderKey;
+    std::vector<StagedAuthor> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
     QHash<int, int> m_countRaise;          // existing author index -> quotations added
-    std::deque<TQuoteNodeData> m_quotes;   // grows without moving what it holds
+    std::vector<StagedQuote> m_quotes;
     TextArena m_texts;
-    QByteArray m_textBuffer;              // a text on its way into m_texts
-    std::vector<int> m_quoteAuthorStaged; // per staged quotation, -1 for an existing author
-    std::vector<Fixup> m_fixups;
+    QByteArray m_textBuffer; // a text on its way into m_texts
     QSet<QByteArray> m_seen; // duplicate keys, when duplicates are skipped
 };
 
@@ -369,22 +409,42 @@ void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out, bool& 
         out.push_back({m_o.targetFolderId, -1});
 }
 
-bool Importer::importLine(const QStringList& fields)
+int Importer::folderSet(bool& replaced)
+{
+    const QByteArrayView raw = field(ImportField::Folder);
+    m_folderKey.resize(0); // its room is used again
+    m_folderKey.append(raw);
+    auto it = m_folderSetOfValue.constFind(m_folderKey);
+    if (it == m_folderSetOfValue.cend()) {
+        FolderSet set;
+        DecodeFieldInto(raw, m_encoding, m_values[ImportField::Folder]);
+        folderRefs(value(ImportField::Folder), set.refs, set.replaced);
+        m_folderSets.push_back(std::move(set));
+        it = m_folderSetOfValue.insert(m_folderKey, int(m_folderSets.size()) - 1);
+    }
+    replaced = replaced || m_folderSets[std::size_t(*it)].replaced;
+    return *it;
+}
+
+bool Importer::importLine()
 {
     using namespace ImportField;
     bool replaced = false;
+    for (int code : {Author, Surname, FirstName, BirthDate, DeathDate, Year})
+        if (m_column[std::size_t(code)] >= 0)
+            DecodeFieldInto(field(code), m_encoding, m_values[std::size_t(code)]);
 
     // The author's names, compared as they are stored.
     QStringView surname, firstName;
-    const QStringView special = value(fields, Author);
+    const QStringView special = value(Author);
     if (!special.isEmpty()) {
         const qsizetype comma = special.indexOf(u',');
         // A single name (Plato) is a surname.
         surname = (comma < 0 ? special : special.first(comma)).trimmed();
         firstName = comma < 0 ? QStringView() : special.sliced(comma + 1).trimmed();
     } else {
-        surname = value(fields, Surname);
-        firstName = value(fields, FirstName);
+        surname = value(Surname);
+        firstName = value(FirstName);
     }
     const int nameWidth = TAuthorNodeData::EnteredSurnameLimit;
     QByteArray surnameBytes = storable(surname, nameWidth, replaced);
@@ -402,8 +462,8 @@ bool Importer::importLine(const QStringList& fields)
 
     // The texts go one after another into large blocks: one allocation each
     // would cost more than reading them.
-    storableInto(value(fields, Text), std::numeric_limits<qsizetype>::max(), replaced,
-                 m_textBuffer);
+    FieldToWin1252(field(Text), m_encoding, std::numeric_limits<qsizetype>::max(), replaced,
+                   m_textBuffer);
     const QByteArray text = m_texts.add(m_textBuffer);
     if (m_o.skipDuplicates && (author.existing >= 0 || author.staged >= 0)) {
         const QByteArray key = duplicateKey(author, text);
@@ -414,58 +474,43 @@ bool Importer::importLine(const QStringList& fields)
         m_seen.insert(key);
     }
 
-    std::vector<FolderRef> folders;
-    folderRefs(value(fields, Folder), folders, replaced);
-
-    TQuoteNodeData q;
-    q.FolderIds.fill(0);
-    const int quoteIndex = int(m_quotes.size());
-    for (std::size_t s = 0; s < folders.size(); ++s) {
-        if (folders[s].staged >= 0)
-            m_fixups.push_back({quoteIndex, int(s), folders[s].staged});
-        else
-            q.FolderIds[s] = folders[s].id;
-    }
-    const TDateTime birth =
-        ParseAuthorDate(value(fields, BirthDate).toString(), m_o.shortDateFormat);
-    const TDateTime death =
-        ParseAuthorDate(value(fields, DeathDate).toString(), m_o.shortDateFormat);
-    m_report.datesNotRead += (birth == 0 && !value(fields, BirthDate).trimmed().isEmpty()) +
-                             (death == 0 && !value(fields, DeathDate).trimmed().isEmpty());
+    StagedQuote q;
+    q.folders = folderSet(replaced);
+    const TDateTime birth = ParseAuthorDate(value(BirthDate).toString(), m_o.shortDateFormat);
+    const TDateTime death = ParseAuthorDate(value(DeathDate).toString(), m_o.shortDateFormat);
+    m_report.datesNotRead += (birth == 0 && !value(BirthDate).trimmed().isEmpty()) +
+                             (death == 0 && !value(DeathDate).trimmed().isEmpty());
 
     if (author.existing >= 0) {
         ++m_countRaise[author.existing];
     } else if (author.staged >= 0) {
-        ++m_authors[std::size_t(author.staged)].QuoteCount;
+        ++m_authors[std::size_t(author.staged)].quoteCount;
     } else {
-        TAuthorNodeData a;
-        a.Surname.assign(surnameBytes);
-        a.FirstName.assign(firstBytes);
-        a.QuoteCount = 1;
-        a.BirthDate = birth;
-        a.DeathDate = death;
-        a.Email.assign(storable(value(fields, Email), 100, replaced));
-        a.HomePage.assign(storable(value(fields, HomePage), 255, replaced));
-        a.Description.assign(storable(value(fields, Description), 255, replaced));
+        StagedAuthor a;
+        a.surname = surnameBytes;
+        a.firstName = firstBytes;
+        a.quoteCount = 1;
+        a.birth = birth;
+        a.death = death;
+        a.email = storedField(Email, 100, replaced);
+        a.homePage = storedField(HomePage, 255, replaced);
+        a.description = storedField(Description, 255, replaced);
         author.staged = int(m_authors.size());
-        m_authors.push_back(a);
+        m_authors.push_back(std::move(a));
         m_authorByName.insert(nameKey, author.staged);
         if (m_o.skipDuplicates)
             m_seen.insert(duplicateKey(author, text));
     }
 
-    q.AuthorId = author.existing >= 0 ? m_db.authors[author.existing].AuthorId : 0;
-    q.Source.assign(storable(value(fields, Source), 100, replaced));
-    q.DateAdded = m_o.now;
-    const QStringView yearText = value(fields, Year);
-    if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText.toString(), q.QuoteYear)) {
-        q.QuoteYear = 0;
+    q.author = author;
+    q.source.assign(storedField(Source, 100, replaced));
+    const QStringView yearText = value(Year);
+    if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText.toString(), q.year)) {
+        q.year = 0;
         ++m_report.datesNotRead;
     }
-    q.Text = text;
-    q.TextLength = std::int32_t(text.size());
+    q.text = text;
     m_quotes.push_back(std::move(q));
-    m_quoteAuthorStaged.push_back(author.existing >= 0 ? -1 : author.staged);
     m_report.replacedCharacters += replaced;
     return true;
 }
@@ -487,26 +532,50 @@ void Importer::commit()
     std::vector<std::int32_t> authorIds(m_authors.size());
     m_db.authors.reserve(m_db.authors.size() + int(m_authors.size()));
     for (std::size_t k = 0; k < m_authors.size(); ++k) {
-        m_authors[k].AuthorId = authorIds[k] = m_db.NewAuthorId();
-        m_db.authors.append(m_authors[k]);
+        const StagedAuthor& s = m_authors[k];
+        TAuthorNodeData a;
+        a.Surname.assign(s.surname);
+        a.FirstName.assign(s.firstName);
+        a.QuoteCount = s.quoteCount;
+        a.BirthDate = s.birth;
+        a.DeathDate = s.death;
+        a.Email.assign(s.email);
+        a.HomePage.assign(s.homePage);
+        a.Description.assign(s.description);
+        a.AuthorId = authorIds[k] = m_db.NewAuthorId();
+        m_db.authors.append(a);
     }
     for (auto it = m_countRaise.cbegin(); it != m_countRaise.cend(); ++it)
         m_db.authors.edit(it.key()).QuoteCount += it.value();
 
-    for (const Fixup& f : m_fixups)
-        m_quotes[std::size_t(f.quote)].FolderIds[std::size_t(f.slot)] =
-            madeIds[std::size_t(f.staged)];
+    // The folder slots of each folder set, with the ids of the folders made.
+    std::vector<std::array<std::int32_t, TQuoteNodeData::FolderSlots>> slots(m_folderSets.size());
     QSet<std::int32_t> filedInto;
-    m_db.quotes.reserve(m_db.quotes.size() + m_quotes.size());
-    for (std::size_t i = 0; i < m_quotes.size(); ++i) {
-        TQuoteNodeData& q = m_quotes[i];
-        if (m_quoteAuthorStaged[i] >= 0)
-            q.AuthorId = authorIds[std::size_t(m_quoteAuthorStaged[i])];
-        for (std::int32_t id : q.FolderIds)
-            if (id > 0)
-                filedInto.insert(id);
-        m_db.quotes.push_back(std::move(q));
+    for (std::size_t k = 0; k < m_folderSets.size(); ++k) {
+        slots[k].fill(0);
+        const std::vector<FolderRef>& refs = m_folderSets[k].refs;
+        for (std::size_t s = 0; s < refs.size(); ++s)
+            slots[k][s] = refs[s].staged >= 0 ? madeIds[std::size_t(refs[s].staged)] : refs[s].id;
     }
+    std::vector<bool> setUsed(m_folderSets.size(), false);
+    m_db.quotes.reserve(m_db.quotes.size() + m_quotes.size());
+    for (StagedQuote& s : m_quotes) {
+        TQuoteNodeData& q = m_db.quotes.emplace_back();
+        q.FolderIds = slots[std::size_t(s.folders)];
+        setUsed[std::size_t(s.folders)] = true;
+        q.AuthorId = s.author.existing >= 0 ? m_db.authors[s.author.existing].AuthorId
+                                            : authorIds[std::size_t(s.author.staged)];
+        q.Source = s.source;
+        q.DateAdded = m_o.now;
+        q.QuoteYear = s.year;
+        q.TextLength = std::int32_t(s.text.size());
+        q.Text = std::move(s.text);
+    }
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        if (setUsed[k])
+            for (std::int32_t id : slots[k])
+                if (id > 0)
+                    filedInto.insert(id);
     // F4 and the searches go by the stored counts.
     for (std::int32_t id : filedInto)
         if (FolderNode* node = m_db.FindFolderNode(id))
@@ -517,7 +586,8 @@ void Importer::commit()
     m_report.foldersMade = int(m_folders.size());
 }
 
-ImportReport Importer::run(QStringView text, const ImportProgress& progress)
+std::optional<ImportReport> Importer::run(DelimitedFileReader& reader,
+                                          const ImportProgress& progress)
 {
     m_target = m_db.FindFolderNode(m_o.targetFolderId);
     if (!m_target || m_o.targetFolderId == Database::RootFolderId) {
@@ -528,11 +598,21 @@ ImportReport Importer::run(QStringView text, const ImportProgress& progress)
     }
     if (m_o.skipDuplicates)
         buildDuplicateKeys();
-    m_texts = TextArena(text.size()); // the texts take no more bytes than the file
-    DelimitedReader reader(text);
-    reader.skip(); // the header line
-    QStringList fields;
-    while (reader.next(fields)) {
+    m_texts = TextArena(reader.size()); // the texts take no more bytes than the file
+    bool header = true;
+    for (;;) {
+        const DelimitedFileReader::Step step = reader.next(m_fields);
+        if (step == DelimitedFileReader::Step::End)
+            break;
+        if (step == DelimitedFileReader::Step::WrongEncoding)
+            return std::nullopt;
+        if (step == DelimitedFileReader::Step::Failed) {
+            m_report.outcome = ImportReport::Outcome::Failed;
+            m_report.error = cannotRead(reader.error());
+            return m_report;
+        }
+        if (std::exchange(header, false))
+            continue;
         if (reader.endedInQuotes()) {
             m_report.outcome = ImportReport::Outcome::Failed;
             m_report.error =
@@ -542,13 +622,15 @@ ImportReport Importer::run(QStringView text, const ImportProgress& progress)
             return m_report;
         }
         ++m_report.lines;
-        importLine(fields);
+        m_encoding = reader.encoding();
+        importLine();
         if (m_report.lines % ProgressEvery == 0 && progress &&
             !progress(m_report.lines, reader.position(), reader.size())) {
             m_report.outcome = ImportReport::Outcome::Cancelled;
             return m_report;
         }
     }
+    m_report.encoding = reader.encoding();
     if (m_report.lines % ProgressEvery != 0 && progress &&
         !progress(m_report.lines, reader.size(), reader.size())) {
         m_report.outcome = ImportReport::Outcome::Cancelled;
@@ -560,10 +642,38 @@ ImportReport Importer::run(QStringView text, const ImportProgress& progress)
 
 } // namespace
 
-ImportReport ImportQuotes(Database& db, QStringView text, const ImportOptions& options,
-                          const ImportProgress& progress)
+ImportReport ImportQuotes(Database& db, QIODevice& file, TextEncoding encoding,
+                          const ImportOptions& options, const ImportProgress& progress)
 {
-    return Importer(db, options).run(text, progress);
+    // A device that cannot go back is read whole first: a file taken for
+    // UTF-8 may turn out not to be and is then read again.
+    if (file.isSequential()) {
+        QBuffer whole;
+        whole.setData(file.readAll());
+        whole.open(QIODevice::ReadOnly);
+        return ImportQuotes(db, whole, encoding, options, progress);
+    }
+    const qint64 start = file.pos();
+    DelimitedFileReader reader(file, encoding);
+    if (std::optional<ImportReport> report = Importer(db, options).run(reader, progress))
+        return *report;
+    if (!file.seek(start)) {
+        ImportReport report;
+        report.outcome = ImportReport::Outcome::Failed;
+        report.error = cannotRead(file.errorString());
+        return report;
+    }
+    DelimitedFileReader again(file, TextEncoding::Windows1252);
+    return *Importer(db, options).run(again, progress);
+}
+
+ImportReport ImportQuotes(Database& db, QByteArrayView bytes, TextEncoding encoding,
+                          const ImportOptions& options, const ImportProgress& progress)
+{
+    QBuffer buffer;
+    buffer.setData(bytes.data(), bytes.size());
+    buffer.open(QIODevice::ReadOnly);
+    return ImportQuotes(db, buffer, encoding, options, progress);
 }
 
 QString ImportReport::summary() const

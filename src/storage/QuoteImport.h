@@ -69,7 +69,7 @@ struct ImportReport {
     int duplicatesSkipped = 0;
     int replacedCharacters = 0; // quotations holding characters stored as "?"
     int datesNotRead = 0;       // date values that were neither empty nor understood
-    TextEncoding encoding = TextEncoding::Windows1252;
+    TextEncoding encoding = TextEncoding::Windows1252; // what the file was read as
 
     // A few plain lines for a person.
     QString summary() const;
@@ -79,14 +79,19 @@ struct ImportReport {
 // after the last line when that was not such a one; returning false cancels.
 using ImportProgress = std::function<bool(int lines, qsizetype done, qsizetype total)>;
 
-// Reads the data lines of a decoded text (its first line is a header and is
-// skipped) into the database. Nothing in `db` changes until every line has
+// Reads the data lines of a file, from where the device stands, in the given
+// encoding (Auto settles it as ChooseEncoding would for the whole file)
+// into the database; its first line is a header and is skipped. The file is
+// read a piece at a time. Nothing in `db` changes until every line has
 // been read: a cancelled or failed import leaves it exactly as it was. At
 // the end the new folders and authors are added, the quotations appended,
 // and the count of every folder quotations were filed into brought up to
 // date. Files are not written: that is the caller's business.
-ImportReport ImportQuotes(Database& db, QStringView text, const ImportOptions& options,
-                          const ImportProgress& progress = {});
+ImportReport ImportQuotes(Database& db, QIODevice& file, TextEncoding encoding,
+                          const ImportOptions& options, const ImportProgress& progress = {});
+// The same from bytes in memory.
+ImportReport ImportQuotes(Database& db, QByteArrayView bytes, TextEncoding encoding,
+                          const ImportOptions& options, const ImportProgress& progress = {});
 inline constexpr int ProgressEvery = 250;
 
 // Reads a whole file for the import; false (and `error`) when it cannot.

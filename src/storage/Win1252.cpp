@@ -34,15 +34,6 @@ const QHash<char16_t, unsigned char>& reverseHigh()
     return map;
 }
 
-// Returns -1 for characters the code page does not have.
-int encodeChar(char16_t u)
-{
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return u;
-    auto it = reverseHigh().constFind(u);
-    return it == reverseHigh().cend() ? -1 : *it;
-}
-
 std::array<unsigned char, 256> buildUpper()
 {
     std::array<unsigned char, 256> t{};
@@ -61,6 +52,14 @@ std::array<unsigned char, 256> buildUpper()
 }
 
 } // namespace
+
+int encode(char16_t u)
+{
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    auto it = reverseHigh().constFind(u);
+    return it == reverseHigh().cend() ? -1 : *it;
+}
 
 char16_t toUnicode(unsigned char code)
 {
@@ -81,7 +80,7 @@ QByteArray fromUnicode(QStringView text)
     QByteArray out(text.size(), Qt::Uninitialized);
     char* d = out.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const int c = encodeChar(text[i].unicode());
+        const int c = encode(text[i].unicode());
         d[i] = c < 0 ? '?' : static_cast<char>(c);
     }
     return out;
@@ -90,7 +89,7 @@ QByteArray fromUnicode(QStringView text)
 bool canEncode(QStringView text)
 {
     for (QChar ch : text)
-        if (encodeChar(ch.unicode()) < 0)
+        if (encode(ch.unicode()) < 0)
             return false;
     return true;
 }
@@ -99,7 +98,7 @@ QStringList unstorableCharacters(QStringView text)
 {
     QStringList out;
     for (char32_t c : text.toUcs4()) {
-        if (c <= 0xFFFF && encodeChar(char16_t(c)) >= 0)
+        if (c <= 0xFFFF && encode(char16_t(c)) >= 0)
             continue;
         const QString one = QString::fromUcs4(&c, 1);
         if (!out.contains(one))

@@ -15,6 +15,8 @@ namespace Win1252
 QString toUnicode(QByteArrayView bytes);
 // The Unicode character of one code.
 char16_t toUnicode(unsigned char code);
+// The code of one character; -1 when Windows-1252 has none for it.
+int encode(char16_t u);
 // Characters Windows-1252 cannot hold become '?'.
 QByteArray fromUnicode(QStringView text);
 // True when every character of the text survives fromUnicode unchanged.

@@ -3,7 +3,9 @@
 #include "storage/QuoteExport.h"
 #include "storage/QuoteImport.h"
 #include "storage/TDateTime.h"
+#include "storage/Win1252.h"
 
+#include <QBuffer>
 #include <QTest>
 
 using Fields = QStringList;
@@ -13,14 +15,58 @@ Q_DECLARE_METATYPE(TextEncoding)
 namespace
 {
 
+Records decoded(const QList<QByteArrayList>& raw)
+{
+    Records out;
+    for (const QByteArrayList& fields : raw) {
+        QStringList row;
+        for (const QByteArray& f : fields)
+            row << DecodeField(f, TextEncoding::Utf8);
+        out << row;
+    }
+    return out;
+}
+
 Records readAll(const QString& text)
 {
-    DelimitedReader r(text);
-    Records out;
-    QStringList fields;
+    const QByteArray bytes = text.toUtf8();
+    DelimitedReader r(bytes);
+    QList<QByteArrayList> out;
+    QByteArrayList fields;
     while (r.next(fields))
         out << fields;
+    return decoded(out);
+}
+
+// The records of a file read `pieceBytes` at a time; `encoding` hears what
+// the file was read as.
+QList<QByteArrayList> readInPieces(const QByteArray& file, qsizetype pieceBytes,
+                                   TextEncoding& encoding, QList<int>* lines = nullptr)
+{
+    QBuffer device;
+    device.setData(file);
+    device.open(QIODevice::ReadOnly);
+    DelimitedFileReader reader(device, encoding, ',', pieceBytes);
+    QList<QByteArrayList> out;
+    QByteArrayList fields;
+    DelimitedFileReader::Step step;
+    while ((step = reader.next(fields)) == DelimitedFileReader::Step::Record) {
+        out << fields;
+        if (lines)
+            *lines << reader.recordLine();
+    }
+    if (step == DelimitedFileReader::Step::WrongEncoding)
+        encoding = TextEncoding::Auto; // read again, as Windows-1252
+    else
+        encoding = reader.encoding();
     return out;
+}
+
+// Imports a text as the UTF-8 file holding it.
+ImportReport importText(Database& db, const QString& text, const ImportOptions& o,
+                        const ImportProgress& progress = {})
+{
+    return ImportQuotes(db, text.toUtf8(), TextEncoding::Auto, o, progress);
 }
 
 // Root "Pithbook" > "Folder 1" (101) > "Poems" (103); Hugo, Victor (100) with
@@ -115,8 +161,8 @@ private Q_SLOTS:
 
     void recordLinesAndUnclosedQuotes()
     {
-        DelimitedReader r(u"h\n\"a\nb\",1\nc,\"open\nmore\nlines");
-        QStringList f;
+        DelimitedReader r("h\n\"a\nb\",1\nc,\"open\nmore\nlines");
+        QByteArrayList f;
         QVERIFY(r.next(f));
         QCOMPARE(r.recordLine(), 1);
         QVERIFY(r.next(f));
@@ -125,51 +171,190 @@ private Q_SLOTS:
         QVERIFY(r.next(f));
         QCOMPARE(r.recordLine(), 4);
         QVERIFY(r.endedInQuotes());
-        QCOMPARE(f, (QStringList{"c", "open\r\nmore\r\nlines"}));
+        QCOMPARE(f, (QByteArrayList{"c", "open\r\nmore\r\nlines"}));
         QVERIFY(!r.next(f));
     }
 
+    // What a file is read as, settled from its bytes (the line after the
+    // header; `mark` puts the UTF-8 byte-order mark before the header).
     void encodingChoice_data()
     {
-        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("mark");
         QTest::addColumn<TextEncoding>("chosen");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ascii") << QByteArray("plain") << TextEncoding::Windows1252 << "plain";
+        QTest::newRow("ascii") << QByteArray("plain") << false << TextEncoding::Windows1252
+                               << "plain";
         QTest::newRow("utf-8 accents")
-            << QByteArray("caf\xC3\xA9") << TextEncoding::Utf8 << QString::fromUtf8("café");
+            << QByteArray("caf\xC3\xA9") << false << TextEncoding::Utf8 << QString::fromUtf8("café");
         QTest::newRow("byte-order mark, ascii")
-            << QByteArray("\xEF\xBB\xBFplain") << TextEncoding::Utf8 << "plain";
+            << QByteArray("plain") << true << TextEncoding::Utf8 << "plain";
         QTest::newRow("windows-1252 accents")
-            << QByteArray("caf\xE9 \x93q\x94") << TextEncoding::Windows1252
+            << QByteArray("caf\xE9 \x93q\x94") << false << TextEncoding::Windows1252
             << QString::fromUtf8("café “q”");
-        QTest::newRow("overlong form is not utf-8")
-            << QByteArray("a\xC0\xAF") << TextEncoding::Windows1252 << QString::fromUtf8("aÀ¯");
-        QTest::newRow("cut sequence at the end")
-            << QByteArray("caf\xC3") << TextEncoding::Windows1252 << QString::fromUtf8("cafÃ");
-        QTest::newRow("four-byte character")
-            << QByteArray("\xF0\x9F\x98\x80") << TextEncoding::Utf8 << QString::fromUtf8("😀");
+        QTest::newRow("overlong form is not utf-8") << QByteArray("a\xC0\xAF") << false
+                                                    << TextEncoding::Windows1252
+                                                    << QString::fromUtf8("aÀ¯");
+        QTest::newRow("cut sequence") << QByteArray("caf\xC3") << false
+                                      << TextEncoding::Windows1252 << QString::fromUtf8("cafÃ");
+        QTest::newRow("four-byte character") << QByteArray("\xF0\x9F\x98\x80") << false
+                                             << TextEncoding::Utf8 << QString::fromUtf8("😀");
     }
     void encodingChoice()
     {
-        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, line);
+        QFETCH(bool, mark);
         QFETCH(TextEncoding, chosen);
         QFETCH(QString, text);
-        QCOMPARE(ChooseEncoding(bytes), chosen);
+        const QByteArray file = (mark ? "\xEF\xBB\xBFh\n" : "h\n") + line + "\n";
+        QCOMPARE(ChooseEncoding(file), chosen);
         TextEncoding used = TextEncoding::Auto;
-        QCOMPARE(DecodeText(bytes, TextEncoding::Auto, &used), text);
+        const QList<QByteArrayList> records = readInPieces(file, 1 << 20, used);
         QCOMPARE(used, chosen);
+        QCOMPARE(DecodeField(records.value(1).value(0), used), text);
+
+        Database db;
+        makeSample(db);
+        const ImportReport r = ImportQuotes(db, file, TextEncoding::Auto, options({Text}));
+        QCOMPARE(r.encoding, chosen);
+        QCOMPARE(db.quotes.back().Text, Win1252::fromUnicode(text));
+    }
+
+    // The file is read a piece at a time; the pieces' size changes nothing
+    // of the records or their line numbers, even where a record or a quoted
+    // stretch runs over many pieces.
+    void readingInPiecesMatchesTheWhole()
+    {
+        const QByteArray file = "Text,Author\r\n"
+                                "\"one\ntwo\r\nthree\",\"Poe, Edgar\"\n"
+                                "\"He said \"\"no\"\".\",x\n"
+                                "5\" tall,y\n"
+                                "caf\xC3\xA9,\xE2\x80\x9Cq\xE2\x80\x9D\n"
+                                "\n"
+                                "a\rb,c\r\n"
+                                "last,\"never closed\nmore\nlines";
+        DelimitedReader whole(file);
+        QList<QByteArrayList> expected;
+        QList<int> expectedLines;
+        QByteArrayList fields;
+        while (whole.next(fields)) {
+            expected << fields;
+            expectedLines << whole.recordLine();
+        }
+        QCOMPARE(expected.size(), 8);
+        for (qsizetype piece : {1, 2, 3, 5, 7, 16, 33, 1 << 20}) {
+            TextEncoding encoding = TextEncoding::Auto;
+            QList<int> lines;
+            QCOMPARE(readInPieces(file, piece, encoding, &lines), expected);
+            QCOMPARE(lines, expectedLines);
+            QCOMPARE(encoding, TextEncoding::Utf8);
+        }
+    }
+
+    // Auto settles on what the whole file is, however late its first
+    // telling byte comes: Windows-1252 after ASCII goes on as it is; after
+    // text read as UTF-8 the file is read again from its start.
+    void encodingSettledLateInTheFile()
+    {
+        const QByteArray ascii = QByteArray("filler line\n").repeated(100000); // past the first piece
+        const QByteArray utf8Then1252 = "Text\nd\xC3\xA9j\xC3\xA0\n" + ascii + "caf\xE9\n";
+        TextEncoding encoding = TextEncoding::Auto;
+        readInPieces(utf8Then1252, 64, encoding);
+        QCOMPARE(encoding, TextEncoding::Auto); // told to read again
+        encoding = TextEncoding::Auto;
+        readInPieces("Text\n" + ascii + "caf\xE9\n", 64, encoding);
+        QCOMPARE(encoding, TextEncoding::Windows1252);
+
+        Database db;
+        makeSample(db);
+        QList<qsizetype> done;
+        const ImportReport r = ImportQuotes(db, utf8Then1252, TextEncoding::Auto, options({Text}),
+                                            [&done](int, qsizetype d, qsizetype) {
+                                                done << d;
+                                                return true;
+                                            });
+        QCOMPARE(r.outcome, ImportReport::Outcome::Imported);
+        QCOMPARE(r.encoding, TextEncoding::Windows1252);
+        QCOMPARE(r.imported, 100002);
+        QCOMPARE(r.replacedCharacters, 0);
+        QCOMPARE(db.quotes[1].Text, QByteArray("d\xC3\xA9j\xC3\xA0"));
+        QCOMPARE(db.quotes.back().Text, QByteArray("caf\xE9"));
+        QCOMPARE(done.back(), utf8Then1252.size());
+
+        // A byte-order mark settles it at once: later bytes that are not
+        // UTF-8 read as U+FFFD and are stored as "?".
+        Database marked;
+        makeSample(marked);
+        const ImportReport m = ImportQuotes(marked, "\xEF\xBB\xBF" + utf8Then1252,
+                                            TextEncoding::Auto, options({Text}));
+        QCOMPARE(m.encoding, TextEncoding::Utf8);
+        QCOMPARE(m.replacedCharacters, 1);
+        QCOMPARE(marked.quotes[1].Text, QByteArray("d\xE9j\xE0"));
+        QCOMPARE(marked.quotes.back().Text, QByteArray("caf?"));
     }
 
     void forcedEncodings()
     {
         const QByteArray utf8("caf\xC3\xA9");
-        QCOMPARE(DecodeText(utf8, TextEncoding::Windows1252), QString::fromUtf8("cafÃ©"));
-        QCOMPARE(DecodeText("caf\xE9", TextEncoding::Utf8), QString::fromUtf8("caf\uFFFD"));
+        QCOMPARE(DecodeField(utf8, TextEncoding::Windows1252), QString::fromUtf8("cafÃ©"));
+        QCOMPARE(DecodeField("caf\xE9", TextEncoding::Utf8), QString::fromUtf8("caf\uFFFD"));
+        QCOMPARE(DecodeField("\xEF\xBB\xBFx", TextEncoding::Utf8), QChar(0xFEFF) + QStringLiteral("x"));
         bool ok = false;
         QCOMPARE(EncodingFromName("UTF-8", &ok), TextEncoding::Utf8);
         QVERIFY(ok);
         EncodingFromName("latin9", &ok);
         QVERIFY(!ok);
+    }
+
+    // A field goes straight from the file's bytes to the stored bytes, as
+    // its decoded text would be stored.
+    void fieldsAsStored_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<TextEncoding>("encoding");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("replaced");
+        const auto utf8 = TextEncoding::Utf8;
+        const auto cp1252 = TextEncoding::Windows1252;
+        QTest::newRow("ascii") << QByteArray("plain text here") << utf8 << 99
+                               << QByteArray("plain text here") << false;
+        QTest::newRow("accent") << QByteArray("caf\xC3\xA9") << utf8 << 99 << QByteArray("caf\xE9")
+                                << false;
+        QTest::newRow("curly quotes") << QByteArray("\xE2\x80\x9Cq\xE2\x80\x9D") << utf8 << 99
+                                      << QByteArray("\x93q\x94") << false;
+        QTest::newRow("not in the code page")
+            << QByteArray("x\xE6\x97\xA5y") << utf8 << 99 << QByteArray("x?y") << true;
+        QTest::newRow("outside 16 bits")
+            << QByteArray("\xF0\x9F\x98\x80") << utf8 << 99 << QByteArray("??") << true;
+        QTest::newRow("outside 16 bits, cut")
+            << QByteArray("a\xF0\x9F\x98\x80") << utf8 << 2 << QByteArray("a?") << true;
+        QTest::newRow("not utf-8") << QByteArray("caf\xE9x") << utf8 << 99 << QByteArray("caf?x")
+                                   << true;
+        QTest::newRow("C1 control kept") << QByteArray("\xC2\x81") << utf8 << 99
+                                         << QByteArray("\x81") << false;
+        QTest::newRow("C1 control lost") << QByteArray("\xC2\x80") << utf8 << 99
+                                         << QByteArray("?") << true;
+        QTest::newRow("zero byte") << QByteArray("abcdefghi\0jk", 12) << cp1252 << 99
+                                   << QByteArray("abcdefghi?jk") << true;
+        QTest::newRow("every 1252 code kept")
+            << QByteArray("\x81\x9D\xE9\xFF") << cp1252 << 99 << QByteArray("\x81\x9D\xE9\xFF")
+            << false;
+        QTest::newRow("cut") << QByteArray("abcdefghijkl\xC3\xA9") << utf8 << 13
+                             << QByteArray("abcdefghijkl\xE9") << false;
+    }
+    void fieldsAsStored()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(TextEncoding, encoding);
+        QFETCH(int, width);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, replaced);
+        bool wasReplaced = false;
+        QByteArray out("left over from before");
+        FieldToWin1252(field, encoding, width, wasReplaced, out);
+        QCOMPARE(out, stored);
+        QCOMPARE(wasReplaced, replaced);
     }
 
     void authorRules_data()
@@ -211,7 +396,7 @@ private Q_SLOTS:
         Database db;
         makeSample(db);
         const ImportReport r =
-            ImportQuotes(db, QStringLiteral("header\n") + line + u'\n', options(fields));
+            importText(db, QStringLiteral("header\n") + line + u'\n', options(fields));
         QCOMPARE(r.outcome, ImportReport::Outcome::Imported);
         QCOMPARE(r.imported, 1);
         const TQuoteNodeData& q = db.quotes.back();
@@ -232,7 +417,7 @@ private Q_SLOTS:
                              "Wilde,Oscar,b,oscar@example.org\n"
                              "WILDE,oscar,c,other@example.org\n" +
                              longName + ",,d,\n" + longName + "X,,e,\n";
-        const ImportReport r = ImportQuotes(db, text, options({Surname, FirstName, Text, Email}));
+        const ImportReport r = importText(db, text, options({Surname, FirstName, Text, Email}));
         QCOMPARE(r.imported, 5);
         QCOMPARE(r.authorsMade, 2);
         QCOMPARE(db.authors.size(), 3);
@@ -264,7 +449,7 @@ private Q_SLOTS:
                              "h,Folder 1/Poems\n" // a path from the top
                              "i,Work/Notes\n"     // a new path under the target
                              "j,Work/Notes\n";
-        const ImportReport r = ImportQuotes(db, text, options({Text, Folder}));
+        const ImportReport r = importText(db, text, options({Text, Folder}));
         QCOMPARE(r.imported, 10);
         QCOMPARE(r.foldersMade, 3);
         QVERIFY(db.TreeModified);
@@ -302,7 +487,7 @@ private Q_SLOTS:
         QCOMPARE(ColumnOfField({Unused, Text}, Folder), -1);
         Database db;
         makeSample(db);
-        ImportQuotes(db, u"h\nleft,right,src", options({Text, Source, Text}));
+        importText(db, "h\nleft,right,src", options({Text, Source, Text}));
         QCOMPARE(db.quotes.back().Text, QByteArray("left"));
         QCOMPARE(db.quotes.back().Source.bytes(), QByteArray("right"));
     }
@@ -312,7 +497,7 @@ private Q_SLOTS:
         Database db;
         makeSample(db);
         const QString longSource(150, u's');
-        ImportQuotes(db, "h\n\"Line one\nline \"\"two\"\"\"," + longSource + ",44 BC\n",
+        importText(db, "h\n\"Line one\nline \"\"two\"\"\"," + longSource + ",44 BC\n",
                      options({Text, Source, Year}));
         const TQuoteNodeData& q = db.quotes.back();
         QCOMPARE(q.Text, QByteArray("Line one\r\nline \"two\""));
@@ -378,7 +563,7 @@ private Q_SLOTS:
         Database db;
         makeSample(db);
         const ImportReport r =
-            ImportQuotes(db, u"h\nPoe,1809-01-19,long ago,x,1840\nHugo,1700,,y,sometime\n",
+            importText(db, "h\nPoe,1809-01-19,long ago,x,1840\nHugo,1700,,y,sometime\n",
                          options({Surname, BirthDate, DeathDate, Text, Year}));
         QCOMPARE(r.datesNotRead, 2);
         const TAuthorNodeData& poe = authorOf(db, db.quotes[1]);
@@ -406,14 +591,14 @@ private Q_SLOTS:
         o.skipDuplicates = true;
         Database copy;
         makeSample(copy);
-        const ImportReport r = ImportQuotes(db, text, o);
+        const ImportReport r = importText(db, text, o);
         QCOMPARE(r.lines, 7);
         QCOMPARE(r.duplicatesSkipped, 3);
         QCOMPARE(r.imported, 4);
         QCOMPARE(db.authors[0].QuoteCount, 2);
         QCOMPARE(authorOf(db, db.quotes.back()).QuoteCount, 2); // Poe
         o.skipDuplicates = false;
-        QCOMPARE(ImportQuotes(copy, text, o).imported, 7);
+        QCOMPARE(importText(copy, text, o).imported, 7);
     }
 
     void replacedCharacters()
@@ -421,7 +606,7 @@ private Q_SLOTS:
         Database db;
         makeSample(db);
         const QString text = QString::fromUtf8("h\n日本,x\nplain,y\n\"Poe\",Ω");
-        const ImportReport r = ImportQuotes(db, text, options({Text, Surname}));
+        const ImportReport r = importText(db, text, options({Text, Surname}));
         QCOMPARE(r.replacedCharacters, 2);
         QCOMPARE(db.quotes[1].Text, QByteArray("??"));
         QCOMPARE(authorOf(db, db.quotes[3]).Surname.bytes(), QByteArray("?"));
@@ -434,7 +619,7 @@ private Q_SLOTS:
         Database db;
         makeSample(db);
         const QString text = QStringLiteral("h\nBefore") + QChar(0) + QStringLiteral("after,Poe");
-        const ImportReport r = ImportQuotes(db, text, options({Text, Surname}));
+        const ImportReport r = importText(db, text, options({Text, Surname}));
         QCOMPARE(r.replacedCharacters, 1);
         QCOMPARE(db.quotes.back().Text, QByteArray("Before?after"));
         QuoteList back;
@@ -455,7 +640,7 @@ private Q_SLOTS:
         makeSample(db);
         const Snapshot before = snapshot(db);
         QList<int> calls;
-        const ImportReport cancelled = ImportQuotes(db, text, options({Surname, Text, Folder}),
+        const ImportReport cancelled = importText(db, text, options({Surname, Text, Folder}),
                                                     [&](int lines, qsizetype, qsizetype) {
                                                         calls << lines;
                                                         return lines < 750;
@@ -465,13 +650,13 @@ private Q_SLOTS:
         QVERIFY(snapshot(db) == before);
 
         const ImportReport damaged =
-            ImportQuotes(db, text + "x,\"never closed\n", options({Surname, Text, Folder}));
+            importText(db, text + "x,\"never closed\n", options({Surname, Text, Folder}));
         QCOMPARE(damaged.outcome, ImportReport::Outcome::Failed);
         QVERIFY2(damaged.error.contains("line 2002"), qPrintable(damaged.error));
         QVERIFY(snapshot(db) == before);
 
         calls.clear();
-        const ImportReport done = ImportQuotes(db, text + "last", options({Surname, Text, Folder}),
+        const ImportReport done = importText(db, text + "last", options({Surname, Text, Folder}),
                                                [&](int lines, qsizetype d, qsizetype t) {
                                                    calls << lines;
                                                    return d <= t;
@@ -487,7 +672,7 @@ private Q_SLOTS:
         Database db;
         makeSample(db);
         const Snapshot before = snapshot(db);
-        QCOMPARE(ImportQuotes(db, u"h\nx", options({Text}, 0)).outcome,
+        QCOMPARE(importText(db, "h\nx", options({Text}, 0)).outcome,
                  ImportReport::Outcome::Failed);
         QVERIFY(snapshot(db) == before);
     }
@@ -546,7 +731,7 @@ private Q_SLOTS:
 
         Database fresh;
         fresh.buildDefaultTree();
-        const ImportReport r = ImportQuotes(fresh, DecodeText(csv, TextEncoding::Auto),
+        const ImportReport r = ImportQuotes(fresh, csv, TextEncoding::Auto,
                                             options({Text, Author, Folder, Source, Year}));
         QCOMPARE(r.imported, 3);
         QCOMPARE(r.replacedCharacters, 0);
