@@ -321,6 +321,9 @@ DelimitedFileReader::DelimitedFileReader(QIODevice& device, TextEncoding encodin
       m_choice(encoding == TextEncoding::Auto ? Choice::Ascii : Choice::Settled),
       m_size(device.isSequential() ? 0 : device.size())
 {
+    // A small file takes no more room than it needs.
+    if (m_size > 0)
+        m_pieceBytes = std::min<qsizetype>(m_pieceBytes, std::max<qint64>(m_size + 1, 4096));
 }
 
 TextEncoding DelimitedFileReader::encoding() const

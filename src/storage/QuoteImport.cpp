@@ -1,7 +1,6 @@
 #include "QuoteImport.h"
 
 #include "LargeMemory.h"
-#include "ShortString.h"
 #include "TDateTime.h"
 #include "TextArena.h"
 #include "Win1252.h"
@@ -206,7 +205,7 @@ private:
     };
     struct StagedQuote {
         QByteArray text;
-        ShortString<100> source;
+        qsizetype source = 0; // where its source starts in m_sources
         AuthorRef author;
         std::int32_t year = 0;
         int folders = 0; // index into m_folderSets
@@ -228,6 +227,8 @@ private:
     }
     bool importLine();
     int folderSet(bool& replaced);
+    void authorByNames(AuthorRef& author, bool& replaced, QByteArray& surnameBytes,
+                       QByteArray& firstBytes, QByteArray& nameKey);
     void folderRefs(QStringView value, std::vector<FolderRef>& out, bool& replaced);
     FolderRef folderByName(const QByteArray& name);
     bool folderByPath(const QByteArray& path, FolderRef& out);
@@ -255,8 +256,15 @@ private:
     QByteArray m_folderKey;
     std::vector<StagedAuthor> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
+    struct KnownNames {
+        AuthorRef author;
+        bool replaced = false; // a name lost characters on the way
+    };
+    QHash<QByteArray, KnownNames> m_authorOfNames; // the name columns as the file holds them
+    QByteArray m_namesKey;
     QHash<int, int> m_countRaise;          // existing author index -> quotations added
     std::vector<StagedQuote> m_quotes;
+    QByteArray m_sources; // the quotations' sources, each after its length byte
     TextArena m_texts;
     QByteArray m_textBuffer; // a text on its way into m_texts
     QSet<QByteArray> m_seen; // duplicate keys, when duplicates are skipped
@@ -426,15 +434,16 @@ int Importer::folderSet(bool& replaced)
     return *it;
 }
 
-bool Importer::importLine()
+// The author the names of a line name, as they are stored: an existing
+// one, one made by an earlier line, or none yet (then the names and their
+// key are given for making one).
+void Importer::authorByNames(AuthorRef& author, bool& replaced, QByteArray& surnameBytes,
+                             QByteArray& firstBytes, QByteArray& nameKey)
 {
     using namespace ImportField;
-    bool replaced = false;
-    for (int code : {Author, Surname, FirstName, BirthDate, DeathDate, Year})
+    for (int code : {Author, Surname, FirstName})
         if (m_column[std::size_t(code)] >= 0)
             DecodeFieldInto(field(code), m_encoding, m_values[std::size_t(code)]);
-
-    // The author's names, compared as they are stored.
     QStringView surname, firstName;
     const QStringView special = value(Author);
     if (!special.isEmpty()) {
@@ -446,19 +455,45 @@ bool Importer::importLine()
         surname = value(Surname);
         firstName = value(FirstName);
     }
-    const int nameWidth = TAuthorNodeData::EnteredSurnameLimit;
-    QByteArray surnameBytes = storable(surname, nameWidth, replaced);
-    QByteArray firstBytes = storable(firstName, TAuthorNodeData().FirstName.Capacity, replaced);
+    surnameBytes = storable(surname, TAuthorNodeData::EnteredSurnameLimit, replaced);
+    firstBytes = storable(firstName, TAuthorNodeData().FirstName.Capacity, replaced);
     if (surname.trimmed().isEmpty() || surname.trimmed() == QLatin1String("Unknown")) {
         surnameBytes = "Unknown";
         firstBytes.clear();
     }
-    AuthorRef author;
     author.existing = m_db.FindAuthorByName(surnameBytes, firstBytes);
-    const QByteArray nameKey =
-        author.existing < 0 ? authorKey(surnameBytes, firstBytes) : QByteArray();
-    if (author.existing < 0)
-        author.staged = m_authorByName.value(nameKey, -1);
+    if (author.existing >= 0)
+        return;
+    nameKey = authorKey(surnameBytes, firstBytes);
+    author.staged = m_authorByName.value(nameKey, -1);
+}
+
+bool Importer::importLine()
+{
+    using namespace ImportField;
+    bool replaced = false;
+    for (int code : {BirthDate, DeathDate, Year})
+        if (m_column[std::size_t(code)] >= 0)
+            DecodeFieldInto(field(code), m_encoding, m_values[std::size_t(code)]);
+
+    // Lines that write an author's names alike name the same author: the
+    // names are looked at the first time only.
+    m_namesKey.resize(0); // its room is used again
+    for (int code : {Author, Surname, FirstName}) {
+        const qsizetype size = field(code).size();
+        m_namesKey.append(reinterpret_cast<const char*>(&size), sizeof size).append(field(code));
+    }
+    AuthorRef author;
+    QByteArray surnameBytes, firstBytes, nameKey; // of an author not met before
+    if (const auto known = m_authorOfNames.constFind(m_namesKey); known != m_authorOfNames.cend()) {
+        author = known->author;
+        replaced = known->replaced;
+    } else {
+        authorByNames(author, replaced, surnameBytes, firstBytes, nameKey);
+        if (author.existing >= 0 || author.staged >= 0)
+            m_authorOfNames.insert(m_namesKey, {author, replaced});
+    }
+    const bool namesReplaced = replaced;
 
     // The texts go one after another into large blocks: one allocation each
     // would cost more than reading them.
@@ -498,12 +533,16 @@ bool Importer::importLine()
         author.staged = int(m_authors.size());
         m_authors.push_back(std::move(a));
         m_authorByName.insert(nameKey, author.staged);
+        m_authorOfNames.insert(m_namesKey, {author, namesReplaced});
         if (m_o.skipDuplicates)
             m_seen.insert(duplicateKey(author, text));
     }
 
     q.author = author;
-    q.source.assign(storedField(Source, 100, replaced));
+    q.source = m_sources.size();
+    FieldToWin1252(field(Source), m_encoding, TQuoteNodeData().Source.Capacity, replaced,
+                   m_textBuffer);
+    m_sources.append(char(m_textBuffer.size())).append(m_textBuffer);
     const QStringView yearText = value(Year);
     if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText.toString(), q.year)) {
         q.year = 0;
@@ -559,13 +598,15 @@ void Importer::commit()
     }
     std::vector<bool> setUsed(m_folderSets.size(), false);
     m_db.quotes.reserve(m_db.quotes.size() + m_quotes.size());
+    LargeMemory::AdviseHugePages(m_db.quotes.data() + m_db.quotes.size(),
+                                 m_quotes.size() * sizeof(TQuoteNodeData));
     for (StagedQuote& s : m_quotes) {
         TQuoteNodeData& q = m_db.quotes.emplace_back();
         q.FolderIds = slots[std::size_t(s.folders)];
         setUsed[std::size_t(s.folders)] = true;
         q.AuthorId = s.author.existing >= 0 ? m_db.authors[s.author.existing].AuthorId
                                             : authorIds[std::size_t(s.author.staged)];
-        q.Source = s.source;
+        q.Source.assign(QByteArrayView(m_sources).sliced(s.source + 1, uchar(m_sources[s.source])));
         q.DateAdded = m_o.now;
         q.QuoteYear = s.year;
         q.TextLength = std::int32_t(s.text.size());
