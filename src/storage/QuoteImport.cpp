@@ -76,22 +76,52 @@ int ColumnOfField(const std::vector<int>& fieldOfColumn, int code)
 
 // ---- values -------------------------------------------------------------------------
 
-bool ParseQuoteYear(const QString& text, std::int32_t& year)
+bool ParseQuoteYear(QStringView text, std::int32_t& year)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^\\s*([+-]?)\\s*(\\d{1,9})\\s*(BCE|BC|CE|AD)?\\.?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
+    // [blanks][+ or -][blanks]1 to 9 digits[blanks][BCE, BC, CE or AD][.][blanks]
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < n && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+            ++i;
+    };
+    skipBlanks();
+    const QChar sign = i < n && (text[i] == u'+' || text[i] == u'-') ? text[i++] : QChar();
+    skipBlanks();
+    std::int32_t value = 0;
+    int digits = 0;
+    for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        if (++digits > 9)
+            return false;
+        value = value * 10 + (text[i].unicode() - u'0');
+    }
+    if (digits == 0)
         return false;
-    const QString era = m.captured(3).toUpper();
-    const bool signed_ = !m.captured(1).isEmpty();
-    if (signed_ && !era.isEmpty())
+    skipBlanks();
+    struct Era {
+        QLatin1StringView name;
+        bool beforeChrist;
+    };
+    static constexpr Era eras[] = {{QLatin1StringView("BCE"), true},
+                                   {QLatin1StringView("BC"), true},
+                                   {QLatin1StringView("CE"), false},
+                                   {QLatin1StringView("AD"), false}};
+    const Era* era = nullptr;
+    for (const Era& e : eras) {
+        if (text.sliced(i).startsWith(e.name, Qt::CaseInsensitive)) {
+            i += e.name.size();
+            era = &e;
+            break;
+        }
+    }
+    if (i < n && text[i] == u'.')
+        ++i;
+    skipBlanks();
+    if (i != n)
+        return false;
+    if (!sign.isNull() && era)
         return false; // "-50 BC" says the same thing twice, perhaps differently
-    std::int32_t value = m.captured(2).toInt();
-    if (m.captured(1) == QLatin1String("-") || era.startsWith(QLatin1String("BC")))
-        value = -value;
-    year = value;
+    year = sign == u'-' || (era && era->beforeChrist) ? -value : value;
     return true;
 }
 
@@ -191,11 +221,13 @@ private:
         int existing = -1; // index into AuthorList, or
         int staged = -1;   // one made by this import
     };
-    // The folders one value of the folder column files a quotation into.
-    struct FolderSet {
-        std::vector<FolderRef> refs;
+    // What a value met before was found to be.
+    template <typename Ref> struct Known {
+        Ref ref;
         bool replaced = false; // a name lost characters on the way
     };
+    // The folders one value of the folder column files a quotation into.
+    using FolderSet = Known<std::vector<FolderRef>>;
     // What a new author and quotation take from their line; the records
     // themselves are made in the database at the end.
     struct StagedAuthor {
@@ -227,6 +259,7 @@ private:
     }
     bool importLine();
     int folderSet(bool& replaced);
+    FolderRef folderOfEntry(QStringView entry, bool& replaced);
     void authorByNames(AuthorRef& author, bool& replaced, QByteArray& surnameBytes,
                        QByteArray& firstBytes, QByteArray& nameKey);
     void folderRefs(QStringView value, std::vector<FolderRef>& out, bool& replaced);
@@ -256,11 +289,8 @@ private:
     QByteArray m_folderKey;
     std::vector<StagedAuthor> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
-    struct KnownNames {
-        AuthorRef author;
-        bool replaced = false; // a name lost characters on the way
-    };
-    QHash<QByteArray, KnownNames> m_authorOfNames; // the name columns as the file holds them
+    QHash<QByteArray, Known<AuthorRef>> m_authorOfNames; // the name columns as the file holds them
+    QHash<QString, Known<FolderRef>> m_folderOfEntry;
     QByteArray m_namesKey;
     QHash<int, int> m_countRaise;          // existing author index -> quotations added
     std::vector<StagedQuote> m_quotes;
@@ -403,18 +433,31 @@ void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out, bool& 
         const QStringView entry = QStringView(e).trimmed();
         if (entry.isEmpty())
             continue;
-        const QByteArray name = storable(entry, width, replaced);
-        FolderRef ref;
-        const bool isPath = entry.contains(u'/') && m_db.FindFolderIdByName(name) < 0 &&
-                            !m_folderByName.contains(foldedAZ(name));
-        if (!isPath || !folderByPath(Win1252::fromUnicode(entry), ref))
-            ref = folderByName(name);
+        const FolderRef ref = folderOfEntry(entry, replaced);
         if (std::find(out.begin(), out.end(), ref) == out.end() &&
             out.size() < std::size_t(TQuoteNodeData::FolderSlots))
             out.push_back(ref);
     }
     if (out.empty())
         out.push_back({m_o.targetFolderId, -1});
+}
+
+// One name or path, looked at the first time it is met only.
+Importer::FolderRef Importer::folderOfEntry(QStringView entry, bool& replaced)
+{
+    const QString key = entry.toString();
+    auto it = m_folderOfEntry.constFind(key);
+    if (it == m_folderOfEntry.cend()) {
+        Known<FolderRef> known;
+        const QByteArray name = storable(entry, TFolderNodeData().Name.Capacity, known.replaced);
+        const bool isPath = entry.contains(u'/') && m_db.FindFolderIdByName(name) < 0 &&
+                            !m_folderByName.contains(foldedAZ(name));
+        if (!isPath || !folderByPath(Win1252::fromUnicode(entry), known.ref))
+            known.ref = folderByName(name);
+        it = m_folderOfEntry.insert(key, known);
+    }
+    replaced = replaced || it->replaced;
+    return it->ref;
 }
 
 int Importer::folderSet(bool& replaced)
@@ -426,7 +469,7 @@ int Importer::folderSet(bool& replaced)
     if (it == m_folderSetOfValue.cend()) {
         FolderSet set;
         DecodeFieldInto(raw, m_encoding, m_values[ImportField::Folder]);
-        folderRefs(value(ImportField::Folder), set.refs, set.replaced);
+        folderRefs(value(ImportField::Folder), set.ref, set.replaced);
         m_folderSets.push_back(std::move(set));
         it = m_folderSetOfValue.insert(m_folderKey, int(m_folderSets.size()) - 1);
     }
@@ -486,7 +529,7 @@ bool Importer::importLine()
     AuthorRef author;
     QByteArray surnameBytes, firstBytes, nameKey; // of an author not met before
     if (const auto known = m_authorOfNames.constFind(m_namesKey); known != m_authorOfNames.cend()) {
-        author = known->author;
+        author = known->ref;
         replaced = known->replaced;
     } else {
         authorByNames(author, replaced, surnameBytes, firstBytes, nameKey);
@@ -544,7 +587,7 @@ bool Importer::importLine()
                    m_textBuffer);
     m_sources.append(char(m_textBuffer.size())).append(m_textBuffer);
     const QStringView yearText = value(Year);
-    if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText.toString(), q.year)) {
+    if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText, q.year)) {
         q.year = 0;
         ++m_report.datesNotRead;
     }
@@ -570,6 +613,9 @@ void Importer::commit()
 
     std::vector<std::int32_t> authorIds(m_authors.size());
     m_db.authors.reserve(m_db.authors.size() + int(m_authors.size()));
+    LargeMemory::AdviseHugePages(
+        const_cast<TAuthorNodeData*>(m_db.authors.items().data() + m_db.authors.size()),
+        m_authors.size() * sizeof(TAuthorNodeData));
     for (std::size_t k = 0; k < m_authors.size(); ++k) {
         const StagedAuthor& s = m_authors[k];
         TAuthorNodeData a;
@@ -592,7 +638,7 @@ void Importer::commit()
     QSet<std::int32_t> filedInto;
     for (std::size_t k = 0; k < m_folderSets.size(); ++k) {
         slots[k].fill(0);
-        const std::vector<FolderRef>& refs = m_folderSets[k].refs;
+        const std::vector<FolderRef>& refs = m_folderSets[k].ref;
         for (std::size_t s = 0; s < refs.size(); ++s)
             slots[k][s] = refs[s].staged >= 0 ? madeIds[std::size_t(refs[s].staged)] : refs[s].id;
     }

@@ -45,7 +45,7 @@ int ColumnOfField(const std::vector<int>& fieldOfColumn, int code);
 // A year as the "Date of quotation" column gives it: a whole number,
 // optionally signed or followed by BC, AD, BCE or CE (BC is negative).
 // False when the text is none of these.
-bool ParseQuoteYear(const QString& text, std::int32_t& year);
+bool ParseQuoteYear(QStringView text, std::int32_t& year);
 // A date of birth or death: YYYY-MM-DD, a year alone (1 January), or the
 // given short date format. 0 when the text is none of these.
 TDateTime ParseAuthorDate(const QString& text, const QString& shortDateFormat);
