@@ -204,6 +204,8 @@ SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& s
         return notWhileLoading(directory());
     const QString problem = backUpOncePerDay();
     const SaveResult r = save();
+    if (r.ok())
+        m_size = ScanDirectory(directory()).totalSize;
     if (!problem.isEmpty()) {
         // A save that failed replaced nothing, and says why itself: the
         // backup is tried again at the next save.

@@ -264,10 +264,20 @@ private Q_SLOTS:
         QVERIFY(session.startUp("Default").opened);
         // The lock is no part of the database's size.
         QCOMPARE(session.DatabaseSize(), ScanDirectory(tmp.filePath("Data/Default")).totalSize);
-        qint64 files = 0;
-        for (const QFileInfo& f : QDir(tmp.filePath("Data/Default")).entryInfoList(QDir::Files))
-            files += f.fileName() == DatabaseLock::FileName ? 0 : f.size();
-        QCOMPARE(session.DatabaseSize(), files);
+        const auto files = [&tmp] {
+            qint64 size = 0;
+            for (const QFileInfo& f : QDir(tmp.filePath("Data/Default")).entryInfoList(QDir::Files))
+                size += f.fileName() == DatabaseLock::FileName ? 0 : f.size();
+            return size;
+        };
+        QCOMPARE(session.DatabaseSize(), files());
+
+        // A save (an import writes a whole collection at once) is measured again.
+        const qint64 before = files();
+        session.db().quotes.push_back(quoteWith(QByteArray(100000, 'q')));
+        QVERIFY(session.SaveDatabase().ok());
+        QVERIFY(files() > before + 100000);
+        QCOMPARE(session.DatabaseSize(), files());
     }
 
     // A large database tells how far it has been read; what is half read is
