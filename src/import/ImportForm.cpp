@@ -173,10 +173,14 @@ void TImportForm::buildFieldMenu()
 
 bool TImportForm::LoadPreview(const QString& path, QString* error)
 {
-    QByteArray bytes;
-    if (!ReadImportFile(path, bytes, error))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
         return false;
-    m_bytes = bytes;
+    }
+    if (!ReadDelimitedPreview(file, PreviewRows, m_preview, error))
+        return false;
     m_path = path;
     fillGrid();
     return true;
@@ -188,13 +192,10 @@ void TImportForm::fillGrid()
 {
     TextEncoding encoding = TextEncoding(cbEncoding->currentData().toInt());
     if (encoding == TextEncoding::Auto)
-        encoding = ChooseEncoding(m_bytes);
-    DelimitedReader reader(m_bytes);
-    reader.skip();
+        encoding = m_preview.encoding;
     std::vector<QStringList> rows;
-    QByteArrayList fields;
     int columns = 0;
-    while (int(rows.size()) < PreviewRows && reader.next(fields)) {
+    for (const QByteArrayList& fields : m_preview.records) {
         columns = std::max(columns, std::min(int(fields.size()), PreviewColumns));
         QStringList row;
         for (const QByteArray& f : fields)

@@ -70,7 +70,7 @@ private:
     Database& m_db;
     SettingsStore* m_store;
     QString m_path;
-    QByteArray m_bytes;
+    DelimitedPreview m_preview;
     std::vector<int> m_fieldOfColumn;
     int m_clickedColumn = -1;
     bool m_importing = false;

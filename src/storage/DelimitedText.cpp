@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <cstring>
 
@@ -435,4 +436,30 @@ bool DelimitedFileReader::settleEncoding(QByteArrayView fresh, bool atFileStart)
     m_encoding = TextEncoding::Windows1252;
     m_choice = Choice::Settled;
     return true;
+}
+
+bool ReadDelimitedPreview(QIODevice& device, int count, DelimitedPreview& preview, QString* error)
+{
+    preview = {};
+    DelimitedFileReader reader(device, TextEncoding::Auto);
+    QByteArrayList fields;
+    bool header = true;
+    for (;;) {
+        switch (reader.next(fields)) {
+        case DelimitedFileReader::Step::Record:
+            if (!std::exchange(header, false) && preview.records.size() < count)
+                preview.records << fields;
+            break;
+        case DelimitedFileReader::Step::End:
+            preview.encoding = reader.encoding();
+            return true;
+        case DelimitedFileReader::Step::WrongEncoding:
+            preview.encoding = TextEncoding::Windows1252; // the records read stand as they are
+            return true;
+        case DelimitedFileReader::Step::Failed:
+            if (error)
+                *error = reader.error();
+            return false;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
 
 class QIODevice;
@@ -133,3 +134,13 @@ private:
     QString m_error;
     DelimitedReader m_reader;
 };
+
+// What the import window shows of a file before it is imported: the first
+// `count` records after the header, as the file holds them, and the encoding
+// `Auto` takes for the whole file. The file is read through a piece at a
+// time; false (and `error`) when it cannot be read.
+struct DelimitedPreview {
+    QList<QByteArrayList> records;
+    TextEncoding encoding = TextEncoding::Windows1252;
+};
+bool ReadDelimitedPreview(QIODevice& device, int count, DelimitedPreview& preview, QString* error);

@@ -785,34 +785,6 @@ QString ImportReport::summary() const
     return lines.join(u'\n');
 }
 
-bool ReadImportFile(const QString& path, QByteArray& bytes, QString* error)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    if (f.isSequential()) {
-        bytes = f.readAll();
-    } else {
-        // One buffer of the file's size, on huge pages where it is large.
-        const qint64 size = f.size();
-        bytes = QByteArray(size, Qt::Uninitialized);
-        LargeMemory::AdviseHugePages(bytes.data(), std::size_t(size));
-        qint64 got = 0;
-        for (qint64 n = 0; got < size && (n = f.read(bytes.data() + got, size - got)) > 0;)
-            got += n;
-        bytes.truncate(got);
-    }
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
-}
-
 SaveResult WriteDatabaseFilesAllOrNothing(const QString& dbDir, const Database& db)
 {
     struct Old {

@@ -94,9 +94,6 @@ ImportReport ImportQuotes(Database& db, QByteArrayView bytes, TextEncoding encod
                           const ImportOptions& options, const ImportProgress& progress = {});
 inline constexpr int ProgressEvery = 250;
 
-// Reads a whole file for the import; false (and `error`) when it cannot.
-bool ReadImportFile(const QString& path, QByteArray& bytes, QString* error);
-
 // Writes the three database files so that a failure leaves all three as they
 // were: a file already replaced when a later one fails is put back.
 SaveResult WriteDatabaseFilesAllOrNothing(const QString& dbDir, const Database& db);

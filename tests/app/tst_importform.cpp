@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -112,6 +113,22 @@ private Q_SLOTS:
         QCOMPARE(empty.grid()->rowCount(), 0);
         QCOMPARE(empty.grid()->columnCount(), 0);
         QVERIFY(!empty.LoadPreview(tmp.filePath("missing.csv")));
+    }
+
+    // The preview is decoded as the import will read the whole file: one
+    // byte that is not UTF-8 far down makes the accents above it Windows-1252.
+    void previewReadsTheFileAsTheImportWill()
+    {
+        Database db;
+        fillSample(db);
+        TImportForm form(db, nullptr);
+        const QByteArray text = "h\ncaf\xC3\xA9\n" + QByteArray("more\n").repeated(400000) +
+                                "na\xEFve\n";
+        QVERIFY(form.LoadPreview(file("late.csv", text)));
+        QCOMPARE(form.grid()->item(0, 0)->text(), QString::fromUtf8("cafÃ©"));
+        auto* encoding = form.findChild<QComboBox*>(QStringLiteral("cbEncoding"));
+        encoding->setCurrentIndex(encoding->findData(int(TextEncoding::Utf8)));
+        QCOMPARE(form.grid()->item(0, 0)->text(), QString::fromUtf8("café"));
     }
 
     void fieldMenuAndColumns()
