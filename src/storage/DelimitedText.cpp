@@ -4,9 +4,9 @@
 #include <QStringDecoder>
 
 #include <algorithm>
-#include <utility>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #ifdef __SSE2__
 #include <emmintrin.h>

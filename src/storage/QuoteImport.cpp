@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
@@ -155,36 +154,19 @@ QByteArray foldedAZ(QByteArrayView bytes)
     return Win1252::toUpperAZ(bytes);
 }
 
-// The bytes a value is stored as, cut to `width`, written into `out`;
-// `replaced` is set when a character could not be stored. A zero byte cannot
-// be: the quotes file ends a text at one, so whatever followed it would be
-// lost at the next load.
-void storableInto(QStringView value, qsizetype width, bool& replaced, QByteArray& out)
-{
-    const QStringView kept = value.size() > width ? value.first(width) : value;
-    out.resize(kept.size());
-    char* d = out.data();
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const char16_t u = kept[i].unicode();
-        if (u == 0) {
-            d[i] = '?';
-            replaced = true;
-            continue;
-        }
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) { // the same code in both
-            d[i] = char(u);
-            continue;
-        }
-        const QByteArray one = Win1252::fromUnicode(kept.sliced(i, 1));
-        d[i] = one[0];
-        replaced = replaced || one[0] == '?';
-    }
-}
-
+// The bytes a value is stored as, cut to `width`; `replaced` is set when a
+// character could not be stored. A zero byte cannot be: the quotes file ends
+// a text at one, so whatever followed it would be lost at the next load.
 QByteArray storable(QStringView value, qsizetype width, bool& replaced)
 {
-    QByteArray out;
-    storableInto(value, width, replaced, out);
+    const QStringView kept = value.first(std::min(width, value.size()));
+    QByteArray out(kept.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        const char16_t u = kept[i].unicode();
+        const int code = u == 0 ? -1 : Win1252::encode(u);
+        out[i] = code < 0 ? '?' : char(code);
+        replaced = replaced || code < 0;
+    }
     return out;
 }
 
