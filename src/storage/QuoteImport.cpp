@@ -264,17 +264,20 @@ private:
     std::vector<StagedFolder> m_folders;
     QHash<QByteArray, int> m_folderByName;  // folded name -> first staged folder
     QHash<QByteArray, int> m_folderByChild; // parent + folded name -> staged folder
-    // The same value of the folder column always names the same folders: it
-    // is looked at once, the first time.
+    // A value of the folder column, and each name or path in it, always
+    // names the same folders: it is looked at the first time only.
     std::vector<FolderSet> m_folderSets;
     QHash<QByteArray, int> m_folderSetOfValue; // as the file holds it
+    QHash<QString, Known<FolderRef>> m_folderOfEntry;
     QByteArray m_folderKey;
+
     std::vector<StagedAuthor> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
-    QHash<QByteArray, Known<AuthorRef>> m_authorOfNames; // the name columns as the file holds them
-    QHash<QString, Known<FolderRef>> m_folderOfEntry;
+    // The name columns as the file holds them: looked at the first time only.
+    QHash<QByteArray, Known<AuthorRef>> m_authorOfNames;
     QByteArray m_namesKey;
-    QHash<int, int> m_countRaise;          // existing author index -> quotations added
+    QHash<int, int> m_countRaise; // existing author index -> quotations added
+
     std::vector<StagedQuote> m_quotes;
     QByteArray m_sources; // the quotations' sources, each after its length byte
     TextArena m_texts;
@@ -739,8 +742,8 @@ ImportReport ImportQuotes(Database& db, QIODevice& file, TextEncoding encoding,
 ImportReport ImportQuotes(Database& db, QByteArrayView bytes, TextEncoding encoding,
                           const ImportOptions& options, const ImportProgress& progress)
 {
-    QBuffer buffer;
-    buffer.setData(bytes.data(), bytes.size());
+    QByteArray shown = QByteArray::fromRawData(bytes.data(), bytes.size()); // not copied
+    QBuffer buffer(&shown);
     buffer.open(QIODevice::ReadOnly);
     return ImportQuotes(db, buffer, encoding, options, progress);
 }
