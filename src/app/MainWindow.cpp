@@ -371,7 +371,8 @@ QWidget* TMain::buildBottomBar()
     auto* layout = new QHBoxLayout(bar);
     layout->setContentsMargins(4, 0, 4, 0);
     auto* counts = new QGridLayout;
-    counts->setSpacing(0);
+    counts->setVerticalSpacing(0);
+    counts->setHorizontalSpacing(8); // a six-digit count does not run into the size
     m_panelFolders =
         makeLabel(QCoreApplication::translate("TMain", " Folders: 0"), bar, "pnlFolders");
     m_panelQuotes = makeLabel(QCoreApplication::translate("TMain", " Quotes: 0"), bar, "pnlQuotes");
