@@ -8,7 +8,9 @@
 #include "app/core/Settings.h"
 #include "storage/DatabaseDir.h"
 
+#include <QAction>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -34,5 +36,15 @@ struct WindowFixture {
         options.store = store.get();
         window = std::make_unique<TMain>(options);
         return window->start();
+    }
+
+    // Carries out a command as its menu entry would, once the window has
+    // brought its commands up to date; it must be enabled.
+    void run(Cmd command)
+    {
+        window->RefreshStatus();
+        QAction* a = window->commands().action(command);
+        QVERIFY(a->isEnabled());
+        a->trigger();
     }
 };

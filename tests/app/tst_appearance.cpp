@@ -89,11 +89,6 @@ class TestAppearance : public QObject
 
     WindowFixture f;
     TMain& w() { return *f.window; }
-    void run(Cmd command)
-    {
-        w().RefreshStatus();
-        w().commands().action(command)->trigger();
-    }
     QList<RangeBar*> rangeBars()
     {
         QList<RangeBar*> bars;
@@ -162,7 +157,7 @@ private Q_SLOTS:
     void themesSwitchRangeBarsAndColours()
     {
         QCOMPARE(rangeBars().size(), 4);
-        run(Cmd::ThemeStandard);
+        f.run(Cmd::ThemeStandard);
         QCOMPARE(w().settings().PithTheme, 0);
         for (RangeBar* bar : rangeBars())
             QVERIFY(bar->isHidden());
@@ -170,7 +165,7 @@ private Q_SLOTS:
         QCOMPARE(w().palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
 
-        run(Cmd::ThemeBlue);
+        f.run(Cmd::ThemeBlue);
         QCOMPARE(w().settings().PithTheme, 1);
         QVERIFY(w().commands().action(Cmd::ThemeBlue)->isChecked());
         for (RangeBar* bar : rangeBars())
@@ -190,18 +185,18 @@ private Q_SLOTS:
 
     void dialogsTakeTheColoursWhenShown()
     {
-        run(Cmd::ThemeBlue);
+        f.run(Cmd::ThemeBlue);
         QDialog dialog(&w());
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC8, 0xD0, 0xE0));
         dialog.hide();
-        run(Cmd::ThemeStandard);
+        f.run(Cmd::ThemeStandard);
         dialog.show();
         QCOMPARE(dialog.palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
         // An open dialog other than the search window keeps its colours
         // until it is shown again.
-        run(Cmd::ThemeBlue);
+        f.run(Cmd::ThemeBlue);
         QCOMPARE(dialog.palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
         dialog.hide();
@@ -241,7 +236,7 @@ private Q_SLOTS:
         QFETCH(bool, header);
         QFETCH(bool, rangeBar);
         for (const Theme::Kind theme : {Theme::Standard, Theme::Blue, Theme::Standard}) {
-            run(theme == Theme::Blue ? Cmd::ThemeBlue : Cmd::ThemeStandard);
+            f.run(theme == Theme::Blue ? Cmd::ThemeBlue : Cmd::ThemeStandard);
             std::unique_ptr<QDialog> dialog = makeDialog(kind);
             QVERIFY(dialog);
             dialog->show();
@@ -274,7 +269,7 @@ private Q_SLOTS:
 
     void dialogRangeBarsFollowTheirViews()
     {
-        run(Cmd::ThemeBlue);
+        f.run(Cmd::ThemeBlue);
         // A tree: the bar follows its scrolling and its collapsing, and scrolls it.
         TfChooseCateg chooser(f.databaseDir(), nullptr, &w());
         chooser.show();
@@ -317,8 +312,8 @@ private Q_SLOTS:
 
     void openSearchWindowRecoloursAtOnce()
     {
-        run(Cmd::ThemeBlue);
-        run(Cmd::AdvancedSearch);
+        f.run(Cmd::ThemeBlue);
+        f.run(Cmd::AdvancedSearch);
         auto* search = w().findChild<TSearchForm*>();
         QVERIFY(search);
         QVERIFY(QTest::qWaitForWindowExposed(search));
@@ -327,7 +322,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QVERIFY(search->findChild<RangeBar*>()->isVisible());
 
-        run(Cmd::ThemeStandard);
+        f.run(Cmd::ThemeStandard);
         QVERIFY(!search->findChild<RangeBar*>()->isVisible());
         QVERIFY(!search->findChild<QLineEdit*>(QStringLiteral("RzMultiEdit5"))->hasFrame());
         QCOMPARE(search->palette().color(QPalette::Window),
@@ -363,15 +358,15 @@ private Q_SLOTS:
         QVERIFY(first != second);
         QAction* save = w().commands().action(Cmd::Save);
         QAction* marker = w().commands().marker(3);
-        run(Cmd::ThemeStandard);
+        f.run(Cmd::ThemeStandard);
         QCOMPARE(picture(save->icon()), second);
         QCOMPARE(picture(marker->icon()),
                  picture(QIcon(QStringLiteral(":/share/icons/flags_win/flag-03.svg"))));
-        run(Cmd::ThemeBlue);
+        f.run(Cmd::ThemeBlue);
         QCOMPARE(picture(save->icon()), first);
 
         // A dialog's toolbar takes the set at its showing.
-        run(Cmd::ThemeStandard);
+        f.run(Cmd::ThemeStandard);
         TQuoteForm editor(w().session().db(), nullptr, QuoteFormServices{}, &w());
         editor.show();
         auto* cut = editor.findChild<QAction*>(QStringLiteral("actCut"));
@@ -402,7 +397,7 @@ private Q_SLOTS:
             return c;
         };
         for (const Theme::Kind theme : {Theme::Blue, Theme::Standard}) {
-            run(theme == Theme::Blue ? Cmd::ThemeBlue : Cmd::ThemeStandard);
+            f.run(theme == Theme::Blue ? Cmd::ThemeBlue : Cmd::ThemeStandard);
             for (QHeaderView* h : {authors, quotes}) {
                 const QColor face = headerFace(h);
                 QVERIFY2(near(face, expectedHeaderFace(theme, h)), qPrintable(face.name()));
@@ -425,7 +420,7 @@ private Q_SLOTS:
         auto* split = w().findChild<QSplitter*>("Splitter1");
         const int sideWidth = split->sizes().value(0);
 
-        run(Cmd::SwitchView);
+        f.run(Cmd::SwitchView);
         QCOMPARE(s.ViewButtontag, 1);
         QCOMPARE(split->orientation(), Qt::Vertical);
         QCOMPARE(w().commands().action(Cmd::SwitchView)->text(),
@@ -434,7 +429,7 @@ private Q_SLOTS:
         QCOMPARE(s.LastHClientWidth, horizontal.width());
         QCOMPARE(s.LastVstWidth, sideWidth);
 
-        run(Cmd::SwitchView);
+        f.run(Cmd::SwitchView);
         QCOMPARE(s.ViewButtontag, 0);
         QCOMPARE(split->orientation(), Qt::Horizontal);
         QTest::qWait(50);

@@ -84,11 +84,6 @@ class TestDarkPalette : public QObject
 
     WindowFixture f;
     TMain& w() { return *f.window; }
-    void run(Cmd command)
-    {
-        w().RefreshStatus();
-        w().commands().action(command)->trigger();
-    }
 
     // A field, a list or a label reads on the dark desktop: dark under light.
     void checkReadable(const QWidget* widget, const char* what)
@@ -124,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(f.start(db));
         w().show();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
-        run(Cmd::ThemeStandard);
+        f.run(Cmd::ThemeStandard);
         const std::int32_t folderId = w().session().db().FindFolderIdByName("Sayings");
         w().navigatorController()->focusFolder(w().session().db().FindFolderNode(folderId));
         QTRY_VERIFY(w().quoteList()->model()->rowCount() > 0);
@@ -164,14 +159,14 @@ private Q_SLOTS:
         saveShot(&w(), QStringLiteral("dark-main"));
 
         // The blue theme is a light one whatever the desktop's, and back.
-        run(Cmd::ThemeBlue);
+        f.run(Cmd::ThemeBlue);
         QVERIFY(isLight(background(w().quoteList()->viewport())));
         for (const char* panel : {"pnlFolders", "pnlSize"})
             QVERIFY2(isDark(foreground(w().findChild<QLabel*>(QLatin1String(panel)))), panel);
         auto* searchBox = w().findChild<QComboBox*>(QStringLiteral("RzMultiEdit1"));
         QVERIFY(isLight(searchBox->lineEdit()->palette().color(QPalette::Base)));
         saveShot(&w(), QStringLiteral("dark-blue-main"));
-        run(Cmd::ThemeStandard);
+        f.run(Cmd::ThemeStandard);
         for (const char* panel : {"pnlFolders", "pnlSize"})
             QVERIFY2(isLight(foreground(w().findChild<QLabel*>(QLatin1String(panel)))), panel);
         checkReadable(w().quoteList()->viewport(), "quote list after the blue theme");
@@ -214,7 +209,7 @@ private Q_SLOTS:
 
     void searchGridKeepsToTheDesktopsColours()
     {
-        run(Cmd::AdvancedSearch);
+        f.run(Cmd::AdvancedSearch);
         auto* search = w().findChild<TSearchForm*>();
         QVERIFY(search);
         search->setSearchText(QStringLiteral("saying"));

@@ -76,13 +76,6 @@ class TestEditing : public QObject
         window().navigatorController()->focusFolder(window().session().db().FindFolderNode(id));
         window().RefreshStatus();
     }
-    void run(Cmd command)
-    {
-        window().RefreshStatus();
-        QAction* a = window().commands().action(command);
-        QVERIFY(a->isEnabled());
-        a->trigger();
-    }
 
 private Q_SLOTS:
     void init()
@@ -112,7 +105,7 @@ private Q_SLOTS:
             type(form, "RzMultiEdit1", "lucius");
             form.SetQuoteText("We suffer more\nin imagination");
         });
-        run(Cmd::QuoteAdd);
+        f.run(Cmd::QuoteAdd);
 
         Database& db = window().session().db();
         QCOMPARE(db.quotes.size(), std::size_t(3));
@@ -156,7 +149,7 @@ private Q_SLOTS:
             type(form, "edQName", "Wilde");
             form.SetQuoteText("Be yourself");
         });
-        run(Cmd::QuoteAdd);
+        f.run(Cmd::QuoteAdd);
 
         Database& db = window().session().db();
         const TQuoteNodeData& q = db.quotes.back();
@@ -177,11 +170,11 @@ private Q_SLOTS:
         QTest::qWait(1100); // a write would show in the seconds
         answerEditor([](TQuoteForm& form) { form.SetQuoteText("Never mind"); }, "bCancelQ");
         MessageSeam::queueAnswer(MrYes); // "Cancel" in the cancel question
-        run(Cmd::QuoteAdd);
+        f.run(Cmd::QuoteAdd);
         window().quoteList()->focusRow(0);
         answerEditor([](TQuoteForm& form) { type(form, "seRate", "90"); }, "bCancelQ");
         MessageSeam::queueAnswer(MrYes);
-        run(Cmd::QuoteEdit);
+        f.run(Cmd::QuoteEdit);
         QCOMPARE(window().session().db().quotes.size(), std::size_t(2));
         QCOMPARE(window().session().db().quotes[0].Rating, 0);
         QCOMPARE(modificationTimes(f.databaseDir()), times);
@@ -206,7 +199,7 @@ private Q_SLOTS:
             type(form, "seRate", "75");
             form.SetQuoteText("Life is long enough");
         });
-        run(Cmd::QuoteEdit);
+        f.run(Cmd::QuoteEdit);
 
         const TQuoteNodeData& q = window().session().db().quotes[std::size_t(index)];
         QCOMPARE(q.Rating, 75);
@@ -234,7 +227,7 @@ private Q_SLOTS:
             type(form, "edQName", "Seneca");
             type(form, "RzMultiEdit1", "Lucius");
         });
-        run(Cmd::QuoteEdit);
+        f.run(Cmd::QuoteEdit);
         QCOMPARE(db.quotes[1].AuthorId, 100);
         QCOMPARE(list->quoteModel()->rowData(list->focusedRow()).OwnerText,
                  QStringLiteral("Seneca, Lucius"));

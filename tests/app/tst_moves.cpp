@@ -79,13 +79,6 @@ class TestMoves : public QObject
         QTRY_COMPARE(QApplication::focusWidget(), widget);
         w().RefreshStatus();
     }
-    void run(Cmd command)
-    {
-        w().RefreshStatus();
-        QAction* a = w().commands().action(command);
-        QVERIFY(a->isEnabled());
-        a->trigger();
-    }
 
 private Q_SLOTS:
     void init()
@@ -174,11 +167,11 @@ private Q_SLOTS:
         focusFolder(101);
         focusWidget(w().navigator());
         MessageSeam::queueAnswer(MrYes); // "&Copy"
-        run(Cmd::Copy);
+        f.run(Cmd::Copy);
         QVERIFY(QApplication::clipboard()->text().contains("Child"));
         focusFolder(104);
         w().navigator()->setFocus();
-        run(Cmd::Paste);
+        f.run(Cmd::Paste);
         // Folder 1 and Child now also under Poems, with the same ids.
         FolderNode* poems = folder(104);
         QCOMPARE(poems->childCount(), 1);
@@ -190,10 +183,10 @@ private Q_SLOTS:
         // Cut: the folder leaves its place only when pasted.
         focusFolder(103);
         MessageSeam::queueAnswer(MrYes); // "&Cut"
-        run(Cmd::Cut);
+        f.run(Cmd::Cut);
         QCOMPARE(w().session().db().folders.nodeCount(), 6);
         focusFolder(0);
-        run(Cmd::Paste);
+        f.run(Cmd::Paste);
         QCOMPARE(w().session().db().folders.nodeCount(), 6);
         QCOMPARE(folder(0)->childCount(), 3);
 
@@ -212,7 +205,7 @@ private Q_SLOTS:
         box->setText("wisdom");
         box->selectAll();
         QApplication::clipboard()->clear();
-        run(Cmd::Copy);
+        f.run(Cmd::Copy);
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("wisdom"));
 
         // Ctrl+C in the preview copies the preview's selected text.
@@ -238,11 +231,11 @@ private Q_SLOTS:
         QuoteListView* list = w().quoteList();
         focusWidget(list);
         list->focusRow(list->quoteModel()->rowOfQuote(2));
-        run(Cmd::Copy);
+        f.run(Cmd::Copy);
         QVERIFY(QApplication::clipboard()->text().contains("Three"));
         focusFolder(104);
         list->setFocus();
-        run(Cmd::Paste);
+        f.run(Cmd::Paste);
         QCOMPARE(db().quotes[2].FolderIds[1], 104); // copied: in both
         QCOMPARE(db().quotes[2].FolderIds[0], 101);
         QCOMPARE(list->quoteModel()->rowCount(), 2);
@@ -250,11 +243,11 @@ private Q_SLOTS:
         focusFolder(101);
         list->setFocus();
         list->focusRow(list->quoteModel()->rowOfQuote(0));
-        run(Cmd::Cut);
+        f.run(Cmd::Cut);
         QCOMPARE(list->quoteModel()->rowCount(), 3); // nothing leaves on Cut
         focusFolder(104);
         list->setFocus();
-        run(Cmd::Paste);
+        f.run(Cmd::Paste);
         QCOMPARE(db().quotes[0].FolderIds[0], 104); // moved, as a drop moves it
         QVERIFY(!db().quotes[0].inFolder(101));
         QCOMPARE(db().QuotesInFolder(101), (std::vector<int>{1, 2}));

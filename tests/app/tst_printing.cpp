@@ -50,13 +50,6 @@ class TestPrinting : public QObject
 
     WindowFixture f;
     TMain& window() { return *f.window; }
-    void run(Cmd command)
-    {
-        window().RefreshStatus();
-        QAction* a = window().commands().action(command);
-        QVERIFY(a->isEnabled());
-        a->trigger();
-    }
 
 private Q_SLOTS:
     void init()
@@ -111,7 +104,7 @@ private Q_SLOTS:
             firstRow = preview.findChild<QLabel*>("lblPage")->text();
             return int(QDialog::Rejected);
         });
-        run(Cmd::PrintPreview);
+        f.run(Cmd::PrintPreview);
         QVERIFY(pages > 1);
         QCOMPARE(firstRow, QStringLiteral("Page 1 of %1").arg(pages));
     }
@@ -123,7 +116,7 @@ private Q_SLOTS:
             printDialog = qobject_cast<QPrintDialog*>(&d) != nullptr;
             return int(QDialog::Rejected);
         });
-        run(Cmd::PrintQuotations);
+        f.run(Cmd::PrintQuotations);
         QVERIFY(printDialog);
     }
 
@@ -134,7 +127,7 @@ private Q_SLOTS:
             d.findChild<QCheckBox*>("cbRating")->setChecked(true);
             return int(QDialog::Accepted);
         });
-        run(Cmd::PrintPageSetup);
+        f.run(Cmd::PrintPageSetup);
         QCOMPARE(window().settings().LeftMarginMM, 33);
         QVERIFY(window().printDetails().rating);
 
@@ -143,7 +136,7 @@ private Q_SLOTS:
             d.findChild<QCheckBox*>("cbSource")->setChecked(true);
             return int(QDialog::Rejected);
         });
-        run(Cmd::PrintPageSetup);
+        f.run(Cmd::PrintPageSetup);
         QCOMPARE(window().settings().LeftMarginMM, 33);
         QVERIFY(!window().printDetails().source);
     }
@@ -161,7 +154,7 @@ private Q_SLOTS:
             d.findChild<QPushButton*>("MMButton5")->click();
             return int(QDialog::Rejected);
         });
-        run(Cmd::PrintPageSetup);
+        f.run(Cmd::PrintPageSetup);
         QVERIFY(previewed);
         QCOMPARE(window().settings().RightMarginMM, 55);
         // The details are taken on OK alone.
@@ -172,21 +165,21 @@ private Q_SLOTS:
     {
         const QString path = f.tmp.filePath("quotes");
         AskSeam::queueFileName(path);
-        run(Cmd::ExportPdf);
+        f.run(Cmd::ExportPdf);
         QVERIFY(MessageSeam::log().isEmpty());
         const int pages = pdfPageCount(path + ".pdf");
         QVERIFY2(pages > 1, qPrintable(QString::number(pages)));
 
         // A place that cannot be written is told, and nothing is left there.
         AskSeam::queueFileName(f.tmp.filePath("missing/quotes.pdf"));
-        run(Cmd::ExportPdf);
+        f.run(Cmd::ExportPdf);
         QCOMPARE(MessageSeam::log().size(), 1);
         QVERIFY(MessageSeam::log()[0].text.contains("could not be written"));
         QVERIFY(!QFile::exists(f.tmp.filePath("missing/quotes.pdf")));
 
         // Cancelled: nothing.
         AskSeam::queueFileName(QString());
-        run(Cmd::ExportPdf);
+        f.run(Cmd::ExportPdf);
         QCOMPARE(MessageSeam::log().size(), 1);
     }
 };
