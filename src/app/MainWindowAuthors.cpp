@@ -266,8 +266,8 @@ void TMain::addAuthor()
     form.setFieldFrames(m_settings->PithTheme != 0);
     if (Ask::exec(form) != QDialog::Accepted)
         return;
-    AuthorList& authors = m_session.db().authors;
-    authors.append(AuthorEntry::newAuthor(form.fields(), authors));
+    Database& db = m_session.db();
+    db.authors.append(AuthorEntry::newAuthor(form.fields(), db));
     saveAuthorsNow();
     RebuildAuthorPane();
 }

@@ -64,10 +64,10 @@ TAuthorNodeData apply(TAuthorNodeData a, const Fields& f, const QLocale& locale)
     return a;
 }
 
-TAuthorNodeData newAuthor(const Fields& f, const AuthorList& authors, const QLocale& locale)
+TAuthorNodeData newAuthor(const Fields& f, const Database& db, const QLocale& locale)
 {
     TAuthorNodeData a;
-    a.AuthorId = authors.NewAuthorId();
+    a.AuthorId = db.NewAuthorId();
     a.QuoteCount = 0;
     return apply(a, f, locale);
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class AuthorList;
+class Database;
 
 // The author editor's rules without its window: what the six fields show for
 // an author, whether "&Save" may close the editor, and the record the fields
@@ -47,8 +48,9 @@ QStringList unstorableCharacters(const Fields& fields);
 TAuthorNodeData apply(TAuthorNodeData base, const Fields& fields,
                       const QLocale& locale = QLocale::system());
 
-// A new author from the fields: the next free id, no quotations yet.
-TAuthorNodeData newAuthor(const Fields& fields, const AuthorList& authors,
+// A new author from the fields: the next free id (see Database::NewAuthorId),
+// no quotations yet.
+TAuthorNodeData newAuthor(const Fields& fields, const Database& db,
                           const QLocale& locale = QLocale::system());
 
 } // namespace AuthorEntry

@@ -188,7 +188,8 @@ int AuthorList::FindAuthorById(std::int32_t id) const
     return it == m_byId.cend() || it->isEmpty() ? -1 : it->front();
 }
 
-std::int32_t AuthorList::NewAuthorId() const
+std::int32_t AuthorList::NewAuthorId(const QHash<std::int32_t, bool>* alsoTaken,
+                                     std::int32_t alsoTakenHighest) const
 {
     ensureIndex();
     if (m_maxIdStale) {
@@ -197,16 +198,21 @@ std::int32_t AuthorList::NewAuthorId() const
             m_maxId = std::max(m_maxId, it.key());
         m_maxIdStale = false;
     }
+    const auto taken = [&](std::int64_t id) {
+        return m_idCounts.contains(std::int32_t(id)) ||
+               (alsoTaken && alsoTaken->contains(std::int32_t(id)));
+    };
     std::int64_t id = std::int64_t(size()) + 100;
-    if (!m_idCounts.contains(std::int32_t(id)))
+    if (!taken(id))
         return std::int32_t(id);
     // Taken (authors were dropped by a save and reload): go past the highest id.
-    id = std::max<std::int64_t>(id, std::int64_t(m_maxId) + 1);
+    const std::int64_t highest = std::max(m_maxId, alsoTaken ? alsoTakenHighest : 0);
+    id = std::max<std::int64_t>(id, highest + 1);
     if (id <= std::numeric_limits<std::int32_t>::max())
         return std::int32_t(id);
     // The top of the range is used: take the lowest free id from 100 up.
     for (std::int32_t candidate = 100;; ++candidate)
-        if (!m_idCounts.contains(candidate))
+        if (!taken(candidate))
             return candidate;
 }
 
@@ -368,8 +374,28 @@ const std::vector<int>& Database::QuotesByAuthor(std::int32_t authorId) const
     return it == m_byAuthor.cend() ? kNoQuotes : *it;
 }
 
+std::int32_t Database::NewAuthorId() const
+{
+    if (m_authorIdsScanned > quotes.size()) { // replaced by a shorter list
+        m_quoteAuthorIds.clear();
+        m_authorIdsScanned = 0;
+        m_highestQuoteAuthorId = 0;
+    }
+    for (; m_authorIdsScanned < quotes.size(); ++m_authorIdsScanned)
+        noteQuoteAuthorId(quotes[m_authorIdsScanned].AuthorId);
+    return authors.NewAuthorId(&m_quoteAuthorIds, m_highestQuoteAuthorId);
+}
+
+void Database::noteQuoteAuthorId(std::int32_t id) const
+{
+    m_quoteAuthorIds.insert(id, true);
+    m_highestQuoteAuthorId = std::max(m_highestQuoteAuthorId, id);
+}
+
 void Database::QuoteChanged(int index, const TQuoteNodeData& before)
 {
+    if (std::size_t(index) < m_authorIdsScanned)
+        noteQuoteAuthorId(quotes[std::size_t(index)].AuthorId);
     if (!m_quoteIndexBuilt || std::size_t(index) >= m_quotesIndexed)
         return; // taken in when it is next asked for
     unindexQuote(index, before);
@@ -379,6 +405,9 @@ void Database::QuoteChanged(int index, const TQuoteNodeData& before)
 void Database::QuotesReplaced()
 {
     m_quoteIndexBuilt = false;
+    m_quoteAuthorIds.clear();
+    m_authorIdsScanned = 0;
+    m_highestQuoteAuthorId = 0;
     m_byFolder.clear();
     m_byAuthor.clear();
     m_quotesIndexed = 0;

@@ -40,8 +40,10 @@ public:
     // First live author with this id; -1 when none.
     int FindAuthorById(std::int32_t id) const;
     // The author count (tombstones included) plus 100, moved on past any id
-    // already in the list so that ids stay unique.
-    std::int32_t NewAuthorId() const;
+    // already in the list, or in `alsoTaken` (whose highest id is
+    // `alsoTakenHighest`), so that ids stay unique.
+    std::int32_t NewAuthorId(const QHash<std::int32_t, bool>* alsoTaken = nullptr,
+                             std::int32_t alsoTakenHighest = 0) const;
 
 private:
     // What a record is indexed under, kept to find it again after an edit.
@@ -105,7 +107,10 @@ public:
         return authors.FindAuthorByName(surname, firstName);
     }
     int FindAuthorById(std::int32_t id) const { return authors.FindAuthorById(id); }
-    std::int32_t NewAuthorId() const { return authors.NewAuthorId(); }
+    // An id no author record (live or deleted) and no quotation names: a
+    // quotation whose author was deleted keeps that id, and must not pass to
+    // the next new author.
+    std::int32_t NewAuthorId() const;
 
     int liveQuoteCount() const;
     int liveAuthorCount() const;
@@ -127,6 +132,12 @@ private:
     void ensureQuoteIndex() const;
     void indexQuote(int index) const;
     void unindexQuote(int index, const TQuoteNodeData& q) const;
+    void noteQuoteAuthorId(std::int32_t id) const;
+
+    // Every AuthorId the quotations 0 .. m_authorIdsScanned-1 name or named.
+    mutable QHash<std::int32_t, bool> m_quoteAuthorIds;
+    mutable std::size_t m_authorIdsScanned = 0;
+    mutable std::int32_t m_highestQuoteAuthorId = 0;
 
     mutable QuoteIndex m_byFolder;
     mutable QuoteIndex m_byAuthor;

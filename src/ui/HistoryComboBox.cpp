@@ -134,10 +134,18 @@ bool HistoryComboBox::eventFilter(QObject* watched, QEvent* event)
         (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat())
+            if (event->type() == QEvent::KeyPress) {
+                m_enterPressed = true;
+            } else if (!key->isAutoRepeat() && m_enterPressed) {
+                // Only an Enter pressed here counts: the release of an Enter that
+                // closed a message box lands here too and must not search again.
+                m_enterPressed = false;
                 Q_EMIT enterReleased();
+            }
             return true; // consumed: no default button, no insertion
         }
     }
+    if ((watched == this || watched == lineEdit()) && event->type() == QEvent::FocusOut)
+        m_enterPressed = false;
     return QComboBox::eventFilter(watched, event);
 }

@@ -42,7 +42,7 @@ public:
     void clearAll();
 
 Q_SIGNALS:
-    // Enter was released in the box (the key goes no further).
+    // Enter was pressed and released in the box (the key goes no further).
     void enterReleased();
 
 protected:
@@ -53,6 +53,7 @@ private:
     void askClearAll();
 
     QMenu* m_menu;
+    bool m_enterPressed = false;
 };
 
 // Free functions under the names the rest of the program uses.

@@ -122,6 +122,13 @@ private Q_SLOTS:
         QCOMPARE(MessageSeam::log()[0].kind, Information);
         QCOMPARE(MessageSeam::log()[0].text,
                  QStringLiteral("\"truth\" was not found in any more matching quotes."));
+        // The release of the Enter that closed that message reaches the box: it
+        // must not search (and ask) again; only a press and release made here do.
+        QTest::keyRelease(box->lineEdit(), Qt::Key_Return);
+        QTest::keyRelease(box, Qt::Key_Return);
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCOMPARE(MessageSeam::log().size(), 2);
         QCOMPARE(list->selectionModel()->selectedRows().size(), 1);
 
         box->setEditText("absent");

@@ -124,14 +124,17 @@ private Q_SLOTS:
 
     void newAuthorTakesTheNextId()
     {
-        AuthorList authors;
-        authors.append(authorWith(100, "A"));
-        authors.append(authorWith(101, "B"));
+        Database db;
+        db.authors.append(authorWith(100, "A"));
+        db.authors.append(authorWith(101, "B"));
+        TQuoteNodeData orphan; // its author, 102, was deleted and dropped by a save
+        orphan.AuthorId = 102;
+        db.quotes.push_back(orphan);
         AuthorEntry::Fields f = named(QStringLiteral("Curie"), QStringLiteral("Marie"));
         f.birthDate = QStringLiteral("07/11/1867");
         f.email = QStringLiteral("marie@example.org");
-        const TAuthorNodeData a = AuthorEntry::newAuthor(f, authors, kUK);
-        QCOMPARE(a.AuthorId, 102);
+        const TAuthorNodeData a = AuthorEntry::newAuthor(f, db, kUK);
+        QCOMPARE(a.AuthorId, 103);
         QCOMPARE(a.QuoteCount, 0);
         QCOMPARE(a.Deleted, 0);
         QCOMPARE(a.displayName(), QStringLiteral("Curie, Marie"));

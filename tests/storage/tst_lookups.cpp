@@ -225,6 +225,29 @@ private Q_SLOTS:
         QCOMPARE(top.NewAuthorId(), 100);
     }
 
+    // A quotation keeps the id of an author deleted and then dropped by a
+    // save: no new author may take it, nor an id a quotation takes later.
+    void newAuthorIdSkipsIdsQuotationsName()
+    {
+        Database db;
+        db.authors.append(authorWith(100, "A"));
+        TQuoteNodeData q;
+        q.AuthorId = 101; // orphan: count + 100
+        db.quotes.push_back(q);
+        QCOMPARE(db.NewAuthorId(), 102);
+        db.authors.append(authorWith(db.NewAuthorId(), "B"));
+        q.AuthorId = 103; // appended after the first question
+        db.quotes.push_back(q);
+        QCOMPARE(db.NewAuthorId(), 104);
+        db.quotes[0].AuthorId = 900; // changed in place and told
+        db.QuoteChanged(0, q);
+        db.authors.append(authorWith(104, "C"));
+        QCOMPARE(db.NewAuthorId(), 901);
+        db.QuotesReplaced();
+        db.quotes.clear();
+        QCOMPARE(db.NewAuthorId(), 103); // nothing names 103 any more
+    }
+
     // Each change is made after a first lookup, so the index it meets is
     // already built and has to follow the change.
     void authorLookupsAfterEdits_data()
