@@ -215,9 +215,9 @@ private Q_SLOTS:
         QStringList body;
         std::vector<int> headers(std::size_t(pages + 1)), footers(std::size_t(pages + 1));
         for (const DrawnText& t : device.engine().texts) {
-            // Lines of a paragraph running over from another page are clipped away.
-            if (t.clipped)
-                continue;
+            // Each page holds its own lines only: a line of another page drawn
+            // under the clip would still be in a PDF's text.
+            QVERIFY2(!t.clipped, qPrintable(QStringLiteral("%1 on page %2 at %3 (area %4-%5)").arg(t.text).arg(t.page).arg(t.at.y()).arg(area.top()).arg(area.bottom())));
             QVERIFY(t.at.y() >= 0 && t.at.y() <= device.height());
             if (t.text.startsWith("Pithbook - ")) {
                 QCOMPARE(t.text, QStringLiteral("Pithbook - 15/03/24"));

@@ -252,14 +252,46 @@ void PrintDocument::drawPage(QPainter& painter, int page) const
     painter.scale(m_scaleX, m_scaleY);
     RVPrint1PagePrepaint(painter, page, m_pageCount, m_area);
     const qreal h = m_area.height();
-    painter.translate(m_area.left(), m_area.top() - (page - 1) * h);
-    const QRectF view(0, (page - 1) * h, m_area.width(), h);
-    painter.setClipRect(view);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.clip = view;
-    context.palette.setColor(QPalette::Text, m_setup.body.qcolor());
-    m_doc->documentLayout()->draw(&painter, context);
+    const qreal pageTop = (page - 1) * h;
+    painter.translate(m_area.left(), m_area.top() - pageTop);
+    painter.setClipRect(QRectF(0, pageTop, m_area.width(), h));
+    painter.setPen(m_setup.body.qcolor());
+    // Line by line: the layout's own drawing also draws the line just above
+    // the clip, and a PDF keeps clipped text in its text layer, so a page
+    // would hold lines of its neighbours. A line belongs to the page its top
+    // is on; the layout puts a page's first line at the page's top to within
+    // rounding.
+    constexpr qreal kRounding = 0.5;
+    const qreal from = pageTop - kRounding;
+    const qreal to = pageTop + h - kRounding;
+    for (QTextBlock b = firstBlockEndingAfter(from); b.isValid(); b = b.next()) {
+        const QTextLayout* layout = b.layout();
+        const QPointF at = layout->position();
+        if (at.y() >= to)
+            break;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = at.y() + line.y();
+            if (top >= from && top < to)
+                line.draw(&painter, at);
+        }
+    }
     painter.restore();
+}
+
+QTextBlock PrintDocument::firstBlockEndingAfter(qreal y) const
+{
+    const QAbstractTextDocumentLayout* layout = m_doc->documentLayout();
+    int lo = 0;
+    int hi = m_doc->blockCount();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (layout->blockBoundingRect(m_doc->findBlockByNumber(mid)).bottom() <= y)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return m_doc->findBlockByNumber(lo);
 }
 
 void PrintDocument::RVPrint1PagePrepaint(QPainter& painter, int page, int pageCount,

@@ -15,6 +15,7 @@
 class Database;
 class QPainter;
 class QPaintDevice;
+class QTextBlock;
 class QTextDocument;
 class RuleLineObject;
 
@@ -83,6 +84,7 @@ public:
     const PageSetup& setup() const { return m_setup; }
 
 private:
+    QTextBlock firstBlockEndingAfter(qreal y) const;
     void drawPart(QPainter& painter, const HeaderFooter& part, int page, int pageCount,
                   const QRectF& area, bool header) const;
 
