@@ -153,7 +153,7 @@ int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(o.dbDir, db, /*keepCopies=*/false);
+    const DatabaseLoadReport report = ReadDatabaseFiles(o.dbDir, db);
     if (report.anyUnreadable() || report.anyDamaged()) {
         err << "pithbook-cli: the database has unreadable or damaged files (see pithbook-cli "
                "check); nothing was written\n";

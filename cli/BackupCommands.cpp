@@ -39,7 +39,7 @@ int BackupCommand(const QString& dbDir, int keep, QTextStream& out, QTextStream&
     DatabaseLock lock;
     if (!prepare(dbDir, lock, err))
         return 1;
-    const Backups::Result r = Backups::MakeBackup(dbDir, keep);
+    const Backups::Result r = Backups::MakeBackup(dbDir, keep, QDateTime::currentDateTime());
     if (!r.ok) {
         err << "pithbook-cli: no backup was made: " << r.error << "\n";
         return 1;
@@ -54,7 +54,7 @@ int RestoreCommand(const QString& dbDir, const QString& name, int keep, QTextStr
     DatabaseLock lock;
     if (!prepare(dbDir, lock, err))
         return 1;
-    const Backups::Result r = Backups::Restore(dbDir, name, keep);
+    const Backups::Result r = Backups::Restore(dbDir, name, keep, QDateTime::currentDateTime());
     if (!r.ok) {
         err << "pithbook-cli: nothing was restored: " << r.error << "\n";
         return 1;

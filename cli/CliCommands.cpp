@@ -230,7 +230,7 @@ int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStrea
     Database db;
     DatabaseLoadReport report;
     if (options.csv)
-        report = ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false);
+        report = ReadDatabaseFiles(dbDir, db);
     else if ((report = ReadFoldersAndAuthors(dbDir, db)).defaultTree)
         report = ReadDatabaseFilesButQuotes(dbDir, db);
     if (!reportLoad(report, err))
@@ -382,7 +382,7 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     for (FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
         if (!r->isDamaged())
             continue;
-        r->keptCopy = KeepCopyOfFile(r->path);
+        r->keptCopy = KeepCopyOfFile(r->path, QDateTime::currentDateTime());
         if (r->keptCopy.isEmpty()) {
             err << "pithbook-cli: cannot keep a copy of " << r->path << "; nothing was written\n";
             return 1;

@@ -103,7 +103,7 @@ inline bool reportFiles(const DatabaseLoadReport& report, QTextStream& err)
 inline bool readDatabase(const QString& dbDir, Database& db, QTextStream& err)
 {
     return isDatabase(dbDir, err) &&
-           reportFiles(ReadDatabaseFiles(dbDir, db, /*keepCopies=*/false), err);
+           reportFiles(ReadDatabaseFiles(dbDir, db), err);
 }
 
 // Writes the bytes to standard output; false when they could not all be written.

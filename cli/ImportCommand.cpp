@@ -149,7 +149,7 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     Database db;
-    const DatabaseLoadReport loaded = ReadDatabaseFiles(a.dbDir, db, /*keepCopies=*/false);
+    const DatabaseLoadReport loaded = ReadDatabaseFiles(a.dbDir, db);
     if (loaded.anyUnreadable() || loaded.anyDamaged()) {
         err << "pithbook-cli: the database has unreadable or damaged files (see pithbook-cli "
                "check); nothing was written\n";
@@ -180,7 +180,7 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     // The files as they were before the import are kept as a backup first.
-    const Backups::Result backup = Backups::MakeBackup(a.dbDir, Backups::DefaultKept);
+    const Backups::Result backup = Backups::MakeBackup(a.dbDir, Backups::DefaultKept, QDateTime::currentDateTime());
     if (!backup.ok) {
         err << "pithbook-cli: cannot make a backup before the import: " << backup.error
             << "; nothing was written\n";

@@ -113,7 +113,7 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(o.dbDir, db, /*keepCopies=*/false);
+    const DatabaseLoadReport report = ReadDatabaseFiles(o.dbDir, db);
     for (const FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
         if (r->isUnreadable()) {
             err << "pithbook-cli: cannot read " << r->path << ": "

@@ -2,6 +2,7 @@
 // flows around the quote editor.
 
 #include "GlobalHotKey.h"
+#include "app/core/Chance.h"
 #include "MainWindow.h"
 #include "app/core/Settings.h"
 #include "editing/AuthorChooser.h"
@@ -140,7 +141,7 @@ void TMain::addQuote()
     std::copy(form.FolderSlots.begin(), form.FolderSlots.end(), quote.FolderIds.begin());
     quote.AuthorId = ResolveAuthor(db, form.ChosenAuthorId, typedAuthor(form.authorFields()));
     form.takeInto(quote);
-    quote.DateAdded = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
+    quote.DateAdded = DateTimeValue::fromQDateTime(Clock::now());
     db.quotes.push_back(quote);
     const int newIndex = int(db.quotes.size()) - 1;
     saveDatabaseOrTell();

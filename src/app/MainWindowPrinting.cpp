@@ -2,6 +2,7 @@
 // printing the quote list and writing it as a PDF file.
 
 #include "MainWindow.h"
+#include "app/core/Chance.h"
 #include "app/core/Settings.h"
 #include "printing/PageSetupForm.h"
 #include "printing/PrintPreview.h"
@@ -25,7 +26,7 @@ constexpr int kRowsWorthAProgressBar = 1000;
 
 PageVariableValues variablesNow(const PithbookSettings& s)
 {
-    return PageVariableValues::at(QDateTime::currentDateTime(), s.DataFormatOfDataGrid);
+    return PageVariableValues::at(Clock::now(), s.DataFormatOfDataGrid);
 }
 
 // Shows the busy cursor while it lives.

@@ -1,4 +1,5 @@
 #include "ImportForm.h"
+#include "app/core/Chance.h"
 
 #include "app/core/Settings.h"
 #include "storage/TDateTime.h"
@@ -295,7 +296,7 @@ void TImportForm::bSaveQClick()
     options.targetFolderId = TargetFolderId;
     options.skipDuplicates = cbSkipDuplicates->isChecked();
     options.shortDateFormat = QLocale().dateFormat(QLocale::ShortFormat);
-    options.now = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
+    options.now = DateTimeValue::fromQDateTime(Clock::now());
 
     const QString caption = windowTitle();
     setImporting(true);

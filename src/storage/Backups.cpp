@@ -38,22 +38,6 @@ QString reasonOf(const QFileDevice& f)
     return f.errorString();
 }
 
-// Makes what was renamed or created in a directory survive a power cut.
-bool syncDirectory(const QString& dir)
-{
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    Q_UNUSED(dir);
-    return true;
-#endif
-}
-
 bool syncFile(QFile& f)
 {
 #ifdef Q_OS_UNIX
@@ -149,7 +133,7 @@ Result makeBackup(const QString& dbDir, int keep, const QDateTime& now, const Fi
             return r; // the temporary directory goes with `work`
         }
     }
-    if (!syncDirectory(work.path())) {
+    if (!SyncDirectory(work.path())) {
         r.ok = false;
         r.error = QStringLiteral("cannot write %1: %2")
                       .arg(work.path(), QString::fromLocal8Bit(std::strerror(errno)));
@@ -162,7 +146,7 @@ Result makeBackup(const QString& dbDir, int keep, const QDateTime& now, const Fi
         return r;
     }
     work.setAutoRemove(false);
-    syncDirectory(backups);
+    SyncDirectory(backups);
     r.name = name;
     PruneBackups(dbDir, keep, name);
     return r;
@@ -359,7 +343,7 @@ Result RestoreFiles(const QString& dbDir, const QString& name)
             return r;
         }
     }
-    syncDirectory(dbDir);
+    SyncDirectory(dbDir);
     return r;
 }
 

@@ -46,14 +46,13 @@ struct Result {
 // is stored empty (which reads as a missing one). Nothing is made, and the
 // result is ok, when the directory holds none of the three files. Then only
 // the newest `keep` backups are kept.
-Result MakeBackup(const QString& dbDir, int keep,
-                  const QDateTime& now = QDateTime::currentDateTime());
+Result MakeBackup(const QString& dbDir, int keep, const QDateTime& now);
 
 // The same with the records as the program holds them (unsaved changes
 // included); the files in `copyFromDisk` are copied from `dbDir` instead
 // (files the program could not read and leaves alone).
 Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet copyFromDisk, int keep,
-                    const QDateTime& now = QDateTime::currentDateTime());
+                    const QDateTime& now);
 
 // Keeps `keep` backups (at least one): `spare` when given, then the newest
 // of the others; and removes what a backup cut short by a crash left behind.
@@ -67,7 +66,6 @@ Result RestoreFiles(const QString& dbDir, const QString& name);
 // For the command line: a backup of the current files, the backup `name`
 // put in their place, then the old backups pruned (never the one restored).
 // `result.name` is the backup that holds the files that were replaced.
-Result Restore(const QString& dbDir, const QString& name, int keep,
-               const QDateTime& now = QDateTime::currentDateTime());
+Result Restore(const QString& dbDir, const QString& name, int keep, const QDateTime& now);
 
 } // namespace Backups

@@ -229,8 +229,8 @@ DatabaseLoadReport readFiles(const QString& dbDir, Database& db, ReadQuotes read
 
 } // namespace
 
-DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies,
-                                     const LoadProgress& progress)
+DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db,
+                                     const QDateTime& keepCopiesAt, const LoadProgress& progress)
 {
     DatabaseLoadReport report =
         readFiles(dbDir, db, [&](bool defaultTree, const auto& namesFolders) {
@@ -240,11 +240,11 @@ DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool ke
                     namesFolders(q);
             return r;
         });
-    if (keepCopies) {
+    if (keepCopiesAt.isValid()) {
         for (FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
             const bool worthKeeping = (r->isUnreadable() && r->fileSize > 0) || r->isDamaged();
             if (worthKeeping && QFileInfo(r->path).isFile())
-                r->keptCopy = KeepCopyOfFile(r->path);
+                r->keptCopy = KeepCopyOfFile(r->path, keepCopiesAt);
         }
     }
     return report;

@@ -72,10 +72,11 @@ struct DatabaseLoadReport {
 
 // Empties `db` and reads the folder, quotes and authors files of `dbDir`.
 // When the folder file cannot be read the default tree takes its place. With
-// `keepCopies`, a file that could not be read whole is first copied beside
-// itself, so that the next save cannot lose it.
+// a valid `keepCopiesAt`, a file that could not be read whole is first copied
+// beside itself, named with that time, so that the next save cannot lose it.
 // `progress` hears how far the quotes file, by far the largest, has been read.
-DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db, bool keepCopies = true,
+DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db,
+                                     const QDateTime& keepCopiesAt = {},
                                      const LoadProgress& progress = {});
 
 // As ReadDatabaseFiles without copies, but the quotations are not kept: the

@@ -17,6 +17,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -816,6 +817,9 @@ bool writeAtomically(const QString& path, const std::function<void(Output&)>& pr
             *error = systemReason(errno, file);
         return false;
     }
+    // The new name must survive a power cut too. The file is in place by now,
+    // so a failure here is not one of the write.
+    SyncDirectory(QFileInfo(path).absolutePath());
     return true;
 }
 
@@ -935,9 +939,24 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         path, [&bytes](Output& out) { out.append(bytes); }, error);
 }
 
-QString KeepCopyOfFile(const QString& path)
+bool SyncDirectory(const QString& dir)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    Q_UNUSED(dir);
+    return true;
+#endif
+}
+
+QString KeepCopyOfFile(const QString& path, const QDateTime& now)
+{
+    const QString stamp = now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copy = path + QStringLiteral(".unread-") + stamp;
     for (int n = 2; QFileInfo::exists(copy); ++n)
         copy = path + QStringLiteral(".unread-") + stamp + QLatin1Char('-') + QString::number(n);

@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -112,6 +113,9 @@ SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree);
 // old one only when everything was written.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error);
 
+// Makes what was renamed or created in a directory survive a power cut.
+bool SyncDirectory(const QString& dir);
+
 // Test seam: the quotes file is read in pieces of this many bytes (0: the
 // usual size), so that tests reach every boundary between pieces.
 void SetReadChunkForTesting(qint64 bytes);
@@ -122,5 +126,6 @@ void SetReadChunkForTesting(qint64 bytes);
 void SetWriteFailureAfterForTesting(qint64 bytes);
 
 // Copies a file the program could not read (fully) next to it, under a name
-// that no later save touches; returns the copy's path, empty on failure.
-QString KeepCopyOfFile(const QString& path);
+// that no later save touches (stamped with `now`); returns the copy's path,
+// empty on failure.
+QString KeepCopyOfFile(const QString& path, const QDateTime& now);

@@ -6,6 +6,8 @@
 #include <QFontDialog>
 #include <QList>
 
+#include <utility>
+
 namespace
 {
 QList<std::optional<QColor>> g_colors;
@@ -13,6 +15,17 @@ QList<std::optional<QFont>> g_fonts;
 QList<QString> g_fileNames;
 QList<std::function<int(QDialog&)>> g_dialogs;
 QVariant g_lastInitial;
+std::function<void(const QString&)> g_unanswered;
+
+// True when a test runs and queued no answer: the question is reported and
+// given the answer of a cancel instead of waiting on a window nobody sees.
+bool unanswered(const QString& what)
+{
+    if (!g_unanswered)
+        return false;
+    g_unanswered(what);
+    return true;
+}
 } // namespace
 
 std::optional<QColor> Ask::color(const QColor& initial, QWidget* parent, const QString& title)
@@ -20,6 +33,8 @@ std::optional<QColor> Ask::color(const QColor& initial, QWidget* parent, const Q
     g_lastInitial = initial;
     if (!g_colors.isEmpty())
         return g_colors.takeFirst();
+    if (unanswered(QStringLiteral("colour dialog \"%1\"").arg(title)))
+        return std::nullopt;
     const QColor c = QColorDialog::getColor(initial, parent, title);
     return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
 }
@@ -29,6 +44,8 @@ std::optional<QFont> Ask::font(const QFont& initial, QWidget* parent, const QStr
     g_lastInitial = initial;
     if (!g_fonts.isEmpty())
         return g_fonts.takeFirst();
+    if (unanswered(QStringLiteral("font dialog \"%1\"").arg(title)))
+        return std::nullopt;
     bool ok = false;
     const QFont f = QFontDialog::getFont(&ok, initial, parent, title);
     return ok ? std::optional<QFont>(f) : std::nullopt;
@@ -39,6 +56,8 @@ QString Ask::openFileName(QWidget* parent, const QString& caption, const QString
 {
     if (!g_fileNames.isEmpty())
         return g_fileNames.takeFirst();
+    if (unanswered(QStringLiteral("open file dialog \"%1\"").arg(caption)))
+        return QString();
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
@@ -47,6 +66,8 @@ QString Ask::saveFileName(QWidget* parent, const QString& caption, const QString
 {
     if (!g_fileNames.isEmpty())
         return g_fileNames.takeFirst();
+    if (unanswered(QStringLiteral("save file dialog \"%1\"").arg(caption)))
+        return QString();
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
@@ -56,6 +77,9 @@ int Ask::exec(QDialog& dialog)
         const auto answer = g_dialogs.takeFirst();
         return answer(dialog);
     }
+    if (unanswered(QStringLiteral("window %1 \"%2\"")
+                       .arg(dialog.objectName(), dialog.windowTitle())))
+        return QDialog::Rejected;
     return dialog.exec();
 }
 
@@ -78,6 +102,11 @@ void AskSeam::queueDialog(std::function<int(QDialog&)> answer)
 QVariant AskSeam::lastInitial()
 {
     return g_lastInitial;
+}
+std::function<void(const QString&)> AskSeam::onUnanswered(
+    std::function<void(const QString&)> report)
+{
+    return std::exchange(g_unanswered, std::move(report));
 }
 bool AskSeam::hasPending()
 {

@@ -41,6 +41,10 @@ void queueFileName(const QString& answer);
 void queueDialog(std::function<int(QDialog&)> answer);
 // What the last colour or font question offered as its starting value.
 QVariant lastInitial();
+// With a handler set, a question with no queued answer is told to it (what
+// was asked) and answered as a cancel, never shown: tests set one that fails.
+// reset() keeps it. Gives the handler it replaces.
+std::function<void(const QString&)> onUnanswered(std::function<void(const QString&)> report);
 // True while answers are queued that nobody asked for yet.
 bool hasPending();
 void reset();

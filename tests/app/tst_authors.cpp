@@ -114,7 +114,7 @@ class TestAuthors : public QObject
     static std::unique_ptr<Database> readBack(const QString& dir)
     {
         auto db = std::make_unique<Database>();
-        ReadDatabaseFiles(dir, *db, false);
+        ReadDatabaseFiles(dir, *db);
         return db;
     }
     static std::unique_ptr<Database> readBack(const WindowFixture& f)

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <sys/stat.h>
+
 namespace
 {
 
@@ -38,12 +40,20 @@ void fillSample(Database& db)
     db.quotes.push_back(quoteWith("Luck", 100, 101));
 }
 
-QMap<QString, QDateTime> modificationTimes(const QString& dir)
+// Each file's identity and bytes: a save replaces a file by a new one (a new
+// inode) or changes its bytes, even within the clock's resolution.
+QMap<QString, QByteArray> fileStates(const QString& dir)
 {
-    QMap<QString, QDateTime> times;
-    for (const char* f : {"Quotes.pbd", "Authors.pbd", "Categories.pbd"})
-        times[f] = QFileInfo(dir + "/" + f).lastModified();
-    return times;
+    QMap<QString, QByteArray> states;
+    for (const char* f : {"Quotes.pbd", "Authors.pbd", "Categories.pbd"}) {
+        const QString path = dir + "/" + f;
+        struct stat st = {};
+        ::stat(QFile::encodeName(path).constData(), &st);
+        QFile file(path);
+        file.open(QIODevice::ReadOnly);
+        states[f] = QByteArray::number(qulonglong(st.st_ino)) + ':' + file.readAll();
+    }
+    return states;
 }
 
 // The editor is answered by typing into its fields and pressing a button.
@@ -123,7 +133,7 @@ private Q_SLOTS:
 
         // All three files hold it at once.
         Database onDisk;
-        ReadDatabaseFiles(f.databaseDir(), onDisk, false);
+        ReadDatabaseFiles(f.databaseDir(), onDisk);
         QCOMPARE(onDisk.quotes.size(), std::size_t(3));
         QCOMPARE(onDisk.quotes.back().Text, q.Text);
         QCOMPARE(onDisk.authors[0].QuoteCount, 3);
@@ -166,8 +176,7 @@ private Q_SLOTS:
     void cancelledEditorsWriteNothing()
     {
         focusFolder(101);
-        const auto times = modificationTimes(f.databaseDir());
-        QTest::qWait(1100); // a write would show in the seconds
+        const auto before = fileStates(f.databaseDir());
         answerEditor([](TQuoteForm& form) { form.SetQuoteText("Never mind"); }, "bCancelQ");
         MessageSeam::queueAnswer(MrYes); // "Cancel" in the cancel question
         f.run(Cmd::QuoteAdd);
@@ -177,7 +186,7 @@ private Q_SLOTS:
         f.run(Cmd::QuoteEdit);
         QCOMPARE(window().session().db().quotes.size(), std::size_t(2));
         QCOMPARE(window().session().db().quotes[0].Rating, 0);
-        QCOMPARE(modificationTimes(f.databaseDir()), times);
+        QCOMPARE(fileStates(f.databaseDir()), before);
     }
 
     void editTakesTheEditorBackAndRewritesTheOwnerText()
@@ -209,7 +218,7 @@ private Q_SLOTS:
                  QStringLiteral("Folder 1 | Poems | Prose"));
         QCOMPARE(window().session().db().QuotesInFolder(104), std::vector<int>{index});
         Database onDisk;
-        ReadDatabaseFiles(f.databaseDir(), onDisk, false);
+        ReadDatabaseFiles(f.databaseDir(), onDisk);
         QCOMPARE(onDisk.quotes[std::size_t(index)].Rating, 75);
     }
 

@@ -266,7 +266,7 @@ private Q_SLOTS:
 
         // On disk at once.
         Database saved;
-        ReadDatabaseFiles(f.databaseDir(), saved, false);
+        ReadDatabaseFiles(f.databaseDir(), saved);
         QCOMPARE(saved.quotes.size(), std::size_t(3));
         QCOMPARE(saved.quotes[1].Text, QByteArray("Two\r\nlines"));
         QCOMPARE(saved.quotes[1].QuoteYear, 1847);

@@ -440,7 +440,7 @@ private Q_SLOTS:
         SetWriteFailureAfterForTesting(-1);
         QVERIFY(w.close());
         Database back;
-        ReadDatabaseFiles(dataDir() + "Default", back, false);
+        ReadDatabaseFiles(dataDir() + "Default", back);
         QCOMPARE(back.quotes.size(), std::size_t(2));
     }
 
@@ -660,7 +660,7 @@ private Q_SLOTS:
         QVERIFY(w.close());
         // Closed in the view, the folders keep their stored state.
         Database back;
-        ReadDatabaseFiles(dataDir() + "Default", back, false);
+        ReadDatabaseFiles(dataDir() + "Default", back);
         QCOMPARE(back.folders.nodeCount(), 40000);
         int expanded = 0;
         back.folders.forEachPreOrder([&expanded](FolderNode* n) { expanded += n->isExpanded(); });

@@ -1,3 +1,4 @@
+#include "ui/Ask.h"
 #include "ui/HelpWindow.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
@@ -8,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDirIterator>
 #include <QLabel>
 #include <QPushButton>
@@ -406,6 +408,27 @@ private Q_SLOTS:
         // After a reset nothing is queued and unattended mode is off: a window opens.
         QCOMPARE(callMessage(Function::Ok), int(MrYes));
         QVERIFY(windowAppeared);
+    }
+
+    // A window, file or font question nobody queued an answer for is told to
+    // the handler tests install (which fails them) and answered as a cancel.
+    void unansweredQuestionsAreReportedNotShown()
+    {
+        QStringList asked;
+        const auto before =
+            AskSeam::onUnanswered([&asked](const QString& what) { asked << what; });
+        QDialog dialog;
+        dialog.setObjectName("fmProbe");
+        dialog.setWindowTitle("Probe");
+        QTimer::singleShot(2000, &dialog, [&dialog] { dialog.done(QDialog::Accepted); });
+        QCOMPARE(Ask::exec(dialog), int(QDialog::Rejected));
+        QCOMPARE(Ask::openFileName(nullptr, "Open It", {}, {}), QString());
+        QVERIFY(!Ask::font(QFont(), nullptr, "Pick").has_value());
+        AskSeam::queueDialog([](QDialog&) { return int(QDialog::Accepted); });
+        QCOMPARE(Ask::exec(dialog), int(QDialog::Accepted)); // a queued answer comes first
+        AskSeam::onUnanswered(before);
+        QCOMPARE(asked, (QStringList{"window fmProbe \"Probe\"", "open file dialog \"Open It\"",
+                                     "font dialog \"Pick\""}));
     }
 
     // --- help ---

@@ -126,10 +126,10 @@ private Q_SLOTS:
 
         // Not written yet; closing writes it.
         Database onDisk;
-        ReadDatabaseFiles(f.databaseDir(), onDisk, false);
+        ReadDatabaseFiles(f.databaseDir(), onDisk);
         QCOMPARE(onDisk.quotes[2].FolderIds[0], 101);
         QVERIFY(w().close());
-        ReadDatabaseFiles(f.databaseDir(), onDisk, false);
+        ReadDatabaseFiles(f.databaseDir(), onDisk);
         QCOMPARE(onDisk.quotes[2].FolderIds[0], 104);
         QCOMPARE(onDisk.QuotesInFolder(104), (std::vector<int>{1, 2}));
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QVERIFY(moves()->drop(data.get(), pointOn(104)));
         QCOMPARE(folder(103)->parent(), folder(104));
         Database onDisk;
-        ReadDatabaseFiles(f.databaseDir(), onDisk, false);
+        ReadDatabaseFiles(f.databaseDir(), onDisk);
         QCOMPARE(onDisk.FindFolderNode(103)->parent()->data().FolderId, 104);
 
         // A folder cannot go inside itself.

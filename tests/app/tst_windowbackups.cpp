@@ -2,6 +2,7 @@
 // restored through File > "Restore From Backup...".
 
 #include "WindowFixture.h"
+#include "app/core/Chance.h"
 #include "app/BackupsDialog.h"
 #include "navigator/NavigatorController.h"
 #include "storage/Backups.h"
@@ -36,7 +37,9 @@ private Q_SLOTS:
         MessageSeam::reset();
         MessageSeam::setUnattended(true);
         AskSeam::reset();
+        ChanceSeam::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
     }
+    void cleanup() { ChanceSeam::reset(); }
 
     // Removing all quotations backs up first; the backup gives them back,
     // after a confirmation, and the open database is read again.
@@ -55,7 +58,8 @@ private Q_SLOTS:
         QCOMPARE(Backups::ListBackups(f.databaseDir()).size(), std::size_t(1));
         QVERIFY(w.saveDatabaseOrTell());
 
-        QTest::qWait(1100); // the restore's own backup is named a second later
+        // The restore's own backup is named a second later.
+        ChanceSeam::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0, 1)));
         QAction* restore = w.commands().action(Cmd::RestoreBackup);
         QVERIFY(restore->isEnabled());
         QVERIFY(w.findChild<QMenu*>("menuFile")->actions().contains(restore));
@@ -104,7 +108,7 @@ private Q_SLOTS:
         const auto list = Backups::ListBackups(f.databaseDir());
         QCOMPARE(list.size(), std::size_t(1));
         Database kept;
-        ReadDatabaseFiles(list.front().path, kept, false);
+        ReadDatabaseFiles(list.front().path, kept);
         QVERIFY(kept.FindFolderNode(101));
     }
 

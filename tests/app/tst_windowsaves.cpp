@@ -111,7 +111,7 @@ private Q_SLOTS:
         fs.unfill();
         QVERIFY(w.close());
         Database back;
-        ReadDatabaseFiles(data + "Default", back, false);
+        ReadDatabaseFiles(data + "Default", back);
         QCOMPARE(back.quotes.size(), std::size_t(140));
         QCOMPARE(back.folders.firstNode()->child(0)->data().Name.text(), QStringLiteral("Renamed"));
         m_window.reset(); // before its file system goes

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 struct Run {
-    int status = -1;
+    int status = -1; // -1: it did not finish in time, or crashed
     QByteArray out, err;
 };
 
@@ -15,6 +15,12 @@ inline Run cli(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral(PITHBOOK_CLI), args);
-    p.waitForFinished(60000);
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return {-1, p.readAllStandardOutput(), "pithbook-cli did not finish in time\n"};
+    }
+    if (p.exitStatus() != QProcess::NormalExit)
+        return {-1, p.readAllStandardOutput(), p.readAllStandardError() + "pithbook-cli crashed\n"};
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
 }

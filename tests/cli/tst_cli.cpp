@@ -128,7 +128,7 @@ private Q_SLOTS:
         // quotations name (one is filed in 5000).
         const QByteArray folders = readFile(tmp.filePath("Categories.pbd"));
         Database withFar;
-        ReadDatabaseFiles(tmp.path(), withFar, false);
+        ReadDatabaseFiles(tmp.path(), withFar);
         withFar.quotes.push_back(quoteWith("far away", 100, 5000));
         QVERIFY(SaveQuotes(tmp.path(), withFar.quotes).ok());
         writeFile(tmp.filePath("Categories.pbd"), FileHeaders::Folders); // no folder
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QCOMPARE(r.status, 0);
 
         Database db;
-        ReadDatabaseFiles(tmp.path(), db, false);
+        ReadDatabaseFiles(tmp.path(), db);
         QCOMPARE(db.quotes.size(), std::size_t(5)); // the deleted one was not written
         const TQuoteNodeData& hugo = db.quotes[2];
         QCOMPARE(hugo.Text, QByteArray("One\r\nTwo"));

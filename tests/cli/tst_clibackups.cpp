@@ -73,7 +73,7 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         makeDatabase(tmp.path(), 1);
-        QVERIFY(Backups::MakeBackup(tmp.path(), 10).ok);
+        QVERIFY(Backups::MakeBackup(tmp.path(), 10, QDateTime(QDate(2026, 3, 1), QTime(9, 0))).ok);
         const QString name = Backups::ListBackups(tmp.path()).front().name;
         DatabaseLock held;
         QCOMPARE(held.lock(tmp.path()), DatabaseLock::Outcome::Locked);

@@ -39,7 +39,7 @@ const char kSheet[] = "Quote,Author,Folder\r\n"
 std::unique_ptr<Database> load(const QString& dir)
 {
     auto db = std::make_unique<Database>();
-    ReadDatabaseFiles(dir, *db, false);
+    ReadDatabaseFiles(dir, *db);
     return db;
 }
 

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(readFile(copy + "/Authors.pbd"),
                  QByteArray("Ovix - Pithbook v9.0 - Authors and more"));
         Database restored;
-        const DatabaseLoadReport report = ReadDatabaseFiles(copy, restored, false);
+        const DatabaseLoadReport report = ReadDatabaseFiles(copy, restored);
         QVERIFY(report.defaultTree);
         QCOMPARE(restored.quotes.size(), std::size_t(2));
     }

@@ -111,7 +111,7 @@ private Q_SLOTS:
         const QString dir = fs.filePath("db");
         makeDatabase(dir, 50);
         Database db;
-        ReadDatabaseFiles(dir, db, false);
+        ReadDatabaseFiles(dir, db);
         for (int i = 0; i < 400; ++i) // about 400 KB more than the disk will take
             db.quotes.push_back(quoteWith(QByteArray(1000, 'a' + i % 26)));
         for (int i = 0; i < 300; ++i)
@@ -164,8 +164,10 @@ private Q_SLOTS:
         writeFile(tmp.filePath("Categories.pbd"), folders);
 
         Database db;
-        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), db);
+        const QDateTime at(QDate(2026, 3, 1), QTime(9, 30, 5));
+        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), db, at);
         QVERIFY(r.quotes.isUnreadable());
+        QCOMPARE(r.quotes.keptCopy, tmp.filePath("Quotes.pbd.unread-20260301-093005"));
         QVERIFY(r.folders.isDamaged());
         QVERIFY(db.quotes.empty());
         QCOMPARE(readFile(r.quotes.keptCopy), foreign);
@@ -181,7 +183,7 @@ private Q_SLOTS:
         // Without copies asked for, nothing is added to the directory.
         const int entries = QDir(tmp.path()).count();
         writeFile(tmp.filePath("Quotes.pbd"), foreign);
-        ReadDatabaseFiles(tmp.path(), db, false);
+        ReadDatabaseFiles(tmp.path(), db);
         QCOMPARE(int(QDir(tmp.path()).count()), entries);
     }
 

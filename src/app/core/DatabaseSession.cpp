@@ -1,4 +1,5 @@
 #include "DatabaseSession.h"
+#include "app/core/Chance.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,7 +17,7 @@ DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
 DatabaseLoadReport DatabaseSession::LoadDatabase()
 {
     m_loading = true;
-    DatabaseLoadReport report = ReadDatabaseFiles(directory(), m_db, true, m_progress);
+    DatabaseLoadReport report = ReadDatabaseFiles(directory(), m_db, Clock::now(), m_progress);
     m_loading = false;
     m_leaveAlone = report.filesToLeaveAlone();
     m_size = ScanDirectory(directory()).totalSize;
@@ -185,14 +186,14 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
 
 QString DatabaseSession::backUpOncePerDay()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Clock::now().date();
     if (m_backedUpOn == today)
         return {};
     m_backedUpOn = today;
     const std::vector<Backups::BackupInfo> made = Backups::ListBackups(directory(), false);
     if (!made.empty() && made.front().time.date() == today)
         return {};
-    const Backups::Result r = Backups::MakeBackup(directory(), m_backupsToKeep);
+    const Backups::Result r = Backups::MakeBackup(directory(), m_backupsToKeep, Clock::now());
     if (!r.ok)
         m_backupError = r.error;
     return r.error;
@@ -227,10 +228,10 @@ bool DatabaseSession::backupBeforeBulkChange()
     }
     QDir().mkpath(directory());
     const Backups::Result r =
-        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, m_backupsToKeep);
+        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, m_backupsToKeep, Clock::now());
     m_backupError = r.error;
     if (r.ok)
-        m_backedUpOn = QDate::currentDate();
+        m_backedUpOn = Clock::now().date();
     return r.ok;
 }
 
@@ -243,7 +244,7 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
         return result;
     }
     // Made without pruning, so that the backup to restore stays, however old.
-    const Backups::Result safety = Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, INT_MAX);
+    const Backups::Result safety = Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, INT_MAX, Clock::now());
     if (!safety.ok) {
         result.error = safety.error;
         return result;
@@ -254,7 +255,7 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
         result.error = restored.error;
         return result;
     }
-    m_backedUpOn = QDate::currentDate();
+    m_backedUpOn = Clock::now().date();
     Q_EMIT aboutToReplace();
     result.report = LoadDatabase();
     Q_EMIT replaced();

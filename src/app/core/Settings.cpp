@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "app/core/Chance.h"
 
 #include "Autostart.h"
 #include "storage/Backups.h"
@@ -606,7 +607,7 @@ QStringList LoadSettings(const SettingsStore& store, PithbookSettings& s)
                             .arg(file);
         } else {
             // The next save drops the lines QSettings could not parse.
-            const QString copy = KeepCopyOfFile(qs->fileName());
+            const QString copy = KeepCopyOfFile(qs->fileName(), Clock::now());
             messages << (copy.isEmpty() ? QCoreApplication::translate(
                                               "Settings",
                                               "Some lines of the settings file \"%1\" could not be "

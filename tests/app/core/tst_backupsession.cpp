@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
+#include "app/core/Chance.h"
 #include "app/core/DatabaseSession.h"
 
 #include <QSignalSpy>
@@ -65,6 +66,7 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         makeDatabase(tmp.filePath("Default"), 2);
+        ChanceSeam::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
         DatabaseSession s(tmp.path());
         s.setBackupsToKeep(3);
         QVERIFY(s.startUp("Default").opened);
@@ -81,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(s.listBackups().size(), std::size_t(1));
 
         QSignalSpy replaced(&s, &DatabaseSession::replaced);
-        QTest::qWait(1100); // the next backup's name is a second later
+        ChanceSeam::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0, 1))); // the next backup's name
         const DatabaseSession::RestoreResult r = s.restoreBackup(list.front().name);
         QVERIFY2(r.ok, qPrintable(r.error));
         QCOMPARE(replaced.count(), 1);
@@ -91,6 +93,7 @@ private Q_SLOTS:
         QCOMPARE(after.size(), std::size_t(2));
         QCOMPARE(after.front().name, r.safetyBackup);
         QCOMPARE(after.front().quotations, 0);
+        ChanceSeam::reset();
     }
 
     // A backup that cannot be made says why; the save of the day goes on

@@ -64,7 +64,7 @@ private Q_SLOTS:
         QCOMPARE(session.db().FindFolderIdByName("Kept"), 103);
         QVERIFY(session.SaveDatabase().ok());
         Database back;
-        ReadDatabaseFiles(dir, back, false);
+        ReadDatabaseFiles(dir, back);
         QCOMPARE(back.authors.size(), 1);
         QCOMPARE(back.folders.nodeCount(), 3);
     }
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(WriteDatabaseFiles(tmp.path(), db).ok());
         writeFile(tmp.filePath("Categories.pbd"), "damaged");
         Database back;
-        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), back, false);
+        const DatabaseLoadReport r = ReadDatabaseFiles(tmp.path(), back);
         QVERIFY(r.defaultTree);
         QCOMPARE(back.AddFolderNode(back.folders.firstNode(), "New"), 251);
     }
@@ -210,7 +210,7 @@ private Q_SLOTS:
         fs.unfill();
         QCOMPARE(session.SwitchDatabase("Other").outcome, DatabaseSession::SwitchOutcome::Switched);
         Database back;
-        ReadDatabaseFiles(fs.filePath("Data/Default"), back, false);
+        ReadDatabaseFiles(fs.filePath("Data/Default"), back);
         QCOMPARE(back.quotes.size(), std::size_t(70));
         QCOMPARE(back.FindAuthorById(150), back.authors.size() - 1);
     }
