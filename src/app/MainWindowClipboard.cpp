@@ -10,6 +10,7 @@
 #include "quotelist/PreviewPane.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/BackupPrompt.h"
 #include "ui/DragData.h"
 
 #include <QApplication>
@@ -110,6 +111,8 @@ void TMain::pasteQuotations()
             live.push_back(i);
     const std::int32_t targetId = target->data().FolderId;
     if (m_quoteClip.cut && m_quoteClip.sourceId != targetId) {
+        if (!BackUpBeforeChangeOf(m_session, live.size()))
+            return;
         const FolderMoves::CountChanges c =
             FolderMoves::dropQuotations(db, live, m_quoteClip.sourceId, targetId);
         if (FolderNode* source = db.FindFolderNode(m_quoteClip.sourceId))
@@ -129,6 +132,8 @@ void TMain::dropQuotationsOn(FolderNode* target)
 {
     FolderNode* source = m_navigator->focusedFolder();
     if (!source || !target || source == target || m_vdt->selectedRows().empty())
+        return;
+    if (!BackUpBeforeChangeOf(m_session, m_vdt->selectedRows().size()))
         return;
     // The rows go first (the focus moves as they do), then the slots.
     const std::vector<int> moved = m_vdt->removeSelectedRows();

@@ -48,7 +48,8 @@ void TMain::setIconOfSelected(int icon)
 
 void TMain::deleteSelectedQuotes()
 {
-    if (selectedQuotes().empty())
+    const std::size_t selected = selectedQuotes().size();
+    if (selected == 0)
         return;
     if (m_settings->WarnIfDeleting &&
         MessageChoice(Warning,
@@ -58,6 +59,8 @@ void TMain::deleteSelectedQuotes()
                       QCoreApplication::translate("TMain", "&Cancel"),
                       QCoreApplication::translate("TMain", "Do&nt Delete"),
                       QCoreApplication::translate("TMain", "&Delete")) != MrYes)
+        return;
+    if (!BackUpBeforeChangeOf(m_session, selected))
         return;
     // The rows go first (the focus moves as they do), then the records.
     const std::vector<int> removed = m_vdt->removeSelectedRows();

@@ -4,6 +4,11 @@
 #include "app/core/DatabaseSession.h"
 #include "ui/MessageDialog.h"
 
+bool BackUpBeforeChangeOf(DatabaseSession& session, std::size_t quotations)
+{
+    return quotations <= ManyQuotations || BackUpBeforeBulkChange(session);
+}
+
 bool BackUpBeforeBulkChange(DatabaseSession& session)
 {
     if (session.backupBeforeBulkChange())

@@ -5,8 +5,12 @@
 #include "app/core/Chance.h"
 #include "app/BackupsDialog.h"
 #include "navigator/NavigatorController.h"
+#include "navigator/NavigatorMoves.h"
+#include "quotelist/QuoteListModel.h"
+#include "quotelist/QuoteListView.h"
 #include "storage/Backups.h"
 #include "ui/Ask.h"
+#include "ui/BackupPrompt.h"
 #include "ui/Commands.h"
 #include "ui/MessageDialog.h"
 
@@ -110,6 +114,54 @@ private Q_SLOTS:
         Database kept;
         ReadDatabaseFiles(list.front().path, kept);
         QVERIFY(kept.FindFolderNode(101));
+    }
+
+    // Deleting or dragging away more than a few quotations backs up first,
+    // even when today's backup exists; a few go without one.
+    void deletingOrMovingManyBacksUpFirst()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        for (int i = 0; i < 30; ++i)
+            db.quotes.push_back(quoteWith("More " + QByteArray::number(i), 100, 101));
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
+        QVERIFY(w.saveDatabaseOrTell()); // the day's backup
+        const auto backups = [&f] { return Backups::ListBackups(f.databaseDir()); };
+        const std::size_t daily = backups().size();
+        QCOMPARE(daily, std::size_t(1));
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        QuoteListView* list = w.quoteList();
+        const auto selectRows = [list](int from, int count) {
+            list->clearSelection();
+            for (int r = from; r < from + count; ++r)
+                list->selectionModel()->select(list->quoteModel()->index(r, 0),
+                                               QItemSelectionModel::Select |
+                                                   QItemSelectionModel::Rows);
+        };
+
+        selectRows(0, int(ManyQuotations));
+        MessageSeam::queueAnswer(MrYes); // "Delete"
+        w.commands().action(Cmd::QuoteDelete)->trigger();
+        QCOMPARE(w.session().db().liveQuoteCount(), 32 - int(ManyQuotations));
+        QCOMPARE(backups().size(), daily);
+
+        selectRows(0, int(ManyQuotations) + 1);
+        MessageSeam::queueAnswer(MrYes);
+        w.commands().action(Cmd::QuoteDelete)->trigger();
+        QCOMPARE(backups().size(), daily + 1);
+        QCOMPARE(backups().front().quotations, 32 - int(ManyQuotations)); // before the delete
+        const int left = w.session().db().liveQuoteCount();
+        QCOMPARE(left, 32 - 2 * int(ManyQuotations) - 1);
+
+        list->selectAll(); // all that is left, more than a few, onto "Empty"
+        QVERIFY(left > int(ManyQuotations));
+        const std::int32_t empty = w.session().db().FindFolderIdByName("Empty");
+        Q_EMIT w.findChild<NavigatorMoves*>()->quotationsDropped(
+            w.session().db().FindFolderNode(empty));
+        QCOMPARE(backups().size(), daily + 2);
+        QCOMPARE(w.session().db().QuotesInFolder(empty).size(), std::size_t(left));
     }
 
     void noBackupsYetIsTold()
