@@ -35,10 +35,14 @@ QStringList unstorableCharacters(const Fields& f)
     return out;
 }
 
-Check check(const Fields& f, const AuthorList& authors, bool isNewAuthor)
+Check check(const Fields& f, const AuthorList& authors, bool isNewAuthor, const QLocale& locale)
 {
     if (f.surname.isEmpty())
         return Check::EmptySurname;
+    if (!DateField::isReadable(f.birthDate, locale))
+        return Check::BadBirthDate;
+    if (!DateField::isReadable(f.deathDate, locale))
+        return Check::BadDeathDate;
     if (!unstorableCharacters(f).isEmpty())
         return Check::Unstorable;
     // Names compared as they will be stored, so that a name longer than the

@@ -28,6 +28,8 @@ struct Fields {
 enum class Check {
     Ok,
     EmptySurname, // not a single character
+    BadBirthDate, // text that is no date
+    BadDeathDate,
     Unstorable,   // a character the database's code page cannot hold
     Duplicate,    // adding only: a live author of the same names exists
 };
@@ -37,7 +39,8 @@ Fields fieldsOf(const TAuthorNodeData& author, const QLocale& locale = QLocale::
 
 // The checks of "&Save", in their order. `isNewAuthor`: only adding looks
 // for an author of the same names, compared as they would be stored.
-Check check(const Fields& fields, const AuthorList& authors, bool isNewAuthor);
+Check check(const Fields& fields, const AuthorList& authors, bool isNewAuthor,
+            const QLocale& locale = QLocale::system());
 // The characters of the text fields the database cannot store, each once.
 QStringList unstorableCharacters(const Fields& fields);
 

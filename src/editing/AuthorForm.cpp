@@ -155,7 +155,8 @@ AuthorEntry::Fields TAuthorForm::fields() const
 void TAuthorForm::bSaveQClick()
 {
     const AuthorEntry::Fields f = fields();
-    switch (AuthorEntry::check(f, m_authors, m_isNewAuthor)) {
+    const AuthorEntry::Check found = AuthorEntry::check(f, m_authors, m_isNewAuthor);
+    switch (found) {
     case AuthorEntry::Check::Ok:
         accept();
         return;
@@ -165,6 +166,18 @@ void TAuthorForm::bSaveQClick()
             HelpReference(QStringLiteral("Application Dialog Messages\\Duplicate records.htm")));
         m_surname->setFocus();
         return;
+    case AuthorEntry::Check::BadBirthDate:
+    case AuthorEntry::Check::BadDeathDate: {
+        const bool birth = found == AuthorEntry::Check::BadBirthDate;
+        MessageOk(Error,
+                  DateField::unreadableMessage(
+                      birth ? QCoreApplication::translate("TAuthorForm", "Date Of Birth")
+                            : QCoreApplication::translate("TAuthorForm", "Date Of Death"),
+                      birth ? f.birthDate : f.deathDate),
+                  QString());
+        (birth ? m_birth : m_death)->setFocus();
+        return;
+    }
     case AuthorEntry::Check::Unstorable:
         MessageOk(Warning,
                   UnstorableCharactersMessage(

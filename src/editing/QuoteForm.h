@@ -136,6 +136,7 @@ private:
     void bSaveQClick();
     void bCancelQClick();
     void escapePressed();
+    bool checkDates();
     bool checkStorable();
 
     bool acceptsTextDrop(QObject* field) const;

@@ -4,6 +4,7 @@
 
 #include "QuoteForm.h"
 
+#include "app/core/DateField.h"
 #include "editing/QuoteTextEdit.h"
 #include "ui/Ask.h"
 #include "ui/HelpWindow.h"
@@ -78,7 +79,7 @@ void TQuoteForm::bSaveQClick()
                       QCoreApplication::translate("TQuoteForm", "&No"),
                       QCoreApplication::translate("TQuoteForm", "&Yes")) != MrYes)
         return;
-    if (!checkStorable())
+    if (!checkDates() || !checkStorable())
         return;
 
     RzMultiEdit4->AddToHistory(RzMultiEdit4->currentText());
@@ -92,6 +93,27 @@ void TQuoteForm::bSaveQClick()
         }
     }
     done(MrYes);
+}
+
+bool TQuoteForm::checkDates()
+{
+    const std::array<std::pair<const char*, QLineEdit*>, 3> dates{{
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Date Of Birth"), RzMultiEdit2},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Date Of Death"), RzMultiEdit3},
+        {QT_TRANSLATE_NOOP("TQuoteForm", "Date Of Copyright"), RzMultiEdit9},
+    }};
+    for (const auto& [label, edit] : dates) {
+        if (DateField::isReadable(edit->text()))
+            continue;
+        // The editor stays open with the text as typed.
+        MessageOk(Error,
+                  DateField::unreadableMessage(QCoreApplication::translate("TQuoteForm", label),
+                                               edit->text()),
+                  QString());
+        edit->setFocus();
+        return false;
+    }
+    return true;
 }
 
 bool TQuoteForm::checkStorable()

@@ -9,6 +9,7 @@
 #include "editing/AuthorListModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
+#include "storage/TDateTime.h"
 #include "ui/Ask.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
@@ -278,12 +279,22 @@ private Q_SLOTS:
             QVERIFY(MessageSeam::log().last().helpReference.endsWith(
                 "Application Dialog Messages\\Deleting.htm"));
             QCOMPARE(field(form, "edQName"), QStringLiteral("AUSTEN"));
+            // A date in no form the field reads is refused, never dropped.
+            type(form, "edQName", "Woolf");
+            type(form, "RzMultiEdit3", "spring 1941");
+            form.bSaveQClick();
+            QCOMPARE(form.result(), int(QDialog::Rejected));
+            QCOMPARE(MessageSeam::log().last().kind, Error);
+            QVERIFY2(MessageSeam::log().last().text.contains("\"spring 1941\" in Date Of Death"),
+                     qPrintable(MessageSeam::log().last().text));
+            QCOMPARE(field(form, "RzMultiEdit3"), QStringLiteral("spring 1941"));
+            QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("RzMultiEdit3"));
             form.findChild<QPushButton*>("bCancelQ")->click();
         });
-        MessageSeam::queueAnswer(MrYes);
-        MessageSeam::queueAnswer(MrYes);
+        for (int i = 0; i < 3; ++i)
+            MessageSeam::queueAnswer(MrYes);
         w.commands().action(Cmd::AuthorAdd)->trigger();
-        QCOMPARE(MessageSeam::log().size(), 2);
+        QCOMPARE(MessageSeam::log().size(), 3);
         QCOMPARE(w.session().db().authors.size(), 3);
         QCOMPARE(readFile(authorsFile(f)), before);
         QCOMPARE(QFileInfo(authorsFile(f)).lastModified(), old);
@@ -292,7 +303,7 @@ private Q_SLOTS:
         answerAuthorForm([](TAuthorForm& form) {
             type(form, "edQName", "Brontë");
             type(form, "RzMultiEdit1", "Anne");
-            type(form, "RzMultiEdit2", "1/17/1820");
+            type(form, "RzMultiEdit2", "1820-01-17");
             type(form, "RzMultiEdit5", "anne@example.org");
             form.findChild<QPushButton*>("bSaveQ")->click();
         });
@@ -308,6 +319,7 @@ private Q_SLOTS:
         QCOMPARE(names(disk),
                  (QStringList{"Wilde, Oscar", "austen, Jane", "Cato", "Brontë, Anne"}));
         QCOMPARE(disk.authors[3].Email.bytes(), QByteArray("anne@example.org"));
+        QCOMPARE(added.BirthDate, DateTimeValue::fromDate(QDate(1820, 1, 17)));
         QCOMPARE(disk.authors[3].BirthDate, added.BirthDate);
         // The editor's place is remembered.
         QVERIFY(f.store->readSubkeyInt(QString::fromLatin1(SettingsKeys::AuthorForm), "Width"));

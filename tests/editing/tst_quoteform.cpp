@@ -1,5 +1,6 @@
 #include "app/core/Settings.h"
 #include "editing/QuoteForm.h"
+#include "storage/TDateTime.h"
 #include "storage/Win1252.h"
 #include "ui/Ask.h"
 #include "ui/HistoryComboBox.h"
@@ -639,6 +640,33 @@ private Q_SLOTS:
         TQuoteNodeData q;
         f->takeInto(q);
         QCOMPARE(q.Text, QByteArray("p ? q, \xE9"));
+        QVERIFY(fx.unexpected().isEmpty());
+    }
+
+    // A date field's text that is no date stops the save with the field named;
+    // the editor stays open with the text as typed.
+    void unreadableDatesStopTheSave()
+    {
+        Fixture fx;
+        auto f = fx.form();
+        f->show();
+        f->SetQuoteText("Text");
+        child<QLineEdit>(*f, "RzMultiEdit9")->setText("around 1900");
+        MessageSeam::queueAnswer(MrOk);
+        child<QPushButton>(*f, "bSaveQ")->click();
+        QVERIFY(f->isVisible());
+        const auto& m = MessageSeam::log().last();
+        QCOMPARE(m.kind, Error);
+        QVERIFY2(m.text.contains("\"around 1900\" in Date Of Copyright"), qPrintable(m.text));
+        QCOMPARE(child<QLineEdit>(*f, "RzMultiEdit9")->text(), QStringLiteral("around 1900"));
+        QCOMPARE(f->focusWidget(), child<QLineEdit>(*f, "RzMultiEdit9"));
+
+        child<QLineEdit>(*f, "RzMultiEdit9")->setText("1900-05-01");
+        child<QPushButton>(*f, "bSaveQ")->click();
+        QCOMPARE(f->result(), int(MrYes));
+        TQuoteNodeData q;
+        f->takeInto(q);
+        QCOMPARE(q.CopyrightDate, DateTimeValue::fromDate(QDate(1900, 5, 1)));
         QVERIFY(fx.unexpected().isEmpty());
     }
 

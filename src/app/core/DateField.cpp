@@ -1,7 +1,9 @@
 #include "DateField.h"
 
+#include "Chance.h"
 #include "storage/TDateTime.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -28,11 +30,47 @@ QString text(TDateTime value, const QLocale& locale)
     return locale.toString(dt.date(), format(locale));
 }
 
-TDateTime value(const QString& text, const QLocale& locale, const QDate& today)
+namespace
+{
+// Day, month and a four-digit year in the order the locale's short format
+// gives day and month; or year, month, day.
+QDate numericDate(const QString& t, const QLocale& locale)
+{
+    static const QRegularExpression numeric(
+        QStringLiteral("^(\\d{1,4})\\s*[/.-]\\s*(\\d{1,2})\\s*[/.-]\\s*(\\d{1,4})$"));
+    const QRegularExpressionMatch m = numeric.match(t);
+    if (!m.hasMatch())
+        return {};
+    const QString a = m.captured(1);
+    const int b = m.captured(2).toInt();
+    const QString c = m.captured(3);
+    if (a.size() == 4)
+        return QDate(a.toInt(), b, c.toInt());
+    if (c.size() != 4)
+        return {};
+    const QString f = locale.dateFormat(QLocale::ShortFormat);
+    const qsizetype day = f.indexOf(QLatin1Char('d'));
+    const qsizetype month = f.indexOf(QLatin1Char('M'));
+    const bool monthFirst = month >= 0 && day >= 0 && month < day;
+    return monthFirst ? QDate(c.toInt(), a.toInt(), b) : QDate(c.toInt(), b, a.toInt());
+}
+
+// The long format without its weekday: "22 February 1942" as well as
+// "Sunday, 22 February 1942".
+QString longFormatWithoutWeekday(const QLocale& locale)
+{
+    QString f = locale.dateFormat(QLocale::LongFormat);
+    static const QRegularExpression weekday(QStringLiteral("d{4}[,\\s]*"));
+    return f.remove(weekday).trimmed();
+}
+} // namespace
+
+std::optional<TDateTime> parse(const QString& text, const QLocale& locale, const QDate& givenToday)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return 0;
+        return TDateTime(0);
+    const QDate today = givenToday.isValid() ? givenToday : Clock::now().date();
     // The locale's own format first: the widened one would take "76" as the year 76.
     const QString shortFormat = locale.dateFormat(QLocale::ShortFormat);
     QDate d = locale.toDate(t, shortFormat);
@@ -47,8 +85,36 @@ TDateTime value(const QString& text, const QLocale& locale, const QDate& today)
     if (!d.isValid())
         d = locale.toDate(t, format(locale));
     if (!d.isValid())
+        d = locale.toDate(t, QLocale::LongFormat);
+    if (!d.isValid())
+        d = locale.toDate(t, longFormatWithoutWeekday(locale));
+    if (!d.isValid())
         d = QDate::fromString(t, Qt::ISODate);
-    return d.isValid() ? DateTimeValue::fromDate(d) : 0;
+    if (!d.isValid())
+        d = numericDate(t, locale);
+    if (!d.isValid())
+        return std::nullopt;
+    return DateTimeValue::fromDate(d);
+}
+
+TDateTime value(const QString& text, const QLocale& locale, const QDate& today)
+{
+    return parse(text, locale, today).value_or(0);
+}
+
+bool isReadable(const QString& text, const QLocale& locale)
+{
+    return parse(text, locale).has_value();
+}
+
+QString unreadableMessage(const QString& fieldName, const QString& text, const QLocale& locale)
+{
+    return QCoreApplication::translate("DateField",
+                                       "\"%1\" in %2 is not a date. Type a date such as %3 "
+                                       "or %4, or leave the field empty.")
+        .arg(text.trimmed(), fieldName,
+             locale.toString(QDate(1942, 2, 22), format(locale)),
+             QStringLiteral("1942-02-22"));
 }
 
 TDateTime valueKeeping(const QString& typed, TDateTime original, const QLocale& locale)

@@ -50,23 +50,48 @@ private Q_SLOTS:
         QCOMPARE(DateField::value(text, locale), value);
     }
 
+    // -1: refused (the editor says so and stays open).
     void readsWhatPeopleType_data()
     {
+        QTest::addColumn<QLocale>("locale");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<TDateTime>("value");
-        QTest::newRow("empty") << QString() << 0.0;
-        QTest::newRow("blanks") << QStringLiteral("   ") << 0.0;
-        QTest::newRow("not a date") << QStringLiteral("spring 1820") << 0.0;
-        QTest::newRow("no such day") << QStringLiteral("2/30/1990") << 0.0;
-        QTest::newRow("blanks around") << QStringLiteral(" 7/4/1776 ") << day(1776, 7, 4);
-        QTest::newRow("two-digit year") << QStringLiteral("7/4/76") << day(1976, 7, 4);
-        QTest::newRow("ISO") << QStringLiteral("1776-07-04") << day(1776, 7, 4);
+        QTest::newRow("empty") << kUS << QString() << 0.0;
+        QTest::newRow("blanks") << kUS << QStringLiteral("   ") << 0.0;
+        QTest::newRow("not a date") << kUS << QStringLiteral("spring 1820") << -1.0;
+        QTest::newRow("no such day") << kUS << QStringLiteral("2/30/1990") << -1.0;
+        QTest::newRow("blanks around") << kUS << QStringLiteral(" 7/4/1776 ") << day(1776, 7, 4);
+        QTest::newRow("two-digit year") << kUS << QStringLiteral("7/4/76") << day(1976, 7, 4);
+        QTest::newRow("ISO") << kUS << QStringLiteral("1776-07-04") << day(1776, 7, 4);
+        QTest::newRow("ISO, UK") << kUK << QStringLiteral("1942-02-22") << day(1942, 2, 22);
+        QTest::newRow("UK day first") << kUK << QStringLiteral("22/02/1942") << day(1942, 2, 22);
+        QTest::newRow("UK one digit") << kUK << QStringLiteral("22/2/1942") << day(1942, 2, 22);
+        QTest::newRow("UK dots") << kUK << QStringLiteral("22.02.1942") << day(1942, 2, 22);
+        QTest::newRow("US month first") << kUS << QStringLiteral("02/22/1942") << day(1942, 2, 22);
+        QTest::newRow("US, day first refused") << kUS << QStringLiteral("22/02/1942") << -1.0;
+        QTest::newRow("DE slashes") << kDE << QStringLiteral("22/02/1942") << day(1942, 2, 22);
+        QTest::newRow("UK long") << kUK << QStringLiteral("Sunday, 22 February 1942")
+                                 << day(1942, 2, 22);
+        QTest::newRow("UK long, no weekday") << kUK << QStringLiteral("22 February 1942")
+                                             << day(1942, 2, 22);
+        QTest::newRow("US long, no weekday") << kUS << QStringLiteral("February 22, 1942")
+                                             << day(1942, 2, 22);
+        QTest::newRow("DE long") << kDE << QStringLiteral("22. Februar 1942") << day(1942, 2, 22);
+        QTest::newRow("month 13") << kUK << QStringLiteral("22/13/1942") << -1.0;
+        QTest::newRow("two numbers") << kUK << QStringLiteral("22/02") << -1.0;
+        QTest::newRow("trailing words") << kUK << QStringLiteral("22/02/1942 or so") << -1.0;
     }
     void readsWhatPeopleType()
     {
+        QFETCH(QLocale, locale);
         QFETCH(QString, typed);
         QFETCH(TDateTime, value);
-        QCOMPARE(DateField::value(typed, kUS), value);
+        const std::optional<TDateTime> read = DateField::parse(typed, locale);
+        QCOMPARE(read.has_value(), value != -1.0);
+        QCOMPARE(DateField::isReadable(typed, locale), value != -1.0);
+        QCOMPARE(DateField::value(typed, locale), value == -1.0 ? 0.0 : value);
+        if (read)
+            QCOMPARE(*read, value);
     }
 
     void noDateIsEmpty()
