@@ -184,6 +184,8 @@ private:
     void buildToolsMenu();
     void buildTray();
     void updateTrayEntries();
+    // Shows or hides a part through its View menu command.
+    void setViewChoice(Cmd command, bool on);
     void applySettings();
     void collectSettings();
     void afterDatabaseOpened(const DatabaseLoadReport& report);

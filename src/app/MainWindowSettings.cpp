@@ -12,6 +12,30 @@
 #include <QSystemTrayIcon>
 #include <QToolBar>
 
+namespace
+{
+// The View menu's show/hide choices kept in the settings besides the
+// navigator toolbar's and the tooltips'.
+struct ViewChoice {
+    Cmd command;
+    bool PithbookSettings::*shown;
+};
+constexpr ViewChoice kViewChoices[] = {
+    {Cmd::ViewSearchStatusBar, &PithbookSettings::showsearchstatusbar},
+    {Cmd::ViewMainToolbar, &PithbookSettings::showmaintoolbar},
+    {Cmd::ViewAuthorsToolbar, &PithbookSettings::showauthorstoolbar},
+    {Cmd::ViewPreviewToolbar, &PithbookSettings::showpreviewtoolbar},
+    {Cmd::ViewFolders, &PithbookSettings::showfolders},
+};
+} // namespace
+
+void TMain::setViewChoice(Cmd command, bool on)
+{
+    // The command carries the choice out, check mark included.
+    if (QAction* a = m_commands.action(command); a->isChecked() != on)
+        a->trigger();
+}
+
 void TMain::applySettings()
 {
     const PithbookSettings& s = *m_settings;
@@ -33,8 +57,9 @@ void TMain::applySettings()
     m_commands.action(Cmd::ViewTooltips)->setChecked(s.showhints);
     TooltipSwitch::setEnabled(s.showhints);
     const bool navToolbar = s.shownavtoolbar && s.RzPanel7visible;
-    m_commands.action(Cmd::ViewNavigatorToolbar)->setChecked(navToolbar);
-    m_navigatorCaption->setVisible(navToolbar);
+    setViewChoice(Cmd::ViewNavigatorToolbar, navToolbar);
+    for (const ViewChoice& c : kViewChoices)
+        setViewChoice(c.command, s.*c.shown);
 
     if (QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2 && s.RzPanel5height > 0) {
         const int total = sizes[0] + sizes[1];
@@ -86,6 +111,8 @@ void TMain::collectSettings()
     s.showhints = TooltipSwitch::isEnabled();
     s.shownavtoolbar = s.RzPanel7visible =
         m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
+    for (const ViewChoice& c : kViewChoices)
+        s.*c.shown = m_commands.action(c.command)->isChecked();
     if (const QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2)
         s.RzPanel5height = sizes[1];
     if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")))

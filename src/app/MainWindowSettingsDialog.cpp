@@ -127,14 +127,10 @@ void TMain::openSettingsDialog()
     PithbookSettings& s = *m_settings;
     s.RzPanel7visible = s.shownavtoolbar;
     // The View menu's commands carry out the toolbar boxes, check marks included.
-    auto follow = [this](Cmd command, bool on) {
-        if (QAction* a = m_commands.action(command); a->isChecked() != on)
-            a->trigger();
-    };
-    follow(Cmd::ViewNavigatorToolbar, s.shownavtoolbar);
+    setViewChoice(Cmd::ViewNavigatorToolbar, s.shownavtoolbar);
     const TSettingsForm::CommandStates wanted = form.commandStates();
     for (std::size_t i = 0; i < wanted.size(); ++i)
-        follow(SettingsPage::CommandBoxes()[i].command, wanted[i]);
+        setViewChoice(SettingsPage::CommandBoxes()[i].command, wanted[i]);
     applyPreferences();
     snapToDesktop();
 

@@ -130,6 +130,10 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
         if (*info.icon)
             Theme::setActionImage(a, QStringLiteral("actions/") + QString::fromLatin1(info.icon));
         a->setCheckable(info.checkable);
+        // In a menu an icon takes the place of the check mark: a show/hide
+        // entry would not show its state.
+        if (info.checkable)
+            a->setIconVisibleInMenu(false);
         a->setEnabled(false); // until a part of the program attaches its handler
         const Cmd id = info.id;
         connect(a, &QAction::triggered, this, [this, id] {

@@ -644,6 +644,41 @@ private Q_SLOTS:
         QCOMPARE(again.quoteList()->sortOrder(), Qt::DescendingOrder);
     }
 
+    // Every show/hide choice of the View menu comes back after a restart, its
+    // check mark showing it in the menu (no icon taking the mark's place).
+    void viewChoicesAreRememberedAcrossStarts()
+    {
+        // Each command with the part it shows (tooltips have none).
+        const std::pair<Cmd, const char*> choices[] = {
+            {Cmd::ViewSearchStatusBar, "CyberGradPanel2"},
+            {Cmd::ViewMainToolbar, "TBToolbar12"},
+            {Cmd::ViewNavigatorToolbar, "NavigatorCaption"},
+            {Cmd::ViewAuthorsToolbar, "AuthorsCaption"},
+            {Cmd::ViewPreviewToolbar, "PreviewCaption"},
+            {Cmd::ViewFolders, "RzPanel1"},
+            {Cmd::ViewTooltips, nullptr}};
+        {
+            TMain& w = startWindow();
+            for (const auto& [cmd, name] : choices) {
+                QAction* a = w.commands().action(cmd);
+                QVERIFY(a->isCheckable() && a->isChecked() && !a->isIconVisibleInMenu());
+                QVERIFY(w.findChild<QMenu*>("menuView")->actions().contains(a));
+                a->trigger();
+                QVERIFY(!a->isChecked());
+            }
+            QVERIFY(w.close());
+            m_window.reset();
+        }
+        TMain& again = startWindow();
+        for (const auto& [cmd, name] : choices) {
+            QVERIFY2(!again.commands().action(cmd)->isChecked(), name);
+            if (name) {
+                auto* part = again.findChild<QWidget*>(name);
+                QVERIFY2(part && !part->isVisibleTo(&again), name);
+            }
+        }
+    }
+
     // A damaged folder file can chain folders tens of thousands deep; the
     // window must open it (the deepest folders shown closed).
     void veryDeepFolderChainOpens()

@@ -123,6 +123,12 @@ std::vector<SettingDef> buildTable()
     t.add("showhints", &PS::showhints, true);
     t.add("shownavtoolbar", &PS::shownavtoolbar, true);
     t.add("RzPanel7.visible", &PS::RzPanel7visible, true);
+    // The View menu's other show/hide choices, kept like the navigator toolbar's.
+    t.add("showsearchstatusbar", &PS::showsearchstatusbar, true);
+    t.add("showmaintoolbar", &PS::showmaintoolbar, true);
+    t.add("showauthorstoolbar", &PS::showauthorstoolbar, true);
+    t.add("showpreviewtoolbar", &PS::showpreviewtoolbar, true);
+    t.add("showfolders", &PS::showfolders, true);
     t.add("RzPanel15.height", &PS::RzPanel15height, 118);
     t.add("RzPanel5.height", &PS::RzPanel5height, 145);
     t.add("LastHotIcon", &PS::LastHotIcon, 1);

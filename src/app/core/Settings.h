@@ -119,6 +119,11 @@ struct PithbookSettings {
     bool showhints{};
     bool shownavtoolbar{};
     bool RzPanel7visible{};
+    bool showsearchstatusbar{};
+    bool showmaintoolbar{};
+    bool showauthorstoolbar{};
+    bool showpreviewtoolbar{};
+    bool showfolders{};
     int RzPanel15height{};
     int RzPanel5height{};
     int LastHotIcon{};
