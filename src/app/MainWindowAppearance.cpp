@@ -85,20 +85,24 @@ void TMain::ApplyTheme()
 void TMain::ViewButtonClick()
 {
     PithbookSettings& s = *m_settings;
-    const QRect g = geometry();
+    // The size is the client area's, the place the frame's: move() places
+    // the frame, and a place taken from the client area would walk the window
+    // down by its title bar at every switch.
+    const QSize client = size();
+    const QPoint place = pos();
     if (s.ViewButtontag == 1) {
-        s.LastVClientWidth = g.width();
-        s.LastVClientHeight = g.height();
+        s.LastVClientWidth = client.width();
+        s.LastVClientHeight = client.height();
         s.LastVstHeight = m_sidePanel->height();
-        s.LastVX = g.left();
-        s.LastVY = g.top();
+        s.LastVX = place.x();
+        s.LastVY = place.y();
         s.ViewButtontag = 0;
     } else {
-        s.LastHClientWidth = g.width();
-        s.LastHClientHeight = g.height();
+        s.LastHClientWidth = client.width();
+        s.LastHClientHeight = client.height();
         s.LastVstWidth = m_sidePanel->width();
-        s.LastHX = g.left();
-        s.LastHY = g.top();
+        s.LastHX = place.x();
+        s.LastHY = place.y();
         s.ViewButtontag = 1;
     }
     ApplyView();

@@ -91,17 +91,19 @@ void TMain::collectSettings()
         s.MainWindowTop = g.top();
         s.MainWindowWidth = g.width();
         s.MainWindowHeight = g.height();
-        // The client size and place of the view in use.
+        // The client size and the frame's place (what move() takes) of the
+        // view in use.
+        const QPoint place = pos();
         if (s.ViewButtontag == 0) {
             s.LastHClientWidth = g.width();
             s.LastHClientHeight = g.height();
-            s.LastHX = g.left();
-            s.LastHY = g.top();
+            s.LastHX = place.x();
+            s.LastHY = place.y();
         } else {
             s.LastVClientWidth = g.width();
             s.LastVClientHeight = g.height();
-            s.LastVX = g.left();
-            s.LastVY = g.top();
+            s.LastVX = place.x();
+            s.LastVY = place.y();
         }
     }
     m_vdt->collectSettings(s);

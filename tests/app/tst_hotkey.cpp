@@ -2,6 +2,7 @@
 // (Xvfb), pressed from outside with xdotool, and fought over by a second
 // X11 client. Without Xvfb the X11 cases are skipped.
 
+#include "OwnXServer.h"
 #include "app/GlobalHotKey.h"
 
 #include <QApplication>
@@ -13,16 +14,11 @@
 
 #include <xcb/xcb.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <sys/types.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
 
 namespace
 {
-
-pid_t g_xvfb = 0;
 
 bool onX11()
 {
@@ -138,38 +134,11 @@ private:
 // An X server of the test's own when Xvfb is there; offscreen otherwise.
 int main(int argc, char** argv)
 {
-    const QByteArray display = ":" + QByteArray::number(90 + (getpid() % 50));
-    if (access("/usr/bin/Xvfb", X_OK) == 0) {
-        g_xvfb = fork();
-        if (g_xvfb == 0) {
-            execl("/usr/bin/Xvfb", "Xvfb", display.constData(), "-screen", "0", "640x480x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        qputenv("DISPLAY", display);
-        // Wait for the server to take connections.
-        for (int i = 0; i < 50; ++i) {
-            xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
-            const bool up = !xcb_connection_has_error(c);
-            xcb_disconnect(c);
-            if (up) {
-                qputenv("QT_QPA_PLATFORM", "xcb");
-                break;
-            }
-            QThread::msleep(100);
-        }
-    }
-    int status;
-    {
-        QApplication app(argc, argv);
-        TestHotKey test;
-        status = QTest::qExec(&test, argc, argv);
-    }
-    if (g_xvfb > 0) {
-        kill(g_xvfb, SIGTERM);
-        waitpid(g_xvfb, nullptr, 0);
-    }
-    return status;
+    OwnXServer server;
+    server.start(/*withWindowManager=*/false);
+    QApplication app(argc, argv);
+    TestHotKey test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_hotkey.moc"
