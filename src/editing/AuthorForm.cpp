@@ -116,6 +116,12 @@ TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* 
     buttons->addWidget(save);
     buttons->addWidget(cancel);
     column->addLayout(buttons);
+    // Tab goes as the controls are laid out: down the fields, each button
+    // after the field it acts on, then the buttons at the bottom.
+    QWidget* const order[] = {m_surname, m_firstName, m_birth, m_death, m_email, mail,
+                              m_homePage, home,       help,    save,    cancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     // A fixed size: the designed one, or what the fonts in use need.
     setFixedSize(QSize(ClientWidth, ClientHeight).expandedTo(sizeHint()));

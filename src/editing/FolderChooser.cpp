@@ -259,12 +259,17 @@ TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, Q
     RangeBar* bar = nullptr;
     layout->addWidget(WithRangeBar(m_tree, &bar, this), 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(
-        ChooserHelpButton(this, QStringLiteral("bHelp"), QString::fromLatin1(kHelpTopic)));
+    QWidget* help =
+        ChooserHelpButton(this, QStringLiteral("bHelp"), QString::fromLatin1(kHelpTopic));
+    buttons->addWidget(help);
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
+    // Tab goes as the buttons stand: help on the left first.
+    setTabOrder(m_tree, help);
+    setTabOrder(help, ok);
+    setTabOrder(ok, cancel);
 
     connect(ok, &QPushButton::clicked, this, &TfChooseCateg::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

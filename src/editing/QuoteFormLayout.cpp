@@ -388,13 +388,15 @@ void TQuoteForm::buildLayout()
     layout->addWidget(mQuoteX, 1);
     layout->addLayout(bottom);
 
-    // Tab moves row by row, left to right, as the fields are laid out.
-    const QList<QWidget*> order{edQName,      Button1,     RzMultiEdit1, RzMultiEdit2, RzMultiEdit3,
-                                RzMultiEdit5, MMButton3,   RzMultiEdit6, MMButton5,    ListBox1,
-                                Button2,      MMButton1,   MMButton2,    edQDate,      cbBI,
-                                RzMultiEdit7, seRate,      CheckBox1,    RzMultiEdit8, RzMultiEdit4,
-                                RzComboBox1,  RzComboBox2, RzComboBox3,  RzMultiEdit9, rve,
-                                MMButton4,    bSaveQ,      bCancelQ};
+    // Tab moves row by row, left to right, as the fields are laid out; the
+    // author's fields follow each other, the chooser's "..." button (also
+    // Alt+Down in a name field) comes after them.
+    const QList<QWidget*> order{
+        edQName,  RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5, MMButton3,
+        RzMultiEdit6, MMButton5, Button1,     ListBox1,     Button2,      MMButton1,
+        MMButton2, edQDate,     cbBI,         RzMultiEdit7, seRate,       CheckBox1,
+        RzMultiEdit8, RzMultiEdit4, RzComboBox1, RzComboBox2, RzComboBox3, RzMultiEdit9,
+        TBSubmenuItem1, rve,    MMButton4,    bSaveQ,       bCancelQ};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

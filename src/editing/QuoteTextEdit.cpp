@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextCursor>
@@ -29,6 +30,19 @@ QuoteTextEdit::QuoteTextEdit(QWidget* parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     setAcceptDrops(true);
+    // Tab moves on to the next control as in every other field; Ctrl+Tab
+    // types a tab character.
+    setTabChangesFocus(true);
+}
+
+void QuoteTextEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        insertPlain(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void QuoteTextEdit::insertPlain(const QString& text)

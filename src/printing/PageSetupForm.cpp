@@ -198,6 +198,9 @@ QWidget* TPageSetupForm::buildPart(Part& part, const char* prefix, const QString
     grid->addWidget(part.font, 1, 2);
     grid->addWidget(part.color, 1, 3);
     grid->addWidget(part.insert, 1, 4);
+    // Tab goes along the row as the buttons stand.
+    setTabOrder(part.font, part.color);
+    setTabOrder(part.color, part.insert);
     grid->addLayout(radios, 2, 1, 1, 4);
     grid->addWidget(new QLabel(tr("Sample"), box), 3, 0);
     grid->addWidget(part.sample, 3, 1, 1, 4);

@@ -5,6 +5,7 @@
 
 #include "SmallFileSystem.h"
 #include "WindowFixture.h"
+#include "../common/FocusChain.h"
 #include "editing/AuthorForm.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/NavigatorController.h"
@@ -259,6 +260,10 @@ private Q_SLOTS:
             QCOMPARE(form.windowTitle(), QStringLiteral("Pithbook - Add/Edit Author Details"));
             QVERIFY(form.IsNewAuthor());
             QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("edQName"));
+            QCOMPARE(focusChain(&form, form.focusWidget()),
+                     (QStringList{"edQName", "RzMultiEdit1", "RzMultiEdit2", "RzMultiEdit3",
+                                  "RzMultiEdit5", "MMButton3", "RzMultiEdit6", "MMButton5",
+                                  "MMButton4", "bSaveQ", "bCancelQ"}));
             QCOMPARE(field(form, "edQName"), QString());
             QVERIFY(form.findChild<QLineEdit*>("RzMultiEdit6")->hasFrame()); // the blue theme
             type(form, "RzMultiEdit1", "Jane");

@@ -6,6 +6,7 @@
 #include "ui/HistoryComboBox.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
+#include "../common/FocusChain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -641,6 +642,33 @@ private Q_SLOTS:
         f->takeInto(q);
         QCOMPARE(q.Text, QByteArray("p ? q, \xE9"));
         QVERIFY(fx.unexpected().isEmpty());
+    }
+
+    // Tab walks the fields as they are laid out, the author's one after the
+    // other; in the quotation text it moves on too, and Ctrl+Tab types a tab.
+    void tabFollowsTheLayout()
+    {
+        Fixture fx;
+        auto f = fx.form();
+        showActive(*f);
+        auto* surname = child<QLineEdit>(*f, "edQName");
+        const QStringList chain = focusChain(f.get(), surname);
+        QCOMPARE(chain.mid(0, 9),
+                 (QStringList{"edQName", "RzMultiEdit1", "RzMultiEdit2", "RzMultiEdit3",
+                              "RzMultiEdit5", "MMButton3", "RzMultiEdit6", "MMButton5", "Button1"}));
+        QCOMPARE(chain.last(), QStringLiteral("bCancelQ"));
+
+        QWidget* text = f->findChild<QTextEdit*>();
+        QVERIFY(chain.contains(text->objectName()));
+        text->setFocus();
+        QTest::keyClicks(text, "ab");
+        QTest::keyClick(text, Qt::Key_Tab);
+        QCOMPARE(f->GetQuoteText(), QStringLiteral("ab"));
+        QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("MMButton4"));
+        text->setFocus();
+        QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(f->GetQuoteText(), QStringLiteral("ab\t"));
+        QVERIFY(text->hasFocus());
     }
 
     // A date field's text that is no date stops the save with the field named;
