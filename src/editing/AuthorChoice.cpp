@@ -31,13 +31,16 @@ AuthorChoice::AuthorChoice(const AuthorList& authors)
     });
 }
 
-int AuthorChoice::find(const QString& text) const
+int AuthorChoice::find(const QString& text, int from) const
 {
-    if (!canSearch(text) || !Win1252::canEncode(text))
+    if (!canSearch(text) || !Win1252::canEncode(text) || rowCount() == 0)
         return -1;
     const FoldedSearch search(Win1252::fromUnicode(text));
-    for (int r = 0; r < rowCount(); ++r)
+    const int start = from >= 0 && from < rowCount() ? from : 0;
+    for (int k = 0; k < rowCount(); ++k) {
+        const int r = (start + k) % rowCount();
         if (search.containedIn(m_rows[std::size_t(r)].name))
             return r;
+    }
     return -1;
 }

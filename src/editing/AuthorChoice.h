@@ -36,11 +36,11 @@ public:
 
     // Searching is possible while the text holds more than blanks.
     static bool canSearch(const QString& text) { return !text.trimmed().isEmpty(); }
-    // The first row, counted from the top every time, whose display name
-    // contains the text, case folded as the searches fold it; -1 when none or
-    // when the text cannot be searched (blank, or holding a character no
-    // stored name can contain).
-    int find(const QString& text) const;
+    // The first row from `from` on, going round to the top after the last,
+    // whose display name contains the text, case folded as the searches fold
+    // it; -1 when none or when the text cannot be searched (blank, or holding
+    // a character no stored name can contain).
+    int find(const QString& text, int from = 0) const;
 
 private:
     std::vector<Row> m_rows;

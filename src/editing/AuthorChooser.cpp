@@ -166,7 +166,13 @@ void TfChooseAuthor::updateButtons()
 
 bool TfChooseAuthor::search()
 {
-    const int row = m_choice.find(m_edit->text());
+    // The same text again goes on to the next author it finds; new text
+    // starts at the top.
+    const QString text = m_edit->text();
+    const int current = m_list->currentIndex().isValid() ? m_list->currentIndex().row() : -1;
+    const int from = text == m_lastSearch && current >= 0 ? current + 1 : 0;
+    m_lastSearch = text;
+    const int row = m_choice.find(text, from);
     if (row < 0)
         return false;
     const QModelIndex index = m_list->model()->index(row, 0);

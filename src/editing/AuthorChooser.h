@@ -71,4 +71,5 @@ private:
     QPushButton* m_ok = nullptr;
     WindowPlace m_place;
     Result m_result;
+    QString m_lastSearch; // the text of the last search
 };

@@ -399,8 +399,9 @@ private Q_SLOTS:
         const AuthorChoice choice(authors);
         const int row = choice.find(text);
         QCOMPARE(row < 0 ? QString() : choice.row(row).displayName(), found);
-        // Each search starts from the first row.
-        QCOMPARE(choice.find(text), row);
+        // From the row found on, the same row; from the last, round to the top.
+        QCOMPARE(choice.find(text, row), row);
+        QCOMPARE(choice.find(text, choice.rowCount() - 1) >= 0, row >= 0);
     }
 
     // ---- the author chooser --------------------------------------------------
@@ -450,11 +451,13 @@ private Q_SLOTS:
         edit->setText(QStringLiteral("Tolstoy"));
         search->click();
         QCOMPARE(list->currentIndex().row(), 5);
+        // Searching again goes on to the next author found, then round to the first.
         edit->setText(QStringLiteral(", "));
-        search->click();
-        QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("Austen, Cassandra"));
-        search->click();
-        QCOMPARE(list->currentIndex().data().toString(), QStringLiteral("Austen, Cassandra"));
+        for (const char* next : {"Austen, Cassandra", "Austen, Jane", "wilde, Oscar",
+                                 "\xC3\x89luard, Paul", "Austen, Cassandra"}) {
+            search->click();
+            QCOMPARE(list->currentIndex().data().toString(), QString::fromUtf8(next));
+        }
         edit->setText(QStringLiteral("Jane"));
         search->click();
 
