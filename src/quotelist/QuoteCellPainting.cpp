@@ -96,8 +96,12 @@ CellColours CellColoursFor(const TQuoteNodeData& quote, int row, int column, boo
     if (selected)
         return shown(plain, rows.unfocusedSelection);
     const QColor background = row % 2 == 0 ? rows.evenRow : rows.oddRow;
+    // The rating colours are the program's (grey for the lowest band): read
+    // easily on any row.
     if (ratings.enabled)
-        return shown(ToQColor(RatingTextColor(ratings, quote.Rating), palette), background);
+        return {Theme::readable(ToQColor(RatingTextColor(ratings, quote.Rating), palette),
+                                background),
+                background};
     return shown(plain, background);
 }
 

@@ -20,19 +20,21 @@ namespace QuoteColumn
 const Definition& definition(int column)
 {
     static const std::array<Definition, Count> table = {{
+        // The text columns are never narrower than their texts need to be
+        // read; the quotation takes whatever width the others leave.
         {QT_TRANSLATE_NOOP("QuoteColumn", "Num"), 35, 35, 100, true},
         {QT_TRANSLATE_NOOP("QuoteColumn", "Icon"), 48, 5, 48, true},
         {QT_TRANSLATE_NOOP("QuoteColumn", "Rtg %"), 43, 5, 100, true},
         {QT_TRANSLATE_NOOP("QuoteColumn", "Date"), 60, 0, 0, true},
         {QT_TRANSLATE_NOOP("QuoteColumn", "Quotation"), 200, 0, 0, true},
-        {QT_TRANSLATE_NOOP("QuoteColumn", "Source"), 25, 0, 0, false},
-        {QT_TRANSLATE_NOOP("QuoteColumn", "Edition"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Source"), 25, 100, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Edition"), 25, 60, 0, false},
         {QT_TRANSLATE_NOOP("QuoteColumn", "Page number"), 25, 0, 0, false},
-        {QT_TRANSLATE_NOOP("QuoteColumn", "Publisher"), 25, 0, 0, false},
-        {QT_TRANSLATE_NOOP("QuoteColumn", "City/Location"), 25, 0, 0, false},
-        {QT_TRANSLATE_NOOP("QuoteColumn", "Language"), 25, 0, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Publisher"), 25, 100, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "City/Location"), 25, 90, 0, false},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Language"), 25, 80, 0, false},
         {QT_TRANSLATE_NOOP("QuoteColumn", "Copyright Date"), 25, 0, 0, false},
-        {QT_TRANSLATE_NOOP("QuoteColumn", "Author"), 47, 0, 0, true},
+        {QT_TRANSLATE_NOOP("QuoteColumn", "Author"), 47, 130, 0, true},
     }};
     return table[std::size_t(std::clamp(column, 0, Count - 1))];
 }

@@ -166,6 +166,9 @@ void QuoteListView::setModel(QAbstractItemModel* model)
 {
     QTreeView::setModel(model);
     m_model = qobject_cast<QuoteListModel*>(model);
+    // The quotation takes the width the other columns leave.
+    if (model && model->columnCount() > QuoteColumn::Quotation)
+        header()->setSectionResizeMode(QuoteColumn::Quotation, QHeaderView::Stretch);
     if (selectionModel())
         connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
                 [this](const QModelIndex& current) {
@@ -205,11 +208,12 @@ void QuoteListView::chooseRowHeightMode()
 
 int QuoteListView::neededWidth(int column) const
 {
-    if (column != QuoteColumn::Num && column != QuoteColumn::Rating)
-        return 0;
-    // The header caption, and for "Rtg %" the sort arrow beside it. The
-    // style says how much of a section its label gets.
+    // The header caption with its picture and the sort arrow beside it, as
+    // the style lays a section out.
     QHeaderView* h = header();
+    const int section = model() ? h->sectionSizeHint(column) : 0;
+    if (column != QuoteColumn::Num && column != QuoteColumn::Rating)
+        return section;
     QStyleOptionHeader opt;
     opt.initFrom(h);
     opt.state |= QStyle::State_Horizontal;
@@ -239,7 +243,7 @@ int QuoteListView::neededWidth(int column) const
     } else {
         text = cells.horizontalAdvance(QStringLiteral("100 %"));
     }
-    return std::max(caption, text + 5);
+    return std::max({section, caption, text + 5});
 }
 
 int QuoteListView::allowedWidth(int column, int width) const
@@ -375,7 +379,9 @@ void QuoteListView::headerClicked(int column)
 
 void QuoteListView::sectionResized(int column, int, int newSize)
 {
-    if (newSize <= 0 || column < 0 || column >= QuoteColumn::Count || isColumnHidden(column))
+    // The quotation's width follows the list's: its stored width stays.
+    if (newSize <= 0 || column < 0 || column >= QuoteColumn::Count || isColumnHidden(column) ||
+        column == QuoteColumn::Quotation)
         return;
     const int allowed = allowedWidth(column, newSize);
     m_widths[std::size_t(column)] = allowed;
@@ -470,7 +476,9 @@ void QuoteListView::collectSettings(PithbookSettings& s) const
 {
     for (int c = 0; c < QuoteColumn::Count; ++c) {
         const auto i = std::size_t(c);
-        s.qvdtColWid[i] = isColumnHidden(c) ? m_widths[i] : header()->sectionSize(c);
+        s.qvdtColWid[i] = isColumnHidden(c) || c == QuoteColumn::Quotation
+                              ? m_widths[i]
+                              : header()->sectionSize(c);
         s.qvdtColPos[i] = header()->visualIndex(c);
         s.qvdtColVis[i] = !isColumnHidden(c);
     }

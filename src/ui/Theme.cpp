@@ -210,18 +210,31 @@ double luminance(const QColor& c)
     };
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 } // namespace
 
 QColor readable(const QColor& wanted, const QColor& background)
 {
-    const double a = luminance(wanted), b = luminance(background);
-    const double contrast = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-    if (contrast >= 3.0)
+    // The contrast ordinary text needs to be read easily (WCAG AA).
+    constexpr double kReadable = 4.5;
+    if (contrast(wanted, background) >= kReadable)
         return wanted;
-    const bool dark = b < 0.18;
+    // Darker on a light background, lighter on a dark one, keeping the hue,
+    // just as far as needed.
+    const bool dark = luminance(background) < 0.18;
     float h, s, l, alpha;
     wanted.getHslF(&h, &s, &l, &alpha);
-    return QColor::fromHslF(h, s, dark ? 0.75f : 0.3f, alpha);
+    QColor c = wanted;
+    for (int step = 0; step < 50 && contrast(c, background) < kReadable; ++step) {
+        l = dark ? std::min(1.0f, l + 0.02f) : std::max(0.0f, l - 0.02f);
+        c = QColor::fromHslF(h, s, l, alpha);
+    }
+    return c;
 }
 
 QString imagePath(Kind kind, const QString& name)

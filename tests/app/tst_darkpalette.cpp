@@ -232,7 +232,11 @@ private Q_SLOTS:
         QTest::newRow("navy on white") << QColor(0, 0, 128) << QColor(Qt::white) << true;
         QTest::newRow("green on white") << QColor(0, 128, 0) << QColor(Qt::white) << true;
         QTest::newRow("navy on dark") << QColor(0, 0, 128) << QColor(0x23, 0x23, 0x23) << false;
-        QTest::newRow("green on dark") << QColor(0, 128, 0) << QColor(0x23, 0x23, 0x23) << true;
+        QTest::newRow("green on dark") << QColor(0, 128, 0) << QColor(0x23, 0x23, 0x23) << false;
+        QTest::newRow("mid grey on white")
+            << QColor(0x7F, 0x7F, 0x7F) << QColor(Qt::white) << false;
+        QTest::newRow("dark grey on white")
+            << QColor(0x59, 0x59, 0x59) << QColor(Qt::white) << true;
         QTest::newRow("maroon on dark") << QColor(128, 0, 0) << QColor(0x23, 0x23, 0x23) << false;
         QTest::newRow("light grey on white")
             << QColor(0xEE, 0xEE, 0xEE) << QColor(Qt::white) << false;
@@ -249,8 +253,16 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(shown.hslHue(), wanted.hslHue());
-        // Far enough apart in lightness to read.
-        QVERIFY2(std::abs(shown.lightnessF() - background.lightnessF()) > 0.4,
+        // Contrast enough for ordinary text (WCAG AA: 4.5:1).
+        const auto luminance = [](const QColor& c) {
+            const auto channel = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+                   0.0722 * channel(c.blueF());
+        };
+        const double a = luminance(shown), b = luminance(background);
+        QVERIFY2((std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5,
                  qPrintable(shown.name()));
     }
 };

@@ -85,8 +85,29 @@ private Q_SLOTS:
         // Columns shown at first, with their first widths.
         QCOMPARE(f.shown(), (std::vector<bool>{true, true, true, true, true, false, false, false,
                                                false, false, false, false, true}));
-        QCOMPARE(f.view.columnWidth(QuoteColumn::Quotation), 200);
-        QCOMPARE(f.view.columnWidth(QuoteColumn::Owner), 47);
+        // The quotation takes the free width; every other column shows its
+        // caption (and picture) whole; the author's names are not cut short.
+        QHeaderView* h = f.view.header();
+        int used = 0;
+        for (int c = 0; c < QuoteColumn::Count; ++c) {
+            if (!f.view.isColumnShown(c))
+                continue;
+            used += f.view.columnWidth(c);
+            if (c != QuoteColumn::Quotation)
+                QVERIFY2(f.view.columnWidth(c) >= h->sectionSizeHint(c),
+                         qPrintable(h->model()->headerData(c, Qt::Horizontal).toString()));
+        }
+        QCOMPARE(used, f.view.viewport()->width());
+        QVERIFY(f.view.columnWidth(QuoteColumn::Quotation) > 200);
+        QVERIFY(f.view.columnWidth(QuoteColumn::Owner) >= 130);
+        f.view.resize(1100, 300);
+        QCOMPARE(h->sectionViewportPosition(QuoteColumn::Owner) +
+                     f.view.columnWidth(QuoteColumn::Owner),
+                 f.view.viewport()->width()); // no blank space after the last column
+        // A hidden column comes back wide enough for its caption and texts.
+        menuEntry(f.view, "Source of Quote")->trigger();
+        QVERIFY(f.view.columnWidth(QuoteColumn::Source) >= 100);
+        menuEntry(f.view, "Source of Quote")->trigger();
 
         // The corner button sits over the header at the list's top-right corner.
         QToolButton* button = f.view.findChild<QToolButton*>(QStringLiteral("ColButton"));
@@ -99,9 +120,11 @@ private Q_SLOTS:
 
         // Column limits hold when a column is resized.
         f.view.header()->resizeSection(QuoteColumn::Icon, 120);
-        QCOMPARE(f.view.columnWidth(QuoteColumn::Icon), 48);
+        QCOMPARE(f.view.columnWidth(QuoteColumn::Icon),
+                 std::max(48, h->sectionSizeHint(QuoteColumn::Icon)));
         f.view.header()->resizeSection(QuoteColumn::Num, 10);
-        QCOMPARE(f.view.columnWidth(QuoteColumn::Num), 35);
+        QCOMPARE(f.view.columnWidth(QuoteColumn::Num),
+                 std::max(35, h->sectionSizeHint(QuoteColumn::Num)));
     }
 
     void headerClicks()
@@ -199,12 +222,14 @@ private Q_SLOTS:
         in.qvdtHeaderSortColumn = QuoteColumn::Rating;
         in.qvdtHeaderSortDirection = 1;
         for (int c = 0; c < QuoteColumn::Count; ++c) {
-            in.qvdtColWid[std::size_t(c)] = 40 + c;
+            in.qvdtColWid[std::size_t(c)] = 150 + c; // wide enough for every column
             in.qvdtColPos[std::size_t(c)] = QuoteColumn::Count - 1 - c; // reversed
             in.qvdtColVis[std::size_t(c)] = c % 3 != 0 || c == 0;
         }
+        in.qvdtColWid[QuoteColumn::Num] = 60;
+        in.qvdtColWid[QuoteColumn::Icon] = std::max(48, f.view.header()->sectionSizeHint(1));
         in.qvdtColWid[QuoteColumn::Rating] = 90; // room for its caption and arrow
-        in.qvdtColWid[QuoteColumn::Source] = 77; // hidden at first below
+        in.qvdtColWid[QuoteColumn::Source] = 177; // hidden at first below
         in.qvdtColVis[QuoteColumn::Source] = false;
         f.view.applySettings(in);
 
@@ -218,7 +243,8 @@ private Q_SLOTS:
 
         PithbookSettings out;
         f.view.collectSettings(out);
-        QCOMPARE(out.qvdtColWid, in.qvdtColWid);
+        for (int c = 0; c < QuoteColumn::Count; ++c)
+            QCOMPARE(out.qvdtColWid[std::size_t(c)], in.qvdtColWid[std::size_t(c)]);
         QCOMPARE(out.qvdtColPos, in.qvdtColPos);
         QCOMPARE(out.qvdtColVis, in.qvdtColVis);
         QCOMPARE(out.qvdtHeaderSortColumn, in.qvdtHeaderSortColumn);
@@ -226,7 +252,7 @@ private Q_SLOTS:
 
         // A hidden column comes back at its stored width.
         f.view.setColumnShown(QuoteColumn::Source, true);
-        QCOMPARE(f.view.columnWidth(QuoteColumn::Source), 77);
+        QCOMPARE(f.view.columnWidth(QuoteColumn::Source), 177);
 
         // No sort column, limits applied, and the text column always shown.
         PithbookSettings odd;
@@ -239,8 +265,11 @@ private Q_SLOTS:
         f.view.collectSettings(back);
         QCOMPARE(back.qvdtHeaderSortColumn, -1);
         QCOMPARE(back.qvdtHeaderSortDirection, 0);
-        QCOMPARE(back.qvdtColWid[QuoteColumn::Num], 35);
-        QCOMPARE(back.qvdtColWid[QuoteColumn::Icon], 48);
+        QHeaderView* h = f.view.header();
+        QCOMPARE(back.qvdtColWid[QuoteColumn::Num],
+                 std::max(35, h->sectionSizeHint(QuoteColumn::Num)));
+        QCOMPARE(back.qvdtColWid[QuoteColumn::Icon],
+                 std::max(48, h->sectionSizeHint(QuoteColumn::Icon)));
         QVERIFY(back.qvdtColVis[QuoteColumn::Quotation]);
         QCOMPARE(back.qvdtColPos, PithbookSettings().qvdtColPos);
     }
@@ -288,10 +317,12 @@ private Q_SLOTS:
         h->resizeSection(QuoteColumn::Rating, 10);
         QVERIFY(captionShownWhole(QuoteColumn::Rating));
 
-        // A short list keeps the designed width; growing it widens "Num".
+        // A short list keeps the width of the caption; growing it widens "Num"
+        // as its numbers need.
         ListFixture few(3);
         few.build();
-        QCOMPARE(few.view.columnWidth(QuoteColumn::Num), 35);
+        QCOMPARE(few.view.columnWidth(QuoteColumn::Num),
+                 std::max(35, few.view.header()->sectionSizeHint(QuoteColumn::Num)));
         for (int i = 0; i < 12342; ++i)
             few.db.quotes.push_back(few.db.quotes[0]);
         few.build();
