@@ -307,7 +307,7 @@ void TMain::deleteAuthor()
             AuthorListModel::rowName(a), AuthorPaneRules::liveQuoteCount(db, a.AuthorId));
         if (MessageChoice(Warning, text, HelpReference(QString::fromLatin1(kDeletingTopic)),
                           QCoreApplication::translate("TMain", "&Cancel"),
-                          QCoreApplication::translate("TMain", "Do&nt Delete"),
+                          QCoreApplication::translate("TMain", "Do&n't Delete"),
                           QCoreApplication::translate("TMain", "&Delete")) != MrYes)
             return;
     }
@@ -347,7 +347,7 @@ void TMain::removeQuotesOfAuthor()
     }
     if (MessageChoice(Warning, AuthorPaneRules::removeQuotesQuestion(name, count),
                       HelpReference(QString::fromLatin1(kDeletingTopic)), QStringLiteral("&Cancel"),
-                      QCoreApplication::translate("TMain", "Do&nt Delete"),
+                      QCoreApplication::translate("TMain", "Do&n't Delete"),
                       QCoreApplication::translate("TMain", "&Delete")) != MrYes)
         return;
     if (!BackUpBeforeBulkChange(m_session))

@@ -57,7 +57,7 @@ void TMain::deleteSelectedQuotes()
                           "TMain", "Are you sure you want to delete the selected items?"),
                       HelpReference(QStringLiteral("Application Dialog Messages\\Deleting.htm")),
                       QCoreApplication::translate("TMain", "&Cancel"),
-                      QCoreApplication::translate("TMain", "Do&nt Delete"),
+                      QCoreApplication::translate("TMain", "Do&n't Delete"),
                       QCoreApplication::translate("TMain", "&Delete")) != MrYes)
         return;
     if (!BackUpBeforeChangeOf(m_session, selected))

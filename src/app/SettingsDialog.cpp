@@ -52,7 +52,7 @@ const std::vector<Control>& Controls()
     static const std::vector<Control> controls = [] {
         std::vector<Control> c = {
             {"pgGeneral", "chkRunAtStartUp", K::Check, "RunAtStartUp",
-             QT_TRANSLATE_NOOP("TSettingsForm", "Run Pithbook when Windows starts")},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Run Pithbook when you log in")},
             {"pgGeneral", "chkShowSplash", K::Check, "ShowSplash",
              QT_TRANSLATE_NOOP("TSettingsForm", "Show splash graphic")},
             {"pgGeneral", "chkOnlyAllowOneInstance", K::Check, "OnlyAllowOneInstance",
@@ -66,11 +66,11 @@ const std::vector<Control>& Controls()
             {"pgMinimizing", "rbMinimizeToTray", K::RadioPair, "MinimizeToTray",
              QT_TRANSLATE_NOOP("TSettingsForm", " Minimizing "),
              QT_TRANSLATE_NOOP("TSettingsForm", "Minimize to system tray"),
-             QT_TRANSLATE_NOOP("TSettingsForm", "Minimize to Windows Taskbar")},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Minimize to the taskbar/panel")},
             {"pgToolbars", "chkShowNavToolbar", K::Check, "shownavtoolbar",
              QT_TRANSLATE_NOOP("TSettingsForm", "Show Navigator toolbar")},
             {"pgWindow", "chkSnapToDesk", K::Check, "SnapToDesk",
-             QT_TRANSLATE_NOOP("TSettingsForm", "Snap Pithbook to edges of Windows Desktop")},
+             QT_TRANSLATE_NOOP("TSettingsForm", "Snap Pithbook to the edges of the desktop")},
             {"pgWindow", "edSnapThreshold", K::Number, "SnapThreshold",
              QT_TRANSLATE_NOOP("TSettingsForm", "Number of pixels to edge"), "", "", 1, 100},
             {"pgWindow", "rbKeepInsideDesktop", K::RadioPair, "KeepInsideDesktop",

@@ -161,10 +161,10 @@ bool TQuoteForm::checkStorable()
 
 bool TQuoteForm::confirmCancel(const QString& text)
 {
-    return MessageChoice(Confirmation, text, HelpReference(kCancelHelp),
-                         QCoreApplication::translate("TQuoteForm", "&Abort"),
-                         QCoreApplication::translate("TQuoteForm", "Do&nt Cancel"),
-                         QCoreApplication::translate("TQuoteForm", "Cancel")) == MrYes;
+    // The buttons say what they do; closing the message keeps editing too.
+    return MessageChoice(Confirmation, text, HelpReference(kCancelHelp), QString(),
+                         QCoreApplication::translate("TQuoteForm", "&Keep Editing"),
+                         QCoreApplication::translate("TQuoteForm", "&Discard Changes")) == MrYes;
 }
 
 void TQuoteForm::bCancelQClick()

@@ -93,7 +93,9 @@ int showMessage(MessageKind kind, const QString& text, const QString& helpRefere
     entry.kind = kind;
     entry.text = text;
     entry.helpReference = helpReference;
-    entry.captions = captions;
+    for (const QString& caption : captions)
+        if (!caption.isEmpty()) // a button left out
+            entry.captions << caption;
 
     SeamState& s = seam();
     if (!s.answers.isEmpty()) {
@@ -300,6 +302,10 @@ void TDynaMess::useChoice(const QString& thirdCaption, const QString& secondCapt
     const QFontMetrics metrics(font());
     int right = ClientWidth - ButtonMargin;
     for (QPushButton* button : {bCancel_, bNo_, bYes_}) {
+        if (button->text().isEmpty()) { // a question with two answers
+            button->setVisible(false);
+            continue;
+        }
         const QString padded = QStringLiteral("  ") + button->text() + QStringLiteral("  ");
         const int width = metrics.horizontalAdvance(padded) + 6;
         button->setGeometry(right - width, button->y(), width, button->height());

@@ -35,7 +35,8 @@ int MessageYesNo(MessageKind kind, const QString& text, const QString& helpRefer
 // the title bar.
 int MessageOk(MessageKind kind, const QString& text, const QString& helpReference = QString());
 // Asks with three buttons of the given captions; the first (leftmost) answers
-// MrYes, the second MrNo, the third MrCancel.
+// MrYes, the second MrNo, the third MrCancel. An empty caption leaves that
+// button out.
 int MessageChoice(MessageKind kind, const QString& text, const QString& helpReference,
                   const QString& thirdCaption, const QString& secondCaption,
                   const QString& firstCaption);

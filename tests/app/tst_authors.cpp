@@ -444,7 +444,7 @@ private Q_SLOTS:
         const QString name = rows(w)[row];
         w.session().db().TreeModified = false;
 
-        MessageSeam::queueAnswer(MrNo); // "Do&nt Delete"
+        MessageSeam::queueAnswer(MrNo); // "Do&n't Delete"
         w.commands().action(Cmd::AuthorDelete)->trigger();
         QCOMPARE(rows(w).size(), 3);
         MessageSeam::queueAnswer(MrYes);
@@ -459,7 +459,7 @@ private Q_SLOTS:
                                      : quotes == 1 ? QStringLiteral("has 1 quotation,")
                                                    : QStringLiteral("has 2 quotations,")),
                  qPrintable(asked.text));
-        QCOMPARE(asked.captions, (QStringList{"&Delete", "Do&nt Delete", "&Cancel"}));
+        QCOMPARE(asked.captions, (QStringList{"&Delete", "Do&n't Delete", "&Cancel"}));
         QVERIFY(asked.helpReference.endsWith("Application Dialog Messages\\Deleting.htm"));
 
         QCOMPARE(rows(w), after);

@@ -195,7 +195,7 @@ private Q_SLOTS:
         del->trigger();
         QCOMPARE(list->quoteModel()->rowCount(), 3);
         QCOMPARE(MessageSeam::log().last().captions,
-                 (QStringList{"&Delete", "Do&nt Delete", "&Cancel"}));
+                 (QStringList{"&Delete", "Do&n't Delete", "&Cancel"}));
         MessageSeam::queueAnswer(MrYes);
         del->trigger();
         QCOMPARE(list->quoteModel()->rowCount(), 2);

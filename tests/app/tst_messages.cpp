@@ -72,7 +72,7 @@ int callMessage(Function f, MessageKind kind = Confirmation, const QString& help
     case Function::Choice:
         return MessageChoice(
             kind, QStringLiteral("Are you sure you want to delete the selected items?"), help,
-            QStringLiteral("&Cancel"), QStringLiteral("Do&nt Delete"), QStringLiteral("&Delete"));
+            QStringLiteral("&Cancel"), QStringLiteral("Do&n't Delete"), QStringLiteral("&Delete"));
     }
     return -1;
 }
@@ -87,7 +87,7 @@ void useButtons(TDynaMess& dialog, Function f)
         dialog.useOk();
         break;
     case Function::Choice:
-        dialog.useChoice(QStringLiteral("&Cancel"), QStringLiteral("Do&nt Delete"),
+        dialog.useChoice(QStringLiteral("&Cancel"), QStringLiteral("Do&n't Delete"),
                          QStringLiteral("&Delete"));
         break;
     }
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("captions");
         const QStringList yesNo{"&Yes", "&No"};
         const QStringList ok{"&OK"};
-        const QStringList choice{"&Delete", "Do&nt Delete", "&Cancel"};
+        const QStringList choice{"&Delete", "Do&n't Delete", "&Cancel"};
         QTest::newRow("yesno yes") << Function::YesNo << "bYes" << int(MrYes) << yesNo;
         QTest::newRow("yesno no") << Function::YesNo << "bNo" << int(MrNo) << yesNo;
         QTest::newRow("yesno closed") << Function::YesNo << "close" << int(MrCancel) << yesNo;
@@ -306,7 +306,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("second");
         QTest::addColumn<QString>("first");
         QTest::newRow("delete") << "&Cancel"
-                                << "Do&nt Delete"
+                                << "Do&n't Delete"
                                 << "&Delete";
         QTest::newRow("remove all") << "&Cancel"
                                     << "&Do Not remove"

@@ -396,18 +396,19 @@ private Q_SLOTS:
         source->setFocus();
         QTest::keyClicks(source, QStringLiteral("Walden"));
         QVERIFY(g->Modified);
-        MessageSeam::queueAnswer(MrNo); // "Do&nt Cancel"
+        MessageSeam::queueAnswer(MrNo); // "&Keep Editing"
         child<QPushButton>(*g, "bCancelQ")->click();
         QVERIFY(g->isVisible());
         const auto& m = MessageSeam::log().last();
         QCOMPARE(m.kind, Confirmation);
         QCOMPARE(m.text,
                  QStringLiteral("Are you sure you want to cancel any changes to this quote?"));
-        QCOMPARE(m.captions, QStringList({QStringLiteral("Cancel"), QStringLiteral("Do&nt Cancel"),
-                                          QStringLiteral("&Abort")}));
+        // The buttons say what they do; there is no third.
+        QCOMPARE(m.captions, QStringList({QStringLiteral("&Discard Changes"),
+                                          QStringLiteral("&Keep Editing")}));
         QVERIFY(m.helpReference.endsWith(
             QStringLiteral("Application Dialog Messages\\Cancel changes.htm")));
-        MessageSeam::queueAnswer(MrCancel); // "&Abort" keeps it open too
+        MessageSeam::queueAnswer(MrCancel); // closing the message keeps it open too
         child<QPushButton>(*g, "bCancelQ")->click();
         QVERIFY(g->isVisible());
 
