@@ -147,11 +147,8 @@ int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     DatabaseLock lock;
-    if (lock.lock(o.dbDir) == DatabaseLock::Outcome::InUse) {
-        err << "pithbook-cli: the database is in use by " << lock.holder()
-            << "; nothing was written\n";
+    if (!TakeLock(o.dbDir, lock, err))
         return 1;
-    }
     Database db;
     const DatabaseLoadReport report = ReadDatabaseFiles(o.dbDir, db);
     if (report.anyUnreadable() || report.anyDamaged()) {

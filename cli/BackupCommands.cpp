@@ -24,12 +24,7 @@ bool prepare(const QString& dbDir, DatabaseLock& lock, QTextStream& err)
         err << "pithbook-cli: " << dbDir << " is not a Pithbook database\n";
         return false;
     }
-    if (lock.lock(dbDir) == DatabaseLock::Outcome::InUse) {
-        err << "pithbook-cli: the database is in use by " << lock.holder()
-            << "; nothing was written\n";
-        return false;
-    }
-    return true;
+    return TakeLock(dbDir, lock, err);
 }
 
 } // namespace

@@ -41,15 +41,6 @@ bool requireDatabase(const QString& dbDir, QTextStream& err)
     return true;
 }
 
-// Commands that write hold the database's lock while they work, and refuse
-// while another program (the desktop program, say) has the database open.
-bool takeLock(const QString& dbDir, DatabaseLock& lock, QTextStream& err)
-{
-    if (lock.lock(dbDir) != DatabaseLock::Outcome::InUse)
-        return true;
-    err << "pithbook-cli: the database is in use by " << lock.holder() << "; nothing was written\n";
-    return false;
-}
 
 // Reports unreadable files (returns false) and warns about damaged ones.
 bool reportLoad(const DatabaseLoadReport& report, QTextStream& err)
@@ -366,7 +357,7 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     if (!requireDatabase(dbDir, err))
         return 1;
     DatabaseLock lock;
-    if (!takeLock(dbDir, lock, err))
+    if (!TakeLock(dbDir, lock, err))
         return 1;
     // The quotes file is rewritten from itself record by record, never held.
     Database db;
@@ -397,4 +388,21 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     out << "Upgraded " << dbDir << ": " << liveQuotes << " quotation(s), " << db.liveAuthorCount()
         << " author(s), " << db.folders.nodeCount() << " folder(s)\n";
     return 0;
+}
+
+bool TakeLock(const QString& dbDir, DatabaseLock& lock, QTextStream& err)
+{
+    switch (lock.lock(dbDir)) {
+    case DatabaseLock::Outcome::Locked:
+    case DatabaseLock::Outcome::NotPossible:
+        return true;
+    case DatabaseLock::Outcome::InUse:
+        err << "pithbook-cli: the database is in use by " << lock.holder()
+            << "; nothing was written\n";
+        return false;
+    case DatabaseLock::Outcome::Failed:
+        break;
+    }
+    err << "pithbook-cli: " << lock.error() << "; nothing was written\n";
+    return false;
 }

@@ -35,3 +35,9 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 // PrintMain runs it in a window-less GUI application of its own.
 int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err);
 int PrintMain(int argc, char** argv);
+
+class DatabaseLock;
+// Commands that write hold the database's lock while they work: false, and
+// why on `err`, while another program holds it or it cannot be had (a full
+// disk); a read-only directory goes without (nothing can be written there).
+bool TakeLock(const QString& dbDir, DatabaseLock& lock, QTextStream& err);

@@ -143,11 +143,8 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return 1;
     }
     DatabaseLock lock;
-    if (lock.lock(a.dbDir) == DatabaseLock::Outcome::InUse) {
-        err << "pithbook-cli: the database is in use by " << lock.holder()
-            << "; nothing was written\n";
+    if (!TakeLock(a.dbDir, lock, err))
         return 1;
-    }
     Database db;
     const DatabaseLoadReport loaded = ReadDatabaseFiles(a.dbDir, db);
     if (loaded.anyUnreadable() || loaded.anyDamaged()) {

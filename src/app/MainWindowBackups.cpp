@@ -19,6 +19,16 @@ void TMain::wireBackups()
                       .arg(error),
                   HelpReference(QString::fromLatin1(BackupsHelpTopic)));
     });
+    connect(&m_session, &DatabaseSession::lockFailed, this, [this](const QString& error) {
+        m_pendingMessages << QCoreApplication::translate(
+                                 "TMain", "The database could not be locked against other "
+                                          "programs: %1.\r\n\r\nIt is open, but nothing is "
+                                          "saved until it can be locked (free some disk "
+                                          "space, then save again).")
+                                 .arg(error);
+        if (m_started && isVisible())
+            tellPendingMessages();
+    });
     m_commands.handle(
         Cmd::RestoreBackup, [this] { restoreFromBackup(); },
         [this] { return m_started && !m_session.isLoading(); });

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QLockFile>
+#include "FileLock.h"
+
 #include <QString>
 
-#include <memory>
 
 // Keeps one program at a time writing a database: a lock file inside the
 // database directory, held for as long as the database is open. A lock left
@@ -16,26 +16,24 @@ public:
     enum class Outcome {
         Locked,      // this program holds the lock
         InUse,       // another program holds it; see holder()
-        NotPossible, // no lock file can be made here (read-only place): nothing can write it either
+        NotPossible, // the directory cannot be written (read-only): nothing can write it either
+        Failed,      // the lock cannot be had for another reason (a full disk...); see error()
     };
 
-    DatabaseLock() = default;
-    DatabaseLock(DatabaseLock&&) noexcept = default;
-    DatabaseLock& operator=(DatabaseLock&&) noexcept = default;
-    ~DatabaseLock() = default;
-
-    // Tries to lock the database in `dbDir`, without waiting.
+    // Tries to lock the database in `dbDir`, without waiting. A lock left by
+    // a program that is gone is taken over.
     Outcome lock(const QString& dbDir);
-    void unlock() { m_file.reset(); }
-    bool isLocked() const { return m_file != nullptr; }
+    void unlock() { m_lock.unlock(); }
+    bool isLocked() const { return m_lock.isLocked(); }
 
     // Who holds the lock after InUse, for messages: "pithbook-cli (process
     // 1234)", "Pithbook (process 99 on host)", or "another program".
-    const QString& holder() const { return m_holder; }
+    const QString& holder() const { return m_lock.holder(); }
+    // Why after Failed.
+    const QString& error() const { return m_lock.error(); }
 
 private:
-    std::unique_ptr<QLockFile> m_file;
-    QString m_holder;
+    FileLock m_lock;
 };
 
 // True for the names a database directory may hold beside its three files

@@ -24,14 +24,42 @@ DatabaseLoadReport DatabaseSession::LoadDatabase()
     return report;
 }
 
-bool DatabaseSession::lockDatabase(const QString& name, DatabaseLock& lock, QString& holder) const
+bool DatabaseSession::lockDatabase(const QString& name, DatabaseLock& lock, QString& holder)
 {
-    // Where no lock file can be made, nothing can write the database either:
-    // it is opened without one.
-    if (lock.lock(directoryOf(name)) != DatabaseLock::Outcome::InUse)
+    // Where no lock file can be made because nothing can write there, the
+    // database is opened without one. A lock that fails for another reason
+    // opens it too, but every save first takes the lock (see lockedForSaving).
+    switch (lock.lock(directoryOf(name))) {
+    case DatabaseLock::Outcome::InUse:
+        holder = lock.holder();
+        return false;
+    case DatabaseLock::Outcome::Failed:
+        Q_EMIT lockFailed(lock.error());
         return true;
-    holder = lock.holder();
-    return false;
+    case DatabaseLock::Outcome::Locked:
+    case DatabaseLock::Outcome::NotPossible:
+        return true;
+    }
+    return true;
+}
+
+QString DatabaseSession::lockedForSaving()
+{
+    if (m_lock.isLocked())
+        return {};
+    switch (m_lock.lock(directory())) {
+    case DatabaseLock::Outcome::Locked:
+    case DatabaseLock::Outcome::NotPossible: // the write will tell
+        return {};
+    case DatabaseLock::Outcome::InUse:
+        return QCoreApplication::translate("DatabaseSession",
+                                           "the database is in use by %1; it was not saved over")
+            .arg(m_lock.holder());
+    case DatabaseLock::Outcome::Failed:
+        break;
+    }
+    return QCoreApplication::translate("DatabaseSession", "the database could not be locked (%1)")
+        .arg(m_lock.error());
 }
 
 DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
@@ -203,6 +231,9 @@ SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& s
 {
     if (m_loading)
         return notWhileLoading(directory());
+    // Files this program has not locked are never written over.
+    if (const QString unlocked = lockedForSaving(); !unlocked.isEmpty())
+        return SaveResult{SaveResult::State::Failed, directory(), unlocked};
     const QString problem = backUpOncePerDay();
     const SaveResult r = save();
     if (r.ok())

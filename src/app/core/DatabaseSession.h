@@ -139,6 +139,9 @@ Q_SIGNALS:
     // The day's backup before the first save could not be made, and the
     // save went on and worked: told once a day.
     void dailyBackupFailed(const QString& error);
+    // The database was opened without its lock because the lock could not
+    // be had (a full disk...): nothing is saved until it can be.
+    void lockFailed(const QString& error);
 
 private:
     // Before a save: the day's backup of the files about to be replaced;
@@ -150,7 +153,10 @@ private:
     // Reads the open database (folders, quotes, authors) and measures its size.
     DatabaseLoadReport LoadDatabase();
     // Locks the database `name`; false when another program holds it.
-    bool lockDatabase(const QString& name, DatabaseLock& lock, QString& holder) const;
+    bool lockDatabase(const QString& name, DatabaseLock& lock, QString& holder);
+    // Empty when the open database may be written: its lock is held or taken
+    // now; otherwise why not.
+    QString lockedForSaving();
 
     QString m_dataDir;
     QString m_name = QString::fromLatin1(DefaultName);

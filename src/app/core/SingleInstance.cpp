@@ -65,8 +65,7 @@ SingleInstance::SingleInstance(const QString& key, QObject* parent) : QObject(pa
 SingleInstance::~SingleInstance()
 {
     m_server.close();
-    if (m_lock)
-        m_lock->unlock();
+    m_lock.unlock();
 }
 
 QString SingleInstance::defaultKey()
@@ -124,11 +123,20 @@ bool SingleInstance::claim()
         qWarning("pithbook: no private directory for the single-instance lock; running unguarded");
         return true;
     }
-    m_lock = std::make_unique<QLockFile>(QDir(dir).filePath(m_key + QStringLiteral(".lock")));
-    // A lock whose owner has died is taken over (QLockFile checks the process).
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(100))
-        return m_lock->error() != QLockFile::LockFailedError; // only a live holder makes us second
+    // Only a live holder makes us second: a lock left by a copy that died,
+    // whatever its file holds, is taken over.
+    switch (m_lock.lock(QDir(dir).filePath(m_key + QStringLiteral(".lock")),
+                        QStringLiteral("Pithbook"))) {
+    case FileLock::Outcome::Locked:
+        break;
+    case FileLock::Outcome::InUse:
+        return false;
+    case FileLock::Outcome::ReadOnly:
+    case FileLock::Outcome::Failed:
+        qWarning("pithbook: the single-instance lock cannot be had (%s); running unguarded",
+                 qPrintable(m_lock.error()));
+        return true;
+    }
     // We hold the lock: any socket of that name was left by a crashed copy.
     const QString path = socketPath();
     QLocalServer::removeServer(path);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
+#include "storage/FileLock.h"
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,7 +63,7 @@ private:
 
     QString m_key;
     mutable std::optional<QString> m_directory;
-    std::unique_ptr<QLockFile> m_lock;
+    FileLock m_lock;
     QLocalServer m_server;
     int m_connectionTimeLimitMs = ConnectionTimeLimitMs;
     int m_connections = 0;

@@ -3,6 +3,7 @@
 #include "app/core/DatabaseSession.h"
 
 #include <QLockFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -243,6 +244,33 @@ private Q_SLOTS:
         // ... and the database switched away from is free again.
         DatabaseSession third(tmp.filePath("Data"));
         QVERIFY(third.startUp("Other").opened);
+    }
+
+    // A lock that cannot be had for a reason other than a live holder (here
+    // its name is a symbolic link, which is never followed) is told; the
+    // database opens, but nothing is written until the lock can be taken.
+    void unlockedDatabaseIsNotSavedOver()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.filePath("Data/Default"));
+        const QString lockPath = tmp.filePath("Data/Default/") + DatabaseLock::FileName;
+        QVERIFY(QFile::link(tmp.filePath("elsewhere"), lockPath));
+        const QByteArray before = readFile(tmp.filePath("Data/Default/Quotes.pbd"));
+        DatabaseSession session(tmp.filePath("Data"));
+        QSignalSpy told(&session, &DatabaseSession::lockFailed);
+        QVERIFY(session.startUp("Default").opened);
+        QCOMPARE(told.count(), 1);
+        QVERIFY2(told[0][0].toString().contains("symbolic link"), qPrintable(told[0][0].toString()));
+        session.db().quotes.push_back(quoteWith("not yet"));
+        const SaveResult refused = session.saveQuotes();
+        QVERIFY(!refused.ok());
+        QVERIFY2(refused.error.contains("could not be locked"), qPrintable(refused.error));
+        QCOMPARE(readFile(tmp.filePath("Data/Default/Quotes.pbd")), before);
+        QVERIFY(!QFileInfo::exists(tmp.filePath("elsewhere")));
+        QVERIFY(QFile::remove(lockPath));
+        QVERIFY(session.saveQuotes().ok()); // the lock is taken at the save
+        DatabaseLock other;
+        QCOMPARE(other.lock(tmp.filePath("Data/Default")), DatabaseLock::Outcome::InUse);
     }
 
     void lockOfADeadProgramIsTakenOver()

@@ -74,14 +74,25 @@ private Q_SLOTS:
         QVERIFY(!lonely.askFirstToComeForward(200));
     }
 
+    // What a crash can leave as the lock: a file naming a process that is
+    // gone, an empty one (killed between making and writing it), garbage.
+    void leftoversOfACrashDoNotBlock_data()
+    {
+        QTest::addColumn<QByteArray>("lockText");
+        QTest::newRow("dead process")
+            << QByteArray("2147480000\npithbook\n" + QHostInfo::localHostName().toUtf8() + "\n");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x01\xff not a lock \n\n\n\n");
+    }
     void leftoversOfACrashDoNotBlock()
     {
+        QFETCH(QByteArray, lockText);
         const QString key = uniqueKey("crash");
         const QDir dir(SingleInstance::privateDirectory());
-        // A lock file whose process is gone, and a socket file nobody listens on.
+        // The lock file, and a socket file nobody listens on.
         QFile lock(dir.filePath(key + ".lock"));
         QVERIFY(lock.open(QIODevice::WriteOnly));
-        lock.write("2147480000\npithbook\n" + QHostInfo::localHostName().toUtf8() + "\n");
+        lock.write(lockText);
         lock.close();
         // The socket's file stays behind when its process is killed.
         QFile socketFile(dir.filePath(key));
