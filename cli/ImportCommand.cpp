@@ -17,6 +17,8 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <limits>
+
 namespace
 {
 
@@ -176,8 +178,10 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: " << a.file << ": " << report.error << "\n";
         return 1;
     }
-    // The files as they were before the import are kept as a backup first.
-    const Backups::Result backup = Backups::MakeBackup(a.dbDir, Backups::DefaultKept, QDateTime::currentDateTime());
+    // The files as they were before the import are kept as a backup first;
+    // older backups make room only once the import is written.
+    const Backups::Result backup =
+        Backups::MakeBackup(a.dbDir, std::numeric_limits<int>::max(), QDateTime::currentDateTime());
     if (!backup.ok) {
         err << "pithbook-cli: cannot make a backup before the import: " << backup.error
             << "; nothing was written\n";
@@ -185,10 +189,12 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     const SaveResult saved = WriteDatabaseFilesAllOrNothing(a.dbDir, db);
     if (!saved.ok()) {
+        Backups::DiscardBackup(a.dbDir, backup.name); // the database is as that backup holds it
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error
             << "; the database is as it was\n";
         return 1;
     }
+    Backups::PruneBackups(a.dbDir, Backups::DefaultKept, {backup.name});
     printReport(report, a.json, out);
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "Backups.h"
 
+#include "DatabaseDir.h"
 #include "DatabaseFiles.h"
 
 #include <QDir>
@@ -47,9 +48,16 @@ bool syncFile(QFile& f)
 #endif
 }
 
-// Copies `from` to the new file `to` in pieces and syncs it.
+// Copies `from` to the new file `to` in pieces and syncs it. Whatever had the
+// name `to` is removed first (a symbolic link as a link, never followed), and
+// `to` is made anew; a linked `from` is refused.
 bool copySynced(const QString& from, const QString& to, QString* error)
 {
+    if (QFileInfo(from).isSymLink()) {
+        *error = QStringLiteral("%1 is a symbolic link").arg(from);
+        return false;
+    }
+    QFile::remove(to);
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
@@ -57,7 +65,7 @@ bool copySynced(const QString& from, const QString& to, QString* error)
     }
     QFile out(to);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
         return false;
     }
@@ -82,6 +90,33 @@ bool copySynced(const QString& from, const QString& to, QString* error)
         return false;
     }
     return true;
+}
+
+// Removes `path` and, when it is a directory, what it holds; a symbolic link
+// is removed as a link, never followed (a link in the backups must not empty
+// the folder it points to).
+void removeTree(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir()) {
+        QFile::remove(path);
+        return;
+    }
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        removeTree(dir.filePath(name));
+    QDir().rmdir(path);
+}
+
+// Why the backups folder must not be used: it is a symbolic link (to a place
+// outside the database). Empty when it may.
+QString backupsFolderProblem(const QString& dbDir)
+{
+    const QString backups = BackupsDir(dbDir);
+    if (QFileInfo(backups).isSymLink())
+        return QStringLiteral("the backups folder %1 is a symbolic link; it is not used").arg(backups);
+    return {};
 }
 
 // A file of the kind with no records: what a missing file reads as.
@@ -115,6 +150,8 @@ Result makeBackup(const QString& dbDir, int keep, const QDateTime& now, const Fi
 {
     Result r;
     const QString backups = BackupsDir(dbDir);
+    if (const QString problem = backupsFolderProblem(dbDir); !problem.isEmpty())
+        return {false, {}, problem};
     if (!QDir().mkpath(backups)) {
         r.ok = false;
         r.error = QStringLiteral("cannot make the folder %1").arg(backups);
@@ -148,7 +185,7 @@ Result makeBackup(const QString& dbDir, int keep, const QDateTime& now, const Fi
     work.setAutoRemove(false);
     SyncDirectory(backups);
     r.name = name;
-    PruneBackups(dbDir, keep, name);
+    PruneBackups(dbDir, keep, {name});
     return r;
 }
 
@@ -224,8 +261,11 @@ int CountQuotations(const QString& quotesFile)
 std::vector<BackupInfo> ListBackups(const QString& dbDir, bool withCounts)
 {
     std::vector<BackupInfo> out;
+    if (!backupsFolderProblem(dbDir).isEmpty())
+        return out;
     const QDir dir(BackupsDir(dbDir));
-    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList names =
+        dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
     for (auto it = names.crbegin(); it != names.crend(); ++it) {
         if (!IsBackupName(*it))
             continue;
@@ -279,26 +319,36 @@ Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet fromDisk
     });
 }
 
-void PruneBackups(const QString& dbDir, int keep, const QString& spare)
+void PruneBackups(const QString& dbDir, int keep, const QStringList& spare)
 {
+    if (!backupsFolderProblem(dbDir).isEmpty())
+        return;
     keep = std::max(keep, 1);
     QDir dir(BackupsDir(dbDir));
-    for (const QString& name : dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot))
         if (name.startsWith(QLatin1String(kIncompletePrefix)))
-            QDir(dir.filePath(name)).removeRecursively();
+            removeTree(dir.filePath(name));
     const std::vector<BackupInfo> all = ListBackups(dbDir, false);
-    // The spared one is kept first; the newest of the others fill the rest.
-    int kept = std::any_of(all.begin(), all.end(),
-                           [&spare](const BackupInfo& b) { return b.name == spare; });
+    // The spared ones are kept first; the newest of the others fill the rest.
+    int kept = int(std::count_if(all.begin(), all.end(), [&spare](const BackupInfo& b) {
+        return spare.contains(b.name);
+    }));
     for (const BackupInfo& b : all) {
-        if (b.name == spare)
+        if (spare.contains(b.name))
             continue;
         if (kept < keep) {
             ++kept;
             continue;
         }
-        QDir(b.path).removeRecursively();
+        removeTree(b.path);
     }
+}
+
+void DiscardBackup(const QString& dbDir, const QString& name)
+{
+    if (IsBackupName(name) && backupsFolderProblem(dbDir).isEmpty())
+        removeTree(QDir(BackupsDir(dbDir)).filePath(name));
 }
 
 Result RestoreFiles(const QString& dbDir, const QString& name)
@@ -306,15 +356,32 @@ Result RestoreFiles(const QString& dbDir, const QString& name)
     Result r;
     r.name = name;
     const QString from = QDir(BackupsDir(dbDir)).filePath(name);
-    if (!IsBackupName(name) || !QFileInfo(from).isDir()) {
+    if (const QString problem = backupsFolderProblem(dbDir); !problem.isEmpty())
+        return {false, name, problem};
+    if (!IsBackupName(name) || !QFileInfo(from).isDir() || QFileInfo(from).isSymLink()) {
         r.ok = false;
         r.error = QStringLiteral("there is no backup \"%1\"").arg(name);
         return r;
     }
     for (DbFile f : kFiles) {
-        if (!QFileInfo(DatabaseFilePath(from, f)).isFile()) {
+        const QFileInfo file(DatabaseFilePath(from, f));
+        if (!file.isFile() || file.isSymLink()) {
             r.ok = false;
-            r.error = QStringLiteral("the backup \"%1\" lacks %2").arg(name, CanonicalFileName(f));
+            r.error = QStringLiteral("the backup \"%1\" lacks %2")
+                          .arg(name, CanonicalFileName(f)) +
+                      (file.isSymLink() ? QStringLiteral(" (it holds a symbolic link instead)")
+                                        : QString());
+            return r;
+        }
+    }
+    // Read as the program reads a database before anything is replaced.
+    {
+        Database probe;
+        const DatabaseLoadReport report = ReadDatabaseFiles(from, probe);
+        if (report.anyUnreadable()) {
+            r.ok = false;
+            r.error = QStringLiteral("the backup \"%1\" cannot be read: %2")
+                          .arg(name, report.messages().join(QLatin1Char(' ')));
             return r;
         }
     }
@@ -359,7 +426,7 @@ Result Restore(const QString& dbDir, const QString& name, int keep, const QDateT
     Result restored = RestoreFiles(dbDir, name);
     if (!restored.ok)
         return restored;
-    PruneBackups(dbDir, keep, name);
+    PruneBackups(dbDir, keep, {name, safety.name});
     return safety;
 }
 

@@ -54,9 +54,16 @@ Result MakeBackup(const QString& dbDir, int keep, const QDateTime& now);
 Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet copyFromDisk, int keep,
                     const QDateTime& now);
 
-// Keeps `keep` backups (at least one): `spare` when given, then the newest
-// of the others; and removes what a backup cut short by a crash left behind.
-void PruneBackups(const QString& dbDir, int keep, const QString& spare = QString());
+// Keeps `keep` backups (at least one): always those named in `spare` (the
+// one just made, the one just restored), then the newest of the others; and
+// removes what a backup cut short by a crash left behind. A symbolic link is
+// removed as a link, never followed; a backups folder that is a link is left
+// alone (nothing is made, listed or restored there either).
+void PruneBackups(const QString& dbDir, int keep, const QStringList& spare = {});
+
+// Removes the backup `name` (made before a change that then failed, so that
+// retries do not push the older backups out).
+void DiscardBackup(const QString& dbDir, const QString& name);
 
 // Puts the files of the backup `name` in place of the database's files,
 // each written whole and synced before any of them replaces its file. The

@@ -53,6 +53,84 @@ private Q_SLOTS:
         QCOMPARE(cli({"export", now.front().path}).out, changed);
     }
 
+    // Restoring with room for one backup keeps both the backup restored and
+    // the one just made of what it replaced.
+    void restoreKeepsItsSafetyCopy()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.path(), 1);
+        QCOMPARE(cli({"backup", tmp.path()}).status, 0);
+        const QString first = Backups::ListBackups(tmp.path()).front().name;
+        QCOMPARE(cli({"add", tmp.path(), "--folder", "Folder 1", "--text", "added since"}).status, 0);
+        const Run r = cli({"restore", "--keep", "1", tmp.path(), first});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const auto list = Backups::ListBackups(tmp.path());
+        QCOMPARE(list.size(), std::size_t(2));
+        QCOMPARE(list.front().quotations, 2); // "added since" is in it
+        QVERIFY(r.out.contains(list.front().name.toUtf8()));
+    }
+
+    // Symbolic links in and around the backups are never followed: nothing
+    // outside the database is emptied, written or restored from.
+    void symbolicLinksAreNotFollowed_data()
+    {
+        QTest::addColumn<QString>("link");   // made inside the database directory
+        QTest::addColumn<QString>("target"); // "victim": a folder outside; "outside.txt": a file
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unfinished backup") << "backups/.incomplete-abc123" << "victim"
+                                           << QStringList{"backup"} << 0;
+        QTest::newRow("old backup, keep 1") << "backups/20000101-000000" << "victim"
+                                            << QStringList{"backup", "--keep", "1"} << 0;
+        QTest::newRow("backups folder") << "backups" << "victim" << QStringList{"backup"} << 1;
+        QTest::newRow("restore's temporary file")
+            << ".Quotes.pbd.restoring" << "outside.txt" << QStringList{"restore"} << 0;
+        QTest::newRow("backup holding a link")
+            << "backups/19990101-000000/Authors.pbd" << "outside.txt" << QStringList{"restore"}
+            << 1;
+    }
+    void symbolicLinksAreNotFollowed()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath("db");
+        makeDatabase(db, 2);
+        QVERIFY(Backups::MakeBackup(db, 10, QDateTime(QDate(1999, 1, 1), QTime(0, 0))).ok);
+        const QString name = "19990101-000000";
+        // Outside the database: a folder with a file and a sub-folder, a file.
+        QVERIFY(QDir().mkpath(tmp.filePath("victim/sub")));
+        QVERIFY(writeFile(tmp.filePath("victim/keep.txt"), "mine"));
+        QVERIFY(writeFile(tmp.filePath("victim/sub/deep.txt"), "mine too"));
+        QVERIFY(writeFile(tmp.filePath("outside.txt"), "precious"));
+        const QString linkPath = QDir(db).filePath(link);
+        QDir().mkpath(QFileInfo(linkPath).absolutePath());
+        if (link == "backups")
+            QVERIFY(QDir(linkPath).removeRecursively());
+        QFile::remove(linkPath);
+        QVERIFY(QFile::link(tmp.filePath(target), linkPath));
+        const QByteArray quotesBefore = readFile(QDir(db).filePath("Quotes.pbd"));
+
+        if (args.first() == "restore")
+            args << db << name;
+        else
+            args << db;
+        const Run r = cli(args);
+        QVERIFY2(r.status == status, r.err.constData());
+        QCOMPARE(readFile(tmp.filePath("victim/keep.txt")), QByteArray("mine"));
+        QCOMPARE(readFile(tmp.filePath("victim/sub/deep.txt")), QByteArray("mine too"));
+        QCOMPARE(QDir(tmp.filePath("victim")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{"keep.txt", "sub"}));
+        QCOMPARE(readFile(tmp.filePath("outside.txt")), QByteArray("precious"));
+        for (const char* f : {"Quotes.pbd", "Authors.pbd", "Categories.pbd"})
+            QVERIFY(!QFileInfo(QDir(db).filePath(f)).isSymLink());
+        if (status != 0)
+            QCOMPARE(readFile(QDir(db).filePath("Quotes.pbd")), quotesBefore);
+        QCOMPARE(cli({"check", db}).status, 0);
+    }
+
     void keepLimitsTheBackups()
     {
         QTemporaryDir tmp;

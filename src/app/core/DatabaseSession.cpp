@@ -290,7 +290,8 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
     Q_EMIT aboutToReplace();
     result.report = LoadDatabase();
     Q_EMIT replaced();
-    Backups::PruneBackups(directory(), m_backupsToKeep, name);
+    // Neither the backup restored nor the one just made of what it replaced.
+    Backups::PruneBackups(directory(), m_backupsToKeep, {name, result.safetyBackup});
     result.ok = true;
     return result;
 }

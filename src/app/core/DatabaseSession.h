@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 
 // The open database of the running program: which one it is, where it lives,
@@ -105,7 +106,9 @@ public:
 
     // Backups (backups/YYYYMMDD-HHMMSS/ in the database's directory). The
     // first save of each day backs up the files it is about to replace.
-    void setBackupsToKeep(int n) { m_backupsToKeep = n; }
+    // One to 999 (a value out of that range, from a hand-edited settings
+    // file, is brought into it).
+    void setBackupsToKeep(int n) { m_backupsToKeep = std::clamp(n, 1, 999); }
     int backupsToKeep() const { return m_backupsToKeep; }
     // Called before a change of many records (an import, removing all
     // quotations, those of an author, a folder holding quotations): a backup
