@@ -78,7 +78,7 @@ void BM_ImportAndWrite(benchmark::State& state)
         Database db;
         db.buildDefaultTree();
         ImportQuotes(db, csv(), TextEncoding::Auto, exportMapping());
-        if (!WriteDatabaseFilesAllOrNothing(dir, db).ok())
+        if (!WriteDatabaseFiles(dir, db).ok())
             state.SkipWithError("write failed");
     }
 }

@@ -344,8 +344,14 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it)
         if (db.FindAuthorById(it.key()) < 0)
             withoutAuthor += it.value();
-    if (withoutAuthor)
-        out << "note: " << withoutAuthor << " quotation(s) name an author id that no author has\n";
+    // A quotation whose author is gone would pass to the next author given
+    // that id: a problem, which upgrade mends.
+    if (withoutAuthor) {
+        out << "problem: " << withoutAuthor
+            << " quotation(s) name an author id that no author has (pithbook-cli upgrade gives "
+               "them a placeholder author)\n";
+        allWell = false;
+    }
     if (withoutFolder)
         out << "note: " << withoutFolder << " quotation(s) are filed in no existing folder\n";
     out << (allWell ? "All is well.\n" : "Problems found.\n");
@@ -362,12 +368,30 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     // The quotes file is rewritten from itself record by record, never held.
     Database db;
     int liveQuotes = 0;
-    DatabaseLoadReport report = ReadDatabaseFilesButQuotes(
-        dbDir, db,
-        [&liveQuotes](const TQuoteNodeData& q, QByteArrayView) { liveQuotes += q.isLive(); });
+    QHash<std::int32_t, int> liveByAuthor;
+    DatabaseLoadReport report =
+        ReadDatabaseFilesButQuotes(dbDir, db, [&](const TQuoteNodeData& q, QByteArrayView) {
+            if (q.isLive()) {
+                ++liveQuotes;
+                ++liveByAuthor[q.AuthorId];
+            }
+        });
     if (!reportLoad(report, err)) {
         err << "pithbook-cli: nothing was written\n";
         return 1;
+    }
+    // Quotations whose author is gone get a placeholder author of that id,
+    // so that no new author takes them over.
+    int placeholders = 0;
+    for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it) {
+        if (db.FindAuthorById(it.key()) >= 0)
+            continue;
+        TAuthorNodeData a;
+        a.AuthorId = it.key();
+        a.Surname.assign("Unknown author " + QByteArray::number(it.key()));
+        a.QuoteCount = it.value();
+        db.authors.append(a);
+        ++placeholders;
     }
     // What a damaged file held beyond what could be read survives in a copy.
     for (FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
@@ -387,6 +411,10 @@ int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     }
     out << "Upgraded " << dbDir << ": " << liveQuotes << " quotation(s), " << db.liveAuthorCount()
         << " author(s), " << db.folders.nodeCount() << " folder(s)\n";
+    if (placeholders)
+        out << "Made " << placeholders
+            << " placeholder author(s) (\"Unknown author N\") for quotations whose author was "
+               "missing\n";
     return 0;
 }
 

@@ -187,7 +187,7 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             << "; nothing was written\n";
         return 1;
     }
-    const SaveResult saved = WriteDatabaseFilesAllOrNothing(a.dbDir, db);
+    const SaveResult saved = WriteDatabaseFiles(a.dbDir, db);
     if (!saved.ok()) {
         Backups::DiscardBackup(a.dbDir, backup.name); // the database is as that backup holds it
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error

@@ -1,5 +1,6 @@
 #include "Backups.h"
 
+#include "DatabaseCommit.h"
 #include "DatabaseDir.h"
 #include "DatabaseFiles.h"
 
@@ -202,16 +203,12 @@ bool anyFileThere(const QString& dbDir)
 bool copyFromDisk(const QString& dbDir, DbFile f, const QString& dir, QString* error)
 {
     const QString target = QDir(dir).filePath(CanonicalFileName(f));
-    const QString source = DatabaseFilePath(dbDir, f);
+    const QString source = DatabaseCommit::ReadPath(dbDir, f);
     if (QFileInfo(source).isFile())
         return copySynced(source, target, error);
     return WriteFileAtomically(target, emptyFile(f), error);
 }
 
-QString restoreTempName(DbFile f)
-{
-    return QStringLiteral(".%1.restoring").arg(CanonicalFileName(f));
-}
 
 } // namespace
 
@@ -385,32 +382,20 @@ Result RestoreFiles(const QString& dbDir, const QString& name)
             return r;
         }
     }
-    // Every file is written and synced beside its place first, so that a
-    // failure (a full disk) changes nothing; then the three are renamed in.
-    const QDir db(dbDir);
-    auto removeTemps = [&db] {
-        for (DbFile f : kFiles)
-            QFile::remove(db.filePath(restoreTempName(f)));
-    };
-    for (DbFile f : kFiles) {
-        if (!copySynced(DatabaseFilePath(from, f), db.filePath(restoreTempName(f)), &r.error)) {
-            removeTemps();
-            r.ok = false;
-            return r;
-        }
+    // All three or none (a full disk, a crash): the database's commit.
+    std::vector<DatabaseCommit::Change> changes;
+    for (DbFile f : kFiles)
+        changes.push_back({f, [&from, f](const QString& to) {
+                               SaveResult s;
+                               s.path = to;
+                               if (!copySynced(DatabaseFilePath(from, f), to, &s.error))
+                                   s.state = SaveResult::State::Failed;
+                               return s;
+                           }});
+    if (const SaveResult s = DatabaseCommit::Commit(dbDir, changes); !s.ok()) {
+        r.ok = false;
+        r.error = QStringLiteral("cannot replace %1: %2").arg(s.path, s.error);
     }
-    for (DbFile f : kFiles) {
-        const QString target = DatabaseFilePath(dbDir, f);
-        if (std::rename(QFile::encodeName(db.filePath(restoreTempName(f))).constData(),
-                        QFile::encodeName(target).constData()) != 0) {
-            r.ok = false;
-            r.error = QStringLiteral("cannot replace %1: %2")
-                          .arg(target, QString::fromLocal8Bit(std::strerror(errno)));
-            removeTemps();
-            return r;
-        }
-    }
-    SyncDirectory(dbDir);
     return r;
 }
 

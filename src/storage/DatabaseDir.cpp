@@ -1,5 +1,6 @@
 #include "DatabaseDir.h"
 
+#include "DatabaseCommit.h"
 #include "DatabaseLock.h"
 #include "TDateTime.h"
 
@@ -277,23 +278,29 @@ DatabaseLoadReport ReadFoldersAndAuthors(const QString& dbDir, Database& db)
 
 SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone)
 {
-    SaveResult r;
-    if (!leaveAlone.contains(DbFile::Folders) && !(r = SaveFolders(dbDir, db.folders)).ok())
-        return r;
-    if (!leaveAlone.contains(DbFile::Quotes) && !(r = SaveQuotes(dbDir, db.quotes)).ok())
-        return r;
+    std::vector<DatabaseCommit::Change> changes;
+    if (!leaveAlone.contains(DbFile::Folders))
+        changes.push_back({DbFile::Folders, [&](const QString& to) {
+                               return SaveFolders(dbDir, db.folders, to);
+                           }});
+    if (!leaveAlone.contains(DbFile::Quotes))
+        changes.push_back(
+            {DbFile::Quotes, [&](const QString& to) { return SaveQuotes(dbDir, db.quotes, to); }});
     if (!leaveAlone.contains(DbFile::Authors))
-        r = SaveAuthors(dbDir, db.authors);
-    return r;
+        changes.push_back({DbFile::Authors, [&](const QString& to) {
+                               return SaveAuthors(dbDir, db.authors, to);
+                           }});
+    return DatabaseCommit::Commit(dbDir, changes);
 }
 
 SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,
                                 const FileReport& quotesRead)
 {
-    SaveResult r;
-    if (!(r = SaveFolders(dbDir, db.folders)).ok())
-        return r;
-    if (!(r = RewriteQuotes(dbDir, quotesRead)).ok())
-        return r;
-    return SaveAuthors(dbDir, db.authors);
+    return DatabaseCommit::Commit(
+        dbDir,
+        {{DbFile::Folders, [&](const QString& to) { return SaveFolders(dbDir, db.folders, to); }},
+         {DbFile::Quotes,
+          [&](const QString& to) { return RewriteQuotes(dbDir, quotesRead, to); }},
+         {DbFile::Authors,
+          [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }}});
 }

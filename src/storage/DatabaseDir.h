@@ -93,8 +93,9 @@ DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db
 // quotations name: read with ReadDatabaseFilesButQuotes then.
 DatabaseLoadReport ReadFoldersAndAuthors(const QString& dbDir, Database& db);
 
-// Writes folders, quotes and authors in that order, but for the files in
-// `leaveAlone`; stops at the first failure.
+// Writes folders, quotes and authors, but for the files in `leaveAlone`, all
+// or nothing (DatabaseCommit): a failure or a crash at any moment leaves the
+// old files or the new ones, never a mix.
 SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone = {});
 // The same for a database read with ReadDatabaseFilesButQuotes, whose quotes
 // report is `quotesRead`: the quotes file is written anew from itself.

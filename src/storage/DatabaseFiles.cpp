@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include "DatabaseCommit.h"
 #include "LargeMemory.h"
 #include "TextArena.h"
 
@@ -735,7 +736,7 @@ bool openForReading(QFile& f, FileReport& r)
 template <typename Parse> FileReport loadFile(const QString& dbDir, DbFile which, Parse parse)
 {
     FileReport r;
-    r.path = DatabaseFilePath(dbDir, which);
+    r.path = DatabaseCommit::ReadPath(dbDir, which);
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
@@ -823,10 +824,11 @@ bool writeAtomically(const QString& path, const std::function<void(Output&)>& pr
     return true;
 }
 
-SaveResult saveFile(const QString& dbDir, DbFile which, const std::function<void(Output&)>& produce)
+SaveResult saveFile(const QString& dbDir, DbFile which, const std::function<void(Output&)>& produce,
+                    const QString& to)
 {
     SaveResult result;
-    result.path = DatabaseFilePath(dbDir, which);
+    result.path = to.isEmpty() ? DatabaseFilePath(dbDir, which) : to;
     if (!QFileInfo(dbDir).isDir()) {
         result.state = SaveResult::State::NoDirectory;
         return result;
@@ -842,7 +844,7 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
 {
     // The quotes file is by far the largest: read in pieces, never held whole.
     FileReport r;
-    r.path = DatabaseFilePath(dbDir, DbFile::Quotes);
+    r.path = DatabaseCommit::ReadPath(dbDir, DbFile::Quotes);
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
@@ -855,7 +857,7 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
 FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit, bool withTexts)
 {
     FileReport r;
-    r.path = DatabaseFilePath(dbDir, DbFile::Quotes);
+    r.path = DatabaseCommit::ReadPath(dbDir, DbFile::Quotes);
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
@@ -877,7 +879,7 @@ void SetReadChunkForTesting(qint64 bytes)
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out)
 {
     FileReport r;
-    r.path = DatabaseFilePath(dbDir, DbFile::Authors);
+    r.path = DatabaseCommit::ReadPath(dbDir, DbFile::Authors);
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
@@ -896,12 +898,13 @@ FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nex
                     [&](QByteArrayView b) { return ParseFolders(b, tree, nextFolderId); });
 }
 
-SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes)
+SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes, const QString& to)
 {
-    return saveFile(dbDir, DbFile::Quotes, [&quotes](Output& out) { writeQuotes(quotes, out); });
+    return saveFile(
+        dbDir, DbFile::Quotes, [&quotes](Output& out) { writeQuotes(quotes, out); }, to);
 }
 
-SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected)
+SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const QString& to)
 {
     return saveFile(dbDir, DbFile::Quotes, [&](Output& out) {
         out.append(FileHeaders::Quotes21);
@@ -914,18 +917,19 @@ SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected)
             r.problems != expected.problems)
             out.abandon(r.isUnreadable() ? r.problems.join(QLatin1Char(' '))
                                          : QStringLiteral("The file changed while it was read."));
-    });
+    }, to);
 }
 
-SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors)
+SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors, const QString& to)
 {
-    return saveFile(dbDir, DbFile::Authors,
-                    [&authors](Output& out) { writeAuthors(authors, out); });
+    return saveFile(
+        dbDir, DbFile::Authors, [&authors](Output& out) { writeAuthors(authors, out); }, to);
 }
 
-SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree)
+SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree, const QString& to)
 {
-    return saveFile(dbDir, DbFile::Folders, [&tree](Output& out) { writeFolders(tree, out); });
+    return saveFile(
+        dbDir, DbFile::Folders, [&tree](Output& out) { writeFolders(tree, out); }, to);
 }
 
 void SetWriteFailureAfterForTesting(qint64 bytes)

@@ -99,15 +99,16 @@ struct SaveResult {
 };
 
 // Each replaces its file atomically; when the directory is missing nothing is
-// written (NoDirectory). A failure leaves the old file whole.
-SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes);
-SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors);
+// written (NoDirectory). A failure leaves the old file whole. With `to`, the
+// file is written there instead of in the database (a commit's new file).
+SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes, const QString& to = {});
+SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors, const QString& to = {});
 // Writes the quotes file anew from itself, record by record, without holding
 // it: the file SaveQuotes would write after LoadQuotes. `expected` is what an
 // earlier read reported; when the file does not read the same again (it
 // changed, or failed), the old file is left as it was.
-SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected);
-SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree);
+SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const QString& to = {});
+SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree, const QString& to = {});
 
 // Writes the bytes to the path through a temporary file that replaces the
 // old one only when everything was written.

@@ -1,5 +1,7 @@
 #include "DatabaseLock.h"
 
+#include "DatabaseCommit.h"
+
 #include <QDir>
 #include <QCoreApplication>
 
@@ -10,6 +12,8 @@ DatabaseLock::Outcome DatabaseLock::lock(const QString& dbDir)
                                 : QCoreApplication::applicationName();
     switch (m_lock.lock(QDir(dbDir).filePath(QString::fromLatin1(FileName)), program)) {
     case FileLock::Outcome::Locked:
+        // The only writer now: a write cut short before is completed or undone.
+        DatabaseCommit::Recover(dbDir);
         return Outcome::Locked;
     case FileLock::Outcome::InUse:
         return Outcome::InUse;

@@ -94,6 +94,3 @@ ImportReport ImportQuotes(Database& db, QByteArrayView bytes, TextEncoding encod
                           const ImportOptions& options, const ImportProgress& progress = {});
 inline constexpr int ProgressEvery = 250;
 
-// Writes the three database files so that a failure leaves all three as they
-// were: a file already replaced when a later one fails is put back.
-SaveResult WriteDatabaseFilesAllOrNothing(const QString& dbDir, const Database& db);

@@ -226,10 +226,23 @@ private Q_SLOTS:
                          quoteWith("unknown author", 7, 101)};
         QVERIFY(SaveQuotes(tmp.path(), quotes).ok());
         Run r = cli({"check", tmp.path()});
-        QCOMPARE(r.status, 0);
-        QVERIFY2(r.out.contains("note: 3 quotation(s) name an author id that no author has\n") &&
+        QCOMPARE(r.status, 1); // a quotation without its author is a problem
+        QVERIFY2(r.out.contains("problem: 3 quotation(s) name an author id that no author has") &&
                      r.out.contains("note: 2 quotation(s) are filed in no existing folder\n"),
                  r.out.constData());
+        // Upgrade gives them placeholder authors of their ids.
+        QByteArray folders = readFile(tmp.filePath("Categories.pbd"));
+        r = cli({"upgrade", tmp.path()});
+        QVERIFY2(r.status == 0 && r.out.contains("Made 2 placeholder author(s)"), r.out.constData());
+        r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(!r.out.contains("author id"), r.out.constData());
+        Database repaired;
+        ReadDatabaseFiles(tmp.path(), repaired);
+        QCOMPARE(repaired.authors[repaired.FindAuthorById(7)].Surname.bytes(),
+                 QByteArray("Unknown author 7"));
+        QCOMPARE(repaired.authors[repaired.FindAuthorById(7)].QuoteCount, 2);
+        QVERIFY(writeFile(tmp.filePath("Categories.pbd"), folders));
 
         // Without the folder file, the default tree's folders are the ones there are.
         writeFile(tmp.filePath("Categories.pbd"), "not a folder file");

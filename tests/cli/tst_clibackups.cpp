@@ -17,6 +17,7 @@ void makeDatabase(const QString& dir, int quotes)
     QDir().mkpath(dir);
     Database db;
     db.buildDefaultTree();
+    db.authors.append(authorWith(100, "Seneca"));
     for (int i = 0; i < quotes; ++i)
         db.quotes.push_back(quoteWith("quote " + QByteArray::number(i)));
     QVERIFY(WriteDatabaseFiles(dir, db).ok());
@@ -83,7 +84,9 @@ private Q_SLOTS:
         QTest::newRow("old backup, keep 1") << "backups/20000101-000000" << "victim"
                                             << QStringList{"backup", "--keep", "1"} << 0;
         QTest::newRow("backups folder") << "backups" << "victim" << QStringList{"backup"} << 1;
-        QTest::newRow("restore's temporary file")
+        QTest::newRow("restore's new file")
+            << "Quotes.pbd.new" << "outside.txt" << QStringList{"restore"} << 0;
+        QTest::newRow("an older version's temporary file")
             << ".Quotes.pbd.restoring" << "outside.txt" << QStringList{"restore"} << 0;
         QTest::newRow("backup holding a link")
             << "backups/19990101-000000/Authors.pbd" << "outside.txt" << QStringList{"restore"}

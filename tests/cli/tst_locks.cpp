@@ -21,6 +21,7 @@ void makeDatabase(const QString& dir)
     QDir().mkpath(dir);
     Database db;
     db.buildDefaultTree();
+    db.authors.append(authorWith(100, "Seneca"));
     db.quotes.push_back(quoteWith("kept"));
     QVERIFY(WriteDatabaseFiles(dir, db).ok());
 }

@@ -132,8 +132,10 @@ private Q_SLOTS:
 
         const auto after = directoryContents(dir);
         QCOMPARE(after.keys(), before.keys()); // no temporary file left
-        const bool foldersFit = leave > 0 && (save == "folders" || save == "database");
-        QCOMPARE(r.ok(), foldersFit && save == "folders");
+        // The folders alone fit; the whole database does not, and then not
+        // even its folders change: all or nothing.
+        const bool foldersFit = leave > 0 && save == "folders";
+        QCOMPARE(r.ok(), foldersFit);
         if (!r.ok())
             QCOMPARE(r.error, QStringLiteral("No space left on device"));
         for (const QString& name : before.keys()) {
