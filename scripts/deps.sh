@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
           qt6-svg-dev libqt6svg6 libxcb1-dev
-          xvfb xdotool openbox
+          xvfb xdotool openbox strace
           clang-14 libclang-rt-14-dev llvm-14) # the fuzz build: compiler, libFuzzer and sanitizer runtimes, symbolizer
 if [[ "${PITHBOOK_EXTRA_PACKAGES:-}" != "" ]]; then
     # shellcheck disable=SC2206
