@@ -128,6 +128,12 @@ int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             err << "pithbook-cli: cannot read " << o.textFile << ": " << f.errorString() << "\n";
             return 1;
         }
+        if (f.size() > MaxQuoteTextBytes) {
+            err << "pithbook-cli: " << o.textFile << " holds " << f.size()
+                << " bytes, more than a quotation can hold (" << MaxQuoteTextBytes
+                << "); nothing was written\n";
+            return 1;
+        }
         o.text = QString::fromUtf8(f.readAll());
     }
     o.text = withCrLf(o.text);

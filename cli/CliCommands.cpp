@@ -346,7 +346,7 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
             withoutAuthor += it.value();
     // A quotation whose author is gone would pass to the next author given
     // that id: a problem, which upgrade mends.
-    if (withoutAuthor) {
+    if (withoutAuthor && !report.authors.isUnreadable()) {
         out << "problem: " << withoutAuthor
             << " quotation(s) name an author id that no author has (pithbook-cli upgrade gives "
                "them a placeholder author)\n";

@@ -18,6 +18,7 @@
 #include <QLocale>
 
 #include <limits>
+#include <new>
 
 namespace
 {
@@ -132,7 +133,9 @@ int usage(QTextStream& err, const QString& why)
 
 } // namespace
 
-int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+namespace
+{
+int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     ImportArgs a;
     const QString why = parseImportArgs(args, a);
@@ -197,4 +200,17 @@ int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     Backups::PruneBackups(a.dbDir, Backups::DefaultKept, {backup.name});
     printReport(report, a.json, out);
     return 0;
+}
+} // namespace
+
+int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+{
+    // A file too large for the memory there is: told, and nothing written
+    // (the database is only replaced by a complete commit).
+    try {
+        return importCommand(args, out, err);
+    } catch (const std::bad_alloc&) {
+        err << "pithbook-cli: there is not enough memory for this import; nothing was written\n";
+        return 1;
+    }
 }

@@ -112,6 +112,14 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: " << o.dbDir << " is not a Pithbook database directory\n";
         return 1;
     }
+    // The PDF never lands in a database directory (over one of its files,
+    // say), which this command has not locked.
+    const QString pdfDir = QFileInfo(QFileInfo(o.pdf).absolutePath()).canonicalFilePath();
+    if (pdfDir == QFileInfo(o.dbDir).canonicalFilePath() || IsDatabaseDir(pdfDir)) {
+        err << "pithbook-cli: " << o.pdf
+            << " is inside a database directory; write the PDF somewhere else\n";
+        return 2;
+    }
     Database db;
     const DatabaseLoadReport report = ReadDatabaseFiles(o.dbDir, db);
     for (const FileReport* r : {&report.folders, &report.quotes, &report.authors}) {

@@ -435,6 +435,15 @@ namespace
 // One live quotation as the file holds it: record, text length, text.
 void writeQuote(const TQuoteNodeData& q, QByteArrayView text, Output& out)
 {
+    // The file keeps a text's length in 32 bits: a longer text would wrap it
+    // and garble every record after it.
+    if (text.size() > MaxQuoteTextBytes) {
+        out.abandon(QStringLiteral("a quotation's text of %1 bytes is longer than a quotation can "
+                                   "hold (%2 bytes)")
+                        .arg(text.size())
+                        .arg(MaxQuoteTextBytes));
+        return;
+    }
     const auto length = std::int32_t(text.size());
     RecordImage::encodeInto(q, out.grow(kQuoteRecord21), length);
     out.appendInt32(length);
@@ -723,6 +732,13 @@ bool openForReading(QFile& f, FileReport& r)
 {
     if (!f.exists())
         return false; // Missing
+    // A pipe, a device or a directory in a file's place is not read (opening
+    // a pipe would wait for ever for its writer).
+    if (!QFileInfo(f.fileName()).isFile()) {
+        r.state = FileReport::State::Unreadable;
+        r.problems << QStringLiteral("It is not a regular file.");
+        return false;
+    }
     if (!f.open(QIODevice::ReadOnly)) {
         r.state = FileReport::State::Unreadable;
         r.fileSize = f.size();

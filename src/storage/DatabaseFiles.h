@@ -98,6 +98,9 @@ struct SaveResult {
     bool ok() const { return state != State::Failed; }
 };
 
+// The longest text a quotation can hold: the file keeps its length in 32 bits.
+inline constexpr qint64 MaxQuoteTextBytes = 0x7FFFFFFF;
+
 // Each replaces its file atomically; when the directory is missing nothing is
 // written (NoDirectory). A failure leaves the old file whole. With `to`, the
 // file is written there instead of in the database (a commit's new file).

@@ -257,6 +257,34 @@ private Q_SLOTS:
                  r.out.constData());
     }
 
+    // A text file larger than a quotation can hold is refused before it is
+    // read (a sparse file: no disk or memory spent).
+    // A pipe in a file's place is refused, not waited on for ever.
+    void checkRefusesAPipe()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        QVERIFY(QFile::remove(tmp.filePath("Authors.pbd")));
+        QCOMPARE(QProcess::execute("mkfifo", {tmp.filePath("Authors.pbd")}), 0);
+        const Run r = cli({"check", tmp.path()});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.out.contains("It is not a regular file."), r.out.constData());
+    }
+
+    void addRefusesATextPastTheLimit()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        const QByteArray before = readFile(tmp.filePath("Quotes.pbd"));
+        QFile big(tmp.filePath("big.txt"));
+        QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(qint64(2200) * 1024 * 1024));
+        big.close();
+        const Run r = cli({"add", tmp.path(), "--folder", "Folder 1", "--text-file", big.fileName()});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("more than a quotation can hold"), r.err.constData());
+        QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), before);
+    }
+
     void upgradeRewritesOldFiles()
     {
         QTemporaryDir tmp;

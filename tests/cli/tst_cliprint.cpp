@@ -137,6 +137,10 @@ private Q_SLOTS:
             << QStringList{"--folder", "Poems", "--pdf", "@out", "--x"} << 2;
         QTest::newRow("unwritable")
             << QStringList{"--folder", "Poems", "--pdf", "@missing/out.pdf"} << 1;
+        QTest::newRow("over the quotes file")
+            << QStringList{"--folder", "Poems", "--pdf", "@db/Quotes.pbd"} << 2;
+        QTest::newRow("into the database directory")
+            << QStringList{"--folder", "Poems", "--pdf", "@db/out.pdf"} << 2;
     }
     void refusesWhatItCannotDo()
     {
@@ -145,6 +149,8 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         const QString db = tmp.filePath("db");
         makeSample(db, 1);
+        const QStringList dbFiles = QDir(db).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        const QByteArray quotes = readFile(QDir(db).filePath("Quotes.pbd"));
         for (QString& a : args)
             if (a.startsWith('@'))
                 a = tmp.filePath(a.mid(1));
@@ -154,6 +160,8 @@ private Q_SLOTS:
         // Nothing written, not even part of a file.
         QCOMPARE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{"db"});
+        QCOMPARE(QDir(db).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), dbFiles);
+        QCOMPARE(readFile(QDir(db).filePath("Quotes.pbd")), quotes);
     }
 
     void notADatabase()

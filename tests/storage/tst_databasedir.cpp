@@ -146,6 +146,26 @@ private Q_SLOTS:
         }
     }
 
+    // A text whose length does not fit the file's 32 bits is refused before
+    // anything is written (it would wrap and garble every later record).
+    void textsPastTheFormatsLimitAreRefused()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.path(), 2);
+        const auto before = directoryContents(tmp.path());
+        Database db;
+        ReadDatabaseFiles(tmp.path(), db);
+        try {
+            db.quotes.push_back(quoteWith(QByteArray(MaxQuoteTextBytes + 1, 'x')));
+        } catch (const std::bad_alloc&) {
+            QSKIP("not enough memory for a text of 2 GiB");
+        }
+        const SaveResult r = WriteDatabaseFiles(tmp.path(), db);
+        QVERIFY(!r.ok());
+        QVERIFY2(r.error.contains("longer than a quotation can hold"), qPrintable(r.error));
+        QCOMPARE(directoryContents(tmp.path()), before);
+    }
+
     void unwritableDirectoryIsAnError()
     {
         // /proc takes no new files, even for the super-user.
