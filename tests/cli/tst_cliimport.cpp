@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -211,6 +212,34 @@ private Q_SLOTS:
                      .status,
                  0);
         QCOMPARE(load(dir)->quotes.size(), std::size_t(1001));
+    }
+
+    // Run with less memory than a huge field needs: told, exit 1, nothing
+    // changed (it ended on an uncaught exception).
+    void tooLittleMemoryIsTold()
+    {
+        if (QStandardPaths::findExecutable("prlimit").isEmpty())
+            QSKIP("needs prlimit");
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("db");
+        makeSample(dir);
+        QFile csv(tmp.filePath("huge.csv"));
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("Text,Author\n\"");
+        const QByteArray block(1 << 20, 'x');
+        for (int i = 0; i < 300; ++i)
+            csv.write(block);
+        csv.write("\",\"Big, Al\"\n");
+        csv.close();
+        const auto before = directoryContents(dir);
+        QProcess p;
+        p.start("prlimit", {"--as=" + QString::number(500 << 20), PITHBOOK_CLI, "import", dir,
+                            csv.fileName(), "--folder", "Folder 1", "--map", "0=text,1=author"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(p.readAllStandardError().contains("not enough memory"), "no word of it");
+        QCOMPARE(directoryContents(dir), before);
     }
 
     // What export writes as CSV, import reads back; --folder narrows both formats.
