@@ -31,5 +31,8 @@ bool IsDatabaseSideEntry(const QString& name)
            name.startsWith(
                QLatin1String(DatabaseLock::FileName)) || // QLockFile's own temporary names
            name == QLatin1String("backups") ||
+           // a save of several files on its way (DatabaseCommit)
+           name == QLatin1String(DatabaseCommit::RecordName) ||
+           name.endsWith(QLatin1String(".pbd.new"), Qt::CaseInsensitive) ||
            name.contains(QLatin1String(".unread-"));
 }
