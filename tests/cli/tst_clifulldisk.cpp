@@ -19,13 +19,7 @@ namespace
 // About 600 KB of quotations, so that a file meets the end of the room in its middle.
 void makeDatabase(const QString& dir)
 {
-    QDir().mkpath(dir);
-    Database db;
-    db.buildDefaultTree();
-    db.authors.append(authorWith(100, "Seneca"));
-    for (int i = 0; i < 1000; ++i)
-        db.quotes.push_back(quoteWith("quote " + QByteArray::number(i) + QByteArray(50, 'x')));
-    QVERIFY(WriteDatabaseFiles(dir, db).ok());
+    QVERIFY(writeSampleDatabase(dir, 1000, QByteArray(50, 'x')));
 }
 
 // Every file below a directory with its bytes, hidden ones included.

@@ -22,13 +22,7 @@ namespace
 
 void makeDatabase(const QString& dir)
 {
-    QDir().mkpath(dir);
-    Database db;
-    db.buildDefaultTree();
-    db.authors.append(authorWith(100, "Seneca"));
-    for (int i = 0; i < 20; ++i)
-        db.quotes.push_back(quoteWith("quote " + QByteArray::number(i), 100, 101));
-    QVERIFY(WriteDatabaseFiles(dir, db).ok());
+    QVERIFY(writeSampleDatabase(dir, 20));
 }
 
 int liveQuotations(const QString& dir)

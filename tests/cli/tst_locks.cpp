@@ -18,12 +18,7 @@ namespace
 {
 void makeDatabase(const QString& dir)
 {
-    QDir().mkpath(dir);
-    Database db;
-    db.buildDefaultTree();
-    db.authors.append(authorWith(100, "Seneca"));
-    db.quotes.push_back(quoteWith("kept"));
-    QVERIFY(WriteDatabaseFiles(dir, db).ok());
+    QVERIFY(writeSampleDatabase(dir, 1));
 }
 
 QString lockPath(const QString& dir)

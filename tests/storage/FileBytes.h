@@ -2,8 +2,10 @@
 
 // Small builders for crafted database file images used by the file tests.
 
+#include "storage/DatabaseDir.h"
 #include "storage/DatabaseFiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QtEndian>
 
@@ -71,4 +73,18 @@ inline QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Writes a database into `dir` (made when missing): the default tree, the
+// author 100 "Seneca" and `count` quotations of his in "Folder 1", "quote 0",
+// "quote 1" ... each followed by `padding`.
+inline bool writeSampleDatabase(const QString& dir, int count, const QByteArray& padding = {})
+{
+    QDir().mkpath(dir);
+    Database db;
+    db.buildDefaultTree();
+    db.authors.append(authorWith(100, "Seneca"));
+    for (int i = 0; i < count; ++i)
+        db.quotes.push_back(quoteWith("quote " + QByteArray::number(i) + padding));
+    return WriteDatabaseFiles(dir, db).ok();
 }
