@@ -51,13 +51,9 @@ bool syncFile(QFile& f)
 
 // Copies `from` to the new file `to` in pieces and syncs it. Whatever had the
 // name `to` is removed first (a symbolic link as a link, never followed), and
-// `to` is made anew; a linked `from` is refused.
+// `to` is made anew.
 bool copySynced(const QString& from, const QString& to, QString* error)
 {
-    if (QFileInfo(from).isSymLink()) {
-        *error = QStringLiteral("%1 is a symbolic link").arg(from);
-        return false;
-    }
     QFile::remove(to);
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -208,7 +204,6 @@ bool copyFromDisk(const QString& dbDir, DbFile f, const QString& dir, QString* e
         return copySynced(source, target, error);
     return WriteFileAtomically(target, emptyFile(f), error);
 }
-
 
 } // namespace
 
@@ -371,10 +366,11 @@ Result RestoreFiles(const QString& dbDir, const QString& name)
             return r;
         }
     }
-    // Read as the program reads a database before anything is replaced.
+    // Read as the program reads a database (the quotations looked through,
+    // not held) before anything is replaced.
     {
         Database probe;
-        const DatabaseLoadReport report = ReadDatabaseFiles(from, probe);
+        const DatabaseLoadReport report = ReadDatabaseFilesButQuotes(from, probe);
         if (report.anyUnreadable()) {
             r.ok = false;
             r.error = QStringLiteral("the backup \"%1\" cannot be read: %2")
