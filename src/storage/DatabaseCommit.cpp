@@ -87,9 +87,15 @@ bool isLeftover(const QString& name)
     if (!m.hasMatch())
         return false;
     // The database's own files are not leftovers.
-    return name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) ||
-           name.contains(QLatin1String(".restoring"), Qt::CaseInsensitive) ||
-           !name.endsWith(QLatin1String(".pbd"), Qt::CaseInsensitive);
+    if (name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) ||
+        name.contains(QLatin1String(".restoring"), Qt::CaseInsensitive))
+        return true;
+    if (name.endsWith(QLatin1String(".pbd"), Qt::CaseInsensitive))
+        return false;
+    // A random suffix mixes upper and lower case; a suffix a person gave a
+    // copy ("backup", "OLD123") is left alone.
+    const QString suffix = name.right(6);
+    return suffix != suffix.toLower() && suffix != suffix.toUpper();
 }
 
 } // namespace
