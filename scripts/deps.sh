@@ -1,12 +1,25 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages a purpose needs, when missing:
+#   bash scripts/deps.sh [run|test|fuzz]
+# run: what building and starting the programs needs (the default);
+# test: that, and what the tests use (a virtual X server with a window
+# manager, xdotool, strace); fuzz: that, and clang with libFuzzer and the
+# sanitizer runtimes.
 set -euo pipefail
 
+purpose=${1:-run}
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          qt6-svg-dev libqt6svg6 libxcb1-dev
-          xvfb xdotool openbox strace
-          clang-14 libclang-rt-14-dev llvm-14) # the fuzz build: compiler, libFuzzer and sanitizer runtimes, symbolizer
+          qt6-svg-dev libqt6svg6 libxcb1-dev)
+case $purpose in
+run) ;;
+test) packages+=(xvfb xdotool openbox strace) ;;
+fuzz) packages+=(clang llvm libclang-rt-dev) ;; # compiler, libFuzzer and sanitizers, symbolizer
+*)
+    echo "usage: $0 [run|test|fuzz]" >&2
+    exit 2
+    ;;
+esac
 if [[ "${PITHBOOK_EXTRA_PACKAGES:-}" != "" ]]; then
     # shellcheck disable=SC2206
     packages+=(${PITHBOOK_EXTRA_PACKAGES})

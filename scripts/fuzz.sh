@@ -14,9 +14,9 @@ if ! [[ $seconds =~ ^[0-9]+$ ]] || ((seconds < 1)); then
     exit 2
 fi
 
-bash scripts/deps.sh
+bash scripts/deps.sh fuzz
 
-cxx=$(command -v clang++-14 || command -v clang++ || true)
+cxx=$(command -v clang++ || true)
 if [[ -z $cxx ]]; then
     echo "fuzz.sh: clang++ is missing (scripts/deps.sh installs it)" >&2
     exit 1
@@ -42,7 +42,7 @@ if ((${#targets[@]} == 0)); then
 fi
 
 # Reports with their stacks; UBSan stops at its first report.
-symbolizer=$(command -v llvm-symbolizer-14 || command -v llvm-symbolizer || true)
+symbolizer=$(command -v llvm-symbolizer || true)
 if [[ -n $symbolizer ]]; then
     export ASAN_SYMBOLIZER_PATH=$symbolizer UBSAN_SYMBOLIZER_PATH=$symbolizer
 fi
