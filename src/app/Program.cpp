@@ -145,26 +145,30 @@ void watchQuitSignals(QObject*, std::function<void()>) {}
 int RunPithbook(int argc, char** argv)
 {
     catchQuitSignals(); // first of all, so that no moment of the start is left unguarded
+    // Help and version are answered before any window system is touched, so
+    // that they work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine cmd = ParseCommandLine(arguments);
+    if (cmd.help || !cmd.error.isEmpty()) {
+        if (!cmd.error.isEmpty())
+            QTextStream(stderr) << "pithbook: " << cmd.error << "\n\n" << kUsage;
+        else
+            QTextStream(stdout) << kUsage;
+        return cmd.error.isEmpty() ? 0 : 2;
+    }
+    if (cmd.version) {
+        QTextStream(stdout) << "pithbook " << PITHBOOK_VERSION << "\n";
+        return 0;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pithbook"));
     // The name of the installed .desktop file, so that desktops group the windows under it.
     QGuiApplication::setDesktopFileName(QStringLiteral("example.pithbook.Pithbook"));
     QApplication::setApplicationVersion(QStringLiteral(PITHBOOK_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // the tray may hold the program
-
-    const CommandLine cmd = ParseCommandLine(app.arguments());
-    QTextStream out(stdout);
-    if (cmd.help || !cmd.error.isEmpty()) {
-        if (!cmd.error.isEmpty())
-            QTextStream(stderr) << "pithbook: " << cmd.error << "\n\n" << kUsage;
-        else
-            out << kUsage;
-        return cmd.error.isEmpty() ? 0 : 2;
-    }
-    if (cmd.version) {
-        out << "pithbook " << PITHBOOK_VERSION << "\n";
-        return 0;
-    }
 
     // SIGTERM and SIGINT end the program the orderly way whenever they come:
     // before the main window exists nothing needs saving and the start simply

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -723,6 +724,27 @@ private Q_SLOTS:
         QCOMPARE(c.noSplash, noSplash);
         QCOMPARE(c.dataDir, dataDir);
         QVERIFY(c.error.isEmpty());
+    }
+
+    // Help and version need no display: they answer before any window
+    // system is opened (with none, opening one aborts the program).
+    void helpAndVersionWithoutADisplay()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        for (const QString& option : {QStringLiteral("--version"), QStringLiteral("--help")}) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(PITHBOOK_APP), {option});
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(p.exitCode(), 0);
+            const QByteArray out = p.readAllStandardOutput();
+            QVERIFY2(out.startsWith(option == "--version" ? "pithbook " PITHBOOK_VERSION "\n"
+                                                          : "Usage: pithbook"),
+                     out.constData());
+        }
     }
 };
 
