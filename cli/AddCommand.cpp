@@ -63,8 +63,8 @@ QString parseAddOptions(QStringList args, AddOptions& o)
             if (!takeNumber(i, o.year))
                 return QStringLiteral("--year needs a whole number (negative for BC)");
         } else if (a == QLatin1String("--rating")) {
-            if (!takeNumber(i, o.rating))
-                return QStringLiteral("--rating needs a whole number");
+            if (!takeNumber(i, o.rating) || o.rating < 0 || o.rating > 100)
+                return QStringLiteral("--rating needs a whole number from 0 to 100");
         } else if (a == QLatin1String("--favourite")) {
             o.favourite = true;
             continue;

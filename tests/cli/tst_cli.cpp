@@ -360,7 +360,7 @@ private Q_SLOTS:
         const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
         Run r = cli({"add", tmp.path(), "--folder", "FOLDER 1", "--folder", "po\u00E8mes", "--text",
                      "One\nTwo", "--surname", "HUGO", "--firstname", "victor", "--source", "Notes",
-                     "--year", "-50", "--rating", "250", "--favourite"});
+                     "--year", "-50", "--rating", "100", "--favourite"});
         QCOMPARE(r.status, 0);
         r = cli({"add", tmp.path(), "--folder", "Folder 1", "--text", "Anon"});
         QCOMPARE(r.status, 0);
@@ -380,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(hugo.AuthorId, 100);
         QCOMPARE(hugo.Source.bytes(), QByteArray("Notes"));
         QCOMPARE(hugo.QuoteYear, -50);
-        QCOMPARE(hugo.Rating, 250);
+        QCOMPARE(hugo.Rating, 100);
         QCOMPARE(hugo.Favorite, 1);
         QCOMPARE(hugo.Reserved192[2], -1);
         const QDateTime added = DateTimeValue::toQDateTime(hugo.DateAdded);
@@ -415,6 +415,10 @@ private Q_SLOTS:
         QTest::newRow("year not a number")
             << QStringList{"--folder", "Folder 1", text, "x", "--year", "12.5"} << 2
             << QByteArray("--year");
+        for (const char* rating : {"101", "500", "-5"})
+            QTest::newRow(QByteArray("rating ") + rating)
+                << QStringList{"--folder", "Folder 1", text, "x", "--rating", rating} << 2
+                << QByteArray("from 0 to 100");
         QStringList eleven{text, "x"};
         for (int i = 0; i < 11; ++i)
             eleven << "--folder"
