@@ -229,6 +229,7 @@ QWidget* TMain::buildSidePanel()
                   &m_navigatorCaption);
     m_vst = new QTreeView(navBlock);
     m_vst->setObjectName(QStringLiteral("vst"));
+    m_vst->setAccessibleName(QCoreApplication::translate("TMain", "Folders"));
     m_vst->setHeaderHidden(true);
     m_vst->setUniformRowHeights(true);
     m_folderModel = new FolderTreeModel(this);
@@ -242,6 +243,7 @@ QWidget* TMain::buildSidePanel()
         &m_authorsCaption);
     m_vstAuthors = new QTreeView(authorBlock);
     m_vstAuthors->setObjectName(QStringLiteral("vstAuthors"));
+    m_vstAuthors->setAccessibleName(QCoreApplication::translate("TMain", "Authors"));
     m_vstAuthors->setRootIsDecorated(false);
     m_vstAuthors->setUniformRowHeights(true);
     m_vstAuthors->setSortingEnabled(false);
@@ -342,6 +344,7 @@ QWidget* TMain::buildQuoteArea()
 
     m_vdt = new QuoteListView(area);
     m_vdt->setModel(new QuoteListModel(m_vdt));
+    m_vdt->setAccessibleName(QCoreApplication::translate("TMain", "Quotations"));
     Theme::markHeader(m_vdt->header());
 
     QWidget* preview =
@@ -353,6 +356,7 @@ QWidget* TMain::buildQuoteArea()
                   &m_previewCaption);
     m_prve = new QTextBrowser(preview);
     m_prve->setObjectName(QStringLiteral("prve"));
+    m_prve->setAccessibleName(QCoreApplication::translate("TMain", "Quotation text"));
     preview->layout()->addWidget(WithRangeBar(m_prve, &m_rangeBars[3], preview));
 
     split->addWidget(WithRangeBar(m_vdt, &m_rangeBars[2], split));
@@ -398,6 +402,7 @@ QWidget* TMain::buildBottomBar()
     auto* label = new QLabel(QCoreApplication::translate("TMain", "Search for:  "), search);
     m_searchBox = new HistoryComboBox(search);
     m_searchBox->setObjectName(QStringLiteral("RzMultiEdit1"));
+    m_searchBox->setAccessibleName(QCoreApplication::translate("TMain", "Quick search"));
     m_searchBox->setMinimumWidth(160);
     label->setBuddy(m_searchBox);
     QToolBar* searchTools = paneToolbar(search, "SearchToolbar");

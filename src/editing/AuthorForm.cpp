@@ -28,6 +28,7 @@ QPushButton* linkButton(QWidget* parent, const char* objectName, const char* ico
         parent);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setToolTip(tip);
+    b->setAccessibleName(tip); // a picture only: its name for screen readers
     b->setAutoDefault(false);
     b->setFocusPolicy(Qt::TabFocus);
     return b;

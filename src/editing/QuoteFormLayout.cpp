@@ -82,9 +82,11 @@ void TQuoteForm::buildControls()
     MMButton3 = button(this, "MMButton3", QString());
     MMButton3->setIcon(actionIcon("author-email"));
     MMButton3->setToolTip(QCoreApplication::translate("TQuoteForm", "Write to this address"));
+    MMButton3->setAccessibleName(QCoreApplication::translate("TQuoteForm", "Send an e-mail"));
     MMButton5 = button(this, "MMButton5", QString());
     MMButton5->setIcon(actionIcon("author-homepage"));
     MMButton5->setToolTip(QCoreApplication::translate("TQuoteForm", "Open this page"));
+    MMButton5->setAccessibleName(QCoreApplication::translate("TQuoteForm", "Open the home page"));
     // As high as the fields beside them, so the author rows stay close.
     const int fieldHeight = edQName->sizeHint().height();
     for (QPushButton* b : {Button1, MMButton3, MMButton5}) {
@@ -127,6 +129,7 @@ void TQuoteForm::buildControls()
     mQuoteX = frame;
     rve = new QuoteTextEdit(frame);
     rve->setObjectName(QStringLiteral("rve"));
+    rve->setAccessibleName(QCoreApplication::translate("TQuoteForm", "Quotation Text"));
     rve->setFrameShape(QFrame::NoFrame);
     rve->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* frameLayout = new QVBoxLayout(frame);

@@ -103,6 +103,7 @@ void TSearchForm::buildControls()
     top->addWidget(new QLabel(tr("Search for a Quote containing the text:"), this));
     m_text = new HistoryComboBox(this);
     m_text->setObjectName(QStringLiteral("MultiEdit1"));
+    m_text->setAccessibleName(tr("Text to search for"));
     top->addWidget(m_text);
     auto* options = new QHBoxLayout;
     m_caseSensitive = new QCheckBox(tr("Case sensitive"), this);
@@ -117,6 +118,7 @@ void TSearchForm::buildControls()
     top->addWidget(new QLabel(tr("Search for Authors last name:"), this));
     m_surname = new HistoryComboBox(this);
     m_surname->setObjectName(QStringLiteral("RzComboBox1"));
+    m_surname->setAccessibleName(tr("Author's last name to search for"));
     top->addWidget(m_surname);
 
     m_allFolders = new QRadioButton(tr("Search all folders"), this);

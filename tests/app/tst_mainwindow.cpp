@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QProcess>
+#include <QAccessible>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -724,6 +725,22 @@ private Q_SLOTS:
         QCOMPARE(c.noSplash, noSplash);
         QCOMPARE(c.dataDir, dataDir);
         QVERIFY(c.error.isEmpty());
+    }
+
+    // What a screen reader says of the main parts: each its own name.
+    void mainPartsHaveAccessibleNames()
+    {
+        TMain& w = startWindow();
+        QStringList names;
+        for (const char* part : {"vst", "vstAuthors", "vdt", "prve", "RzMultiEdit1"}) {
+            auto* widget = w.findChild<QWidget*>(part);
+            QVERIFY2(widget, part);
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+            QVERIFY2(a, part);
+            const QString name = a->text(QAccessible::Name).trimmed();
+            QVERIFY2(!name.isEmpty() && !names.contains(name), part);
+            names << name;
+        }
     }
 
     // Help and version need no display: they answer before any window

@@ -19,6 +19,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QAccessible>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -670,6 +671,23 @@ private Q_SLOTS:
         QTest::keyClick(text, Qt::Key_Tab, Qt::ControlModifier);
         QCOMPARE(f->GetQuoteText(), QStringLiteral("ab\t"));
         QVERIFY(text->hasFocus());
+    }
+
+    // The picture-only buttons and the text have names for screen readers
+    // (the two buttons took the group's " Author " before).
+    void accessibleNames()
+    {
+        Fixture fx;
+        auto f = fx.form();
+        QStringList names;
+        for (const char* part : {"MMButton3", "MMButton5", "rve"}) {
+            QAccessibleInterface* a =
+                QAccessible::queryAccessibleInterface(f->findChild<QWidget*>(part));
+            QVERIFY2(a, part);
+            const QString name = a->text(QAccessible::Name).trimmed();
+            QVERIFY2(!name.isEmpty() && name != "Author" && !names.contains(name), part);
+            names << name;
+        }
     }
 
     // A date field's text that is no date stops the save with the field named;
