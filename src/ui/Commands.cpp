@@ -24,7 +24,7 @@ const CommandInfo kCommands[] = {
     {Cmd::PrinterSetup, "actPrinterSetup", QT_TRANSLATE_NOOP("Commands", "P&rinter Setup"), "", "printer-setup", QT_TRANSLATE_NOOP("Commands", "Printer setup")},
     {Cmd::PrintPreview, "actPrintPreview", QT_TRANSLATE_NOOP("Commands", "Pri&nt Preview"), "Ctrl+P", "print-preview", QT_TRANSLATE_NOOP("Commands", "Print Preview")},
     {Cmd::PrintQuotations, "actPrintQuotations", QT_TRANSLATE_NOOP("Commands", "Print &Quotations"), "", "print", QT_TRANSLATE_NOOP("Commands", "Print...")},
-    {Cmd::Exit, "actExit", QT_TRANSLATE_NOOP("Commands", "E&xit"), "", "exit", ""},
+    {Cmd::Exit, "actExit", QT_TRANSLATE_NOOP("Commands", "E&xit"), "Ctrl+Q", "exit", ""},
     {Cmd::Cut, "actCut", QT_TRANSLATE_NOOP("Commands", "Cu&t"), "Ctrl+X", "cut", QT_TRANSLATE_NOOP("Commands", "Cut")},
     {Cmd::Copy, "actCopy", QT_TRANSLATE_NOOP("Commands", "&Copy"), "Ctrl+C", "copy", QT_TRANSLATE_NOOP("Commands", "Copy")},
     {Cmd::Paste, "actPaste", QT_TRANSLATE_NOOP("Commands", "&Paste"), "Ctrl+V", "paste", QT_TRANSLATE_NOOP("Commands", "Paste")},
@@ -46,8 +46,8 @@ const CommandInfo kCommands[] = {
     {Cmd::FolderFlag, "actFolderFlag", QT_TRANSLATE_NOOP("Commands", "Change Folder &Flag Marker..."), "", "folder-flag", QT_TRANSLATE_NOOP("Commands", "Assign a flag marker to selected folder")},
     {Cmd::FolderColor, "actFolderColor", QT_TRANSLATE_NOOP("Commands", "Change Folder &Text Color..."), "", "folder-color", QT_TRANSLATE_NOOP("Commands", "Change Folder Text Color...")},
     {Cmd::NextNonEmptyFolder, "actNextNonEmptyFolder", QT_TRANSLATE_NOOP("Commands", "&Go To Next Non-empty Folder"), "F4", "next-nonempty", ""},
-    {Cmd::Back, "actBack", QT_TRANSLATE_NOOP("Commands", "&Back"), "F10", "back", ""},
-    {Cmd::Forward, "actForward", QT_TRANSLATE_NOOP("Commands", "&Forward"), "F11", "forward", ""},
+    {Cmd::Back, "actBack", QT_TRANSLATE_NOOP("Commands", "&Back"), "F10;Alt+Left", "back", ""},
+    {Cmd::Forward, "actForward", QT_TRANSLATE_NOOP("Commands", "&Forward"), "F11;Alt+Right", "forward", ""},
     {Cmd::AuthorAdd, "actAuthorAdd", QT_TRANSLATE_NOOP("Commands", "&Add a New Author"), "", "author-add", QT_TRANSLATE_NOOP("Commands", "Add a new author")},
     {Cmd::AuthorEdit, "actAuthorEdit", QT_TRANSLATE_NOOP("Commands", "&Edit Selected Author"), "", "author-edit", QT_TRANSLATE_NOOP("Commands", "Edit selected author's details")},
     {Cmd::AuthorDelete, "actAuthorDelete", QT_TRANSLATE_NOOP("Commands", "&Delete Selected Author"), "", "author-delete", QT_TRANSLATE_NOOP("Commands", "Delete selected author")},
@@ -73,7 +73,7 @@ const CommandInfo kCommands[] = {
     {Cmd::ChangeIcon, "actChangeIcon", QT_TRANSLATE_NOOP("Commands", "Change icon of selected"), "", "change-icon", QT_TRANSLATE_NOOP("Commands", "Change icon of selected")},
     {Cmd::MarkNormal, "actMarkNormal", QT_TRANSLATE_NOOP("Commands", "Mark as normal"), "", "mark-normal", QT_TRANSLATE_NOOP("Commands", "Mark as normal")},
     {Cmd::RateQuotes, "actRateQuotes", QT_TRANSLATE_NOOP("Commands", "Rated As"), "", "", ""},
-    {Cmd::Settings, "actSettings", QT_TRANSLATE_NOOP("Commands", "&Settings && Preferences"), "Ctrl+T", "settings", QT_TRANSLATE_NOOP("Commands", "Settings and preferences")},
+    {Cmd::Settings, "actSettings", QT_TRANSLATE_NOOP("Commands", "&Settings && Preferences"), "Ctrl+T;Ctrl+,", "settings", QT_TRANSLATE_NOOP("Commands", "Settings and preferences")},
     {Cmd::HelpOnPithbook, "actHelpOnPithbook", QT_TRANSLATE_NOOP("Commands", "&Help on Pithbook"), "F1", "help", ""},
     {Cmd::GettingStarted, "actGettingStarted", QT_TRANSLATE_NOOP("Commands", "&Getting Started"), "", "getting-started", ""},
     {Cmd::OtherProducts, "actOtherProducts", QT_TRANSLATE_NOOP("Commands", "&Other Ovix Products"), "", "products", ""},
@@ -125,8 +125,14 @@ CommandMap::CommandMap(QWidget* window) : QObject(window)
                                         : a->text().remove(QLatin1Char('&'));
         a->setToolTip(hint);
         a->setStatusTip(hint);
-        if (*info.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(info.shortcut)));
+        // The program's own key first (shown in the menu), then the desktop's
+        // usual one where it is free.
+        if (*info.shortcut) {
+            QList<QKeySequence> keys;
+            for (const QString& key : QString::fromLatin1(info.shortcut).split(QLatin1Char(';')))
+                keys << QKeySequence(key);
+            a->setShortcuts(keys);
+        }
         if (*info.icon)
             Theme::setActionImage(a, QStringLiteral("actions/") + QString::fromLatin1(info.icon));
         a->setCheckable(info.checkable);

@@ -727,6 +727,32 @@ private Q_SLOTS:
         QVERIFY(c.error.isEmpty());
     }
 
+    // The desktop's usual keys beside the program's own (shown in the menus),
+    // and no key carries out two commands.
+    void desktopKeysAndNoKeyTwice()
+    {
+        TMain& w = startWindow();
+        const std::pair<Cmd, const char*> usual[] = {{Cmd::Exit, "Ctrl+Q"},
+                                                     {Cmd::Settings, "Ctrl+,"},
+                                                     {Cmd::HelpOnPithbook, "F1"},
+                                                     {Cmd::AdvancedSearch, "Ctrl+F"},
+                                                     {Cmd::Back, "Alt+Left"},
+                                                     {Cmd::Forward, "Alt+Right"}};
+        for (const auto& [cmd, key] : usual)
+            QVERIFY2(w.commands().action(cmd)->shortcuts().contains(QKeySequence(key)), key);
+        QCOMPARE(w.commands().action(Cmd::Back)->shortcut(), QKeySequence("F10"));
+        QHash<QKeySequence, QString> taken;
+        for (int c = 0; c < int(Cmd::Count); ++c) {
+            QAction* a = w.commands().action(Cmd(c));
+            for (const QKeySequence& key : a->shortcuts()) {
+                QVERIFY2(!taken.contains(key), qPrintable(key.toString() + " of " +
+                                                          a->objectName() + " and " +
+                                                          taken.value(key)));
+                taken.insert(key, a->objectName());
+            }
+        }
+    }
+
     // What a screen reader says of the main parts: each its own name.
     void mainPartsHaveAccessibleNames()
     {
