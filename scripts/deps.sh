@@ -13,7 +13,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-svg-dev libqt6svg6 libxcb1-dev)
 case $purpose in
 run) ;;
-test) packages+=(xvfb xdotool openbox strace) ;;
+test) packages+=(xvfb xdotool openbox strace desktop-file-utils) ;;
 fuzz) packages+=(clang llvm libclang-rt-dev) ;; # compiler, libFuzzer and sanitizers, symbolizer
 *)
     echo "usage: $0 [run|test|fuzz]" >&2

@@ -40,7 +40,13 @@ if [[ -e "$root/usr/bin/pithbook" ]]; then
     id=example.pithbook.Pithbook
     desktop="$root/usr/share/applications/$id.desktop"
     [[ -f "$desktop" ]] || fail "no desktop entry"
-    grep -qx 'Exec=pithbook %U' "$desktop" || fail "the desktop entry does not start pithbook"
+    grep -qx 'Exec=pithbook' "$desktop" || fail "the desktop entry does not start pithbook"
+    if command -v desktop-file-validate >/dev/null; then
+        report=$(desktop-file-validate "$desktop" 2>&1) || fail "the desktop entry does not validate: $report"
+        [[ -z "$report" ]] || fail "the desktop entry draws remarks: $report"
+    else
+        echo "desktop-file-validate is missing: the desktop entry was not validated"
+    fi
     grep -qx 'Icon=pithbook' "$desktop" || fail "the desktop entry names another icon"
     for size in 16x16 32x32 48x48 256x256 scalable; do
         ls "$root/usr/share/icons/hicolor/$size/apps/pithbook."* >/dev/null 2>&1 ||
