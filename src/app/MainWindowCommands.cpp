@@ -361,7 +361,7 @@ void TMain::tellPendingMessages()
 bool TMain::saveAll()
 {
     collectSettings();
-    const SettingsSaveResult settingsResult = SaveSettings(*m_options.store, *m_settings);
+    const SettingsSaveResult settingsResult = SaveSettings(*m_options.store, *m_settings, m_options.autostartArguments);
     for (const QString& text : settingsResult.messages)
         MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
     return saveDatabaseOrTell();

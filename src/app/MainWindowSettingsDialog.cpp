@@ -136,7 +136,7 @@ void TMain::openSettingsDialog()
 
     collectSettings();
     if (m_options.store) {
-        const SettingsSaveResult saved = SaveSettings(*m_options.store, s);
+        const SettingsSaveResult saved = SaveSettings(*m_options.store, s, m_options.autostartArguments);
         for (const QString& text : saved.messages)
             MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
     }

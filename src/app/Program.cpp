@@ -231,6 +231,10 @@ int RunPithbook(int argc, char** argv)
 
     MainWindowOptions options;
     options.dataDir = dataDir;
+    // Started at log-in, the program keeps to the data folder it was given.
+    if (!cmd.dataDir.isEmpty())
+        options.autostartArguments = {QStringLiteral("--data-dir"),
+                                      QFileInfo(dataDir).absoluteFilePath()};
     options.store = &store;
     // The window comes up once the splash has had its time, while a large
     // database is still being read; the reading's progress shows over it.

@@ -65,14 +65,17 @@ QString execArgument(const QString& program)
     return value;
 }
 
-QByteArray desktopEntry(const QString& program)
+QByteArray desktopEntry(const QString& program, const QStringList& arguments)
 {
+    QString exec = execArgument(program);
+    for (const QString& a : arguments)
+        exec += QLatin1Char(' ') + execArgument(a);
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Pithbook\n"
                                         "Exec=%1\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(execArgument(program));
+                             .arg(exec);
     return text.toUtf8();
 }
 
@@ -86,13 +89,19 @@ bool isEnabled()
 #endif
 }
 
-bool setEnabled(bool enabled, const QString& program, QString* error)
+bool setEnabled(bool enabled, const QString& program, const QStringList& arguments,
+                QString* error)
 {
 #ifdef Q_OS_WIN
     QSettings run(QString::fromLatin1(RunKey), QSettings::NativeFormat);
     const QString name = QString::fromLatin1(RunValueName);
     if (enabled)
-        run.setValue(name, QLatin1Char('"') + QDir::toNativeSeparators(program) + QLatin1Char('"'));
+    {
+        QString command = QLatin1Char('"') + QDir::toNativeSeparators(program) + QLatin1Char('"');
+        for (const QString& a : arguments)
+            command += QStringLiteral(" \"") + QDir::toNativeSeparators(a) + QLatin1Char('"');
+        run.setValue(name, command);
+    }
     else
         run.remove(name);
     run.sync();
@@ -115,7 +124,7 @@ bool setEnabled(bool enabled, const QString& program, QString* error)
             return false;
         }
         QString reason;
-        if (!WriteFileAtomically(path, desktopEntry(program), &reason)) {
+        if (!WriteFileAtomically(path, desktopEntry(program, arguments), &reason)) {
             if (error)
                 *error = QCoreApplication::translate("Autostart", "\"%1\" cannot be written (%2)")
                              .arg(QDir::toNativeSeparators(path), reason);

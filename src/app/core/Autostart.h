@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Starting Pithbook when the user logs in. On Windows the value
 // "Ovix Pithbook v2" of the current user's Run key; elsewhere the XDG
@@ -17,8 +18,8 @@ QString desktopFilePath();
 // The program file that is started: this program's absolute path.
 QString programPath();
 
-// The desktop entry that starts `program`.
-QByteArray desktopEntry(const QString& program);
+// The desktop entry that starts `program` with `arguments`.
+QByteArray desktopEntry(const QString& program, const QStringList& arguments = {});
 
 // `program` as one argument of a desktop entry's Exec key: always in double
 // quotes with the quoting and string escapes the desktop entry format asks for.
@@ -28,6 +29,7 @@ bool isEnabled();
 
 // Writes the entry (enabled) or removes it (not enabled; no entry is fine).
 // On failure returns false and sets `error` to a plain reason.
-bool setEnabled(bool enabled, const QString& program, QString* error = nullptr);
+bool setEnabled(bool enabled, const QString& program, const QStringList& arguments = {},
+                QString* error = nullptr);
 
 } // namespace Autostart

@@ -630,13 +630,14 @@ QStringList LoadSettings(const SettingsStore& store, PithbookSettings& s)
     return messages;
 }
 
-SettingsSaveResult SaveSettings(SettingsStore& store, const PithbookSettings& s)
+SettingsSaveResult SaveSettings(SettingsStore& store, const PithbookSettings& s,
+                                const QStringList& autostartArguments)
 {
     SettingsSaveResult result;
 
     QString autostartError;
-    const bool autostartOk =
-        Autostart::setEnabled(s.RunAtStartUp, Autostart::programPath(), &autostartError);
+    const bool autostartOk = Autostart::setEnabled(s.RunAtStartUp, Autostart::programPath(),
+                                                   autostartArguments, &autostartError);
 
     const auto qs = store.open();
     qs->beginGroup(SettingsStore::groupPath(QString::fromLatin1(SettingsKeys::Main)));

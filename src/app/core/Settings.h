@@ -244,7 +244,10 @@ struct SettingsSaveResult {
 // Updates the start-at-login entry from RunAtStartUp, then writes every value
 // of the main key. While maximized, the window position and size and the four
 // client sizes are left as stored. Values are never deleted.
-SettingsSaveResult SaveSettings(SettingsStore& store, const PithbookSettings& s);
+// `autostartArguments`: what the program started at log-in is given (the
+// --data-dir this run was given, say).
+SettingsSaveResult SaveSettings(SettingsStore& store, const PithbookSettings& s,
+                                const QStringList& autostartArguments = {});
 
 // The two values the program entry needs before anything else.
 struct EntrySettings {

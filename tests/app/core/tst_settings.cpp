@@ -480,6 +480,12 @@ private Q_SLOTS:
         QVERIFY2(lines.contains(QStringLiteral("Exec=") + Autostart::execArgument(program)),
                  qPrintable(lines.join(u'|')));
 
+        // A run given its data folder starts at log-in with the same one.
+        QVERIFY(SaveSettings(store, s, {"--data-dir", "/home/a b/My Quotes"}).ok);
+        QVERIFY(QString::fromUtf8(readBytes(autostartFile()))
+                    .contains(QStringLiteral("Exec=") + Autostart::execArgument(program) +
+                              " \"--data-dir\" \"/home/a b/My Quotes\"\n"));
+
         s.RunAtStartUp = false;
         r = SaveSettings(store, s);
         QVERIFY(r.ok);
