@@ -6,6 +6,7 @@
 #include "ui/Commands.h"
 #include "ui/PartContext.h"
 
+#include <QDir>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
@@ -331,7 +332,9 @@ private:
     void wireImportExport();
     void importFromFile();
     void exportToFile();
-    QString m_importDir; // where the file dialogs of import and export start
+    // Where the file dialogs of import and the exports start: the folder used
+    // last, the home folder at first.
+    QString m_importDir = QDir::homePath();
 
     // Printing
 public:

@@ -38,8 +38,6 @@ void TMain::importFromFile()
     FolderNode* target = m_navigator->focusedFolder();
     if (!target || FolderTreeModel::isRoot(target))
         return;
-    if (m_importDir.isEmpty())
-        m_importDir = QCoreApplication::applicationDirPath();
     const QString path =
         Ask::openFileName(this, QCoreApplication::translate("TMain", "Import From"), m_importDir,
                           QCoreApplication::translate(
@@ -81,8 +79,6 @@ void TMain::importFromFile()
 
 void TMain::exportToFile()
 {
-    if (m_importDir.isEmpty())
-        m_importDir = QCoreApplication::applicationDirPath();
     const QString suggested =
         QDir(m_importDir).filePath(m_session.CurrentDatabaseName() + QStringLiteral(".csv"));
     QString path = Ask::saveFileName(

@@ -154,12 +154,13 @@ void TMain::showPageSetup()
 void TMain::exportPdf()
 {
     QString path = Ask::saveFileName(this, QCoreApplication::translate("TMain", "Export to PDF"),
-                                     QDir::home().filePath(QStringLiteral("Quotations.pdf")),
+                                     QDir(m_importDir).filePath(QStringLiteral("Quotations.pdf")),
                                      QCoreApplication::translate("TMain", "PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
+    m_importDir = QFileInfo(path).absolutePath();
     std::unique_ptr<PrintDocument> doc;
     QString why;
     bool written = false;

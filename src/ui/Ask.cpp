@@ -54,6 +54,7 @@ std::optional<QFont> Ask::font(const QFont& initial, QWidget* parent, const QStr
 QString Ask::openFileName(QWidget* parent, const QString& caption, const QString& dir,
                           const QString& filter)
 {
+    g_lastInitial = dir;
     if (!g_fileNames.isEmpty())
         return g_fileNames.takeFirst();
     if (unanswered(QStringLiteral("open file dialog \"%1\"").arg(caption)))
@@ -64,6 +65,7 @@ QString Ask::openFileName(QWidget* parent, const QString& caption, const QString
 QString Ask::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
                           const QString& filter)
 {
+    g_lastInitial = dir;
     if (!g_fileNames.isEmpty())
         return g_fileNames.takeFirst();
     if (unanswered(QStringLiteral("save file dialog \"%1\"").arg(caption)))

@@ -39,7 +39,8 @@ void queueFileName(const QString& answer);
 // being shown; what `answer` returns is its result. It may fill in the
 // window's controls first.
 void queueDialog(std::function<int(QDialog&)> answer);
-// What the last colour or font question offered as its starting value.
+// What the last colour, font or file question offered as its starting value
+// (for a file: the folder or file the dialog starts at).
 QVariant lastInitial();
 // With a handler set, a question with no queued answer is told to it (what
 // was asked) and answered as a cancel, never shown: tests set one that fails.

@@ -298,6 +298,28 @@ private Q_SLOTS:
         QCOMPARE(MessageSeam::log().size(), 1);
         QCOMPARE(MessageSeam::log()[0].kind, Information);
     }
+
+    // File dialogs start in the home folder, then in the folder used last;
+    // never in the program's own folder.
+    void fileDialogsStartWhereTheUserWas()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        w.RefreshStatus();
+        AskSeam::queueFileName(QString()); // cancelled
+        w.commands().action(Cmd::Import)->trigger();
+        QCOMPARE(AskSeam::lastInitial().toString(), QDir::homePath());
+        QVERIFY(QDir().mkpath(tmp.filePath("exports")));
+        AskSeam::queueFileName(tmp.filePath("exports/out"));
+        w.commands().action(Cmd::ExportTo)->trigger();
+        AskSeam::queueFileName(QString());
+        w.commands().action(Cmd::Import)->trigger();
+        QCOMPARE(AskSeam::lastInitial().toString(), tmp.filePath("exports"));
+    }
 };
 
 QTEST_MAIN(TestImportForm)
