@@ -216,13 +216,20 @@ void TImportForm::fillGrid()
             vst->setItem(r, c, new QTableWidgetItem(cell));
         }
     }
+    // A header line that names the columns maps them at once; the person
+    // can change any of them.
+    QStringList header;
+    for (const QByteArray& f : m_preview.header)
+        header << DecodeField(f, encoding);
+    const std::vector<int> named = FieldsFromHeader(header);
     for (int c = 0; c < columns; ++c) {
         auto* head =
             new QTableWidgetItem(QIcon(QStringLiteral(":/share/icons/actions/columns.svg")),
                                  ImportField::caption(ImportField::Unused));
         vst->setHorizontalHeaderItem(c, head);
         vst->setColumnWidth(c, c == 0 ? 400 : 100);
-        setColumnField(c, ImportField::Unused);
+        setColumnField(c, std::size_t(c) < named.size() ? named[std::size_t(c)]
+                                                         : int(ImportField::Unused));
     }
     vst->setUpdatesEnabled(true);
     m_clickedColumn = -1;

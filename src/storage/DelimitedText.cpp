@@ -447,7 +447,9 @@ bool ReadDelimitedPreview(QIODevice& device, int count, DelimitedPreview& previe
     for (;;) {
         switch (reader.next(fields)) {
         case DelimitedFileReader::Step::Record:
-            if (!std::exchange(header, false) && preview.records.size() < count)
+            if (std::exchange(header, false))
+                preview.header = fields;
+            else if (preview.records.size() < count)
                 preview.records << fields;
             break;
         case DelimitedFileReader::Step::End:

@@ -140,6 +140,7 @@ private:
 // `Auto` takes for the whole file. The file is read through a piece at a
 // time; false (and `error`) when it cannot be read.
 struct DelimitedPreview {
+    QByteArrayList header; // the first line, which the import does not read as data
     QList<QByteArrayList> records;
     TextEncoding encoding = TextEncoding::Windows1252;
 };

@@ -73,6 +73,43 @@ int ColumnOfField(const std::vector<int>& fieldOfColumn, int code)
     return -1;
 }
 
+std::vector<int> FieldsFromHeader(const QStringList& header)
+{
+    using namespace ImportField;
+    static const std::pair<Code, QStringList> kNames[] = {
+        {Text, {"quote", "quotation", "text", "quotetext", "saying", "highlight", "content"}},
+        {Author, {"author", "by", "authorname", "name"}},
+        {Surname, {"surname", "lastname", "familyname"}},
+        {FirstName, {"firstname", "forename", "givenname"}},
+        {Source, {"source", "book", "title", "work"}},
+        {Year, {"year", "dateofquotation", "yearofquote"}},
+        {Folder, {"folder", "folders", "category", "categories", "tag", "tags"}},
+        {BirthDate, {"birth", "born", "dateofbirth", "birthdate"}},
+        {DeathDate, {"death", "died", "dateofdeath", "deathdate"}},
+        {Email, {"email", "mail"}},
+        {HomePage, {"homepage", "url", "website", "web"}},
+        {Description, {"description", "notes", "note"}},
+    };
+    std::vector<int> fields(std::size_t(header.size()), Unused);
+    std::vector<bool> taken(std::size_t(Count), false);
+    for (qsizetype c = 0; c < header.size(); ++c) {
+        QString key;
+        for (const QChar ch : header[c])
+            if (ch.isLetter())
+                key += ch.toLower();
+        for (const auto& [code, names] : kNames) {
+            if (!taken[std::size_t(code)] && names.contains(key)) {
+                fields[std::size_t(c)] = code;
+                taken[std::size_t(code)] = true;
+                break;
+            }
+        }
+    }
+    if (!taken[std::size_t(Text)])
+        fields.assign(fields.size(), Unused);
+    return fields;
+}
+
 // ---- values -------------------------------------------------------------------------
 
 bool ParseQuoteYear(QStringView text, std::int32_t& year)

@@ -42,6 +42,11 @@ QStringList names();
 // The leftmost column of `fieldOfColumn` holding `code`; -1 when none.
 int ColumnOfField(const std::vector<int>& fieldOfColumn, int code);
 
+// The fields a header line names ("Quote", "Author", "Last name", "Book",
+// "Category" ...), each taken by its first column; all Unused unless some
+// column names the quotation's text (then the line is no header).
+std::vector<int> FieldsFromHeader(const QStringList& header);
+
 // A year as the "Date of quotation" column gives it: a whole number,
 // optionally signed or followed by BC, AD, BCE or CE (BC is negative).
 // False when the text is none of these.

@@ -244,9 +244,13 @@ private Q_SLOTS:
                                                "Old,\"Hugo, Victor\",Poems,\r\n"
                                                "\"Say \"\"hi\"\"\",Plato,Philosophy,-380\r\n");
         AskSeam::queueFileName(path);
-        AskSeam::queueDialog([this](QDialog& d) {
+        int textColumn = -1, yearColumn = -1;
+        AskSeam::queueDialog([&, this](QDialog& d) -> int {
             auto& form = dynamic_cast<TImportForm&>(d);
             form.resize(700, 420);
+            // The header line has mapped what it names already.
+            textColumn = form.ColumnOfField(ImportField::Text);
+            yearColumn = form.ColumnOfField(ImportField::Year);
             chooseField(form, 0, ImportField::Text);
             chooseField(form, 1, ImportField::Author);
             chooseField(form, 2, ImportField::Folder);
@@ -256,6 +260,8 @@ private Q_SLOTS:
             return form.result();
         });
         import->trigger();
+        QCOMPARE(textColumn, 0);
+        QCOMPARE(yearColumn, 3);
 
         const QList<MessageSeam::Entry>& log = MessageSeam::log();
         QCOMPARE(log.size(), 1);

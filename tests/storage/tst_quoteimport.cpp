@@ -126,6 +126,32 @@ class TestQuoteImport : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // A header line maps the columns it names, each field once.
+    void fieldsFromHeader_data()
+    {
+        using namespace ImportField;
+        QTest::addColumn<QStringList>("header");
+        QTest::addColumn<std::vector<int>>("fields");
+        QTest::newRow("the program's own export")
+            << QStringList{"Quotation", "Author", "Folder", "Source", "Year", "Rating"}
+            << std::vector<int>{Text, Author, Folder, Source, Year, Unused};
+        QTest::newRow("names apart, case and blanks aside")
+            << QStringList{" QUOTE ", "Last name", "First Name", "Book", "E-mail", "Home page"}
+            << std::vector<int>{Text, Surname, FirstName, Source, Email, HomePage};
+        QTest::newRow("a field named twice: the first column")
+            << QStringList{"Text", "Author", "Author"} << std::vector<int>{Text, Author, Unused};
+        QTest::newRow("no text column: no header")
+            << QStringList{"Author", "Book"} << std::vector<int>{Unused, Unused};
+        QTest::newRow("data, not a header")
+            << QStringList{"To be or not to be", "Shakespeare"} << std::vector<int>{Unused, Unused};
+    }
+    void fieldsFromHeader()
+    {
+        QFETCH(QStringList, header);
+        QFETCH(std::vector<int>, fields);
+        QCOMPARE(FieldsFromHeader(header), fields);
+    }
+
     void splitting_data()
     {
         QTest::addColumn<QString>("text");
