@@ -32,7 +32,7 @@ root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 out=$("$root/usr/bin/pithbook-cli" --version) || fail "pithbook-cli --version failed"
 [[ "$out" == "pithbook-cli $version" ]] || fail "pithbook-cli --version said: $out"
-[[ -f "$root/usr/share/man/man1/pithbook-cli.1" ]] || fail "no manual page"
+[[ -f "$root/usr/share/man/man1/pithbook-cli.1.gz" ]] || fail "no compressed manual page of pithbook-cli"
 
 if [[ -e "$root/usr/bin/pithbook" ]]; then
     out=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/pithbook" --version) || fail "pithbook --version failed"
@@ -48,6 +48,11 @@ if [[ -e "$root/usr/bin/pithbook" ]]; then
         echo "desktop-file-validate is missing: the desktop entry was not validated"
     fi
     grep -qx 'Icon=pithbook' "$desktop" || fail "the desktop entry names another icon"
+    [[ -f "$root/usr/share/man/man1/pithbook.1.gz" ]] || fail "no compressed manual page of pithbook"
+    if command -v man >/dev/null; then
+        MANWIDTH=80 man -l "$root/usr/share/man/man1/pithbook.1.gz" 2>&1 | grep -q -- '--data-dir' ||
+            fail "the manual page of pithbook does not read"
+    fi
     for size in 16x16 32x32 48x48 256x256 scalable; do
         ls "$root/usr/share/icons/hicolor/$size/apps/pithbook."* >/dev/null 2>&1 ||
             fail "no $size icon"
