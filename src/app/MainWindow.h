@@ -48,10 +48,10 @@ struct MainWindowOptions {
     QString dataDir;
     SettingsStore* store = nullptr; // the program's settings; owned by the caller
     bool startMinimized = false;    // set from the settings by the window itself
-    QStringList autostartArguments; // what a start at log-in is given (the --data-dir of this run)
     // Asked now and then while the start's database is read, so that the
     // window can come up before the reading is done.
     std::function<void()> whileStartOpens;
+    QStringList autostartArguments; // what a start at log-in is given (the --data-dir of this run)
 };
 
 // The main window: owns the open database for the whole run, its frame of

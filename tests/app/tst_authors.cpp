@@ -239,7 +239,7 @@ private Q_SLOTS:
         qputenv("XDG_CONFIG_HOME", f.tmp.filePath("config").toUtf8());
         f.window.reset();
         f.window = std::make_unique<TMain>(
-            MainWindowOptions{f.tmp.filePath("Data/"), f.store.get(), false, {}});
+            MainWindowOptions{f.tmp.filePath("Data/"), f.store.get(), false, {}, {}});
         QVERIFY(f.window->start());
         QCOMPARE(rows(*f.window), (QStringList{"Wilde, Oscar", "austen, Jane", "Cato"}));
     }
@@ -348,7 +348,7 @@ private Q_SLOTS:
             QVERIFY(WriteDatabaseFiles(dir, db).ok());
         }
         auto w =
-            std::make_unique<TMain>(MainWindowOptions{fs.filePath("Data/"), &store, false, {}});
+            std::make_unique<TMain>(MainWindowOptions{fs.filePath("Data/"), &store, false, {}, {}});
         QVERIFY(w->start());
         const QString file = DatabaseFilePath(dir, DbFile::Authors);
         const QByteArray before = readFile(file);

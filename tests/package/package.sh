@@ -33,6 +33,19 @@ dpkg-deb -x "$deb" "$root"
 out=$("$root/usr/bin/pithbook-cli" --version) || fail "pithbook-cli --version failed"
 [[ "$out" == "pithbook-cli $version" ]] || fail "pithbook-cli --version said: $out"
 [[ -f "$root/usr/share/man/man1/pithbook-cli.1.gz" ]] || fail "no compressed manual page of pithbook-cli"
+# Built hardened: position-independent, read-only relocations bound at once,
+# stack protection.
+if command -v readelf >/dev/null; then
+    for program in "$root"/usr/bin/pithbook*; do
+        # Read whole first: grep -q would end the pipe early (pipefail).
+        header=$(readelf -hW "$program") segments=$(readelf -lW "$program")
+        dynamic=$(readelf -dW "$program") symbols=$(readelf -sW "$program")
+        grep -q 'DYN (' <<<"$header" || fail "$program is not position-independent"
+        grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
+        grep -q 'BIND_NOW' <<<"$dynamic" || fail "$program is not bound at once"
+        grep -q __stack_chk_fail <<<"$symbols" || fail "$program has no stack protection"
+    done
+fi
 
 if [[ -e "$root/usr/bin/pithbook" ]]; then
     out=$(QT_QPA_PLATFORM=offscreen "$root/usr/bin/pithbook" --version) || fail "pithbook --version failed"
