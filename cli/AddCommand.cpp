@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CommandLine.h"
 
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
@@ -9,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <optional>
 
 namespace
 {
@@ -26,62 +29,29 @@ struct AddOptions {
 };
 
 // Why the arguments cannot be used, empty when they can.
-QString parseAddOptions(QStringList args, AddOptions& o)
+QString parseAddOptions(const ParsedArgs& args, AddOptions& o)
 {
-    const auto takeValue = [&args](int i, QString& into) {
-        if (i + 1 >= args.size())
-            return false;
-        into = args[i + 1];
-        return true;
-    };
-    const auto takeNumber = [&takeValue](int i, int& into) {
-        QString value;
-        bool ok = false;
-        if (takeValue(i, value))
-            into = value.trimmed().toInt(&ok);
+    const auto number = [&args](const char* option, int& into) {
+        bool ok = true;
+        if (args.has(option))
+            into = args.value(option).trimmed().toInt(&ok);
         return ok;
     };
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        bool ok = true;
-        if (a == QLatin1String("--folder")) {
-            QString name;
-            ok = takeValue(i, name);
-            o.folders << name;
-        } else if (a == QLatin1String("--text") || a == QLatin1String("--text-file")) {
-            if (o.hasText)
-                return QStringLiteral("give the text once, with --text or --text-file");
-            o.hasText = true;
-            ok = takeValue(i, a == QLatin1String("--text") ? o.text : o.textFile);
-        } else if (a == QLatin1String("--surname")) {
-            ok = takeValue(i, o.surname);
-        } else if (a == QLatin1String("--firstname")) {
-            ok = takeValue(i, o.firstName);
-        } else if (a == QLatin1String("--source")) {
-            ok = takeValue(i, o.source);
-        } else if (a == QLatin1String("--year")) {
-            if (!takeNumber(i, o.year))
-                return QStringLiteral("--year needs a whole number (negative for BC)");
-        } else if (a == QLatin1String("--rating")) {
-            if (!takeNumber(i, o.rating) || o.rating < 0 || o.rating > 100)
-                return QStringLiteral("--rating needs a whole number from 0 to 100");
-        } else if (a == QLatin1String("--favourite")) {
-            o.favourite = true;
-            continue;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option %1").arg(a);
-        } else {
-            if (!o.dbDir.isEmpty())
-                return QStringLiteral("expected one database directory");
-            o.dbDir = a;
-            continue;
-        }
-        if (!ok)
-            return QStringLiteral("%1 needs a value").arg(a);
-        ++i; // the option's value
-    }
-    if (o.dbDir.isEmpty())
-        return QStringLiteral("expected one database directory");
+    o.dbDir = args.positionals[0];
+    o.folders = args.all("--folder");
+    o.hasText = args.has("--text") || args.has("--text-file");
+    if (args.has("--text") && args.has("--text-file"))
+        return QStringLiteral("give the text once, with --text or --text-file");
+    o.text = args.value("--text");
+    o.textFile = args.value("--text-file");
+    o.surname = args.value("--surname");
+    o.firstName = args.value("--firstname");
+    o.source = args.value("--source");
+    o.favourite = args.has("--favourite");
+    if (!number("--year", o.year))
+        return QStringLiteral("--year needs a whole number (negative for BC)");
+    if (!number("--rating", o.rating) || o.rating < 0 || o.rating > 100)
+        return QStringLiteral("--rating needs a whole number from 0 to 100");
     if (o.folders.isEmpty())
         return QStringLiteral("add needs at least one --folder");
     if (o.folders.size() > TQuoteNodeData::FolderSlots)
@@ -90,6 +60,29 @@ QString parseAddOptions(QStringList args, AddOptions& o)
     if (!o.hasText)
         return QStringLiteral("add needs --text or --text-file");
     return QString();
+}
+
+// The text of --text-file: a file, or the standard input for "-". Empty
+// with why on `err` when it cannot be had.
+std::optional<QByteArray> readTextFile(const QString& path, QTextStream& err)
+{
+    QFile f;
+    const bool opened = path == QLatin1String("-")
+                            ? f.open(stdin, QIODevice::ReadOnly)
+                            : (f.setFileName(path), f.open(QIODevice::ReadOnly));
+    if (!opened) {
+        err << "pithbook-cli: cannot read " << path << ": " << f.errorString() << "\n";
+        return std::nullopt;
+    }
+    // One byte more than a quotation holds tells a text too long, from a
+    // pipe as from a file.
+    QByteArray bytes = f.read(qint64(MaxQuoteTextBytes) + 1);
+    if (bytes.size() > MaxQuoteTextBytes) {
+        err << "pithbook-cli: " << path << " holds more than a quotation can hold ("
+            << MaxQuoteTextBytes << " bytes); nothing was written\n";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 // Lines end in CR LF in the quotes file, whatever the input used.
@@ -114,27 +107,19 @@ QString unstorable(const QList<QPair<QString, QString>>& fields)
 
 } // namespace
 
-int AddCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
     AddOptions o;
-    const QString usage = parseAddOptions(args, o);
-    if (!usage.isEmpty()) {
-        err << "pithbook-cli: " << usage << "\nTry pithbook-cli --help.\n";
-        return 2;
-    }
-    if (!o.textFile.isEmpty()) {
-        QFile f(o.textFile);
-        if (!f.open(QIODevice::ReadOnly)) {
-            err << "pithbook-cli: cannot read " << o.textFile << ": " << f.errorString() << "\n";
+    if (const QString why = parseAddOptions(args, o); !why.isEmpty())
+        return UsageError(QStringLiteral("add"), why, err);
+    if (args.has("--text-file")) {
+        const std::optional<QByteArray> bytes = readTextFile(o.textFile, err);
+        if (!bytes)
             return 1;
-        }
-        if (f.size() > MaxQuoteTextBytes) {
-            err << "pithbook-cli: " << o.textFile << " holds " << f.size()
-                << " bytes, more than a quotation can hold (" << MaxQuoteTextBytes
-                << "); nothing was written\n";
-            return 1;
-        }
-        o.text = QString::fromUtf8(f.readAll());
+        o.text = QString::fromUtf8(*bytes);
+        // The line break a file ends with is not part of the quotation.
+        while (o.text.endsWith(QLatin1Char('\n')) || o.text.endsWith(QLatin1Char('\r')))
+            o.text.chop(1);
     }
     o.text = withCrLf(o.text);
     if (o.surname.trimmed().isEmpty())

@@ -2,6 +2,7 @@
 // from the command line under the same rules and the database's lock.
 
 #include "CliCommands.h"
+#include "CommandLine.h"
 
 #include "storage/Backups.h"
 #include "storage/DatabaseDir.h"
@@ -27,10 +28,27 @@ bool prepare(const QString& dbDir, DatabaseLock& lock, QTextStream& err)
     return TakeLock(dbDir, lock, err);
 }
 
+// --keep, or the default; 0 (told on `err`) when it is no number of 1 or more.
+int keptBackups(const QString& command, const ParsedArgs& args, QTextStream& err)
+{
+    if (!args.has("--keep"))
+        return Backups::DefaultKept;
+    bool ok = false;
+    const int keep = args.value("--keep").trimmed().toInt(&ok);
+    if (ok && keep >= 1)
+        return keep;
+    UsageError(command, QStringLiteral("--keep takes a number of 1 or more"), err);
+    return 0;
+}
+
 } // namespace
 
-int BackupCommand(const QString& dbDir, int keep, QTextStream& out, QTextStream& err)
+int BackupCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
+    const int keep = keptBackups(QStringLiteral("backup"), args, err);
+    if (keep == 0)
+        return 2;
+    const QString& dbDir = args.positionals[0];
     DatabaseLock lock;
     if (!prepare(dbDir, lock, err))
         return 1;
@@ -43,9 +61,13 @@ int BackupCommand(const QString& dbDir, int keep, QTextStream& out, QTextStream&
     return 0;
 }
 
-int RestoreCommand(const QString& dbDir, const QString& name, int keep, QTextStream& out,
-                   QTextStream& err)
+int RestoreCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
+    const int keep = keptBackups(QStringLiteral("restore"), args, err);
+    if (keep == 0)
+        return 2;
+    const QString& dbDir = args.positionals[0];
+    const QString& name = args.positionals[1];
     DatabaseLock lock;
     if (!prepare(dbDir, lock, err))
         return 1;

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "CommandLine.h"
 #include "JsonWriter.h"
 #include "QuoteHandOver.h"
 #include "storage/DatabaseDir.h"
@@ -40,7 +41,6 @@ bool requireDatabase(const QString& dbDir, QTextStream& err)
     }
     return true;
 }
-
 
 // Reports unreadable files (returns false) and warns about damaged ones.
 bool reportLoad(const DatabaseLoadReport& report, QTextStream& err)
@@ -185,33 +185,25 @@ void printFileReport(const FileReport& r, QTextStream& out)
         out << "  note: " << n << "\n";
 }
 
+struct ExportOptions {
+    bool csv = false; // else JSON
+    QString folder;   // only the quotations filed in this folder, when not empty
+    bool hasFolder = false;
+};
+
 } // namespace
 
-QString takeExportOptions(QStringList& args, ExportOptions& options)
+int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
-    for (const char* option : {"--format", "--folder"}) {
-        const qsizetype i = args.indexOf(QLatin1String(option));
-        if (i < 0)
-            continue;
-        if (i + 1 >= args.size())
-            return QStringLiteral("%1 needs a value").arg(QLatin1String(option));
-        const QString value = args[i + 1];
-        args.remove(i, 2);
-        if (qstrcmp(option, "--folder") == 0) {
-            options.folder = value;
-            options.hasFolder = true;
-        } else if (value == QLatin1String("csv") || value == QLatin1String("json")) {
-            options.csv = value == QLatin1String("csv");
-        } else {
-            return QStringLiteral("the export formats are json and csv");
-        }
-    }
-    return QString();
-}
-
-int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStream& out,
-                  QTextStream& err)
-{
+    const QString format = args.has("--format") ? args.value("--format") : QStringLiteral("json");
+    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+        return UsageError(QStringLiteral("export"),
+                          QStringLiteral("the export formats are json and csv"), err);
+    ExportOptions options;
+    options.csv = format == QLatin1String("csv");
+    options.hasFolder = args.has("--folder");
+    options.folder = args.value("--folder");
+    const QString& dbDir = args.positionals[0];
     if (!requireDatabase(dbDir, err))
         return 1;
     // The CSV rows need every quotation at hand. The JSON is written as the
@@ -305,8 +297,9 @@ int ExportCommand(const QString& dbDir, const ExportOptions& options, QTextStrea
     return 1;
 }
 
-int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
+int CheckCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
+    const QString& dbDir = args.positionals[0];
     if (!QFileInfo(dbDir).isDir()) {
         err << "pithbook-cli: " << dbDir << ": no such directory\n";
         return 1;
@@ -358,8 +351,9 @@ int CheckCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
     return allWell ? 0 : 1;
 }
 
-int UpgradeCommand(const QString& dbDir, QTextStream& out, QTextStream& err)
+int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
+    const QString& dbDir = args.positionals[0];
     if (!requireDatabase(dbDir, err))
         return 1;
     DatabaseLock lock;

@@ -3,6 +3,7 @@
 // What the two finding commands (search, random) share: their options, and
 // reading a database without ever writing to it.
 
+#include "CommandLine.h"
 #include "storage/Database.h"
 #include "storage/DatabaseDir.h"
 
@@ -11,56 +12,9 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <map>
-#include <set>
 
 namespace Finding
 {
-
-struct ParsedArgs {
-    QString dbDir;
-    std::map<QString, QString> values; // options with a value, by name
-    std::set<QString> flags;           // options without one
-    QString problem;                   // why the arguments cannot be used
-};
-
-// `valued` and `flagged` name the options the command takes ("--text" ...).
-inline ParsedArgs parseArgs(const QStringList& args, const QStringList& valued,
-                            const QStringList& flagged)
-{
-    ParsedArgs p;
-    for (qsizetype i = 0; i < args.size() && p.problem.isEmpty(); ++i) {
-        const QString& a = args[i];
-        if (valued.contains(a)) {
-            if (i + 1 >= args.size())
-                p.problem = QStringLiteral("%1 needs a value").arg(a);
-            else if (p.values.count(a))
-                p.problem = QStringLiteral("%1 is given twice").arg(a);
-            else
-                p.values[a] = args[++i];
-        } else if (flagged.contains(a)) {
-            p.flags.insert(a);
-        } else if (a.startsWith(QLatin1String("--"))) {
-            p.problem = QStringLiteral("unknown option %1").arg(a);
-        } else if (!p.dbDir.isEmpty()) {
-            p.problem = QStringLiteral("expected one database directory");
-        } else {
-            p.dbDir = a;
-        }
-    }
-    if (p.problem.isEmpty() && p.dbDir.isEmpty())
-        p.problem = QStringLiteral("expected one database directory");
-    if (p.problem.isEmpty() && p.values.count(QStringLiteral("--format")) &&
-        p.values[QStringLiteral("--format")] != QLatin1String("json"))
-        p.problem = QStringLiteral("the only format is json");
-    return p;
-}
-
-inline int usage(const QString& why, QTextStream& err)
-{
-    err << "pithbook-cli: " << why << "\nTry pithbook-cli --help.\n";
-    return 2;
-}
 
 // False (told on `err`) when the directory holds no database.
 inline bool isDatabase(const QString& dbDir, QTextStream& err)
@@ -102,8 +56,7 @@ inline bool reportFiles(const DatabaseLoadReport& report, QTextStream& err)
 // not even a copy of an unreadable file.
 inline bool readDatabase(const QString& dbDir, Database& db, QTextStream& err)
 {
-    return isDatabase(dbDir, err) &&
-           reportFiles(ReadDatabaseFiles(dbDir, db), err);
+    return isDatabase(dbDir, err) && reportFiles(ReadDatabaseFiles(dbDir, db), err);
 }
 
 // Writes the bytes to standard output; false when they could not all be written.

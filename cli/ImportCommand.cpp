@@ -2,6 +2,7 @@
 // same engine as the program's import window.
 
 #include "CliCommands.h"
+#include "CommandLine.h"
 
 #include "storage/Backups.h"
 
@@ -54,48 +55,26 @@ QString parseMap(const QString& mapping, std::vector<int>& fieldOfColumn)
     return QString();
 }
 
-QString parseImportArgs(const QStringList& args, ImportArgs& a)
+QString parseImportArgs(const ParsedArgs& args, ImportArgs& a)
 {
-    QStringList positional;
-    bool folderGiven = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--folder") || arg == QLatin1String("--map") ||
-            arg == QLatin1String("--encoding") || arg == QLatin1String("--format")) {
-            if (!hasValue)
-                return QStringLiteral("%1 needs a value").arg(arg);
-            const QString v = args[++i];
-            if (arg == QLatin1String("--folder")) {
-                a.folder = v;
-                folderGiven = true;
-            } else if (arg == QLatin1String("--map")) {
-                const QString why = parseMap(v, a.fieldOfColumn);
-                if (!why.isEmpty())
-                    return why;
-            } else if (arg == QLatin1String("--encoding")) {
-                bool ok = false;
-                a.encoding = EncodingFromName(v, &ok);
-                if (!ok)
-                    return QStringLiteral("--encoding is auto, utf-8 or windows-1252");
-            } else if (v == QLatin1String("json")) {
-                a.json = true;
-            } else if (v != QLatin1String("text")) {
-                return QStringLiteral("the import's report formats are text and json");
-            }
-        } else if (arg == QLatin1String("--skip-duplicates")) {
-            a.skipDuplicates = true;
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option %1").arg(arg);
-        } else {
-            positional << arg;
-        }
+    a.dbDir = args.positionals[0];
+    a.file = args.positionals[1];
+    a.folder = args.value("--folder");
+    for (const QString& mapping : args.all("--map"))
+        if (const QString why = parseMap(mapping, a.fieldOfColumn); !why.isEmpty())
+            return why;
+    if (args.has("--encoding")) {
+        bool ok = false;
+        a.encoding = EncodingFromName(args.value("--encoding"), &ok);
+        if (!ok)
+            return QStringLiteral("--encoding is auto, utf-8 or windows-1252");
     }
-    if (positional.size() != 2)
-        return QStringLiteral("import needs a database directory and a file");
-    a.dbDir = positional[0];
-    a.file = positional[1];
-    if (!folderGiven)
+    const QString format = args.value("--format");
+    if (args.has("--format") && format != QLatin1String("json") && format != QLatin1String("text"))
+        return QStringLiteral("the import's report formats are text and json");
+    a.json = format == QLatin1String("json");
+    a.skipDuplicates = args.has("--skip-duplicates");
+    if (!args.has("--folder"))
         return QStringLiteral("import needs --folder NAME");
     if (std::none_of(a.fieldOfColumn.cbegin(), a.fieldOfColumn.cend(),
                      [](int code) { return code > ImportField::Unused; }))
@@ -127,22 +106,25 @@ void printReport(const ImportReport& r, bool json, QTextStream& out)
 
 int usage(QTextStream& err, const QString& why)
 {
-    err << "pithbook-cli: " << why << "; nothing was imported\nTry pithbook-cli --help.\n";
-    return 2;
+    return UsageError(QStringLiteral("import"), why + QStringLiteral("; nothing was imported"),
+                      err);
 }
 
 } // namespace
 
 namespace
 {
-int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
     ImportArgs a;
     const QString why = parseImportArgs(args, a);
     if (!why.isEmpty())
         return usage(err, why);
-    if (!QFileInfo(a.file).isFile())
-        return usage(err, QStringLiteral("no such file: %1").arg(a.file));
+    const bool fromStdin = a.file == QLatin1String("-");
+    if (!fromStdin && !QFileInfo(a.file).isFile()) {
+        err << "pithbook-cli: cannot read " << a.file << ": no such file; nothing was imported\n";
+        return 1;
+    }
     if (!QFileInfo(a.dbDir).isDir() || !IsDatabaseDir(a.dbDir)) {
         err << "pithbook-cli: " << a.dbDir << " is not a Pithbook database\n";
         return 1;
@@ -164,8 +146,10 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         return usage(err, QStringLiteral("quotations are imported into a folder, not the root "
                                          "folder"));
 
-    QFile file(a.file);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const bool opened = fromStdin ? file.open(stdin, QIODevice::ReadOnly)
+                                  : (file.setFileName(a.file), file.open(QIODevice::ReadOnly));
+    if (!opened) {
         err << "pithbook-cli: cannot read " << a.file << ": " << file.errorString()
             << "; nothing was written\n";
         return 1;
@@ -203,7 +187,7 @@ int importCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 }
 } // namespace
 
-int ImportCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int ImportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
     // A file too large for the memory there is: told, and nothing written
     // (the database is only replaced by a complete commit).

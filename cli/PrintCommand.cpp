@@ -2,12 +2,15 @@
 // program prints them, with the default page setup, written as a PDF file.
 
 #include "CliCommands.h"
+#include "CommandLine.h"
+#include "FindingCommon.h"
 
 #include "printing/layout/PdfOutput.h"
 #include "printing/layout/PrintDocument.h"
 #include "storage/DatabaseDir.h"
 #include "storage/Win1252.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -21,48 +24,22 @@ struct PrintOptions {
     PrintDetails details;
 };
 
-QString parsePrintOptions(const QStringList& args, PrintOptions& o)
+QString parsePrintOptions(const ParsedArgs& args, PrintOptions& o)
 {
-    bool named = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool takesValue = a == QLatin1String("--folder") || a == QLatin1String("--author") ||
-                                a == QLatin1String("--pdf");
-        if (takesValue) {
-            if (i + 1 >= args.size())
-                return QStringLiteral("%1 needs a value").arg(a);
-            const QString value = args[++i];
-            if (a == QLatin1String("--pdf")) {
-                o.pdf = value;
-                continue;
-            }
-            if (named)
-                return QStringLiteral("give one --folder or one --author");
-            named = true;
-            o.byAuthor = a == QLatin1String("--author");
-            (o.byAuthor ? o.author : o.folder) = value;
-        } else if (a == QLatin1String("--year")) {
-            o.details.quoteYear = true;
-        } else if (a == QLatin1String("--rating")) {
-            o.details.rating = true;
-        } else if (a == QLatin1String("--source")) {
-            o.details.source = true;
-        } else if (a == QLatin1String("--no-author")) {
-            o.details.authorName = false;
-        } else if (a.startsWith(QLatin1String("--"))) {
-            return QStringLiteral("unknown option %1").arg(a);
-        } else {
-            if (!o.dbDir.isEmpty())
-                return QStringLiteral("expected one database directory");
-            o.dbDir = a;
-        }
-    }
-    if (o.dbDir.isEmpty())
-        return QStringLiteral("expected one database directory");
-    if (!named)
-        return QStringLiteral("give --folder NAME or --author SURNAME");
+    o.dbDir = args.positionals[0];
+    if (args.has("--folder") == args.has("--author"))
+        return QStringLiteral("give --folder NAME or --author SURNAME, one of them");
+    o.byAuthor = args.has("--author");
+    o.folder = args.value("--folder");
+    o.author = args.value("--author");
+    o.pdf = args.value("--pdf");
+    o.details.quoteYear = args.has("--year");
+    o.details.rating = args.has("--rating");
+    o.details.source = args.has("--source");
+    o.details.authorName = !args.has("--no-author");
     if (o.pdf.isEmpty())
-        return QStringLiteral("give the PDF file to write with --pdf FILE");
+        return QStringLiteral("give the PDF file to write with --pdf FILE (- for the standard "
+                              "output)");
     return {};
 }
 
@@ -101,13 +78,12 @@ int findAuthor(const Database& db, const QString& name, QString& why)
 
 } // namespace
 
-int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int PrintCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
     PrintOptions o;
-    if (const QString why = parsePrintOptions(args, o); !why.isEmpty()) {
-        err << "pithbook-cli: " << why << "\n";
-        return 2;
-    }
+    if (const QString why = parsePrintOptions(args, o); !why.isEmpty())
+        return UsageError(QStringLiteral("print"), why, err);
+    const bool toStdout = o.pdf == QLatin1String("-");
     if (!IsDatabaseDir(o.dbDir)) {
         err << "pithbook-cli: " << o.dbDir << " is not a Pithbook database directory\n";
         return 1;
@@ -115,7 +91,7 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     // The PDF never lands in a database directory (over one of its files,
     // say), which this command has not locked.
     const QString pdfDir = QFileInfo(QFileInfo(o.pdf).absolutePath()).canonicalFilePath();
-    if (pdfDir == QFileInfo(o.dbDir).canonicalFilePath() || IsDatabaseDir(pdfDir)) {
+    if (!toStdout && (pdfDir == QFileInfo(o.dbDir).canonicalFilePath() || IsDatabaseDir(pdfDir))) {
         err << "pithbook-cli: " << o.pdf
             << " is inside a database directory; write the PDF somewhere else\n";
         return 2;
@@ -150,6 +126,17 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     PrintDocument doc(PageSetup{}, PageVariableValues::at(QDateTime::currentDateTime(), 0));
     doc.addQuotations(db, PrintRowsFor(db, id, o.byAuthor), o.details);
     QString why;
+    if (toStdout) {
+        QBuffer pdf;
+        pdf.open(QIODevice::WriteOnly);
+        if (!WritePdf(doc, pdf, QPageLayout(), &why) || !Finding::writeOut(pdf.data())) {
+            err << "pithbook-cli: the PDF could not be written to the standard output"
+                << (why.isEmpty() ? QString() : QStringLiteral(": ") + why) << "\n";
+            return 1;
+        }
+        err << doc.quotationCount() << " quotations on " << doc.pageCount() << " pages written\n";
+        return 0;
+    }
     if (!WritePdf(doc, o.pdf, QPageLayout(), &why)) {
         err << "pithbook-cli: " << o.pdf << " could not be written: " << why << "\n";
         return 1;
@@ -161,11 +148,21 @@ int PrintCommand(const QStringList& args, QTextStream& out, QTextStream& err)
 
 int PrintMain(int argc, char** argv)
 {
-    // Pages are drawn without a window: no display is needed, or used.
+    // Pages are drawn without a window: no display is needed, or used. The
+    // window system's complaint about a missing runtime directory, which
+    // drawing pages never needs, is not the user's concern.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& m) {
+        if (!m.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+            previous(type, context, m);
+    });
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pithbook-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    return PrintCommand(app.arguments().mid(2), out, err);
+    ParsedArgs parsed;
+    const int status = ParseCommandArgs(*FindCliCommand(QStringLiteral("print")),
+                                        app.arguments().mid(2), parsed, out, err);
+    return status >= 0 ? status : PrintCommand(parsed, out, err);
 }

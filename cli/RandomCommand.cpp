@@ -8,37 +8,38 @@
 
 #include <QRandomGenerator>
 
-int RandomCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
 {
     using namespace Finding;
-    ParsedArgs p = parseArgs(args,
-                             {QStringLiteral("--count"), QStringLiteral("--folder"),
-                              QStringLiteral("--min-rating"), QStringLiteral("--format")},
-                             {QStringLiteral("--favourites")});
-    if (!p.problem.isEmpty())
-        return usage(p.problem, err);
-    const auto value = [&p](const char* name) { return p.values[QString::fromLatin1(name)]; };
-    const auto has = [&p](const char* name) { return p.values.count(QString::fromLatin1(name)); };
+    const auto value = [&p](const char* name) { return p.value(name); };
+    const auto has = [&p](const char* name) { return p.has(name); };
+    if (has("--format") && value("--format") != QLatin1String("json"))
+        return UsageError(QStringLiteral("random"), QStringLiteral("the only format is json"), err);
 
     bool ok = true;
     const int count = has("--count") ? value("--count").trimmed().toInt(&ok) : 1;
     if (!ok || count < 1)
-        return usage(QStringLiteral("--count needs a whole number of 1 or more"), err);
+        return UsageError(QStringLiteral("random"),
+                          QStringLiteral("--count needs a whole number of 1 or more"), err);
     RandomFilter filter;
-    filter.favouritesOnly = p.flags.count(QStringLiteral("--favourites"));
+    filter.favouritesOnly = p.has("--favourites");
     if (has("--min-rating")) {
         filter.minRating = value("--min-rating").trimmed().toInt(&ok);
         if (!ok || filter.minRating < 0)
-            return usage(QStringLiteral("--min-rating needs a whole number of 0 or more"), err);
+            return UsageError(QStringLiteral("random"),
+                              QStringLiteral("--min-rating needs a whole number of 0 or more"),
+                              err);
     }
 
     Database db;
-    if (!readDatabase(p.dbDir, db, err))
+    if (!readDatabase(p.positionals[0], db, err))
         return 1;
     if (has("--folder")) {
         filter.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
         if (filter.folderId < 0)
-            return usage(QStringLiteral("no folder is named \"%1\"").arg(value("--folder")), err);
+            return UsageError(QStringLiteral("random"),
+                              QStringLiteral("no folder is named \"%1\"").arg(value("--folder")),
+                              err);
     }
     const std::vector<int> candidates = RandomCandidates(db, filter);
     if (candidates.empty())

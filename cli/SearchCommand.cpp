@@ -6,20 +6,14 @@
 #include "storage/QuoteSearch.h"
 #include "storage/Win1252.h"
 
-int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
+int SearchCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
 {
     using namespace Finding;
-    ParsedArgs p = parseArgs(args,
-                             {QStringLiteral("--text"), QStringLiteral("--surname"),
-                              QStringLiteral("--folder"), QStringLiteral("--folder-id"),
-                              QStringLiteral("--format")},
-                             {QStringLiteral("--no-subfolders"), QStringLiteral("--case-sensitive"),
-                              QStringLiteral("--whole-words")});
-    if (!p.problem.isEmpty())
-        return usage(p.problem, err);
-    const auto value = [&p](const char* name) { return p.values[QString::fromLatin1(name)]; };
-    const auto has = [&p](const char* name) { return p.values.count(QString::fromLatin1(name)); };
-    const auto flag = [&p](const char* name) { return p.flags.count(QString::fromLatin1(name)); };
+    const auto value = [&p](const char* name) { return p.value(name); };
+    const auto has = [&p](const char* name) { return p.has(name); };
+    if (has("--format") && value("--format") != QLatin1String("json"))
+        return UsageError(QStringLiteral("search"), QStringLiteral("the only format is json"), err);
+    const auto flag = [&p](const char* name) { return p.has(name); };
 
     SearchQuery query;
     query.text = Win1252::fromUnicode(value("--text"));
@@ -28,36 +22,42 @@ int SearchCommand(const QStringList& args, QTextStream& out, QTextStream& err)
     query.caseSensitive = flag("--case-sensitive");
     query.wholeWords = flag("--whole-words");
     if (query.isEmpty())
-        return usage(QStringLiteral("search needs --text or --surname"), err);
+        return UsageError(QStringLiteral("search"),
+                          QStringLiteral("search needs --text or --surname"), err);
     if (has("--folder") && has("--folder-id"))
-        return usage(QStringLiteral("give the folder once, with --folder or --folder-id"), err);
+        return UsageError(QStringLiteral("search"),
+                          QStringLiteral("give the folder once, with --folder or --folder-id"),
+                          err);
     bool idOk = true;
     const int folderId = has("--folder-id") ? value("--folder-id").trimmed().toInt(&idOk) : -1;
     if (has("--folder-id") && (!idOk || folderId < 0))
-        return usage(QStringLiteral("--folder-id needs a folder id (0 or more)"), err);
+        return UsageError(QStringLiteral("search"),
+                          QStringLiteral("--folder-id needs a folder id (0 or more)"), err);
 
     // The quotations are searched as they are read, never held.
     Database db;
-    if (!isDatabase(p.dbDir, err))
+    if (!isDatabase(p.positionals[0], err))
         return 1;
-    DatabaseLoadReport report = ReadFoldersAndAuthors(p.dbDir, db);
+    DatabaseLoadReport report = ReadFoldersAndAuthors(p.positionals[0], db);
     if (!reportFiles(report, err))
         return 1;
     if (has("--folder")) {
         query.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
         if (query.folderId < 0)
-            return usage(QStringLiteral("no folder is named \"%1\"").arg(value("--folder")), err);
+            return UsageError(QStringLiteral("search"),
+                              QStringLiteral("no folder is named \"%1\"").arg(value("--folder")),
+                              err);
     } else if (has("--folder-id")) {
         if (!db.FindFolderNode(folderId))
-            return usage(QStringLiteral("no folder has the id %1").arg(folderId), err);
+            return UsageError(QStringLiteral("search"),
+                              QStringLiteral("no folder has the id %1").arg(folderId), err);
         query.folderId = folderId;
     }
     StreamingSearch search(db, query);
     DatabaseLoadReport quotesOnly;
-    quotesOnly.quotes =
-        ReadQuotesOneByOne(p.dbDir, [&search](const TQuoteNodeData& q, QByteArrayView text) {
-            search.consider(q, text);
-        });
+    quotesOnly.quotes = ReadQuotesOneByOne(
+        p.positionals[0],
+        [&search](const TQuoteNodeData& q, QByteArrayView text) { search.consider(q, text); });
     if (!reportFiles(quotesOnly, err))
         return 1;
     const std::vector<StreamingSearch::Hit> hits = search.hits();

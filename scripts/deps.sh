@@ -10,10 +10,11 @@ set -euo pipefail
 purpose=${1:-run}
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools libgl-dev
-          qt6-svg-dev libqt6svg6 libxcb1-dev)
+          qt6-svg-dev libqt6svg6 libxcb1-dev
+          qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 case $purpose in
 run) ;;
-test) packages+=(xvfb xdotool openbox strace desktop-file-utils) ;;
+test) packages+=(xvfb xdotool openbox strace desktop-file-utils lintian) ;;
 fuzz) packages+=(clang llvm libclang-rt-dev) ;; # compiler, libFuzzer and sanitizers, symbolizer
 *)
     echo "usage: $0 [run|test|fuzz]" >&2

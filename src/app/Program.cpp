@@ -5,12 +5,15 @@
 #include "app/core/BuildInfo.h"
 #include "app/core/Settings.h"
 #include "app/core/SingleInstance.h"
+#include "storage/DatabaseDir.h"
 #include "ui/MessageDialog.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStorageInfo>
@@ -142,6 +145,47 @@ void watchQuitSignals(QObject*, std::function<void()>) {}
 
 } // namespace
 
+QString SettleDataDir(const QString& programDir, const QString& overrideDir)
+{
+    const QString dataDir = DataDir(programDir, overrideDir);
+    const QString beside =
+        overrideDir.isEmpty() ? UnclaimedDataBesideProgram(programDir) : QString();
+    if (beside.isEmpty() || quitSignalled())
+        return dataDir;
+    const int answer = MessageChoice(
+        Confirmation,
+        QCoreApplication::translate(
+            "Program",
+            "Databases were found beside the program, in %1.\n\nMove them to %2, where "
+            "updating or removing the program leaves them alone? Keep them here only for a "
+            "portable copy.")
+            .arg(QDir::toNativeSeparators(beside), QDir::toNativeSeparators(dataDir)),
+        QString(), QCoreApplication::translate("Program", "&Later"),
+        QCoreApplication::translate("Program", "&Keep here"),
+        QCoreApplication::translate("Program", "&Move"));
+    if (answer == MrYes) {
+        const DataMove moved = MoveDataDir(beside, dataDir);
+        if (moved.ok())
+            return dataDir;
+        MessageOk(
+            Warning,
+            QCoreApplication::translate("Program", "These were not moved and stay in %1: %2.%3")
+                .arg(QDir::toNativeSeparators(beside), moved.leftBehind.join(QStringLiteral(", ")),
+                     moved.error.isEmpty() ? QString() : QStringLiteral(" ") + moved.error));
+        return dataDir;
+    }
+    if (answer == MrNo) {
+        QFile marker(QDir(programDir).filePath(QLatin1String(PortableMarker)));
+        if (!marker.open(QIODevice::WriteOnly))
+            MessageOk(Warning,
+                      QCoreApplication::translate(
+                          "Program", "Pithbook cannot mark its folder for portable use: %1. The "
+                                     "question comes again at the next start.")
+                          .arg(marker.errorString()));
+    }
+    return beside; // this time where they are
+}
+
 int RunPithbook(int argc, char** argv)
 {
     catchQuitSignals(); // first of all, so that no moment of the start is left unguarded
@@ -169,6 +213,7 @@ int RunPithbook(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("example.pithbook.Pithbook"));
     QApplication::setApplicationVersion(QStringLiteral(PITHBOOK_VERSION));
     QApplication::setQuitOnLastWindowClosed(false); // the tray may hold the program
+    InstallTranslations(app); // the desktop's language, where there is a translation
 
     // SIGTERM and SIGINT end the program the orderly way whenever they come:
     // before the main window exists nothing needs saving and the start simply
@@ -215,7 +260,7 @@ int RunPithbook(int argc, char** argv)
             MessageOk(Error, text, QString());
         return 1;
     };
-    const QString dataDir = DataDir(QCoreApplication::applicationDirPath(), cmd.dataDir);
+    const QString dataDir = SettleDataDir(QCoreApplication::applicationDirPath(), cmd.dataDir);
     if (onReadOnlyFileSystem(dataDir))
         return cannotStart(QCoreApplication::translate(
             "Program", "Pithbook cannot be run directly from a read-only drive."));

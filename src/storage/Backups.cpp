@@ -32,80 +32,6 @@ constexpr char kStampFormat[] = "yyyyMMdd-HHmmss";
 // A backup being made, or one a crash cut short: never listed, removed at the next pruning.
 constexpr char kIncompletePrefix[] = ".incomplete-";
 
-QString reasonOf(const QFileDevice& f)
-{
-    const int err = errno;
-    if (err != 0)
-        return QString::fromLocal8Bit(std::strerror(err));
-    return f.errorString();
-}
-
-bool syncFile(QFile& f)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(f.handle()) == 0;
-#else
-    return f.flush();
-#endif
-}
-
-// Copies `from` to the new file `to` in pieces and syncs it. Whatever had the
-// name `to` is removed first (a symbolic link as a link, never followed), and
-// `to` is made anew.
-bool copySynced(const QString& from, const QString& to, QString* error)
-{
-    QFile::remove(to);
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
-        return false;
-    }
-    QFile out(to);
-    errno = 0;
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
-        return false;
-    }
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(buffer.data(), buffer.size());
-        if (n < 0) {
-            *error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
-            return false;
-        }
-        if (n == 0)
-            break;
-        errno = 0;
-        if (out.write(buffer.constData(), n) != n) {
-            *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
-            return false;
-        }
-    }
-    errno = 0;
-    if (!syncFile(out)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
-        return false;
-    }
-    return true;
-}
-
-// Removes `path` and, when it is a directory, what it holds; a symbolic link
-// is removed as a link, never followed (a link in the backups must not empty
-// the folder it points to).
-void removeTree(const QString& path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isDir()) {
-        QFile::remove(path);
-        return;
-    }
-    const QDir dir(path);
-    for (const QString& name :
-         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
-        removeTree(dir.filePath(name));
-    QDir().rmdir(path);
-}
-
 // Why the backups folder must not be used: it is a symbolic link (to a place
 // outside the database). Empty when it may.
 QString backupsFolderProblem(const QString& dbDir)
@@ -201,7 +127,7 @@ bool copyFromDisk(const QString& dbDir, DbFile f, const QString& dir, QString* e
     const QString target = QDir(dir).filePath(CanonicalFileName(f));
     const QString source = DatabaseCommit::ReadPath(dbDir, f);
     if (QFileInfo(source).isFile())
-        return copySynced(source, target, error);
+        return CopyFileSynced(source, target, error);
     return WriteFileAtomically(target, emptyFile(f), error);
 }
 
@@ -320,7 +246,7 @@ void PruneBackups(const QString& dbDir, int keep, const QStringList& spare)
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                              QDir::NoDotAndDotDot))
         if (name.startsWith(QLatin1String(kIncompletePrefix)))
-            removeTree(dir.filePath(name));
+            RemoveTree(dir.filePath(name));
     const std::vector<BackupInfo> all = ListBackups(dbDir, false);
     // The spared ones are kept first; the newest of the others fill the rest.
     int kept = int(std::count_if(all.begin(), all.end(), [&spare](const BackupInfo& b) {
@@ -333,14 +259,14 @@ void PruneBackups(const QString& dbDir, int keep, const QStringList& spare)
             ++kept;
             continue;
         }
-        removeTree(b.path);
+        RemoveTree(b.path);
     }
 }
 
 void DiscardBackup(const QString& dbDir, const QString& name)
 {
     if (IsBackupName(name) && backupsFolderProblem(dbDir).isEmpty())
-        removeTree(QDir(BackupsDir(dbDir)).filePath(name));
+        RemoveTree(QDir(BackupsDir(dbDir)).filePath(name));
 }
 
 Result RestoreFiles(const QString& dbDir, const QString& name)
@@ -384,7 +310,7 @@ Result RestoreFiles(const QString& dbDir, const QString& name)
         changes.push_back({f, [&from, f](const QString& to) {
                                SaveResult s;
                                s.path = to;
-                               if (!copySynced(DatabaseFilePath(from, f), to, &s.error))
+                               if (!CopyFileSynced(DatabaseFilePath(from, f), to, &s.error))
                                    s.state = SaveResult::State::Failed;
                                return s;
                            }});

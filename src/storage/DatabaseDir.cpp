@@ -8,7 +8,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -23,29 +22,99 @@ QString withSlash(const QString& path)
     return p;
 }
 
-// Tried rather than read off the permissions, which say little for the
-// super-user or on a read-only file system.
-bool writableDir(const QString& path)
-{
-    if (!QFileInfo(path).isDir())
-        return false;
-    QTemporaryFile probe(QDir(path).filePath(QStringLiteral(".pithbook-probe-XXXXXX")));
-    return probe.open();
-}
-
 } // namespace
 
 QString DataDir(const QString& programDir, const QString& overrideDir)
 {
     if (!overrideDir.isEmpty())
         return withSlash(QDir(overrideDir).absolutePath());
-    const QString beside = QDir(programDir).filePath(QStringLiteral("Data"));
-    if (QFileInfo(beside).isDir() ? writableDir(beside) : writableDir(programDir))
-        return withSlash(beside);
+    if (QFileInfo(QDir(programDir).filePath(QLatin1String(PortableMarker))).isFile())
+        return withSlash(QDir(programDir).filePath(QStringLiteral("Data")));
     QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (userData.isEmpty())
         userData = QDir::homePath();
     return withSlash(QDir(userData).filePath(QStringLiteral("Pithbook/Data")));
+}
+
+QString UnclaimedDataBesideProgram(const QString& programDir)
+{
+    const QDir dir(programDir);
+    if (QFileInfo(dir.filePath(QLatin1String(PortableMarker))).isFile())
+        return {};
+    const QString beside = dir.filePath(QStringLiteral("Data"));
+    const QFileInfo info(beside);
+    if (!info.isDir() || info.isSymLink() ||
+        QDir(beside).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        return {};
+    return withSlash(beside);
+}
+
+namespace
+{
+
+// Copies a directory tree (files synced, directories; links as links); why
+// not, empty when done.
+QString copyTree(const QString& from, const QString& to)
+{
+    const QFileInfo info(from);
+    if (info.isSymLink())
+        return QFile::link(info.symLinkTarget(), to) ? QString()
+                                                     : QStringLiteral("cannot link %1").arg(to);
+    QString why;
+    if (!info.isDir())
+        return CopyFileSynced(from, to, &why) ? QString() : why;
+    if (!QDir().mkpath(to))
+        return QStringLiteral("cannot make %1").arg(to);
+    const QStringList entries =
+        QDir(from).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (why = copyTree(QDir(from).filePath(e), QDir(to).filePath(e)); !why.isEmpty())
+            return why;
+    SyncDirectory(to);
+    return {};
+}
+
+// Across file systems: the copy is complete before the original goes; a
+// failed copy is taken back.
+bool copyThenRemove(const QString& from, const QString& to, QString& error)
+{
+    if (const QString why = copyTree(from, to); !why.isEmpty()) {
+        RemoveTree(to);
+        if (error.isEmpty())
+            error = why;
+        return false;
+    }
+    RemoveTree(from);
+    return true;
+}
+
+} // namespace
+
+DataMove MoveDataDir(const QString& from, const QString& to)
+{
+    DataMove result;
+    if (!QDir().mkpath(to)) {
+        result.error = QStringLiteral("cannot make %1").arg(QDir::toNativeSeparators(to));
+        return result;
+    }
+    const QDir source(from), target(to);
+    const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    const QStringList present = target.entryList(all);
+    for (const QString& name : source.entryList(all)) {
+        const bool taken = std::any_of(present.cbegin(), present.cend(), [&name](const QString& p) {
+            return p.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        const QString src = source.filePath(name), dst = target.filePath(name);
+        if (taken || (!QDir().rename(src, dst) && !copyThenRemove(src, dst, result.error))) {
+            result.leftBehind << name;
+            continue;
+        }
+        result.moved << name;
+    }
+    SyncDirectory(to);
+    if (source.isEmpty(all))
+        QDir().rmdir(from);
+    return result;
 }
 
 DirectoryScan ScanDirectory(const QString& dir)
@@ -280,16 +349,14 @@ SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSe
 {
     std::vector<DatabaseCommit::Change> changes;
     if (!leaveAlone.contains(DbFile::Folders))
-        changes.push_back({DbFile::Folders, [&](const QString& to) {
-                               return SaveFolders(dbDir, db.folders, to);
-                           }});
+        changes.push_back({DbFile::Folders,
+                           [&](const QString& to) { return SaveFolders(dbDir, db.folders, to); }});
     if (!leaveAlone.contains(DbFile::Quotes))
         changes.push_back(
             {DbFile::Quotes, [&](const QString& to) { return SaveQuotes(dbDir, db.quotes, to); }});
     if (!leaveAlone.contains(DbFile::Authors))
-        changes.push_back({DbFile::Authors, [&](const QString& to) {
-                               return SaveAuthors(dbDir, db.authors, to);
-                           }});
+        changes.push_back({DbFile::Authors,
+                           [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }});
     return DatabaseCommit::Commit(dbDir, changes);
 }
 
@@ -299,8 +366,6 @@ SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,
     return DatabaseCommit::Commit(
         dbDir,
         {{DbFile::Folders, [&](const QString& to) { return SaveFolders(dbDir, db.folders, to); }},
-         {DbFile::Quotes,
-          [&](const QString& to) { return RewriteQuotes(dbDir, quotesRead, to); }},
-         {DbFile::Authors,
-          [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }}});
+         {DbFile::Quotes, [&](const QString& to) { return RewriteQuotes(dbDir, quotesRead, to); }},
+         {DbFile::Authors, [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }}});
 }

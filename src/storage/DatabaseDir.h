@@ -13,9 +13,26 @@
 // writing a whole database.
 
 // The data directory, always ending in '/': `overrideDir` when given; else
-// "Data/" beside the program when that can be written (portable use); else
-// "Pithbook/Data/" in the user's data location.
+// "Data/" beside the program when the user asked for portable use (the
+// marker file PortableMarker beside the program); else "Pithbook/Data/" in
+// the user's data location ($XDG_DATA_HOME).
 QString DataDir(const QString& programDir, const QString& overrideDir = QString());
+inline constexpr char PortableMarker[] = "Pithbook.portable";
+// Databases left in "Data/" beside the program without the marker (where
+// earlier versions kept them whenever they could write there): that
+// directory when it holds any entry, else empty.
+QString UnclaimedDataBesideProgram(const QString& programDir);
+
+// Moves every entry of `from` into `to` (made when missing): renamed, or
+// copied whole and then removed where the two are on different file
+// systems. An entry whose name `to` already holds (in any case) stays where
+// it is. `from` is removed when it ends empty.
+struct DataMove {
+    QStringList moved, leftBehind; // entry names
+    QString error;                 // why the first entry that failed could not be moved
+    bool ok() const { return leftBehind.isEmpty() && error.isEmpty(); }
+};
+DataMove MoveDataDir(const QString& from, const QString& to);
 
 struct DirectoryScan {
     qint64 totalSize = 0; // sum of the sizes of the entries; subdirectories count 0

@@ -922,18 +922,22 @@ SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes, const QStri
 
 SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const QString& to)
 {
-    return saveFile(dbDir, DbFile::Quotes, [&](Output& out) {
-        out.append(FileHeaders::Quotes21);
-        const FileReport r =
-            ReadQuotesOneByOne(dbDir, [&out](const TQuoteNodeData& q, QByteArrayView text) {
-                if (q.isLive())
-                    writeQuote(q, text, out);
-            });
-        if (r.state != expected.state || r.records != expected.records ||
-            r.problems != expected.problems)
-            out.abandon(r.isUnreadable() ? r.problems.join(QLatin1Char(' '))
-                                         : QStringLiteral("The file changed while it was read."));
-    }, to);
+    return saveFile(
+        dbDir, DbFile::Quotes,
+        [&](Output& out) {
+            out.append(FileHeaders::Quotes21);
+            const FileReport r =
+                ReadQuotesOneByOne(dbDir, [&out](const TQuoteNodeData& q, QByteArrayView text) {
+                    if (q.isLive())
+                        writeQuote(q, text, out);
+                });
+            if (r.state != expected.state || r.records != expected.records ||
+                r.problems != expected.problems)
+                out.abandon(r.isUnreadable()
+                                ? r.problems.join(QLatin1Char(' '))
+                                : QStringLiteral("The file changed while it was read."));
+        },
+        to);
 }
 
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors, const QString& to)
@@ -957,6 +961,85 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 {
     return writeAtomically(
         path, [&bytes](Output& out) { out.append(bytes); }, error);
+}
+
+namespace
+{
+
+QString reasonOf(const QFileDevice& f)
+{
+    const int err = errno;
+    if (err != 0)
+        return QString::fromLocal8Bit(std::strerror(err));
+    return f.errorString();
+}
+
+bool syncFile(QFile& f)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(f.handle()) == 0;
+#else
+    return f.flush();
+#endif
+}
+
+} // namespace
+
+// Copies `from` to the new file `to` in pieces and syncs it. Whatever had the
+// name `to` is removed first (a symbolic link as a link, never followed), and
+// `to` is made anew.
+bool CopyFileSynced(const QString& from, const QString& to, QString* error)
+{
+    QFile::remove(to);
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
+        return false;
+    }
+    QFile out(to);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+        return false;
+    }
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(buffer.data(), buffer.size());
+        if (n < 0) {
+            *error = QStringLiteral("cannot read %1: %2").arg(from, in.errorString());
+            return false;
+        }
+        if (n == 0)
+            break;
+        errno = 0;
+        if (out.write(buffer.constData(), n) != n) {
+            *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+            return false;
+        }
+    }
+    errno = 0;
+    if (!syncFile(out)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+        return false;
+    }
+    return true;
+}
+
+// Removes `path` and, when it is a directory, what it holds; a symbolic link
+// is removed as a link, never followed (a link in the backups must not empty
+// the folder it points to).
+void RemoveTree(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isDir()) {
+        QFile::remove(path);
+        return;
+    }
+    const QDir dir(path);
+    for (const QString& name :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        RemoveTree(dir.filePath(name));
+    QDir().rmdir(path);
 }
 
 bool SyncDirectory(const QString& dir)

@@ -119,6 +119,12 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 // Makes what was renamed or created in a directory survive a power cut.
 bool SyncDirectory(const QString& dir);
+// Copies `from` to the new file `to` in pieces and syncs it. Whatever had the
+// name `to` is removed first (a symbolic link as a link, never followed).
+bool CopyFileSynced(const QString& from, const QString& to, QString* error);
+// Removes `path` and, when it is a directory, what it holds; symbolic links
+// are removed as links, never followed.
+void RemoveTree(const QString& path);
 
 // Test seam: the quotes file is read in pieces of this many bytes (0: the
 // usual size), so that tests reach every boundary between pieces.

@@ -1,6 +1,9 @@
 // The real program, started as a user starts it (on the offscreen platform).
 
+#include "FileBytes.h"
+#include "app/Program.h"
 #include "storage/DatabaseDir.h"
+#include "ui/MessageDialog.h"
 
 #include <QDir>
 #include <QProcess>
@@ -58,6 +61,55 @@ class TestProgram : public QObject
     }
 
 private Q_SLOTS:
+    // Databases found beside the program without the marker: moved, kept
+    // (the marker is written) or, until the user decides, used where they are.
+    void dataBesideTheProgramIsOffered_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("clash");
+        QTest::addColumn<QString>("used"); // "user" or "beside"
+        QTest::newRow("move") << int(MrYes) << false << "user";
+        QTest::newRow("move, one name taken") << int(MrYes) << true << "user";
+        QTest::newRow("keep here") << int(MrNo) << false << "beside";
+        QTest::newRow("later") << int(MrCancel) << false << "beside";
+    }
+    void dataBesideTheProgramIsOffered()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, clash);
+        QFETCH(QString, used);
+        QTemporaryDir tmp;
+        const QString program = tmp.filePath("bin");
+        const QString beside = program + "/Data/";
+        const QString user = tmp.filePath("share/Pithbook/Data/");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.filePath("share")));
+        QVERIFY(writeSampleDatabase(beside + "Poetry", 3));
+        QVERIFY(writeSampleDatabase(beside + "Prose", 2));
+        const QByteArray poetry = readFile(DatabaseFilePath(beside + "Poetry", DbFile::Quotes));
+        if (clash)
+            QVERIFY(QDir().mkpath(user + "prose"));
+        QCOMPARE(UnclaimedDataBesideProgram(program), beside);
+
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+        MessageSeam::queueAnswer(answer);
+        const QString dataDir = SettleDataDir(program, QString());
+        QCOMPARE(dataDir, used == "user" ? user : beside);
+        QVERIFY(MessageSeam::log().first().text.contains(QDir::toNativeSeparators(beside)));
+        const bool moved = answer == MrYes;
+        QCOMPARE(IsDatabaseDir(user + "Poetry"), moved);
+        QCOMPARE(IsDatabaseDir(beside + "Poetry"), !moved);
+        if (moved)
+            QCOMPARE(readFile(DatabaseFilePath(user + "Poetry", DbFile::Quotes)), poetry);
+        // A name the user's folder has already stays beside, and is told of.
+        QCOMPARE(IsDatabaseDir(beside + "Prose"), !moved || clash);
+        QCOMPARE(MessageSeam::log().size(), clash ? 2 : 1);
+        QCOMPARE(QFileInfo::exists(program + "/" + PortableMarker), answer == MrNo);
+        // Asked again at the next start unless everything moved or it was kept.
+        QCOMPARE(UnclaimedDataBesideProgram(program).isEmpty(), answer == MrNo || (moved && !clash));
+        MessageSeam::reset();
+    }
+
     void init()
     {
         m_tmp = std::make_unique<QTemporaryDir>();

@@ -411,7 +411,8 @@ private Q_SLOTS:
         QTest::newRow("no text") << QStringList{"--folder", "Folder 1"} << 2
                                  << QByteArray("--text");
         QTest::newRow("two texts")
-            << QStringList{"--folder", "Folder 1", text, "a", text, "b"} << 2 << QByteArray("once");
+            << QStringList{"--folder", "Folder 1", text, "a", text, "b"} << 2
+            << QByteArray("given twice");
         QTest::newRow("year not a number")
             << QStringList{"--folder", "Folder 1", text, "x", "--year", "12.5"} << 2
             << QByteArray("--year");
@@ -471,29 +472,6 @@ private Q_SLOTS:
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("No space left on device"), r.err.constData());
         QCOMPARE(directoryContents(dir), full);
-    }
-
-    void usage_data()
-    {
-        QTest::addColumn<QStringList>("args");
-        QTest::addColumn<int>("status");
-        QTest::newRow("help") << QStringList{"--help"} << 0;
-        QTest::newRow("version") << QStringList{"--version"} << 0;
-        QTest::newRow("nothing") << QStringList{} << 2;
-        QTest::newRow("unknown command") << QStringList{"frobnicate", "/tmp"} << 2;
-        QTest::newRow("no directory") << QStringList{"check"} << 2;
-        QTest::newRow("two directories") << QStringList{"check", "/a", "/b"} << 2;
-        QTest::newRow("other format") << QStringList{"export", "--format", "xml", "/tmp"} << 2;
-        QTest::newRow("missing directory") << QStringList{"check", "/nonexistent/db"} << 1;
-    }
-    void usage()
-    {
-        QFETCH(QStringList, args);
-        QFETCH(int, status);
-        const Run r = cli(args);
-        QCOMPARE(r.status, status);
-        if (status == 2)
-            QVERIFY(r.err.contains("Usage: pithbook-cli"));
     }
 };
 

@@ -173,9 +173,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("message");
         QTest::newRow("backup of nothing")
-            << QStringList{"backup"} << 2 << QByteArray("one database");
+            << QStringList{"backup"} << 2 << QByteArray("expected DB_DIR");
         QTest::newRow("restore without name")
-            << QStringList{"restore", "DB"} << 2 << QByteArray("backup name");
+            << QStringList{"restore", "DB"} << 2 << QByteArray("expected DB_DIR BACKUP_NAME");
         QTest::newRow("keep zero")
             << QStringList{"backup", "--keep", "0", "DB"} << 2 << QByteArray("--keep");
         QTest::newRow("keep word")

@@ -143,7 +143,7 @@ private Q_SLOTS:
             << QStringList{"--folder", "pithbook"} + map << "ok.csv" << 2 << QByteArray("root");
         QTest::newRow("no folder") << map << "ok.csv" << 2 << QByteArray("--folder");
         QTest::newRow("missing file")
-            << folder + map << "missing.csv" << 2 << QByteArray("no such file");
+            << folder + map << "missing.csv" << 1 << QByteArray("no such file");
         QTest::newRow("unknown encoding") << folder + map + QStringList{"--encoding", "latin9"}
                                           << "ok.csv" << 2 << QByteArray("--encoding");
         QTest::newRow("damaged file") << folder + map << "damaged.csv" << 1 << QByteArray("line 3");

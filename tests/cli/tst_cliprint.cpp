@@ -156,7 +156,7 @@ private Q_SLOTS:
                 a = tmp.filePath(a.mid(1));
         const Run r = cli(QStringList{"print", db} + args);
         QCOMPARE(r.status, status);
-        QVERIFY2(r.err.contains("pithbook-cli: "), r.err.constData());
+        QVERIFY2(r.err.startsWith("pithbook-cli"), r.err.constData());
         // Nothing written, not even part of a file.
         QCOMPARE(QDir(tmp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList{"db"});
@@ -179,7 +179,8 @@ private Q_SLOTS:
         QCOMPARE(cli({"check", tmp.path()}).status, 0);
         const Run help = cli({"print", "--help"});
         QCOMPARE(help.status, 0);
-        QVERIFY(help.out.contains("print DB_DIR"));
+        QVERIFY(help.out.startsWith("Usage: pithbook-cli print"));
+        QVERIFY(help.err.isEmpty());
     }
 };
 

@@ -174,7 +174,7 @@ private Q_SLOTS:
         const Run r = cli(args);
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
-        QVERIFY(r.err.startsWith("pithbook-cli: "));
+        QVERIFY(r.err.startsWith("pithbook-cli " + args.first().toUtf8() + ": "));
     }
 
     void notADatabase()

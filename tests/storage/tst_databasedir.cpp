@@ -341,14 +341,16 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         QCOMPARE(DataDir(tmp.path(), tmp.filePath("elsewhere")), tmp.filePath("elsewhere") + '/');
-        QCOMPARE(DataDir(tmp.path()), tmp.filePath("Data") + '/');
-        // A program directory nobody may write to: the user's data location.
+        // The user's data location, even where the program's folder may be
+        // written; beside the program only with the portable marker.
         QStandardPaths::setTestModeEnabled(true);
-        const QString user = DataDir(QStringLiteral("/proc"));
-        QVERIFY(user.endsWith(QStringLiteral("Pithbook/Data/")));
-        QVERIFY(
-            user.startsWith(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
+        const QString user = DataDir(tmp.path());
+        QCOMPARE(user, QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/Pithbook/Data/"));
+        QCOMPARE(DataDir(QStringLiteral("/proc")), user);
         QStandardPaths::setTestModeEnabled(false);
+        writeFile(QDir(tmp.path()).filePath(PortableMarker), "");
+        QCOMPARE(DataDir(tmp.path()), tmp.filePath("Data") + '/');
     }
 };
 

@@ -1,0 +1,324 @@
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+
+namespace
+{
+
+const QString kDbDir = QStringLiteral("DB_DIR");
+
+CliOption jsonFormat(const QString& what, const QString& formats = QStringLiteral("json"))
+{
+    return {QStringLiteral("format"), formats, QStringLiteral("write %1 as JSON").arg(what)};
+}
+
+QList<CliCommand> makeCommands()
+{
+    const CliOption folderByName{QStringLiteral("folder"), QStringLiteral("NAME"),
+                                 QStringLiteral("only the quotations of this folder and its "
+                                                "sub-folders")};
+    const CliOption keep{QStringLiteral("keep"), QStringLiteral("N"),
+                         QStringLiteral("keep only the newest N backups (10)")};
+    return {
+        {QStringLiteral("init"),
+         {kDbDir},
+         1,
+         QStringLiteral("create an empty database"),
+         QStringLiteral(
+             "Creates an empty database (a top folder and \"Folder 1\") in DB_DIR, which is\n"
+             "made when missing, or with --name in the program's data folder, where the\n"
+             "program lists its databases. Prints the database's directory.\n"
+             "Exit status: 0 when made; 1 when DB_DIR already holds a database or the\n"
+             "files cannot be written; 2 for a usage error."),
+         {{QStringLiteral("name"), QStringLiteral("NAME"),
+           QStringLiteral("make the database NAME in the program's data folder")}}},
+        {QStringLiteral("add"),
+         {kDbDir},
+         0,
+         QStringLiteral("add one quotation"),
+         QStringLiteral(
+             "Adds one quotation, filed in the named folders (up to 10). The author is found\n"
+             "by name or made (\"Unknown\" without a surname). The text is given with --text\n"
+             "or read from a file with --text-file (- for the standard input).\n"
+             "Exit status: 0 when added; 1 when nothing could be written; 2 for a usage\n"
+             "error or an unknown folder."),
+         {{QStringLiteral("folder"), QStringLiteral("NAME"),
+           QStringLiteral("file the quotation in this folder (repeatable, needed)"), true},
+          {QStringLiteral("text"), QStringLiteral("TEXT"), QStringLiteral("the quotation")},
+          {QStringLiteral("text-file"), QStringLiteral("FILE"),
+           QStringLiteral("read the quotation from FILE (- for the standard input)")},
+          {QStringLiteral("surname"), QStringLiteral("S"), QStringLiteral("the author's surname")},
+          {QStringLiteral("firstname"), QStringLiteral("F"),
+           QStringLiteral("the author's first name")},
+          {QStringLiteral("source"), QStringLiteral("S"),
+           QStringLiteral("where the quotation comes from")},
+          {QStringLiteral("year"), QStringLiteral("Y"),
+           QStringLiteral("the year (negative for BC)")},
+          {QStringLiteral("rating"), QStringLiteral("R"), QStringLiteral("a rating from 0 to 100")},
+          {QStringLiteral("favourite"), {}, QStringLiteral("mark it a favourite")}}},
+        {QStringLiteral("import"),
+         {kDbDir, QStringLiteral("FILE")},
+         0,
+         QStringLiteral("import the quotations of a CSV file"),
+         QStringLiteral(
+             "Imports the quotations of a comma-separated file (its first line is a header)\n"
+             "into the named folder; FILE - reads the standard input. COL counts from 0;\n"
+             "FIELD is one of unused source text year firstname surname birthdate deathdate\n"
+             "email homepage description folder author (\"Surname, Forename\").\n"
+             "Exit status: 0 when imported; 1 when the file cannot be read or the database\n"
+             "written (it is then left as it was); 2 for a usage error or an unknown folder."),
+         {{QStringLiteral("folder"), QStringLiteral("NAME"),
+           QStringLiteral("the folder to import into (needed)")},
+          {QStringLiteral("map"), QStringLiteral("COL=FIELD,..."),
+           QStringLiteral("the field of each column (needed; repeatable)"), true},
+          {QStringLiteral("encoding"), QStringLiteral("auto|utf-8|windows-1252"),
+           QStringLiteral("the file's encoding (auto)")},
+          {QStringLiteral("skip-duplicates"),
+           {},
+           QStringLiteral("leave out quotations the folder already holds")},
+          jsonFormat(QStringLiteral("the report"), QStringLiteral("text|json"))}},
+        {QStringLiteral("search"),
+         {kDbDir},
+         0,
+         QStringLiteral("find quotations by text or author"),
+         QStringLiteral(
+             "Lists the quotations holding the text, by an author whose surname holds S:\n"
+             "one line a hit, FOLDER<TAB>EXTRACT.\n"
+             "Exit status: 0 when found; 1 when not, or the database cannot be read; 2 for a\n"
+             "usage error or an unknown folder."),
+         {{QStringLiteral("text"), QStringLiteral("T"), QStringLiteral("the text to find")},
+          {QStringLiteral("surname"), QStringLiteral("S"),
+           QStringLiteral("a part of the author's surname")},
+          folderByName,
+          {QStringLiteral("folder-id"), QStringLiteral("N"),
+           QStringLiteral("only the folder with this id and its sub-folders")},
+          {QStringLiteral("no-subfolders"), {}, QStringLiteral("leave out the sub-folders")},
+          {QStringLiteral("case-sensitive"), {}, QStringLiteral("match upper and lower case")},
+          {QStringLiteral("whole-words"), {}, QStringLiteral("match whole words only")},
+          jsonFormat(QStringLiteral("the hits"))}},
+        {QStringLiteral("random"),
+         {kDbDir},
+         0,
+         QStringLiteral("quotations drawn at random"),
+         QStringLiteral("Prints N quotations drawn at random (1 unless told).\n"
+                        "Exit status: 0 when drawn; 1 when none can be drawn or the database\n"
+                        "cannot be read; 2 for a usage error or an unknown folder."),
+         {{QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("how many (1)")},
+          folderByName,
+          {QStringLiteral("favourites"), {}, QStringLiteral("only favourites")},
+          {QStringLiteral("min-rating"), QStringLiteral("R"),
+           QStringLiteral("only quotations rated R or more")},
+          jsonFormat(QStringLiteral("the quotations"))}},
+        {QStringLiteral("export"),
+         {kDbDir},
+         0,
+         QStringLiteral("the database as JSON or CSV"),
+         QStringLiteral(
+             "Prints the whole database as UTF-8 JSON, or its quotations as CSV\n"
+             "(Quotation,Author,Folder,Source,Year,Rating,Favorite,DateAdded) that import\n"
+             "reads back.\n"
+             "Exit status: 0 when written; 1 when the database cannot be read or the output\n"
+             "written; 2 for a usage error or an unknown folder."),
+         {{QStringLiteral("format"), QStringLiteral("json|csv"),
+           QStringLiteral("the format (json)")},
+          {QStringLiteral("folder"), QStringLiteral("NAME"),
+           QStringLiteral("only the quotations filed in this folder")}}},
+        {QStringLiteral("print"),
+         {kDbDir},
+         0,
+         QStringLiteral("a folder or an author as a PDF file"),
+         QStringLiteral(
+             "Writes the quotations of a folder or an author as a PDF file, laid out as the\n"
+             "program prints them; an author may be named \"Surname, First name\"; FILE -\n"
+             "writes the PDF to the standard output.\n"
+             "Exit status: 0 when written; 1 when the database cannot be read or the file\n"
+             "written; 2 for a usage error or an unknown folder or author."),
+         {{QStringLiteral("folder"), QStringLiteral("NAME"), QStringLiteral("print this folder")},
+          {QStringLiteral("author"), QStringLiteral("SURNAME"),
+           QStringLiteral("print this author's quotations")},
+          {QStringLiteral("pdf"), QStringLiteral("FILE"),
+           QStringLiteral("the PDF file to write (needed)")},
+          {QStringLiteral("year"), {}, QStringLiteral("show each quotation's year")},
+          {QStringLiteral("rating"), {}, QStringLiteral("show each quotation's rating")},
+          {QStringLiteral("source"), {}, QStringLiteral("show each quotation's source")},
+          {QStringLiteral("no-author"), {}, QStringLiteral("leave out the author's name")}}},
+        {QStringLiteral("check"),
+         {kDbDir},
+         0,
+         QStringLiteral("report each file's version, records and damage"),
+         QStringLiteral("Reports each file's version, records and damage.\n"
+                        "Exit status: 0 when all is well; 1 otherwise; 2 for a usage error."),
+         {}},
+        {QStringLiteral("upgrade"),
+         {kDbDir},
+         0,
+         QStringLiteral("rewrite the database in the current file format"),
+         QStringLiteral("Rewrites the database in the current file format; refused while the\n"
+                        "program has the database open.\n"
+                        "Exit status: 0 when done; 1 when it cannot be done; 2 for a usage\n"
+                        "error."),
+         {}},
+        {QStringLiteral("backup"),
+         {kDbDir},
+         0,
+         QStringLiteral("copy the three files into DB_DIR/backups/"),
+         QStringLiteral("Copies the three files into DB_DIR/backups/YYYYMMDD-HHMMSS/.\n"
+                        "Exit status: 0 when done; 1 when it cannot be done; 2 for a usage\n"
+                        "error."),
+         {keep}},
+        {QStringLiteral("restore"),
+         {kDbDir, QStringLiteral("BACKUP_NAME")},
+         0,
+         QStringLiteral("put a backup in place of the files"),
+         QStringLiteral("Puts a backup in place of the files, which become a backup first;\n"
+                        "refused while the program has the database open.\n"
+                        "Exit status: 0 when done; 1 when it cannot be done; 2 for a usage\n"
+                        "error."),
+         {keep}},
+    };
+}
+
+QString optionNames(const CliOption& o)
+{
+    QString s = QStringLiteral("--") + o.name;
+    if (!o.valueName.isEmpty())
+        s += QLatin1Char(' ') + o.valueName;
+    return s;
+}
+
+QString usageLine(const CliCommand& c)
+{
+    QString line = QStringLiteral("pithbook-cli ") + c.name + QStringLiteral(" [OPTIONS]");
+    for (qsizetype i = 0; i < c.arguments.size(); ++i)
+        line += i >= c.arguments.size() - c.optionalArguments
+                    ? QStringLiteral(" [%1]").arg(c.arguments[i])
+                    : QLatin1Char(' ') + c.arguments[i];
+    return line;
+}
+
+// Two columns, the second starting at `width`.
+QString columns(const QList<QPair<QString, QString>>& rows, int width)
+{
+    QString text;
+    for (const auto& [left, right] : rows) {
+        text += QStringLiteral("  ") + left;
+        if (left.size() + 2 >= width)
+            text += QLatin1Char('\n') + QString(width, QLatin1Char(' '));
+        else
+            text += QString(width - 2 - int(left.size()), QLatin1Char(' '));
+        text += right + QLatin1Char('\n');
+    }
+    return text;
+}
+
+} // namespace
+
+const QList<CliCommand>& CliCommands()
+{
+    static const QList<CliCommand> commands = makeCommands();
+    return commands;
+}
+
+const CliCommand* FindCliCommand(const QString& name)
+{
+    for (const CliCommand& c : CliCommands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+bool ParsedArgs::has(const char* option) const
+{
+    const QString name = QString::fromLatin1(option);
+    return values.count(name) || flags.count(name);
+}
+
+QString ParsedArgs::value(const char* option) const
+{
+    const auto it = values.find(QString::fromLatin1(option));
+    return it == values.end() ? QString() : it->second.last();
+}
+
+QStringList ParsedArgs::all(const char* option) const
+{
+    const auto it = values.find(QString::fromLatin1(option));
+    return it == values.end() ? QStringList() : it->second;
+}
+
+int ParseCommandArgs(const CliCommand& command, const QStringList& args, ParsedArgs& parsed,
+                     QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    for (const CliOption& o : command.options)
+        parser.addOption(QCommandLineOption(o.name, o.help, o.valueName));
+    if (!parser.parse(QStringList{QStringLiteral("pithbook-cli")} + args))
+        return UsageError(command.name, parser.errorText(), err);
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << CommandHelp(command);
+        return 0;
+    }
+    parsed = {};
+    for (const CliOption& o : command.options) {
+        if (!parser.isSet(o.name))
+            continue;
+        const QString key = QStringLiteral("--") + o.name;
+        if (o.valueName.isEmpty()) {
+            parsed.flags.insert(key);
+            continue;
+        }
+        const QStringList values = parser.values(o.name);
+        if (values.size() > 1 && !o.repeatable)
+            return UsageError(command.name, QStringLiteral("%1 is given twice").arg(key), err);
+        parsed.values[key] = values;
+    }
+    parsed.positionals = parser.positionalArguments();
+    const qsizetype most = command.arguments.size();
+    const qsizetype least = most - command.optionalArguments;
+    if (parsed.positionals.size() < least || parsed.positionals.size() > most)
+        return UsageError(
+            command.name,
+            QStringLiteral("expected %1").arg(command.arguments.join(QLatin1Char(' '))), err);
+    return -1;
+}
+
+int UsageError(const QString& command, const QString& why, QTextStream& err)
+{
+    err << "pithbook-cli " << command << ": " << why << "\nTry 'pithbook-cli " << command
+        << " --help'.\n";
+    return 2;
+}
+
+QString CommandHelp(const CliCommand& c)
+{
+    QList<QPair<QString, QString>> rows;
+    for (const CliOption& o : c.options)
+        rows << qMakePair(optionNames(o), o.help);
+    rows << qMakePair(QStringLiteral("-h, --help"), QStringLiteral("show this help"));
+    return QStringLiteral("Usage: ") + usageLine(c) + QStringLiteral("\n\n") + c.description +
+           QStringLiteral("\n\nOptions:\n") + columns(rows, 30);
+}
+
+QString Overview()
+{
+    QList<QPair<QString, QString>> rows;
+    for (const CliCommand& c : CliCommands())
+        rows << qMakePair(c.name, c.summary);
+    return QStringLiteral(
+               "Usage: pithbook-cli COMMAND [OPTIONS] [DB_DIR] [ARGS]\n"
+               "\n"
+               "Works on one Pithbook database directory (the folder holding Quotes.pbd,\n"
+               "Authors.pbd and Categories.pbd, whatever the case of their names).\n"
+               "Options take their value as --opt VALUE or --opt=VALUE.\n"
+               "\n"
+               "Commands:\n") +
+           columns(rows, 12) +
+           QStringLiteral("\n"
+                          "pithbook-cli COMMAND --help (or pithbook-cli help COMMAND) shows a\n"
+                          "command's options and exit status.\n"
+                          "\n"
+                          "Options:\n"
+                          "  -h, --help  show this help\n"
+                          "  --version   show the version\n");
+}
