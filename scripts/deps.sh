@@ -14,7 +14,7 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 case $purpose in
 run) ;;
-test) packages+=(xvfb xdotool openbox strace desktop-file-utils lintian) ;;
+test) packages+=(xvfb xdotool openbox strace desktop-file-utils lintian appstream) ;;
 fuzz) packages+=(clang llvm libclang-rt-dev) ;; # compiler, libFuzzer and sanitizers, symbolizer
 *)
     echo "usage: $0 [run|test|fuzz]" >&2

@@ -1924,6 +1924,14 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
         <source>The hot key %1 that adds a quotation could not be registered: %2. The setting is kept; Pithbook tries the key again at its next start.</source>
         <translation>Die Tastenkombination %1 zum Hinzufügen eines Zitats konnte nicht registriert werden: %2. Die Einstellung bleibt erhalten; Pithbook versucht es beim nächsten Start erneut.</translation>
     </message>
+    <message>
+        <source>Quotations are imported into a folder. Make a folder in the Navigator first.</source>
+        <translation>Zitate werden in einen Ordner importiert. Legen Sie zuerst im Navigator einen Ordner an.</translation>
+    </message>
+    <message>
+        <source>Import Into Which Folder?</source>
+        <translation>In welchen Ordner importieren?</translation>
+    </message>
 </context>
 <context>
     <name>TPageSetupForm</name>

@@ -331,6 +331,8 @@ private:
     // Import and export
     void wireImportExport();
     void importFromFile();
+    // The folder an import files into; null when there is none (told) or the user cancelled.
+    FolderNode* importTarget();
     void exportToFile();
     // Where the file dialogs of import and the exports start: the folder used
     // last, the home folder at first.

@@ -2,6 +2,7 @@
 // comma-separated file through the import window, and written out as one.
 
 #include "MainWindow.h"
+#include "editing/FolderChooser.h"
 #include "import/ImportForm.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
@@ -23,20 +24,47 @@ const char kImportTopic[] = "Using Pithbook\\Importing your quotes.htm";
 
 void TMain::wireImportExport()
 {
-    // Importing files quotations into the focused folder, which cannot be the root.
+    // Importing files quotations into the focused folder; with the root
+    // focused, into one the user chooses.
     m_commands.handle(
         Cmd::Import, [this] { importFromFile(); },
-        [this] {
-            const FolderNode* folder = m_navigator->focusedFolder();
-            return folder && !FolderTreeModel::isRoot(folder);
-        });
+        [this] { return m_navigator->focusedFolder() != nullptr; });
     m_commands.handle(Cmd::ExportTo, [this] { exportToFile(); });
+}
+
+FolderNode* TMain::importTarget()
+{
+    FolderNode* focused = m_navigator->focusedFolder();
+    if (!focused || !FolderTreeModel::isRoot(focused))
+        return focused;
+    // Quotations are filed in folders, never in the root.
+    if (focused->childCount() == 0) {
+        MessageOk(Information,
+                  QCoreApplication::translate("TMain",
+                                              "Quotations are imported into a folder. Make a "
+                                              "folder in the Navigator first."),
+                  HelpReference(QString::fromLatin1(kImportTopic)));
+        return nullptr;
+    }
+    if (m_session.db().TreeModified) { // the chooser shows the folders as saved
+        const SaveResult saved = m_session.SaveDatabase();
+        if (!saved.ok()) {
+            showSaveError(saved);
+            return nullptr;
+        }
+    }
+    TfChooseCateg chooser(m_session.directory(), m_options.store, this);
+    chooser.setWindowTitle(QCoreApplication::translate("TMain", "Import Into Which Folder?"));
+    chooser.ExcludedFolderIds[0] = Database::RootFolderId;
+    if (Ask::exec(chooser) != QDialog::Accepted || chooser.ChosenFolderId < 0)
+        return nullptr;
+    return m_session.db().FindFolderNode(chooser.ChosenFolderId);
 }
 
 void TMain::importFromFile()
 {
-    FolderNode* target = m_navigator->focusedFolder();
-    if (!target || FolderTreeModel::isRoot(target))
+    FolderNode* target = importTarget();
+    if (!target)
         return;
     const QString path =
         Ask::openFileName(this, QCoreApplication::translate("TMain", "Import From"), m_importDir,

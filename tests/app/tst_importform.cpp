@@ -2,6 +2,7 @@
 // mapping, Cancel during an import) and through the main window's File
 // menu, from the file dialog to the files on disk and the panes.
 
+#include "editing/FolderChooser.h"
 #include "WindowFixture.h"
 #include "import/ImportForm.h"
 #include "navigator/NavigatorController.h"
@@ -232,12 +233,16 @@ private Q_SLOTS:
         QVERIFY(f.start(db));
         TMain& w = *f.window;
         QAction* import = w.commands().action(Cmd::Import);
+        // With the root focused, the folder to import into is asked for.
         w.navigatorController()->focusFolder(w.session().db().folders.firstNode());
         w.RefreshStatus();
-        QVERIFY(!import->isEnabled()); // not into the root
-        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
-        w.RefreshStatus();
         QVERIFY(import->isEnabled());
+        AskSeam::queueDialog([](QDialog& d) {
+            auto& chooser = dynamic_cast<TfChooseCateg&>(d);
+            [&] { QCOMPARE(chooser.ExcludedFolderIds[0], Database::RootFolderId); }();
+            chooser.ChosenFolderId = 101;
+            return int(QDialog::Accepted);
+        });
 
         const QString path = file("sheet.csv", "Quote,Author,Folder,Year\r\n"
                                                "\"Two\r\nlines\",\"Bront\xC3\xAB, Anne\",,1847\r\n"

@@ -535,8 +535,6 @@ private Q_SLOTS:
         QVERIFY(IsDatabaseDir(dataDir() + "Default"));
         // The whole Edit menu is hidden.
         QVERIFY(!w.findChild<QMenu*>("menuEdit")->menuAction()->isVisible());
-        // A command nobody carries out yet is disabled, never silently inert.
-        QVERIFY(!w.commands().action(Cmd::Import)->isEnabled());
     }
 
     void toolsMenuListsOtherPrograms()

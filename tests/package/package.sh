@@ -81,4 +81,16 @@ if [[ -e "$root/usr/bin/pithbook" ]]; then
         echo "appstreamcli is missing: the metainfo was not validated"
     fi
 fi
+[[ -f "$root/usr/share/bash-completion/completions/pithbook-cli" ]] || fail "no bash completion"
+[[ -f "$root/usr/share/zsh/vendor-completions/_pithbook-cli" ]] || fail "no zsh completion"
+# As a distribution checks a package: no errors (warnings are shown).
+if command -v lintian >/dev/null; then
+    status=0
+    report=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1) || status=$?
+    report=$(grep -v 'root privileges' <<<"$report" || true)
+    ((status == 0)) || fail "lintian reports errors: $report"
+    echo "lintian: ${report:-no remarks}"
+else
+    echo "lintian is missing: the package was not checked by it"
+fi
 echo "PASS: $(basename "$deb")"
