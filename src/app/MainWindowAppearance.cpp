@@ -35,8 +35,7 @@ void TMain::wireAppearance()
 
 void TMain::ApplyTheme()
 {
-    const Theme::Kind kind =
-        m_settings->PithTheme == Theme::Standard ? Theme::Standard : Theme::Blue;
+    const Theme::Kind kind = Theme::chosen(m_settings->PithTheme, QApplication::palette());
     Theme::setCurrent(kind);
     m_commands.action(Cmd::ThemeBlue)->setChecked(kind == Theme::Blue);
     m_commands.action(Cmd::ThemeStandard)->setChecked(kind == Theme::Standard);

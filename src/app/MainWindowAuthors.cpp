@@ -11,6 +11,7 @@
 #include "quotelist/QuoteListView.h"
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"
+#include "ui/Theme.h"
 #include "ui/HelpWindow.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
@@ -263,7 +264,7 @@ void TMain::addAuthor()
 {
     TAuthorForm form(m_session.db().authors, authorFormPlace(m_options.store), this);
     form.setNewAuthor(true);
-    form.setFieldFrames(m_settings->PithTheme != 0);
+    form.setFieldFrames(Theme::current() == Theme::Blue);
     if (Ask::exec(form) != QDialog::Accepted)
         return;
     Database& db = m_session.db();
@@ -279,7 +280,7 @@ void TMain::editAuthor()
         return;
     TAuthorForm form(m_session.db().authors, authorFormPlace(m_options.store), this);
     form.setNewAuthor(false);
-    form.setFieldFrames(m_settings->PithTheme != 0);
+    form.setFieldFrames(Theme::current() == Theme::Blue);
     form.setFields(AuthorEntry::fieldsOf(m_session.db().authors[index]));
     if (Ask::exec(form) != QDialog::Accepted)
         return;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -13,6 +14,8 @@
 #include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
 #include <QToolBar>
 
 #include <algorithm>
@@ -251,9 +254,41 @@ QString imagePath(Kind kind, const QString& name)
     return QFile::exists(second) ? second : first;
 }
 
+Kind chosen(int setting, const QPalette& system)
+{
+    if (setting == Standard || setting == Blue)
+        return Kind(setting);
+    return isDark(system) ? Standard : Blue;
+}
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
 QIcon image(Kind kind, const QString& name)
 {
-    return QIcon(imagePath(kind, name));
+    const QString path = imagePath(kind, name);
+    if (kind == Blue || !isDark(QGuiApplication::palette()))
+        return QIcon(path);
+    // The standard set is drawn in the desktop's manner with dark outlines,
+    // which a dark desktop would swallow: there they are drawn light.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QIcon(path);
+    QByteArray svg = file.readAll();
+    svg.replace("#4d4d4d", "#d0d0d0");
+    QSvgRenderer renderer(svg);
+    QIcon icon;
+    for (const int size : {16, 20, 24, 32, 48}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
 }
 
 void setActionImage(QAction* action, const QString& name)

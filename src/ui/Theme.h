@@ -16,6 +16,13 @@ class QWidget;
 namespace Theme
 {
 enum Kind { Standard = 0, Blue = 1 };
+// The theme setting's value until the user chooses a theme: the desktop's
+// colour scheme decides (the standard theme on a dark desktop, else the blue).
+inline constexpr int FollowDesktop = -1;
+// The theme a setting's value stands for on the desktop of `system`.
+Kind chosen(int setting, const QPalette& system);
+// Whether the palette is a dark one (light text on dark windows).
+bool isDark(const QPalette& palette);
 
 struct Colours {
     QColor window; // the main window's colour, also the dialogs' background

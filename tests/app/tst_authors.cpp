@@ -385,7 +385,7 @@ private Q_SLOTS:
         makeOld(authorsFile(f));
         const QDateTime old = QFileInfo(authorsFile(f)).lastModified();
 
-        w.settings().PithTheme = 0; // the standard theme: fields without frames
+        w.commands().action(Cmd::ThemeStandard)->trigger(); // fields without frames
         answerAuthorForm([](TAuthorForm& form) {
             QVERIFY(!form.IsNewAuthor());
             QVERIFY(!form.findChild<QLineEdit*>("edQName")->hasFrame());

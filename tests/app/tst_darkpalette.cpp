@@ -172,6 +172,44 @@ private Q_SLOTS:
         checkReadable(w().quoteList()->viewport(), "quote list after the blue theme");
     }
 
+    // Until a theme is chosen, the desktop's colour scheme decides; a choice
+    // holds on any desktop. The standard set's pictures stay visible on both.
+    void theThemeFollowsTheDesktopUntilChosen()
+    {
+        const QPalette light = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        QCOMPARE(Theme::chosen(Theme::FollowDesktop, darkPalette()), Theme::Standard);
+        QCOMPARE(Theme::chosen(Theme::FollowDesktop, light), Theme::Blue);
+        QCOMPARE(Theme::chosen(Theme::Blue, darkPalette()), Theme::Blue);
+        QCOMPARE(Theme::chosen(Theme::Standard, light), Theme::Standard);
+        const auto themeOfANewWindow = [] {
+            WindowFixture fresh; // settings of its own, no theme chosen
+            Database db;
+            db.buildDefaultTree();
+            [&] { QVERIFY(fresh.start(db)); }();
+            fresh.window->show(); // the theme is put on as the window first shows
+            const bool checked = fresh.window->commands()
+                                     .action(Theme::current() == Theme::Blue ? Cmd::ThemeBlue
+                                                                             : Cmd::ThemeStandard)
+                                     ->isChecked();
+            return checked ? Theme::current() : Theme::Kind(-2);
+        };
+        QCOMPARE(themeOfANewWindow(), Theme::Standard);
+
+        // The magnifier's handle (it runs from 15.5 to 19.5 of 24 points) is
+        // drawn light on the dark desktop, dark on a light one.
+        const auto handle = [] {
+            return Theme::image(Theme::Standard, QStringLiteral("actions/search"))
+                .pixmap(24, 24)
+                .toImage()
+                .pixelColor(17, 17);
+        };
+        QVERIFY2(isLight(handle()), qPrintable(handle().name()));
+        QApplication::setPalette(light);
+        QVERIFY2(isDark(handle()), qPrintable(handle().name()));
+        QCOMPARE(themeOfANewWindow(), Theme::Blue);
+        QApplication::setPalette(darkPalette());
+    }
+
     void dialogsKeepToTheDesktopsColours()
     {
         TQuoteForm editor(w().session().db(), nullptr, QuoteFormServices{}, &w());

@@ -152,7 +152,7 @@ std::vector<SettingDef> buildTable()
         t.addElement(QStringLiteral("ListRatingTextColor%1").arg(i, 2, 10, QLatin1Char('0')),
                      &PS::ListRatingTextColor, i, kRatingColours[std::size_t(i)]);
     t.add("DataFormatOfDataGrid", &PS::DataFormatOfDataGrid, 0);
-    t.add("PithTheme", &PS::PithTheme, 1);
+    t.add("PithTheme", &PS::PithTheme, -1); // the desktop decides until a theme is chosen
     t.add("CurrentFontScaling", &PS::CurrentFontScaling, 100);
     t.add("LeftMarginMM", &PS::LeftMarginMM, 20);
     t.add("RightMarginMM", &PS::RightMarginMM, 20);
