@@ -1204,20 +1204,20 @@ Sollen sie als &quot;?&quot; gespeichert werden, oder möchten Sie zurückgehen 
 <context>
     <name>QuoteListModel</name>
     <message>
-        <source>BC</source>
-        <translation>v. Chr.</translation>
-    </message>
-    <message>
-        <source>AD</source>
-        <translation>n. Chr.</translation>
-    </message>
-    <message>
         <source>Folder</source>
         <translation>Ordner</translation>
     </message>
     <message>
         <source>Author</source>
         <translation>Autor</translation>
+    </message>
+    <message>
+        <source>%1BC</source>
+        <translation>%1 v. Chr.</translation>
+    </message>
+    <message>
+        <source>%1AD</source>
+        <translation>%1</translation>
     </message>
 </context>
 <context>

@@ -168,12 +168,12 @@ QString QuoteCellText(const TQuoteNodeData& q, const QuoteRowData& rowData, int 
         return q.Rating > 0 ? QString::number(q.Rating) + QStringLiteral(" %")
                             : QStringLiteral(" ");
     case QuoteColumn::Date:
+        // The era's place and form are the language's: "450BC", "450 v. Chr.".
         if (q.QuoteYear < 0)
-            return QString::number(-qint64(q.QuoteYear)) +
-                   QCoreApplication::translate("QuoteListModel", "BC");
+            return QCoreApplication::translate("QuoteListModel", "%1BC")
+                .arg(-qint64(q.QuoteYear));
         if (q.QuoteYear > 0)
-            return QString::number(q.QuoteYear) +
-                   QCoreApplication::translate("QuoteListModel", "AD");
+            return QCoreApplication::translate("QuoteListModel", "%1AD").arg(q.QuoteYear);
         return QString();
     case QuoteColumn::Quotation:
         if (q.Text.contains("\r\n")) {
