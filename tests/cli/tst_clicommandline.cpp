@@ -36,12 +36,6 @@ QString makeDatabase(const QTemporaryDir& tmp)
     return r.status == 0 ? db : QString();
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestCliCommandLine : public QObject
@@ -134,11 +128,11 @@ private Q_SLOTS:
         QVERIFY(IsDatabaseDir(db));
         const Run check = cli({QStringLiteral("check"), db});
         QCOMPARE(check.status, 0);
-        const QByteArray quotes = readAll(DatabaseFilePath(db, DbFile::Quotes));
+        const QByteArray quotes = readFile(DatabaseFilePath(db, DbFile::Quotes));
         const Run again = cli({QStringLiteral("init"), db});
         QCOMPARE(again.status, 1);
         QVERIFY(again.err.contains("already holds a database"));
-        QCOMPARE(readAll(DatabaseFilePath(db, DbFile::Quotes)), quotes);
+        QCOMPARE(readFile(DatabaseFilePath(db, DbFile::Quotes)), quotes);
         // A quotation goes straight in.
         QCOMPARE(cli({"add", db, "--folder=Folder 1", "--text=First"}).status, 0);
 
@@ -192,7 +186,7 @@ private Q_SLOTS:
     void documentsKnowEveryOption()
     {
         QFETCH(QString, file);
-        QString text = QString::fromUtf8(readAll(file));
+        QString text = QString::fromUtf8(readFile(file));
         QVERIFY2(!text.isEmpty(), qPrintable(file));
         text.replace(QStringLiteral("\\-"), QStringLiteral("-")); // roff's dashes
         for (const CliCommand& c : CliCommands()) {
