@@ -179,7 +179,12 @@ qint64 g_chunkSize = 256 << 10;
 class ChunkedFile
 {
 public:
-    explicit ChunkedFile(QFile& file) : m_file(file), m_size(file.size()) {}
+    // With an overlay, the file is read as it was before an unfinished patch.
+    explicit ChunkedFile(QFile& file, DatabaseCommit::Overlay overlay = {})
+        : m_file(file), m_size(overlay.empty() ? file.size() : std::min(file.size(), overlay.size)),
+          m_overlay(std::move(overlay))
+    {
+    }
     qint64 size() const { return m_size; }
     qint64 position() const { return m_base + m_start; }
     QByteArrayView need(qint64 n)
@@ -209,6 +214,7 @@ public:
                     m_failed = true;
                     break;
                 }
+                layOver(m_base + m_end, m_buffer.get() + m_end, r);
                 m_end += r;
             }
             n = std::min(n, m_end);
@@ -232,8 +238,21 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    // The overlay's bytes where they meet the `n` bytes read at `position`.
+    void layOver(qint64 position, char* into, qint64 n) const
+    {
+        for (const auto& [offset, bytes] : m_overlay.regions) {
+            const qint64 from = std::max(offset, position);
+            const qint64 to = std::min(offset + bytes.size(), position + n);
+            if (from < to)
+                std::memcpy(into + (from - position), bytes.constData() + (from - offset),
+                            std::size_t(to - from));
+        }
+    }
+
     QFile& m_file;
     qint64 m_size;
+    DatabaseCommit::Overlay m_overlay;
     std::unique_ptr<char[]> m_buffer;
     qint64 m_capacity = 0;
     qint64 m_base = 0;  // file position of the buffer's first byte
@@ -864,7 +883,7 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
-    ChunkedFile src(f);
+    ChunkedFile src(f, DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes));
     r = parseQuotesFrom(src, out, progress);
     r.path = f.fileName();
     return r;
@@ -877,7 +896,7 @@ FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit, b
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
-    ChunkedFile src(f);
+    ChunkedFile src(f, DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes));
     int recordSize = 0;
     if (readQuotesHeader(src, r, recordSize)) {
         HandOn sink(visit, withTexts);
@@ -899,7 +918,7 @@ FileReport LoadAuthors(const QString& dbDir, AuthorList& out)
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
-    ChunkedFile src(f);
+    ChunkedFile src(f, DatabaseCommit::ReadOverlay(dbDir, DbFile::Authors));
     r = parseAuthorsFrom(src, out);
     if (src.failed())
         r.problems =
