@@ -188,7 +188,7 @@ void TMain::editQuote()
     const TQuoteForm::AuthorFields typed = form.authorFields();
     quote.AuthorId = ResolveAuthor(db, form.ChosenAuthorId, typedAuthor(typed));
     form.takeInto(quote);
-    db.quotes[std::size_t(index)] = quote;
+    db.quotes.edit(std::size_t(index)) = quote;
     db.QuoteChanged(index, before);
     saveDatabaseOrTell();
 

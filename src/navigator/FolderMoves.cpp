@@ -62,7 +62,7 @@ CountChanges dropQuotations(Database& db, const std::vector<int>& quoteIndexes,
     for (int i : quoteIndexes) {
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
-        TQuoteNodeData& q = db.quotes[std::size_t(i)];
+        TQuoteNodeData& q = db.quotes.edit(std::size_t(i));
         const TQuoteNodeData before = q;
         for (std::int32_t& slot : q.FolderIds)
             if (slot == sourceId)
@@ -87,7 +87,7 @@ int fileQuotations(Database& db, const std::vector<int>& quoteIndexes, std::int3
     for (int i : quoteIndexes) {
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
-        TQuoteNodeData& q = db.quotes[std::size_t(i)];
+        TQuoteNodeData& q = db.quotes.edit(std::size_t(i));
         if (!q.isLive() || q.inFolder(targetId))
             continue;
         for (std::int32_t& slot : q.FolderIds)

@@ -8,7 +8,7 @@ template <typename Change> void forEach(Database& db, const std::vector<int>& qu
 {
     for (const int i : quotes)
         if (i >= 0 && std::size_t(i) < db.quotes.size())
-            change(db.quotes[std::size_t(i)]);
+            change(db.quotes.edit(std::size_t(i)));
     db.TreeModified = true;
 }
 } // namespace
@@ -46,7 +46,7 @@ void deleteQuotes(Database& db, const std::vector<int>& quotes)
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
         const TQuoteNodeData before = db.quotes[std::size_t(i)];
-        db.quotes[std::size_t(i)].Deleted = 1;
+        db.quotes.edit(std::size_t(i)).Deleted = 1;
         db.QuoteChanged(i, before);
     }
     db.TreeModified = true;
@@ -54,8 +54,9 @@ void deleteQuotes(Database& db, const std::vector<int>& quotes)
 
 void removeAllQuotes(Database& db)
 {
-    for (auto& q : db.quotes)
-        q.Deleted = 1;
+    for (std::size_t i = 0; i < db.quotes.size(); ++i)
+        if (db.quotes[i].isLive())
+            db.quotes.edit(i).Deleted = 1;
     db.QuotesReplaced();
     db.folders.forEachPreOrder([&db](FolderNode* n) { db.folders.edit(n).QuoteCount = 0; });
     db.TreeModified = true;

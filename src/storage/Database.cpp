@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include <algorithm>
+
 #include "Win1252.h"
 
 #include <algorithm>
@@ -411,4 +413,13 @@ void Database::QuotesReplaced()
     m_byFolder.clear();
     m_byAuthor.clear();
     m_quotesIndexed = 0;
+}
+
+std::vector<std::size_t> QuoteList::takeEdited()
+{
+    std::vector<std::size_t> edited;
+    edited.swap(m_edited);
+    std::sort(edited.begin(), edited.end());
+    edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
+    return edited;
 }

@@ -12,8 +12,57 @@
 
 // All quotations of the open database in file order, then those added during
 // the run. Views hold indexes into it; a deleted quotation stays as a
-// tombstone until the next load so those indexes stay valid.
-using QuoteList = std::vector<TQuoteNodeData>;
+// tombstone until the next load so those indexes stay valid. Records are
+// changed through edit(), which notes them, so that a save writes only the
+// records that changed (see takeEdited).
+class QuoteList
+{
+public:
+    using value_type = TQuoteNodeData;
+    using const_iterator = std::vector<TQuoteNodeData>::const_iterator;
+
+    QuoteList() = default;
+    explicit QuoteList(std::vector<TQuoteNodeData>&& items) : m_items(std::move(items)) {}
+    QuoteList(std::initializer_list<TQuoteNodeData> items) : m_items(items) {}
+
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    const TQuoteNodeData& operator[](std::size_t i) const { return m_items[i]; }
+    const TQuoteNodeData& at(std::size_t i) const { return m_items.at(i); }
+    const TQuoteNodeData& front() const { return m_items.front(); }
+    const TQuoteNodeData& back() const { return m_items.back(); }
+    const_iterator begin() const { return m_items.begin(); }
+    const_iterator end() const { return m_items.end(); }
+    const TQuoteNodeData* data() const { return m_items.data(); }
+    std::size_t capacity() const { return m_items.capacity(); }
+    void reserve(std::size_t n) { m_items.reserve(n); }
+
+    // Record i, for changing it now; it is noted as changed.
+    TQuoteNodeData& edit(std::size_t i)
+    {
+        m_edited.push_back(i);
+        return m_items[i];
+    }
+    // Appended records are told by the list's length, not noted.
+    void push_back(const TQuoteNodeData& q) { m_items.push_back(q); }
+    void push_back(TQuoteNodeData&& q) { m_items.push_back(std::move(q)); }
+    TQuoteNodeData& emplace_back() { return m_items.emplace_back(); }
+    // The last record, for filling in one just appended.
+    TQuoteNodeData& lastAppended() { return m_items.back(); }
+    void clear()
+    {
+        m_items.clear();
+        m_edited.clear();
+    }
+
+    // The records changed through edit() since the last call, each once, in
+    // order; appended ones may be among them.
+    std::vector<std::size_t> takeEdited();
+
+private:
+    std::vector<TQuoteNodeData> m_items;
+    std::vector<std::size_t> m_edited;
+};
 
 // All authors of the open database, in the same order and with the same
 // tombstone rule. Records are changed through edit() so that the lookups can

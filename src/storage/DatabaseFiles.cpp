@@ -278,10 +278,10 @@ public:
     TQuoteNodeData& start() { return m_list.emplace_back(); }
     void text(TQuoteNodeData& q, QByteArrayView bytes) { q.Text = m_texts.add(bytes); }
     void finish(TQuoteNodeData&) {}
-    QuoteList take() { return std::move(m_list); }
+    QuoteList take() { return QuoteList(std::move(m_list)); }
 
 private:
-    QuoteList m_list;
+    std::vector<TQuoteNodeData> m_list;
     TextArena m_texts;
 };
 

@@ -666,7 +666,7 @@ void Importer::commit()
     }
     std::vector<bool> setUsed(m_folderSets.size(), false);
     m_db.quotes.reserve(m_db.quotes.size() + m_quotes.size());
-    LargeMemory::AdviseHugePages(m_db.quotes.data() + m_db.quotes.size(),
+    LargeMemory::AdviseHugePages(const_cast<TQuoteNodeData*>(m_db.quotes.data()) + m_db.quotes.size(),
                                  m_quotes.size() * sizeof(TQuoteNodeData));
     for (StagedQuote& s : m_quotes) {
         TQuoteNodeData& q = m_db.quotes.emplace_back();

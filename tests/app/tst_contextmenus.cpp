@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(w.session().db().quotes[second].IconIndex, 3);
 
         // Styles: removing the font keeps the colour; removing the colour keeps the font.
-        TQuoteNodeData& q = w.session().db().quotes[second];
+        TQuoteNodeData& q = w.session().db().quotes.edit(second);
         q.FontName.assign("Arial");
         q.FontSize = 14;
         q.Bold = 1;
@@ -179,7 +179,7 @@ private Q_SLOTS:
         db.authors.append(authorWith(100, "Seneca", "Lucius"));
         for (const char* text : {"one", "two", "three"})
             db.quotes.push_back(quoteWith(text, 100, 101));
-        db.quotes.back().FolderIds[1] = db.AddFolderNode(db.folders.firstNode(), "Other");
+        db.quotes.lastAppended().FolderIds[1] = db.AddFolderNode(db.folders.firstNode(), "Other");
         WindowFixture f;
         QVERIFY(f.start(db));
         const QString dir = f.databaseDir();

@@ -226,7 +226,7 @@ private Q_SLOTS:
     void editOfAnOrphanLinksTheTypedAuthor()
     {
         Database& db = window().session().db();
-        db.quotes[1].AuthorId = 555;
+        db.quotes.edit(1).AuthorId = 555;
         focusFolder(101);
         QuoteListView* list = window().quoteList();
         list->focusRow(list->quoteModel()->rowOfQuote(1));

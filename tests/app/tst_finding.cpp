@@ -160,7 +160,7 @@ private Q_SLOTS:
                  QColor(0xEE, 0xEE, 0xEE));
 
         // A hit deleted since the search is greyed and skipped when focused.
-        w.session().db().quotes[1].Deleted = 1;
+        w.session().db().quotes.edit(1).Deleted = 1;
         w.session().db().QuotesReplaced();
         QCOMPARE(form->results()->index(0, 1).data(Qt::ForegroundRole).value<QBrush>().color(),
                  QColor(Qt::gray));
@@ -303,7 +303,7 @@ private Q_SLOTS:
     {
         Database db;
         fillSample(db);
-        db.quotes[2].Deleted = 1; // left out by the writer: never drawn
+        db.quotes.edit(2).Deleted = 1; // left out by the writer: never drawn
         WindowFixture f;
         QVERIFY(f.start(db));
         TMain& w = *f.window;

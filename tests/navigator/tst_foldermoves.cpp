@@ -173,7 +173,7 @@ private Q_SLOTS:
         Database db;
         TQuoteNodeData full = filedIn({1, 2, 3, 4, 5, 6, 8, 9, 10, 11});
         db.quotes = {filedIn({5}), filedIn({5, 7}), full, filedIn({})};
-        db.quotes[3].Deleted = 1;
+        db.quotes.edit(3).Deleted = 1;
         QCOMPARE(fileQuotations(db, {0, 1, 2, 3}, 7), 1);
         QCOMPARE(db.quotes[0].FolderIds[0], 5);
         QCOMPARE(db.quotes[0].FolderIds[1], 7);

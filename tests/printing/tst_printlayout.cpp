@@ -163,8 +163,8 @@ private Q_SLOTS:
     {
         Database db;
         numberedQuotations(db, 3);
-        db.quotes[1].Deleted = 1;
-        db.quotes[2].AuthorId = 555; // no such author: listed, owner empty
+        db.quotes.edit(1).Deleted = 1;
+        db.quotes.edit(2).AuthorId = 555; // no such author: listed, owner empty
         std::vector<PrintRow> rows = PrintRowsFor(db, 101, false);
         QCOMPARE(rows.size(), std::size_t(2));
         QCOMPARE(rows[0].QuoteIndex, 0);

@@ -46,7 +46,7 @@ inline void fillSampleDatabase(Database& db)
     db.quotes.push_back(quoteIn({102}, 101));      // 1
     db.quotes.push_back(quoteIn({101, 101}, 100)); // 2: filed twice in one folder
     db.quotes.push_back(quoteIn({101}, 100));      // 3: deleted
-    db.quotes.back().Deleted = 1;
+    db.quotes.lastAppended().Deleted = 1;
     db.quotes.push_back(quoteIn({102, -1, 0, 101}, 999)); // 4: unknown author, folder in slot 3
     db.quotes.push_back(quoteIn({101}, 102));             // 5: deleted author
     db.quotes.push_back(quoteIn({0, 0}, 101));            // 6: empty slots only

@@ -366,7 +366,7 @@ private Q_SLOTS:
         Database db;
         fillSampleDatabase(db);
         for (int i = 0; i < int(db.quotes.size()); ++i)
-            db.quotes[std::size_t(i)].Rating = 100 - i;
+            db.quotes.edit(std::size_t(i)).Rating = 100 - i;
         QuoteListModel model;
         model.setDatabase(&db);
         model.BuildQuoteList(101, false); // 0 2 4 5 7

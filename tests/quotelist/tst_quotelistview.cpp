@@ -132,7 +132,7 @@ private Q_SLOTS:
         ListFixture f;
         const int ratings[] = {50, 10, 90, 10, 0};
         for (int i = 0; i < 5; ++i)
-            f.db.quotes[std::size_t(i)].Rating = ratings[i];
+            f.db.quotes.edit(std::size_t(i)).Rating = ratings[i];
         f.build();
         QVERIFY(f.show());
         QSignalSpy icon(&f.view, &QuoteListView::iconHeaderClicked);
@@ -383,7 +383,7 @@ private Q_SLOTS:
     void favouriteRowIsTaller()
     {
         ListFixture f(3);
-        TQuoteNodeData& favourite = f.db.quotes[1];
+        TQuoteNodeData& favourite = f.db.quotes.edit(1);
         favourite.Favorite = 1;
         favourite.FontName.assign("Arial");
         favourite.FontSize = 14;
@@ -399,8 +399,8 @@ private Q_SLOTS:
 
         // A list whose rows all have the list's font is laid out as uniform,
         // which keeps End and Page Down instant on long lists.
-        f.db.quotes[1].FontName.assign("");
-        f.db.quotes[1].FontSize = 0;
+        f.db.quotes.edit(1).FontName.assign("");
+        f.db.quotes.edit(1).FontSize = 0;
         f.build();
         QVERIFY(f.view.uniformRowHeights());
         QCOMPARE(height(1), height(0));
@@ -409,8 +409,8 @@ private Q_SLOTS:
     void painting()
     {
         ListFixture f(4);
-        f.db.quotes[0].IconIndex = 1; // a red heart
-        f.db.quotes[2].Favorite = 1;
+        f.db.quotes.edit(0).IconIndex = 1; // a red heart
+        f.db.quotes.edit(2).Favorite = 1;
         f.build();
         f.model.setRows({{0, {}}, {1, {}}, {2, {}}, {999, {}}}); // the last row points nowhere
         QVERIFY(f.show());

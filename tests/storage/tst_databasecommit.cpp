@@ -29,7 +29,7 @@ private Q_SLOTS:
         ReadDatabaseFiles(tmp.path(), changed);
         changed.quotes.push_back(quoteWith("third"));
         changed.authors.append(authorWith(101, "Newman"));
-        changed.quotes.back().AuthorId = 101;
+        changed.quotes.lastAppended().AuthorId = 101;
         // What a commit writes before it renames anything.
         QVERIFY(SaveQuotes(tmp.path(), changed.quotes, tmp.filePath("Quotes.pbd.new")).ok());
         QVERIFY(SaveAuthors(tmp.path(), changed.authors, tmp.filePath("Authors.pbd.new")).ok());

@@ -239,7 +239,7 @@ private Q_SLOTS:
         q.AuthorId = 103; // appended after the first question
         db.quotes.push_back(q);
         QCOMPARE(db.NewAuthorId(), 104);
-        db.quotes[0].AuthorId = 900; // changed in place and told
+        db.quotes.edit(0).AuthorId = 900; // changed in place and told
         db.QuoteChanged(0, q);
         db.authors.append(authorWith(104, "C"));
         QCOMPARE(db.NewAuthorId(), 901);
@@ -653,7 +653,7 @@ private Q_SLOTS:
             } else {
                 const int i = pick(int(db.quotes.size()));
                 const TQuoteNodeData before = db.quotes[std::size_t(i)];
-                TQuoteNodeData& q = db.quotes[std::size_t(i)];
+                TQuoteNodeData& q = db.quotes.edit(std::size_t(i));
                 if (op < 60)
                     q.FolderIds[std::size_t(pick(int(q.FolderIds.size())))] = folderIds[pick(7)];
                 else if (op < 75)

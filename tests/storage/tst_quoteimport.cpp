@@ -604,7 +604,7 @@ private Q_SLOTS:
         Database db;
         makeSample(db);
         db.quotes.push_back(quoteWith("Gone", 100, 103));
-        db.quotes.back().Deleted = 1;
+        db.quotes.lastAppended().Deleted = 1;
         const QString text = "Surname,First,Text\n"
                              "Hugo,Victor,Old\n"  // already there
                              "hugo,victor,Old\n"  // the same author
@@ -737,7 +737,7 @@ private Q_SLOTS:
         db.quotes.push_back(q);
         db.quotes.push_back(quoteWith(" spaced ", 102, 101));
         db.quotes.push_back(quoteWith("deleted", 102, 101));
-        db.quotes.back().Deleted = 1;
+        db.quotes.lastAppended().Deleted = 1;
 
         QByteArray csv;
         int rows = 0;

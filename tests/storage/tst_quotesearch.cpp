@@ -285,12 +285,12 @@ private Q_SLOTS:
         QFETCH(QList<int>, expected);
         Database db;
         fill(db);
-        db.quotes[1].Favorite = 1;
-        db.quotes[4].Favorite = 1;
-        db.quotes[3].Favorite = 1; // deleted
-        db.quotes[4].Rating = 50;
-        db.quotes[5].Rating = 90;
-        db.quotes[0].Rating = 49;
+        db.quotes.edit(1).Favorite = 1;
+        db.quotes.edit(4).Favorite = 1;
+        db.quotes.edit(3).Favorite = 1; // deleted
+        db.quotes.edit(4).Rating = 50;
+        db.quotes.edit(5).Rating = 90;
+        db.quotes.edit(0).Rating = 49;
         const std::vector<int> got = RandomCandidates(db, {folderId, favourites, minRating});
         QCOMPARE(QList<int>(got.begin(), got.end()), expected);
     }

@@ -62,7 +62,7 @@ private Q_SLOTS:
     void deletedQuotationsAreNotWritten()
     {
         QuoteList list{quoteWith("one"), quoteWith("two"), quoteWith("three")};
-        list[1].Deleted = 1;
+        list.edit(1).Deleted = 1;
         QuoteList back;
         ParseQuotes(SerializeQuotes(list), back);
         QCOMPARE(back.size(), std::size_t(2));
@@ -252,7 +252,7 @@ private Q_SLOTS:
                         [&seen](const TQuoteNodeData& q, QByteArrayView text) {
                             QVERIFY(q.Text.isNull());
                             seen.push_back(q);
-                            seen.back().Text = text.toByteArray();
+                            seen.lastAppended().Text = text.toByteArray();
                         },
                         texts);
                     const QByteArray at = "file " + QByteArray::number(f) + ", pieces of " +
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QuoteList list;
         QCOMPARE(LoadQuotes(dir.path(), list).state, FileReport::State::Read);
         QCOMPARE(list.at(0).Text, QByteArray("old"));
-        list[0].Text = "new";
+        list.edit(0).Text = "new";
         QVERIFY(SaveQuotes(dir.path(), list).ok());
         // The existing file was replaced; no second file beside it.
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"quotes.pbd"});

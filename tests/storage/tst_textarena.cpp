@@ -65,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(LoadQuotes(dir.path(), loaded).state, FileReport::State::Read);
         TQuoteNodeData copy = loaded[1];
         copy.Text = QByteArray("two, edited");
-        loaded[0].Text.append(" and a longer ending");
+        loaded.edit(0).Text.append(" and a longer ending");
         QCOMPARE(loaded[1].Text, QByteArray("two"));
         QCOMPARE(loaded[2].Text, QByteArray("three"));
         loaded.push_back(copy);

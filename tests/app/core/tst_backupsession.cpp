@@ -76,8 +76,8 @@ private Q_SLOTS:
         QCOMPARE(list.size(), std::size_t(1));
         QCOMPARE(list.front().quotations, 3);
 
-        for (auto& q : s.db().quotes)
-            q.Deleted = 1;
+        for (std::size_t i = 0; i < s.db().quotes.size(); ++i)
+            s.db().quotes.edit(i).Deleted = 1;
         s.db().QuotesReplaced();
         QVERIFY(s.SaveDatabase().ok()); // a backup was made today: no other
         QCOMPARE(s.listBackups().size(), std::size_t(1));
@@ -111,7 +111,8 @@ private Q_SLOTS:
         QVERIFY(!s.backupBeforeBulkChange());
         QVERIFY2(s.backupError().contains("No space left on device"), qPrintable(s.backupError()));
         QVERIFY(!s.restoreBackup("20990101-000000").ok);
-        s.db().quotes.resize(10);
+        for (std::size_t i = 10; i < s.db().quotes.size(); ++i) // a smaller file
+            s.db().quotes.edit(i).Deleted = 1;
         QVERIFY(!s.saveQuotes().ok());
         QCOMPARE(failed.count(), 0); // the failed save tells of the full disk itself
         fs.unfill();
