@@ -300,11 +300,13 @@ DatabaseLoadReport readFiles(const QString& dbDir, Database& db, ReadQuotes read
 } // namespace
 
 DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db,
-                                     const QDateTime& keepCopiesAt, const LoadProgress& progress)
+                                     const QDateTime& keepCopiesAt, const LoadProgress& progress,
+                                     WrittenState* written)
 {
+    QuoteFileMap map;
     DatabaseLoadReport report =
         readFiles(dbDir, db, [&](bool defaultTree, const auto& namesFolders) {
-            FileReport r = LoadQuotes(dbDir, db.quotes, progress);
+            FileReport r = LoadQuotes(dbDir, db.quotes, progress, written ? &map : nullptr);
             if (defaultTree)
                 for (const auto& q : db.quotes)
                     namesFolders(q);
@@ -316,6 +318,21 @@ DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db,
             if (worthKeeping && QFileInfo(r->path).isFile())
                 r->keptCopy = KeepCopyOfFile(r->path, keepCopiesAt);
         }
+    }
+    if (written) {
+        // A file read whole and without damage is known as read; any other
+        // is written whole at the next save.
+        const auto asRead = [](const FileReport& r) {
+            return r.state == FileReport::State::Read && r.problems.isEmpty();
+        };
+        written->quotes = asRead(report.quotes) ? map : QuoteFileMap();
+        written->authors.reset();
+        written->folders.reset();
+        if (asRead(report.authors))
+            written->authors = qHash(SerializeAuthors(db.authors));
+        if (asRead(report.folders) && !report.defaultTree)
+            written->folders = qHash(SerializeFolders(db.folders));
+        db.quotes.takeEdited();
     }
     return report;
 }
@@ -358,6 +375,61 @@ SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSe
         changes.push_back({DbFile::Authors,
                            [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }});
     return DatabaseCommit::Commit(dbDir, changes);
+}
+
+SaveResult WriteChanges(const QString& dbDir, const Database& db,
+                        const std::vector<std::size_t>& edited, WrittenState& written,
+                        DbFileSet leaveAlone)
+{
+    std::vector<DatabaseCommit::Change> changes;
+    std::vector<DatabaseCommit::Patch> patches;
+    // The authors and the folders are small: written whole when they changed.
+    const auto whole = [&](DbFile file, const QByteArray& bytes,
+                           const std::optional<std::size_t>& known) -> std::optional<std::size_t> {
+        const std::size_t hash = qHash(bytes);
+        if (leaveAlone.contains(file) || (known && *known == hash))
+            return known;
+        changes.push_back({file, [bytes](const QString& to) {
+                               SaveResult r{SaveResult::State::Written, to, {}};
+                               if (!WriteFileAtomically(to, bytes, &r.error))
+                                   r.state = SaveResult::State::Failed;
+                               return r;
+                           }});
+        return hash;
+    };
+    const std::optional<std::size_t> folders =
+        whole(DbFile::Folders, SerializeFolders(db.folders), written.folders);
+    const std::optional<std::size_t> authors =
+        whole(DbFile::Authors, SerializeAuthors(db.authors), written.authors);
+    QuoteFileMap quotes = written.quotes;
+    if (!leaveAlone.contains(DbFile::Quotes)) {
+        DatabaseCommit::Patch patch;
+        QuoteFileMap after;
+        const bool patched = written.quotes.valid() &&
+                             QFileInfo(DatabaseFilePath(dbDir, DbFile::Quotes)).size() ==
+                                 written.quotes.fileSize() &&
+                             written.quotes.plan(db.quotes, edited, patch, after) &&
+                             after.deadBytes() <= after.fileSize() / 4;
+        if (patched) {
+            if (!patch.empty())
+                patches.push_back(std::move(patch));
+            quotes = std::move(after);
+        } else {
+            changes.push_back({DbFile::Quotes, [&](const QString& to) {
+                                   return SaveQuotes(dbDir, db.quotes, to);
+                               }});
+            quotes = QuoteFileMap::afterWholeWrite(db.quotes);
+        }
+    }
+    if (changes.empty() && patches.empty())
+        return {SaveResult::State::Written, dbDir, {}};
+    const SaveResult r = DatabaseCommit::Commit(dbDir, changes, patches);
+    if (r.state == SaveResult::State::Written) {
+        written.quotes = std::move(quotes);
+        written.authors = authors;
+        written.folders = folders;
+    }
+    return r;
 }
 
 SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,

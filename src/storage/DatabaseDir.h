@@ -2,11 +2,13 @@
 
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "QuoteFileMap.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // Where databases live, which directories are databases, and reading and
@@ -92,9 +94,12 @@ struct DatabaseLoadReport {
 // a valid `keepCopiesAt`, a file that could not be read whole is first copied
 // beside itself, named with that time, so that the next save cannot lose it.
 // `progress` hears how far the quotes file, by far the largest, has been read.
+// With `written`, what was read is noted there, for WriteChanges.
+struct WrittenState;
 DatabaseLoadReport ReadDatabaseFiles(const QString& dbDir, Database& db,
                                      const QDateTime& keepCopiesAt = {},
-                                     const LoadProgress& progress = {});
+                                     const LoadProgress& progress = {},
+                                     WrittenState* written = nullptr);
 
 // As ReadDatabaseFiles without copies, but the quotations are not kept: the
 // quotes file is only looked through (its report made, the folder id counter
@@ -114,6 +119,21 @@ DatabaseLoadReport ReadFoldersAndAuthors(const QString& dbDir, Database& db);
 // or nothing (DatabaseCommit): a failure or a crash at any moment leaves the
 // old files or the new ones, never a mix.
 SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSet leaveAlone = {});
+// What the files of an open database hold, as last read or written: where
+// each quotation stands in the quotes file, and the authors and folders as
+// they were. A file not known here is written whole at the next save.
+struct WrittenState {
+    QuoteFileMap quotes;
+    std::optional<std::size_t> authors, folders; // hashes of their serialised records
+};
+// Writes what changed since `written` (the quotations in `edited`, in
+// order, and those appended), but for the files in `leaveAlone`, all or
+// nothing, and updates `written`: a change of a few quotations writes a few
+// records; nothing is written when nothing changed. A quotes file whose
+// deleted records pass a quarter of it is written whole (and so swept).
+SaveResult WriteChanges(const QString& dbDir, const Database& db,
+                        const std::vector<std::size_t>& edited, WrittenState& written,
+                        DbFileSet leaveAlone = {});
 // The same for a database read with ReadDatabaseFilesButQuotes, whose quotes
 // report is `quotesRead`: the quotes file is written anew from itself.
 SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,

@@ -9,6 +9,7 @@
 
 #include "DatabaseCommit.h"
 #include "LargeMemory.h"
+#include "QuoteFileMap.h"
 #include "TextArena.h"
 
 #include <cerrno>
@@ -265,7 +266,7 @@ private:
 class KeepAll
 {
 public:
-    KeepAll(qint64 fileSize, int recordSize) : m_texts(fileSize)
+    KeepAll(qint64 fileSize, int recordSize, QuoteFileMap* map) : m_texts(fileSize), m_map(map)
     {
         // Room for the most records a file of this size holds in practice:
         // no record moves while the list fills (a file of tiny texts only
@@ -273,16 +274,28 @@ public:
         const auto n = std::size_t(std::max<qint64>(0, fileSize / (recordSize + 64)));
         m_list.reserve(n);
         LargeMemory::AdviseHugePages(m_list.data(), m_list.capacity() * sizeof(TQuoteNodeData));
+        if (m_map)
+            m_map->startReading(fileSize, n);
     }
     static constexpr bool WantsTexts = true;
     TQuoteNodeData& start() { return m_list.emplace_back(); }
     void text(TQuoteNodeData& q, QByteArrayView bytes) { q.Text = m_texts.add(bytes); }
-    void finish(TQuoteNodeData&) {}
-    QuoteList take() { return QuoteList(std::move(m_list)); }
+    void finish(TQuoteNodeData& q, qint64 at)
+    {
+        if (m_map)
+            m_map->record(at, q);
+    }
+    QuoteList take()
+    {
+        if (m_map)
+            m_map->finishReading(m_list);
+        return QuoteList(std::move(m_list));
+    }
 
 private:
     std::vector<TQuoteNodeData> m_list;
     TextArena m_texts;
+    QuoteFileMap* m_map;
 };
 
 // Hands each record on as it is read, with a view of its text in the read
@@ -298,7 +311,7 @@ public:
         return m_q;
     }
     void text(TQuoteNodeData&, QByteArrayView bytes) { m_text = bytes; }
-    void finish(const TQuoteNodeData& q)
+    void finish(const TQuoteNodeData& q, qint64)
     {
         if (m_visit)
             m_visit(q, m_text);
@@ -371,6 +384,7 @@ void readQuoteRecords(Source& src, int recordSize, Sink& sink, FileReport& r,
                               .arg(available)
                               .arg(recordSize);
         const qint64 recordBytes = std::min<qint64>(available, recordSize);
+        const qint64 recordAt = src.position();
         TQuoteNodeData& q = sink.start();
         RecordImage::decodeQuoteInto(upTo(src, recordBytes), q);
         src.consume(recordBytes);
@@ -409,7 +423,7 @@ void readQuoteRecords(Source& src, int recordSize, Sink& sink, FileReport& r,
             }
         }
         r.tombstones += q.Deleted != 0;
-        sink.finish(q); // before the text's bytes are consumed: they may be reused then
+        sink.finish(q, recordAt); // before the text's bytes are consumed: they may be reused then
         if (texts)
             src.consume(take);
         else
@@ -428,16 +442,25 @@ void readQuoteRecords(Source& src, int recordSize, Sink& sink, FileReport& r,
 }
 
 template <typename Source>
-FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& progress)
+FileReport parseQuotesFrom(Source& src, QuoteList& out, const LoadProgress& progress,
+                           QuoteFileMap* map = nullptr)
 {
     FileReport r;
     int recordSize = 0;
+    if (map)
+        map->invalidate();
     if (!readQuotesHeader(src, r, recordSize))
         return r;
-    KeepAll sink(src.size(), recordSize);
+    // Only a current file read whole can be changed in place. The map also
+    // puts records written again back in their places.
+    QuoteFileMap own;
+    QuoteFileMap* keep = recordSize == kQuoteRecord21 ? (map ? map : &own) : nullptr;
+    KeepAll sink(src.size(), recordSize, keep);
     readQuoteRecords(src, recordSize, sink, r, progress);
     if (r.state == FileReport::State::Read)
         out = sink.take();
+    if (keep && (r.state != FileReport::State::Read || !r.problems.isEmpty()))
+        keep->invalidate();
     return r;
 }
 
@@ -875,7 +898,8 @@ SaveResult saveFile(const QString& dbDir, DbFile which, const std::function<void
 
 } // namespace
 
-FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress)
+FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress,
+                      QuoteFileMap* map)
 {
     // The quotes file is by far the largest: read in pieces, never held whole.
     FileReport r;
@@ -883,8 +907,14 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
     QFile f(r.path);
     if (!openForReading(f, r))
         return r;
-    ChunkedFile src(f, DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes));
-    r = parseQuotesFrom(src, out, progress);
+    DatabaseCommit::Overlay overlay = DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes);
+    // Read through an unfinished change, the file is not what was read: it
+    // is written whole next.
+    const bool asItIs = overlay.empty() && r.path == DatabaseFilePath(dbDir, DbFile::Quotes);
+    ChunkedFile src(f, std::move(overlay));
+    r = parseQuotesFrom(src, out, progress, asItIs ? map : nullptr);
+    if (map && !asItIs)
+        map->invalidate();
     r.path = f.fileName();
     return r;
 }
@@ -947,8 +977,12 @@ SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const
             out.append(FileHeaders::Quotes21);
             const FileReport r =
                 ReadQuotesOneByOne(dbDir, [&out](const TQuoteNodeData& q, QByteArrayView text) {
-                    if (q.isLive())
-                        writeQuote(q, text, out);
+                    if (!q.isLive())
+                        return;
+                    // A record written again where it changed keeps no mark of it.
+                    TQuoteNodeData clean = q;
+                    clean.Reserved168.fill(0);
+                    writeQuote(clean, text, out);
                 });
             if (r.state != expected.state || r.records != expected.records ||
                 r.problems != expected.problems)

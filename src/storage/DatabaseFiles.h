@@ -76,7 +76,12 @@ bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out);
 QString DatabaseFilePath(const QString& dbDir, DbFile file);
 QString CanonicalFileName(DbFile file);
 
-FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress = {});
+class QuoteFileMap;
+// With a map, where each record stands in the file is noted in it (it is
+// left invalid for a file that cannot be changed in place: an older
+// version, a damaged one).
+FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& progress = {},
+                      QuoteFileMap* map = nullptr);
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out);
 
 // Reads the quotes file front to back without keeping it: each record is

@@ -429,6 +429,8 @@ private Q_SLOTS:
             return f.readAll();
         }();
         w.session().db().quotes.push_back(quoteWith("new one"));
+        // The folder file, written whole with the quotation, fails.
+        w.session().db().AddFolderNode(w.session().db().folders.firstNode(), "New folder");
         SetWriteFailureAfterForTesting(0);
         QVERIFY(!w.close());
         QVERIFY(w.isVisible());

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <climits>
 
 DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
@@ -17,7 +18,9 @@ DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
 DatabaseLoadReport DatabaseSession::LoadDatabase()
 {
     m_loading = true;
-    DatabaseLoadReport report = ReadDatabaseFiles(directory(), m_db, Clock::now(), m_progress);
+    DatabaseLoadReport report =
+        ReadDatabaseFiles(directory(), m_db, Clock::now(), m_progress, &m_written);
+    m_unsaved.clear();
     m_loading = false;
     m_leaveAlone = report.filesToLeaveAlone();
     m_size = ScanDirectory(directory()).totalSize;
@@ -109,41 +112,34 @@ SaveResult DatabaseSession::SaveDatabase()
         // A database directory removed while the program ran is made again, so
         // that the save does not silently write nothing.
         QDir().mkpath(directory());
-        return WriteDatabaseFiles(directory(), m_db, m_leaveAlone);
+        // What changed since the files were last read or written is written,
+        // and only that.
+        std::vector<std::size_t> edited = m_db.quotes.takeEdited();
+        edited.insert(edited.end(), m_unsaved.begin(), m_unsaved.end());
+        std::sort(edited.begin(), edited.end());
+        edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
+        const SaveResult r = WriteChanges(directory(), m_db, edited, m_written, m_leaveAlone);
+        if (r.state == SaveResult::State::Written)
+            m_unsaved.clear();
+        else
+            m_unsaved = std::move(edited);
+        return r;
     });
 }
 
 SaveResult DatabaseSession::saveQuotes()
 {
-    return withDailyBackup([&] {
-        if (m_leaveAlone.contains(DbFile::Quotes))
-            return SaveResult{
-                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Quotes), {}};
-        QDir().mkpath(directory());
-        return SaveQuotes(directory(), m_db.quotes);
-    });
+    return SaveDatabase();
 }
 
 SaveResult DatabaseSession::saveAuthors()
 {
-    return withDailyBackup([&] {
-        if (m_leaveAlone.contains(DbFile::Authors))
-            return SaveResult{
-                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Authors), {}};
-        QDir().mkpath(directory());
-        return SaveAuthors(directory(), m_db.authors);
-    });
+    return SaveDatabase();
 }
 
 SaveResult DatabaseSession::saveFolders()
 {
-    return withDailyBackup([&] {
-        if (m_leaveAlone.contains(DbFile::Folders))
-            return SaveResult{
-                SaveResult::State::Written, DatabaseFilePath(directory(), DbFile::Folders), {}};
-        QDir().mkpath(directory());
-        return SaveFolders(directory(), m_db.folders);
-    });
+    return SaveDatabase();
 }
 
 DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& name)
@@ -206,6 +202,8 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
     m_db.clear();
     m_db.buildDefaultTree();
     m_db.TreeModified = false;
+    m_written = {}; // its files are written whole at its first save
+    m_unsaved.clear();
     Q_EMIT replaced();
     return result;
 }
@@ -275,7 +273,8 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
         return result;
     }
     // Made without pruning, so that the backup to restore stays, however old.
-    const Backups::Result safety = Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, INT_MAX, Clock::now());
+    const Backups::Result safety =
+        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, INT_MAX, Clock::now());
     if (!safety.ok) {
         result.error = safety.error;
         return result;

@@ -46,14 +46,14 @@ public:
     // that cannot be a directory of the data directory is not used.
     StartUpResult startUp(const QString& name);
 
-    // Writes folders, quotes and authors of the open database; a file that
-    // could not be read and of which no copy was kept is left as it is.
+    // Writes what changed in the open database since its files were read or
+    // last written (see WriteChanges): a few records for a change of a few
+    // quotations, nothing when nothing changed. A file that could not be read
+    // and of which no copy was kept is left as it is.
     SaveResult SaveDatabase();
-    // Writes the folder file alone (after a folder was edited).
+    // The same, called after a folder, quotations or an author were changed.
     SaveResult saveFolders();
-    // Writes the quotes file alone (after quotations were deleted).
     SaveResult saveQuotes();
-    // Writes the authors file alone (after an author was added, changed or deleted).
     SaveResult saveAuthors();
 
     enum class SwitchOutcome { SameDatabase, NotADatabase, InUse, SaveFailed, Switched };
@@ -167,6 +167,8 @@ private:
     qint64 m_size = 0;
     DatabaseLock m_lock;
     DbFileSet m_leaveAlone;
+    WrittenState m_written;             // what the files hold
+    std::vector<std::size_t> m_unsaved; // quotations changed whose save failed
     LoadProgress m_progress;
     bool m_loading = false;
     int m_backupsToKeep = Backups::DefaultKept;

@@ -201,7 +201,7 @@ private Q_SLOTS:
         session.db().authors.append(authorWith(150, "Added on a full disk"));
         const SaveResult authors = session.saveAuthors();
         QVERIFY(!authors.ok());
-        QVERIFY(authors.path.endsWith("Authors.pbd"));
+        QCOMPARE(authors.error, QStringLiteral("No space left on device"));
         QVERIFY(!session.SaveDatabase().ok());
         QCOMPARE(session.SwitchDatabase("Other").outcome,
                  DatabaseSession::SwitchOutcome::SaveFailed);

@@ -1,0 +1,176 @@
+#include "QuoteFileMap.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+
+constexpr char kMovedMark[4] = {'P', 'B', 'm', 'v'};
+
+// The place a record written again stands for; -1 when it carries none.
+qint64 movedFrom(const TQuoteNodeData& q)
+{
+    if (std::memcmp(q.Reserved168.data(), kMovedMark, 4) != 0)
+        return -1;
+    return qFromLittleEndian<qint64>(q.Reserved168.data() + 4);
+}
+
+void markMoved(TQuoteNodeData& q, qint64 origin)
+{
+    std::memcpy(q.Reserved168.data(), kMovedMark, 4);
+    qToLittleEndian<qint64>(origin, q.Reserved168.data() + 4);
+}
+
+void appendEntry(QByteArray& out, const TQuoteNodeData& q)
+{
+    const qsizetype at = out.size();
+    out.resize(at + QuoteFileMap::EntryOverhead);
+    const auto length = std::int32_t(q.Text.size());
+    RecordImage::encodeInto(q, out.data() + at, length);
+    qToLittleEndian<std::int32_t>(length, out.data() + at + TQuoteNodeData::RecordSize);
+    out += q.Text;
+}
+
+} // namespace
+
+QuoteFileMap QuoteFileMap::afterWholeWrite(const QuoteList& quotes)
+{
+    QuoteFileMap m;
+    const std::size_t n = quotes.size();
+    m.m_offsets.assign(n, -1);
+    m.m_lengths.assign(n, 0);
+    m.m_origins.assign(n, -1);
+    m.m_deleted.assign(n, 0);
+    qint64 at = HeaderSize;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TQuoteNodeData& q = quotes[i];
+        if (!q.isLive())
+            continue;
+        m.m_offsets[i] = at;
+        m.m_lengths[i] = std::int32_t(q.Text.size());
+        at += EntryOverhead + q.Text.size();
+    }
+    m.m_fileSize = at;
+    m.m_known = n;
+    return m;
+}
+
+bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>& edited,
+                        DatabaseCommit::Patch& patch, QuoteFileMap& after) const
+{
+    if (!valid() || quotes.size() < m_known)
+        return false;
+    after = *this;
+    const std::size_t n = quotes.size();
+    after.m_offsets.resize(n, -1);
+    after.m_lengths.resize(n, 0);
+    after.m_origins.resize(n, -1);
+    after.m_deleted.resize(n, 0);
+    patch = DatabaseCommit::Patch{DbFile::Quotes, m_fileSize, {}, {}};
+    const auto appendRecord = [&](std::size_t i, qint64 origin) {
+        const TQuoteNodeData& q = quotes[i];
+        if (q.Text.size() > MaxQuoteTextBytes)
+            return false;
+        after.m_offsets[i] = m_fileSize + patch.append.size();
+        after.m_lengths[i] = std::int32_t(q.Text.size());
+        after.m_origins[i] = origin;
+        after.m_deleted[i] = 0;
+        if (origin < 0) {
+            appendEntry(patch.append, q);
+        } else {
+            TQuoteNodeData moved = q;
+            markMoved(moved, origin);
+            appendEntry(patch.append, moved);
+        }
+        return true;
+    };
+    const auto markDeleted = [&](std::size_t i) {
+        patch.overwrites.emplace_back(after.m_offsets[i], QByteArray(1, '\1'));
+        after.m_deleted[i] = 1;
+        after.m_deadBytes += EntryOverhead + after.m_lengths[i];
+    };
+    for (const std::size_t i : edited) {
+        if (i >= m_known)
+            continue; // appended: written below
+        const TQuoteNodeData& q = quotes[i];
+        const qint64 offset = after.m_offsets[i];
+        if (offset < 0 || after.m_deleted[i]) {
+            if (q.isLive() && !appendRecord(i, -1))
+                return false;
+            continue;
+        }
+        if (!q.isLive()) {
+            markDeleted(i);
+            continue;
+        }
+        if (q.Text.size() == after.m_lengths[i]) {
+            QByteArray entry;
+            TQuoteNodeData same = q;
+            if (after.m_origins[i] >= 0)
+                markMoved(same, after.m_origins[i]);
+            appendEntry(entry, same);
+            patch.overwrites.emplace_back(offset, entry);
+            continue;
+        }
+        const qint64 origin = after.m_origins[i] >= 0 ? after.m_origins[i] : offset;
+        markDeleted(i);
+        if (!appendRecord(i, origin))
+            return false;
+    }
+    for (std::size_t i = m_known; i < n; ++i)
+        if (quotes[i].isLive() && !appendRecord(i, -1))
+            return false;
+    after.m_known = n;
+    after.m_fileSize = m_fileSize + patch.append.size();
+    return true;
+}
+
+void QuoteFileMap::startReading(qint64 fileSize, std::size_t expected)
+{
+    *this = QuoteFileMap();
+    m_fileSize = fileSize;
+    m_offsets.reserve(expected);
+    m_lengths.reserve(expected);
+    m_origins.reserve(expected);
+    m_deleted.reserve(expected);
+}
+
+void QuoteFileMap::record(qint64 offset, TQuoteNodeData& q)
+{
+    m_offsets.push_back(offset);
+    m_lengths.push_back(q.TextLength);
+    m_deleted.push_back(q.Deleted != 0);
+    m_origins.push_back(q.isLive() ? movedFrom(q) : -1);
+    if (!q.isLive())
+        m_deadBytes += EntryOverhead + std::max(0, q.TextLength);
+    q.Reserved168.fill(0);
+}
+
+void QuoteFileMap::finishReading(std::vector<TQuoteNodeData>& list)
+{
+    m_known = list.size();
+    // Offsets rise through the file: the place a record stands for is found
+    // by a binary search, and must hold a deleted record.
+    const std::vector<qint64> offsets = m_offsets;
+    for (std::size_t k = 0; k < list.size(); ++k) {
+        const qint64 origin = m_origins[k];
+        if (origin < 0)
+            continue;
+        const auto it = std::lower_bound(offsets.begin(), offsets.end(), origin);
+        const auto j = std::size_t(it - offsets.begin());
+        if (it == offsets.end() || *it != origin || j >= k || !m_deleted[j] ||
+            m_offsets[j] != origin) {
+            m_origins[k] = -1;
+            continue;
+        }
+        std::swap(list[j], list[k]);
+        std::swap(m_offsets[j], m_offsets[k]);
+        std::swap(m_lengths[j], m_lengths[k]);
+        std::swap(m_deleted[j], m_deleted[k]);
+        m_origins[j] = origin;
+        m_origins[k] = -1;
+    }
+}

@@ -1,0 +1,208 @@
+// Saves that cost what they change: the open database's files are changed
+// where they stand, by the records that changed, and not at all when
+// nothing did; the list keeps its order across a reload.
+
+#include "FileBytes.h"
+#include "app/core/DatabaseSession.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace
+{
+
+struct Opened {
+    QTemporaryDir tmp;
+    std::unique_ptr<DatabaseSession> session;
+    QString dir() const { return tmp.filePath("Data/Default"); }
+    QString quotesFile() const { return DatabaseFilePath(dir(), DbFile::Quotes); }
+    Database& db() { return session->db(); }
+};
+
+// `count` quotations "quote 0" ... of Seneca, opened in a session.
+void open(Opened& o, int count)
+{
+    QVERIFY(writeSampleDatabase(o.dir(), count));
+    o.session = std::make_unique<DatabaseSession>(o.tmp.filePath("Data"));
+    QVERIFY(o.session->startUp("Default").opened);
+    QCOMPARE(o.db().quotes.size(), std::size_t(count));
+}
+
+// The live texts in list order, as a fresh read of the files gives them.
+QList<QByteArray> reloadedTexts(const QString& dir)
+{
+    Database db;
+    ReadDatabaseFiles(dir, db);
+    QList<QByteArray> texts;
+    for (const TQuoteNodeData& q : db.quotes)
+        if (q.isLive())
+            texts << q.Text;
+    return texts;
+}
+
+QList<QByteArray> liveTexts(const Database& db)
+{
+    QList<QByteArray> texts;
+    for (const TQuoteNodeData& q : db.quotes)
+        if (q.isLive())
+            texts << q.Text;
+    return texts;
+}
+
+// The first and last byte where two images differ; {-1, -1} when none.
+std::pair<qint64, qint64> changedRange(const QByteArray& a, const QByteArray& b)
+{
+    qint64 first = -1, last = -1;
+    for (qint64 i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i]) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    return {first, last};
+}
+
+constexpr qint64 kHeader = 30;
+qint64 entrySize(int textLength)
+{
+    return 520 + 4 + textLength;
+}
+
+} // namespace
+
+class TestIncrementalSave : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // A mark (rating, icon, folder...) rewrites that one record where it stands.
+    void aMarkChangesOneRecord()
+    {
+        Opened o;
+        open(o, 200);
+        const QByteArray before = readFile(o.quotesFile());
+        o.db().quotes.edit(57).Rating = 80;
+        QVERIFY(o.session->saveQuotes().ok());
+        const QByteArray after = readFile(o.quotesFile());
+        QCOMPARE(after.size(), before.size());
+        // "quote 57": every text before it is 7 or 8 bytes long.
+        const qint64 start = kHeader + 10 * entrySize(7) + 47 * entrySize(8);
+        const auto [first, last] = changedRange(before, after);
+        QVERIFY2(first >= start && last < start + entrySize(8),
+                 qPrintable(QStringLiteral("%1..%2").arg(first).arg(last)));
+        Database again;
+        ReadDatabaseFiles(o.dir(), again);
+        QCOMPARE(again.quotes[57].Rating, 80);
+        QVERIFY(!QFileInfo::exists(QDir(o.dir()).filePath(DatabaseCommit::JournalName)));
+    }
+
+    // A text that changes its length: the old record is marked deleted, the
+    // new one appended; a reload puts it back in its place, edited again too.
+    void anEditedTextKeepsItsPlace()
+    {
+        Opened o;
+        open(o, 5);
+        const qint64 size = QFileInfo(o.quotesFile()).size();
+        o.db().quotes.edit(1).Text = "a longer text than before";
+        QVERIFY(o.session->saveQuotes().ok());
+        QCOMPARE(QFileInfo(o.quotesFile()).size(), size + entrySize(25));
+        const QList<QByteArray> expected{"quote 0", "a longer text than before", "quote 2",
+                                         "quote 3", "quote 4"};
+        QCOMPARE(reloadedTexts(o.dir()), expected);
+        QCOMPARE(liveTexts(o.db()), expected);
+
+        // Again, in the same run and after a reload; then a new one at the end.
+        o.db().quotes.edit(1).Text = "short";
+        o.db().quotes.push_back(quoteWith("added"));
+        QVERIFY(o.session->saveQuotes().ok());
+        QList<QByteArray> now{"quote 0", "short", "quote 2", "quote 3", "quote 4", "added"};
+        QCOMPARE(reloadedTexts(o.dir()), now);
+        o.session.reset(); // read again
+        o.session = std::make_unique<DatabaseSession>(o.tmp.filePath("Data"));
+        QVERIFY(o.session->startUp("Default").opened);
+        o.db().quotes.edit(1).Text = "shorter still, or not";
+        o.db().quotes.edit(3).Deleted = 1;
+        QVERIFY(o.session->saveQuotes().ok());
+        now = {"quote 0", "shorter still, or not", "quote 2", "quote 4", "added"};
+        QCOMPARE(reloadedTexts(o.dir()), now);
+    }
+
+    // Nothing changed, nothing written: not even on switching away.
+    void noChangeWritesNothing()
+    {
+        Opened o;
+        open(o, 50);
+        QVERIFY(writeSampleDatabase(o.tmp.filePath("Data/Other"), 1));
+        QDir dir(o.dir());
+        const auto stamp = [&dir] {
+            QStringList s;
+            for (const QFileInfo& f : dir.entryInfoList({"*.pbd"}, QDir::Files)) {
+                struct stat st {
+                };
+                ::stat(QFile::encodeName(f.filePath()).constData(), &st);
+                s << f.fileName() + QString::number(f.lastModified().toMSecsSinceEpoch()) +
+                         QString::number(qulonglong(st.st_ino));
+            }
+            return s;
+        };
+        // Older stamps, so that a write in the same millisecond shows too.
+        for (const QFileInfo& f : dir.entryInfoList(QDir::Files)) {
+            QFile file(f.filePath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
+                                     QFileDevice::FileModificationTime));
+        }
+        const QStringList before = stamp();
+        QVERIFY(o.session->SaveDatabase().ok());
+        QCOMPARE(o.session->SwitchDatabase("Other").outcome,
+                 DatabaseSession::SwitchOutcome::Switched);
+        QCOMPARE(stamp(), before);
+    }
+
+    // Deleted records past a quarter of the file: the file is written whole,
+    // without them, exactly as a whole write of the list writes it.
+    void deletedRecordsAreSweptAtAQuarter()
+    {
+        Opened o;
+        open(o, 40);
+        for (std::size_t i = 0; i < 9; ++i)
+            o.db().quotes.edit(i).Deleted = 1;
+        QVERIFY(o.session->saveQuotes().ok());
+        FileReport r;
+        {
+            QuoteList list;
+            r = LoadQuotes(o.dir(), list);
+        }
+        QCOMPARE(r.tombstones, 9); // under a quarter: marked where they stand
+        for (std::size_t i = 9; i < 12; ++i)
+            o.db().quotes.edit(i).Deleted = 1;
+        QVERIFY(o.session->saveQuotes().ok());
+        QuoteList list;
+        r = LoadQuotes(o.dir(), list);
+        QCOMPARE(r.tombstones, 0);
+        QCOMPARE(readFile(o.quotesFile()), SerializeQuotes(o.db().quotes));
+    }
+
+    // A save that fails keeps what was to be written for the next one.
+    void aFailedSaveIsWrittenByTheNext()
+    {
+        Opened o;
+        open(o, 10);
+        o.db().quotes.edit(2).Rating = 70;
+        const QByteArray bytes = readFile(o.quotesFile());
+        QFile::remove(o.quotesFile());
+        QVERIFY(QDir().mkdir(o.quotesFile())); // not a file to patch
+        QVERIFY(!o.session->saveQuotes().ok());
+        QVERIFY(QDir().rmdir(o.quotesFile()));
+        QVERIFY(writeFile(o.quotesFile(), bytes));
+        QVERIFY(o.session->saveQuotes().ok());
+        Database again;
+        ReadDatabaseFiles(o.dir(), again);
+        QCOMPARE(again.quotes[2].Rating, 70);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestIncrementalSave)
+#include "tst_incrementalsave.moc"
