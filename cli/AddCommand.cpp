@@ -1,9 +1,11 @@
 #include "CliCommands.h"
 #include "CommandLine.h"
 
+#include "storage/DatabaseCommit.h"
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
 #include "storage/QuoteSaving.h"
+#include "storage/QuotesSummary.h"
 #include "storage/TDateTime.h"
 
 #include <QDateTime>
@@ -11,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstring>
 #include <optional>
 
 namespace
@@ -105,6 +108,39 @@ QString unstorable(const QList<QPair<QString, QString>>& fields)
     return problems.join(QStringLiteral(", "));
 }
 
+// Appends the quotation to the quotes file and writes its author's record
+// where it stands (or after the others when new), all or nothing; the
+// authors file is written whole when its records are not whole. The
+// summary follows the quotes file.
+SaveResult appendQuote(const QString& dbDir, const Database& db, const TQuoteNodeData& q,
+                       int authorIndex, int authorsBefore, QuotesSummary& summary)
+{
+    const QByteArray entry = SerializeQuoteEntry(q);
+    std::vector<DatabaseCommit::Patch> patches{{DbFile::Quotes, summary.size, {}, entry}};
+    std::vector<DatabaseCommit::Change> changes;
+    const qint64 header = qint64(std::strlen(FileHeaders::Authors));
+    const qint64 authorsSize = QFileInfo(DatabaseFilePath(dbDir, DbFile::Authors)).size();
+    const QByteArray record = RecordImage::encode(db.authors[authorIndex]);
+    if (authorsSize == header + qint64(authorsBefore) * TAuthorNodeData::RecordSize) {
+        DatabaseCommit::Patch authors{DbFile::Authors, authorsSize, {}, {}};
+        if (authorIndex < authorsBefore)
+            authors.overwrites.emplace_back(
+                header + qint64(authorIndex) * TAuthorNodeData::RecordSize, record);
+        else
+            authors.append = record;
+        patches.push_back(std::move(authors));
+    } else {
+        changes.push_back({DbFile::Authors,
+                           [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }});
+    }
+    const SaveResult r = DatabaseCommit::Commit(dbDir, changes, patches);
+    if (r.ok()) {
+        summary.noteAppended(entry.size(), q.AuthorId);
+        CacheQuotesSummary(dbDir, summary);
+    }
+    return r;
+}
+
 } // namespace
 
 int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
@@ -141,7 +177,13 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     if (!TakeLock(o.dbDir, lock, err))
         return 1;
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(o.dbDir, db);
+    // A current quotes file whose records are whole is appended to without
+    // being read: its summary (cached, or made by a pass over its records)
+    // gives the author ids in use and the count. Any other is read and
+    // written whole.
+    std::optional<QuotesSummary> summary = SummarizeQuotes(o.dbDir);
+    const DatabaseLoadReport report =
+        summary ? ReadFoldersAndAuthors(o.dbDir, db) : ReadDatabaseFiles(o.dbDir, db);
     if (report.anyUnreadable() || report.anyDamaged()) {
         err << "pithbook-cli: the database has unreadable or damaged files (see pithbook-cli "
                "check); nothing was written\n";
@@ -167,6 +209,10 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     TypedAuthor author;
     author.surname = Win1252::fromUnicode(o.surname);
     author.firstName = Win1252::fromUnicode(o.firstName);
+    if (summary)
+        for (const std::int32_t id : summary->authorIds)
+            db.noteQuoteAuthorId(id);
+    const int authorsBefore = db.authors.size();
     q.AuthorId = ResolveAuthor(db, -1, author);
     q.Source.assignText(o.source);
     q.QuoteYear = o.year;
@@ -175,15 +221,22 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     q.DateAdded = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
     q.Text = Win1252::fromUnicode(o.text);
     q.TextLength = std::int32_t(q.Text.size());
-    db.quotes.push_back(q);
-
-    const SaveResult saved = WriteDatabaseFiles(o.dbDir, db);
+    const int authorIndex = db.FindAuthorById(q.AuthorId);
+    int liveNow = 0;
+    SaveResult saved;
+    if (summary) {
+        saved = appendQuote(o.dbDir, db, q, authorIndex, authorsBefore, *summary);
+        liveNow = summary->live;
+    } else {
+        db.quotes.push_back(q);
+        saved = WriteDatabaseFiles(o.dbDir, db);
+        liveNow = db.liveQuoteCount();
+    }
     if (!saved.ok()) {
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error << "\n";
         return 1;
     }
-    const TAuthorNodeData& a = db.authors[db.FindAuthorById(q.AuthorId)];
-    out << "Added a quotation by " << a.displayName() << " to " << o.dbDir << " ("
-        << db.liveQuoteCount() << " quotation(s) now)\n";
+    out << "Added a quotation by " << db.authors[authorIndex].displayName() << " to " << o.dbDir
+        << " (" << liveNow << " quotation(s) now)\n";
     return 0;
 }

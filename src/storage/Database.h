@@ -160,6 +160,9 @@ public:
     // quotation whose author was deleted keeps that id, and must not pass to
     // the next new author.
     std::int32_t NewAuthorId() const;
+    // An author id that a quotation not held in `quotes` names (one of the
+    // quotes file's, when the file is appended to without being read).
+    void noteQuoteAuthorId(std::int32_t id) const;
 
     int liveQuoteCount() const;
     int liveAuthorCount() const;
@@ -181,7 +184,6 @@ private:
     void ensureQuoteIndex() const;
     void indexQuote(int index) const;
     void unindexQuote(int index, const TQuoteNodeData& q) const;
-    void noteQuoteAuthorId(std::int32_t id) const;
 
     // Every AuthorId the quotations 0 .. m_authorIdsScanned-1 name or named.
     mutable QHash<std::int32_t, bool> m_quoteAuthorIds;

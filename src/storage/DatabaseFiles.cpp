@@ -501,6 +501,14 @@ void writeQuotes(const QuoteList& quotes, Output& out)
 }
 } // namespace
 
+QByteArray SerializeQuoteEntry(const TQuoteNodeData& q)
+{
+    Output out;
+    out.reserve(kQuoteRecord21 + 4 + q.Text.size());
+    writeQuote(q, q.Text, out);
+    return out.take();
+}
+
 QByteArray SerializeQuotes(const QuoteList& quotes)
 {
     qint64 total = sizeOf(FileHeaders::Quotes21);

@@ -58,6 +58,8 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out);
 FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& nextFolderId);
 
 QByteArray SerializeQuotes(const QuoteList& quotes);    // live records, v2.1
+// One quotation as the quotes file holds it: record, text length, text.
+QByteArray SerializeQuoteEntry(const TQuoteNodeData& q);
 QByteArray SerializeAuthors(const AuthorList& authors); // live records
 // Every node in pre-order with Expanded and Level taken from the tree.
 QByteArray SerializeFolders(const FolderTree& tree);

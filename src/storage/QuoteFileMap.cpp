@@ -1,5 +1,7 @@
 #include "QuoteFileMap.h"
 
+#include "DatabaseFiles.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -26,12 +28,7 @@ void markMoved(TQuoteNodeData& q, qint64 origin)
 
 void appendEntry(QByteArray& out, const TQuoteNodeData& q)
 {
-    const qsizetype at = out.size();
-    out.resize(at + QuoteFileMap::EntryOverhead);
-    const auto length = std::int32_t(q.Text.size());
-    RecordImage::encodeInto(q, out.data() + at, length);
-    qToLittleEndian<std::int32_t>(length, out.data() + at + TQuoteNodeData::RecordSize);
-    out += q.Text;
+    out += SerializeQuoteEntry(q);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args"); // "DB" stands for the database directory
         QTest::addColumn<qint64>("room");      // bytes left free
+        QTest::addColumn<bool>("fits");        // the change needs less than that
         const QList<QPair<const char*, QStringList>> commands = {
             {"upgrade", {"upgrade", "DB"}},
             {"add", {"add", "DB", "--folder", "Folder 1", "--text", "one more"}},
@@ -52,12 +53,15 @@ private Q_SLOTS:
         };
         for (const auto& [name, args] : commands)
             for (qint64 room : {qint64(0), qint64(16 * 1024), qint64(300 * 1024)})
-                QTest::addRow("%s, %lld KB free", name, room / 1024) << args << room;
+                // An added quotation writes a few kilobytes, not the files.
+                QTest::addRow("%s, %lld KB free", name, room / 1024)
+                    << args << room << (room > 0 && QByteArray(name) == "add");
     }
     void everySavePathKeepsTheOldFiles()
     {
         QFETCH(QStringList, args);
         QFETCH(qint64, room);
+        QFETCH(bool, fits);
         SmallFileSystem fs(4 << 20);
         if (!fs.isMounted())
             QSKIP("mounting a small file system needs the super-user");
@@ -75,6 +79,13 @@ private Q_SLOTS:
         QVERIFY(fs.fill(room));
         args.replaceInStrings(QRegularExpression("^DB$"), dir);
         const Run r = cli(args);
+        if (fits) {
+            QCOMPARE(r.status, 0);
+            fs.unfill();
+            QCOMPARE(cli({"check", dir}).status, 0);
+            QVERIFY(cli({"export", dir}).out.contains("one more"));
+            return;
+        }
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains("No space left on device"), r.err.constData());
         fs.unfill();

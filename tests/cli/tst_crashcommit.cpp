@@ -63,7 +63,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QString>("syscall");
         for (const char* command : {"add", "import", "restore"})
-            for (const char* syscall : {"rename", "linkat", "unlink", "fsync"})
+            for (const char* syscall : {"rename", "linkat", "unlink", "fsync", "write", "ftruncate"})
                 QTest::newRow(QByteArray(command) + " at " + syscall)
                     << QString::fromLatin1(command) << QString::fromLatin1(syscall);
     }
