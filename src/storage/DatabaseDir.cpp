@@ -377,6 +377,21 @@ SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSe
     return DatabaseCommit::Commit(dbDir, changes);
 }
 
+bool HasUnwrittenChanges(const Database& db, const std::vector<std::size_t>& edited,
+                         const WrittenState& written, DbFileSet leaveAlone)
+{
+    const auto changed = [&](DbFile file, const std::optional<std::size_t>& known,
+                             const auto& serialise) {
+        return !leaveAlone.contains(file) && (!known || *known != qHash(serialise()));
+    };
+    if (!leaveAlone.contains(DbFile::Quotes) &&
+        (!written.quotes.valid() || !edited.empty() || db.quotes.size() != written.quotes.known()))
+        return true;
+    return changed(DbFile::Folders, written.folders,
+                   [&] { return SerializeFolders(db.folders); }) ||
+           changed(DbFile::Authors, written.authors, [&] { return SerializeAuthors(db.authors); });
+}
+
 SaveResult WriteChanges(const QString& dbDir, const Database& db,
                         const std::vector<std::size_t>& edited, WrittenState& written,
                         DbFileSet leaveAlone)

@@ -134,6 +134,9 @@ struct WrittenState {
 SaveResult WriteChanges(const QString& dbDir, const Database& db,
                         const std::vector<std::size_t>& edited, WrittenState& written,
                         DbFileSet leaveAlone = {});
+// Whether WriteChanges would write anything.
+bool HasUnwrittenChanges(const Database& db, const std::vector<std::size_t>& edited,
+                         const WrittenState& written, DbFileSet leaveAlone = {});
 // The same for a database read with ReadDatabaseFilesButQuotes, whose quotes
 // report is `quotesRead`: the quotes file is written anew from itself.
 SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,

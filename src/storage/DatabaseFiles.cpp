@@ -20,7 +20,11 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <linux/fs.h>
+#endif
 #endif
 
 namespace
@@ -1063,6 +1067,17 @@ bool CopyFileSynced(const QString& from, const QString& to, QString* error)
         *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
         return false;
     }
+#ifdef FICLONE
+    // Where the file system can share the blocks (btrfs, XFS), the copy is a
+    // clone: instant, and no room taken until either file changes.
+    if (::ioctl(out.handle(), FICLONE, in.handle()) == 0) {
+        errno = 0;
+        if (syncFile(out))
+            return true;
+        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+        return false;
+    }
+#endif
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const qint64 n = in.read(buffer.data(), buffer.size());

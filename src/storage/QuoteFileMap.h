@@ -21,6 +21,8 @@ class QuoteFileMap
 public:
     bool valid() const { return m_fileSize >= 0; }
     qint64 fileSize() const { return m_fileSize; }
+    // Quotations 0 .. known()-1 of the list are accounted for.
+    std::size_t known() const { return m_known; }
     // Bytes of records that are marked deleted: what a whole rewrite would drop.
     qint64 deadBytes() const { return m_deadBytes; }
     void invalidate() { *this = QuoteFileMap(); }

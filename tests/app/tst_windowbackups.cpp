@@ -127,7 +127,8 @@ private Q_SLOTS:
             db.quotes.push_back(quoteWith("More " + QByteArray::number(i), 100, 101));
         QVERIFY(f.start(db));
         TMain& w = *f.window;
-        QVERIFY(w.saveDatabaseOrTell()); // the day's backup
+        w.session().db().quotes.edit(0).Rating = 5;
+        QVERIFY(w.saveDatabaseOrTell()); // the day's backup, before the first change
         const auto backups = [&f] { return Backups::ListBackups(f.databaseDir()); };
         const std::size_t daily = backups().size();
         QCOMPARE(daily, std::size_t(1));

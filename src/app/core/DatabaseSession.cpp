@@ -108,21 +108,22 @@ SaveResult notWhileLoading(const QString& path)
 
 SaveResult DatabaseSession::SaveDatabase()
 {
+    // What changed since the files were last read or written is written, and
+    // only that; when nothing did, nothing is (not even the day's backup).
+    std::vector<std::size_t> edited = m_db.quotes.takeEdited();
+    edited.insert(edited.end(), m_unsaved.begin(), m_unsaved.end());
+    std::sort(edited.begin(), edited.end());
+    edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
+    m_unsaved = edited; // until they are written
+    if (!m_loading && !HasUnwrittenChanges(m_db, edited, m_written, m_leaveAlone))
+        return SaveResult{SaveResult::State::Written, directory(), {}};
     return withDailyBackup([&] {
         // A database directory removed while the program ran is made again, so
         // that the save does not silently write nothing.
         QDir().mkpath(directory());
-        // What changed since the files were last read or written is written,
-        // and only that.
-        std::vector<std::size_t> edited = m_db.quotes.takeEdited();
-        edited.insert(edited.end(), m_unsaved.begin(), m_unsaved.end());
-        std::sort(edited.begin(), edited.end());
-        edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
         const SaveResult r = WriteChanges(directory(), m_db, edited, m_written, m_leaveAlone);
         if (r.state == SaveResult::State::Written)
             m_unsaved.clear();
-        else
-            m_unsaved = std::move(edited);
         return r;
     });
 }

@@ -159,6 +159,7 @@ private Q_SLOTS:
         QCOMPARE(o.session->SwitchDatabase("Other").outcome,
                  DatabaseSession::SwitchOutcome::Switched);
         QCOMPARE(stamp(), before);
+        QVERIFY(!QFileInfo::exists(o.dir() + "/backups")); // nor the day's backup
     }
 
     // Deleted records past a quarter of the file: the file is written whole,

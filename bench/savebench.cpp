@@ -1,0 +1,60 @@
+// pithbook-savebench DATA_DIR NAME KIND: opens the database NAME as the
+// window does (its session), makes one change of KIND, and times the save the
+// window would make after it, on the calling thread, as the window does:
+//   rating  one quotation's rating (a mark)
+//   text    one quotation's text, made longer
+//   add     one new quotation
+//   none    no change (what closing does)
+// Prints: seconds of the save, and the blocks the process wrote meanwhile
+// (getrusage's ru_oublock, in 512-byte units).
+
+#include "app/core/DatabaseSession.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace
+{
+long writtenBlocks()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_oublock;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: pithbook-savebench DATA_DIR NAME rating|text|add|none\n");
+        return 2;
+    }
+    DatabaseSession session(args[0]);
+    if (!session.startUp(args[1]).opened)
+        return 1;
+    session.SaveDatabase(); // the day's backup is made by the first save: not timed
+    Database& db = session.db();
+    const std::size_t middle = db.quotes.size() / 2;
+    const QString kind = args[2];
+    if (kind == QLatin1String("rating")) {
+        db.quotes.edit(middle).Rating = (db.quotes[middle].Rating + 7) % 100;
+    } else if (kind == QLatin1String("text")) {
+        db.quotes.edit(middle).Text += " (and a little more)";
+    } else if (kind == QLatin1String("add")) {
+        TQuoteNodeData q = db.quotes[middle];
+        q.Text = "A new quotation, added in the window.";
+        db.quotes.push_back(q);
+    }
+    const long before = writtenBlocks();
+    QElapsedTimer t;
+    t.start();
+    const SaveResult r = session.SaveDatabase();
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    std::printf("%.4f %ld\n", seconds, (writtenBlocks() - before));
+    return r.ok() ? 0 : 1;
+}
