@@ -5,24 +5,28 @@
 //   text    one quotation's text, made longer
 //   add     one new quotation
 //   none    no change (what closing does)
-// Prints: seconds of the save, and the blocks the process wrote meanwhile
-// (getrusage's ru_oublock, in 512-byte units).
+// Prints: seconds of the save, and the bytes the process handed to write
+// calls meanwhile (/proc/self/io's wchar).
 
 #include "app/core/DatabaseSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace
 {
-long writtenBlocks()
+long long writtenBytes()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_oublock;
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 } // namespace
 
@@ -37,8 +41,10 @@ int main(int argc, char** argv)
     DatabaseSession session(args[0]);
     if (!session.startUp(args[1]).opened)
         return 1;
-    session.SaveDatabase(); // the day's backup is made by the first save: not timed
     Database& db = session.db();
+    // The first save of the day makes the day's backup: done before, untimed.
+    db.quotes.edit(0);
+    session.SaveDatabase();
     const std::size_t middle = db.quotes.size() / 2;
     const QString kind = args[2];
     if (kind == QLatin1String("rating")) {
@@ -50,11 +56,11 @@ int main(int argc, char** argv)
         q.Text = "A new quotation, added in the window.";
         db.quotes.push_back(q);
     }
-    const long before = writtenBlocks();
+    const long long before = writtenBytes();
     QElapsedTimer t;
     t.start();
     const SaveResult r = session.SaveDatabase();
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    std::printf("%.4f %ld\n", seconds, (writtenBlocks() - before));
+    std::printf("%.4f %lld\n", seconds, writtenBytes() - before);
     return r.ok() ? 0 : 1;
 }

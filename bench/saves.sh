@@ -2,7 +2,7 @@
 # Times the writes that change one quotation, on a database, in interleaved
 # pairs with the physical limit (appending 4 KB to a file beside it and
 # syncing it: what any durable change costs at least), and prints for each
-# the median, the spread (min-max) and the blocks written (512-byte units):
+# the median, the spread (min-max) and the bytes handed to write calls:
 #   add      `pithbook-cli add` of one quotation (with its author's count)
 #   rating   the window's save after one quotation's rating changed
 #   text     the same after one quotation's text grew
@@ -26,10 +26,10 @@ run_once() {
     case $what in
     add)
         s=$(now)
-        out=$(/usr/bin/time -f %O "$build/pithbook-cli" add "$db" --folder "$(folder)" \
-            --text "Added by the benchmark at $s" --surname Benchmark 2>&1 >/dev/null | tail -1)
+        "$build/pithbook-cli" add "$db" --folder "$folder" --text "Added at $s" \
+            --surname Benchmark >/dev/null
         e=$(now)
-        echo "$(((e - s) / 1000)) $out"
+        echo "$(((e - s) / 1000)) -"
         ;;
     *)
         # The tool times the save itself, on the calling thread.
@@ -38,12 +38,18 @@ run_once() {
         ;;
     esac
 }
-folder() { "$build/pithbook-cli" export "$db" --format csv 2>/dev/null | sed -n 2p | awk -F, '{print $3}' | cut -d/ -f1; }
 stats() { sort -n | awk '{a[NR]=$1} END {printf "%8.1f ms  (%0.1f-%0.1f)", a[int((NR+1)/2)]/1000, a[1]/1000, a[NR]/1000}'; }
 
 cat "$db"/*.pbd >/dev/null
+# A folder that holds quotations (the first hit's).
+folder=$("$build/pithbook-cli" search "$db" --text e 2>/dev/null | head -1 | cut -f1 | sed 's|.*/||' || true)
 "$build/pithbook-savebench" "$data" "$name" none >/dev/null # the day's backup, made once
-printf '%-8s %-28s %-28s %s\n' what pithbook "limit (4 KB dsync append)" "blocks written"
+# The bytes an add writes, counted once apart from the timed runs.
+strace -f -qq -e trace=write,pwrite64 -o "$data/.trace" "$build/pithbook-cli" add "$db" \
+    --folder "$folder" --text "Counted" --surname Benchmark >/dev/null
+echo "add writes $(grep -v 'write(1,' "$data/.trace" | sed -n 's/.*= \([0-9]*\)$/\1/p' | paste -sd+ | bc) bytes"
+rm -f "$data/.trace"
+printf '%-8s %-28s %-28s %s\n' what pithbook "limit (4 KB dsync append)" "bytes written"
 for what in add rating text none; do
     mine=() lim=() blocks=()
     for ((i = 0; i < pairs; i++)); do

@@ -4,6 +4,7 @@
 #include "FindingCommon.h"
 #include "JsonWriter.h"
 #include "storage/QuoteSearch.h"
+#include "storage/QuotesIndex.h"
 #include "storage/Win1252.h"
 
 #include <QRandomGenerator>
@@ -31,8 +32,14 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
                               err);
     }
 
+    // A draw reads the quotes file's table (cached, or made now) and the
+    // records drawn, not the file; without a table the whole file is read.
+    const QString& dbDir = p.positionals[0];
     Database db;
-    if (!readDatabase(p.positionals[0], db, err))
+    if (!isDatabase(dbDir, err))
+        return 1;
+    const std::optional<std::vector<QuotesIndexEntry>> index = QuotesIndex(dbDir);
+    if (index ? !reportFiles(ReadFoldersAndAuthors(dbDir, db), err) : !readDatabase(dbDir, db, err))
         return 1;
     if (has("--folder")) {
         filter.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
@@ -41,7 +48,8 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
                               QStringLiteral("no folder is named \"%1\"").arg(value("--folder")),
                               err);
     }
-    const std::vector<int> candidates = RandomCandidates(db, filter);
+    const std::vector<int> candidates =
+        index ? RandomCandidates(db, *index, filter) : RandomCandidates(db, filter);
     if (candidates.empty())
         return 1;
 
@@ -50,17 +58,35 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
     for (int i = 0; i < count; ++i)
         picked.push_back(PickRandomQuote(candidates, draw));
 
+    // The quotations drawn, with their places among the live ones.
+    std::vector<TQuoteNodeData> drawn;
+    std::vector<qint64> positions;
+    const std::vector<int> live = index ? std::vector<int>() : LivePositions(db.quotes);
+    for (const int i : picked) {
+        if (!index) {
+            drawn.push_back(db.quotes[std::size_t(i)]);
+            positions.push_back(live[std::size_t(i)]);
+            continue;
+        }
+        std::optional<TQuoteNodeData> q = ReadQuoteAt(dbDir, (*index)[std::size_t(i)].offset);
+        if (!q) {
+            err << "pithbook-cli: the quotes file changed while it was read; try again\n";
+            return 1;
+        }
+        drawn.push_back(std::move(*q));
+        positions.push_back(i);
+    }
+
     out.flush();
     bool written = true;
     if (has("--format")) {
-        const std::vector<int> live = LivePositions(db.quotes);
         JsonWriter w(stdout);
         w.beginArray();
-        for (int index : picked) {
-            const TQuoteNodeData& q = db.quotes[std::size_t(index)];
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const TQuoteNodeData& q = drawn[k];
             w.beginObject();
             w.key("Author"), w.value1252(RandomAuthorName(db, q));
-            w.key("Quote"), w.value(qint64(live[std::size_t(index)]));
+            w.key("Quote"), w.value(positions[k]);
             w.key("Text"), w.value1252(q.Text);
             w.endObject();
         }
@@ -70,8 +96,8 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
     } else {
         // Like a fortune cookie: the text, then "  -- " and the author.
         QByteArray text;
-        for (std::size_t i = 0; i < picked.size(); ++i) {
-            const TQuoteNodeData& q = db.quotes[std::size_t(picked[i])];
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            const TQuoteNodeData& q = drawn[i];
             QByteArray body = q.Text;
             body.replace("\r\n", "\n");
             if (i > 0)

@@ -307,7 +307,10 @@ private:
 class HandOn
 {
 public:
-    HandOn(const QuoteVisitor& visit, bool texts) : m_visit(visit), m_texts(texts) {}
+    HandOn(const QuoteVisitor& visit, bool texts, qint64* offset)
+        : m_visit(visit), m_texts(texts), m_offset(offset)
+    {
+    }
     bool wantsTexts() const { return m_texts; }
     TQuoteNodeData& start()
     {
@@ -315,8 +318,10 @@ public:
         return m_q;
     }
     void text(TQuoteNodeData&, QByteArrayView bytes) { m_text = bytes; }
-    void finish(const TQuoteNodeData& q, qint64)
+    void finish(const TQuoteNodeData& q, qint64 at)
     {
+        if (m_offset)
+            *m_offset = at;
         if (m_visit)
             m_visit(q, m_text);
     }
@@ -324,6 +329,7 @@ public:
 private:
     const QuoteVisitor& m_visit;
     bool m_texts;
+    qint64* m_offset;
     QByteArrayView m_text;
     TQuoteNodeData m_q;
 };
@@ -931,7 +937,8 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
     return r;
 }
 
-FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit, bool withTexts)
+FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit, bool withTexts,
+                              qint64* recordOffset)
 {
     FileReport r;
     r.path = DatabaseCommit::ReadPath(dbDir, DbFile::Quotes);
@@ -941,7 +948,7 @@ FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit, b
     ChunkedFile src(f, DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes));
     int recordSize = 0;
     if (readQuotesHeader(src, r, recordSize)) {
-        HandOn sink(visit, withTexts);
+        HandOn sink(visit, withTexts, recordOffset);
         readQuoteRecords(src, recordSize, sink, r, {});
     }
     r.path = f.fileName();

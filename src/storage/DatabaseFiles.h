@@ -57,7 +57,7 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out);
 // Rebuilds `tree` from the level of each record and sets `nextFolderId`.
 FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& nextFolderId);
 
-QByteArray SerializeQuotes(const QuoteList& quotes);    // live records, v2.1
+QByteArray SerializeQuotes(const QuoteList& quotes); // live records, v2.1
 // One quotation as the quotes file holds it: record, text length, text.
 QByteArray SerializeQuoteEntry(const TQuoteNodeData& q);
 QByteArray SerializeAuthors(const AuthorList& authors); // live records
@@ -93,8 +93,10 @@ FileReport LoadAuthors(const QString& dbDir, AuthorList& out);
 // records. The report is the one LoadQuotes gives; records visited before a
 // read error were visited all the same.
 using QuoteVisitor = std::function<void(const TQuoteNodeData& q, QByteArrayView text)>;
+// With `recordOffset`, it holds the file offset of the record being visited
+// during each call.
 FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit,
-                              bool withTexts = true);
+                              bool withTexts = true, qint64* recordOffset = nullptr);
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId);
 
 struct SaveResult {

@@ -4,6 +4,7 @@
 
 #include <QChar>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -314,6 +315,34 @@ std::vector<StreamingSearch::Hit> StreamingSearch::hits() const
 QByteArray SearchExtract(const TQuoteNodeData& quote)
 {
     return quote.Text.left(75);
+}
+
+std::vector<int> RandomCandidates(const Database& db, const std::vector<QuotesIndexEntry>& index,
+                                  const RandomFilter& filter)
+{
+    QSet<std::int32_t> folders; // the folder and its sub-folders
+    if (filter.folderId >= 0) {
+        if (!db.FindFolderNode(filter.folderId))
+            return {};
+        SearchQuery scope;
+        scope.folderId = filter.folderId;
+        for (const FolderNode* folder : searchedFolders(db, scope))
+            if (folder->data().FolderId > 0)
+                folders.insert(folder->data().FolderId);
+    }
+    std::vector<int> out;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+        const QuotesIndexEntry& e = index[i];
+        if ((filter.favouritesOnly && e.favorite != 1) ||
+            (filter.minRating >= 0 && e.rating < filter.minRating))
+            continue;
+        if (filter.folderId >= 0 &&
+            std::none_of(e.folderIds.begin(), e.folderIds.end(),
+                         [&folders](std::int32_t id) { return id > 0 && folders.contains(id); }))
+            continue;
+        out.push_back(int(i));
+    }
+    return out;
 }
 
 std::vector<int> RandomCandidates(const Database& db, const RandomFilter& filter)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "QuotesIndex.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -100,6 +101,11 @@ struct RandomFilter {
 // The live quotations the filter lets through, as indexes in list order,
 // each once.
 std::vector<int> RandomCandidates(const Database& db, const RandomFilter& filter = {});
+
+// The same among the entries of a quotes file's table (positions in it),
+// for a database read without its quotations.
+std::vector<int> RandomCandidates(const Database& db, const std::vector<QuotesIndexEntry>& index,
+                                  const RandomFilter& filter);
 
 // One uniform draw among the candidates: `draw(n)` answers 0 .. n-1. -1 when
 // there is nothing to draw.

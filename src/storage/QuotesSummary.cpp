@@ -2,20 +2,15 @@
 
 #include "DatabaseCommit.h"
 #include "DatabaseFiles.h"
+#include "FileStamp.h"
 
-#include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
-#include <QStandardPaths>
 
 #include <algorithm>
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
 
 namespace
 {
@@ -23,34 +18,9 @@ namespace
 constexpr quint32 kMagic = 0x50425153; // "PBQS"
 constexpr quint32 kVersion = 1;
 
-// Size, modification time to the nanosecond, device and inode: a file
-// replaced or changed in any way has another stamp.
-QList<qint64> stampOf(const QString& path)
-{
-#ifdef Q_OS_UNIX
-    struct stat st {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return {};
-    return {qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
-            qint64(st.st_dev), qint64(st.st_ino)};
-#else
-    const QFileInfo info(path);
-    if (!info.exists())
-        return {};
-    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
-#endif
-}
-
 QString cachePath(const QString& dbDir)
 {
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-    if (base.isEmpty())
-        return {};
-    const QByteArray key = QCryptographicHash::hash(
-        QFile::encodeName(QFileInfo(dbDir).canonicalFilePath()), QCryptographicHash::Sha1);
-    return QDir(base).filePath(QStringLiteral("Pithbook/quotes/") +
-                               QString::fromLatin1(key.toHex()) + QStringLiteral(".summary"));
+    return QuotesCacheFile(dbDir, QStringLiteral(".summary"));
 }
 
 std::optional<QuotesSummary> readCache(const QString& dbDir, const QList<qint64>& stamp)
@@ -88,7 +58,7 @@ std::optional<QuotesSummary> SummarizeQuotes(const QString& dbDir)
     if (DatabaseCommit::ReadPath(dbDir, DbFile::Quotes) != path ||
         !DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes).empty())
         return std::nullopt;
-    const QList<qint64> stamp = stampOf(path);
+    const QList<qint64> stamp = FileStamp(path);
     if (std::optional<QuotesSummary> cached = readCache(dbDir, stamp))
         return cached;
     QuotesSummary s;
@@ -101,7 +71,7 @@ std::optional<QuotesSummary> SummarizeQuotes(const QString& dbDir)
         },
         /*withTexts=*/false);
     if (r.state != FileReport::State::Read || !r.problems.isEmpty() || r.version != "v2.1" ||
-        stampOf(path) != stamp)
+        FileStamp(path) != stamp)
         return std::nullopt;
     s.size = r.fileSize;
     s.authorIds = ids.values();
@@ -113,7 +83,7 @@ std::optional<QuotesSummary> SummarizeQuotes(const QString& dbDir)
 void CacheQuotesSummary(const QString& dbDir, const QuotesSummary& s)
 {
     const QString path = cachePath(dbDir);
-    const QList<qint64> stamp = stampOf(DatabaseFilePath(dbDir, DbFile::Quotes));
+    const QList<qint64> stamp = FileStamp(DatabaseFilePath(dbDir, DbFile::Quotes));
     if (path.isEmpty() || stamp.isEmpty() || stamp.first() != s.size ||
         !QDir().mkpath(QFileInfo(path).absolutePath()))
         return;

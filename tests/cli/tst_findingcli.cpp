@@ -256,6 +256,28 @@ private Q_SLOTS:
         QCOMPARE(r.status, 1);
         QVERIFY(r.out.isEmpty());
     }
+
+    // Draws read the quotes file's table, kept in the cache folder: made at
+    // the first draw, made again once the file changed (an add).
+    void drawsFollowTheFileThroughTheirTable()
+    {
+        QTemporaryDir tmp;
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(tmp.filePath("cache")));
+        const QString db = tmp.filePath("db");
+        QVERIFY(writeSampleDatabase(db, 3));
+        const auto drawnTexts = [&db] {
+            const Run r = cli({"random", db, "--count", "60", "--format", "json"});
+            QSet<QString> texts;
+            for (const QJsonValue& v : QJsonDocument::fromJson(r.out).array())
+                texts.insert(v.toObject().value("Text").toString());
+            return texts;
+        };
+        QCOMPARE(drawnTexts(), (QSet<QString>{"quote 0", "quote 1", "quote 2"}));
+        QCOMPARE(QDir(tmp.filePath("cache/Pithbook/quotes")).entryList({"*.index"}).size(), 1);
+        QCOMPARE(cli({"add", db, "--folder", "Folder 1", "--text", "added"}).status, 0);
+        QCOMPARE(drawnTexts(), (QSet<QString>{"quote 0", "quote 1", "quote 2", "added"}));
+        qunsetenv("XDG_CACHE_HOME");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFindingCli)
