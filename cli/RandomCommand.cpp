@@ -38,7 +38,7 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
     Database db;
     if (!isDatabase(dbDir, err))
         return 1;
-    const std::optional<std::vector<QuotesIndexEntry>> index = QuotesIndex(dbDir);
+    const std::unique_ptr<QuotesTable> index = QuotesIndex(dbDir);
     if (index ? !reportFiles(ReadFoldersAndAuthors(dbDir, db), err) : !readDatabase(dbDir, db, err))
         return 1;
     if (has("--folder")) {

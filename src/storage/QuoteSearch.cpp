@@ -317,7 +317,7 @@ QByteArray SearchExtract(const TQuoteNodeData& quote)
     return quote.Text.left(75);
 }
 
-std::vector<int> RandomCandidates(const Database& db, const std::vector<QuotesIndexEntry>& index,
+std::vector<int> RandomCandidates(const Database& db, const QuotesTable& index,
                                   const RandomFilter& filter)
 {
     QSet<std::int32_t> folders; // the folder and its sub-folders

@@ -104,7 +104,7 @@ std::vector<int> RandomCandidates(const Database& db, const RandomFilter& filter
 
 // The same among the entries of a quotes file's table (positions in it),
 // for a database read without its quotations.
-std::vector<int> RandomCandidates(const Database& db, const std::vector<QuotesIndexEntry>& index,
+std::vector<int> RandomCandidates(const Database& db, const QuotesTable& index,
                                   const RandomFilter& filter);
 
 // One uniform draw among the candidates: `draw(n)` answers 0 .. n-1. -1 when

@@ -23,29 +23,30 @@ QString cachePath(const QString& dbDir)
 }
 
 // Magic, the stamp (five numbers), the count, then the entries as they lie
-// in memory (this machine's own cache: its byte order and layout).
-std::optional<std::vector<QuotesIndexEntry>> readCache(const QString& dbDir,
-                                                       const QList<qint64>& stamp)
+// in memory (this machine's own cache: its byte order and layout), mapped
+// rather than read: a draw touches only what it looks at.
+std::unique_ptr<QuotesTable> readCache(const QString& dbDir, const QList<qint64>& stamp)
 {
-    QFile f(cachePath(dbDir));
-    if (stamp.isEmpty() || !f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray head = f.read(8 + 8 * 6);
+    auto f = std::make_unique<QFile>(cachePath(dbDir));
+    if (stamp.isEmpty() || !f->open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray head = f->read(56);
     if (head.size() != 56 || !head.startsWith(QByteArrayView(kMagic, 8)))
-        return std::nullopt;
+        return nullptr;
     QList<qint64> cached;
     for (int i = 0; i < 5; ++i)
         cached << qFromLittleEndian<qint64>(head.constData() + 8 + 8 * i);
     const qint64 count = qFromLittleEndian<qint64>(head.constData() + 48);
     if (cached != stampPadded(stamp) || count < 0 ||
-        f.size() != 56 + count * qint64(sizeof(QuotesIndexEntry)))
-        return std::nullopt;
-    std::vector<QuotesIndexEntry> entries;
-    entries.resize(std::size_t(count));
-    const qint64 bytes = count * qint64(sizeof(QuotesIndexEntry));
-    if (f.read(reinterpret_cast<char*>(entries.data()), bytes) != bytes)
-        return std::nullopt;
-    return entries;
+        f->size() != 56 + count * qint64(sizeof(QuotesIndexEntry)))
+        return nullptr;
+    if (count == 0)
+        return std::make_unique<QuotesTable>(std::vector<QuotesIndexEntry>());
+    const uchar* mapped = f->map(56, count * qint64(sizeof(QuotesIndexEntry)));
+    if (!mapped)
+        return nullptr;
+    const auto* entries = reinterpret_cast<const QuotesIndexEntry*>(mapped);
+    return std::make_unique<QuotesTable>(std::move(f), entries, std::size_t(count));
 }
 
 void writeCache(const QString& dbDir, const QList<qint64>& stamp,
@@ -71,12 +72,23 @@ void writeCache(const QString& dbDir, const QList<qint64>& stamp,
 
 } // namespace
 
-std::optional<std::vector<QuotesIndexEntry>> QuotesIndex(const QString& dbDir)
+QuotesTable::QuotesTable(std::vector<QuotesIndexEntry> entries)
+    : m_own(std::move(entries)), m_entries(m_own.data()), m_count(m_own.size())
+{
+}
+
+QuotesTable::QuotesTable(std::unique_ptr<QFile> mapped, const QuotesIndexEntry* entries,
+                         std::size_t count)
+    : m_mapped(std::move(mapped)), m_entries(entries), m_count(count)
+{
+}
+
+std::unique_ptr<QuotesTable> QuotesIndex(const QString& dbDir)
 {
     const QString path = DatabaseFilePath(dbDir, DbFile::Quotes);
     if (DatabaseCommit::ReadPath(dbDir, DbFile::Quotes) != path ||
         !DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes).empty())
-        return std::nullopt;
+        return nullptr;
     const QList<qint64> stamp = FileStamp(path);
     if (auto cached = readCache(dbDir, stamp))
         return cached;
@@ -96,9 +108,9 @@ std::optional<std::vector<QuotesIndexEntry>> QuotesIndex(const QString& dbDir)
         /*withTexts=*/false, &at);
     if (r.state != FileReport::State::Read || !r.problems.isEmpty() ||
         r.version != QLatin1String("v2.1") || FileStamp(path) != stamp)
-        return std::nullopt;
+        return nullptr;
     writeCache(dbDir, stamp, entries);
-    return entries;
+    return std::make_unique<QuotesTable>(std::move(entries));
 }
 
 std::optional<TQuoteNodeData> ReadQuoteAt(const QString& dbDir, qint64 offset)

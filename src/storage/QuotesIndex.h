@@ -2,10 +2,12 @@
 
 #include "Records.h"
 
+#include <QFile>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,10 +23,26 @@ struct QuotesIndexEntry {
     std::int32_t favorite = 0;
 };
 
+// The table of one quotes file: mapped from the cache, or made in memory.
+class QuotesTable
+{
+public:
+    explicit QuotesTable(std::vector<QuotesIndexEntry> entries);
+    QuotesTable(std::unique_ptr<QFile> mapped, const QuotesIndexEntry* entries, std::size_t count);
+    std::size_t size() const { return m_count; }
+    const QuotesIndexEntry& operator[](std::size_t i) const { return m_entries[i]; }
+
+private:
+    std::vector<QuotesIndexEntry> m_own;
+    std::unique_ptr<QFile> m_mapped;
+    const QuotesIndexEntry* m_entries = nullptr;
+    std::size_t m_count = 0;
+};
+
 // The table for the database's quotes file: the cached one when its stamp
 // matches the file, else made now (and cached). None when the file cannot be
 // read as it is (an unfinished change, damage, an older version).
-std::optional<std::vector<QuotesIndexEntry>> QuotesIndex(const QString& dbDir);
+std::unique_ptr<QuotesTable> QuotesIndex(const QString& dbDir);
 
 // Reads the quotation whose record starts at `offset` (text included); none
 // when it cannot be read.
