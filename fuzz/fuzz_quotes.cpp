@@ -1,6 +1,7 @@
 #include "FuzzFile.h"
 #include "storage/DatabaseFiles.h"
 
+#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -39,26 +40,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SetReadChunkForTesting(size ? 1 + data[size / 2] % 600 : 0);
     QuoteList loaded;
     const FileReport l = LoadQuotes(fuzzDirectory(), loaded);
+    // One by one, the records come in file order with their reserved bytes
+    // as stored; read whole, a current file's records have those bytes
+    // cleared, and one marked as written again for an earlier place goes
+    // back there.
     QuoteList seen;
-    const FileReport o =
-        ReadQuotesOneByOne(fuzzDirectory(), [&seen](const TQuoteNodeData& q, QByteArrayView text) {
-            seen.push_back(q);
-            seen.back().Text = text.toByteArray();
+    bool marked = false;
+    const FileReport o = ReadQuotesOneByOne(
+        fuzzDirectory(), [&seen, &marked](const TQuoteNodeData& q, QByteArrayView text) {
+            TQuoteNodeData c = q;
+            marked = marked || (c.isLive() && std::memcmp(c.Reserved168.data(), "PBmv", 4) == 0);
+            c.Text = text.toByteArray();
+            seen.push_back(std::move(c));
         });
+    if (o.version == QLatin1String("v2.1"))
+        for (std::size_t i = 0; i < seen.size(); ++i)
+            seen.edit(i).Reserved168.fill(0);
+    else
+        marked = false; // an older file's records are never moved
     if (!sameReport(r, l) || !sameReport(r, o))
         __builtin_trap();
     if (r.state != FileReport::State::Read)
         return 0;
-    if (!sameRecords(list, loaded) || !sameRecords(list, seen))
+    if (!sameRecords(list, loaded) || (!marked && !sameRecords(list, seen)))
         __builtin_trap();
 
     // Texts share their blocks: changing one leaves the others as they were,
     // and they outlive the list they came from.
     if (!loaded.empty()) {
         const QuoteList before = list;
-        loaded.front().Text.append("changed");
-        loaded.back().Text = QByteArray("replaced");
-        QuoteList kept(loaded.begin() + 1, loaded.end());
+        loaded.edit(0).Text.append("changed");
+        loaded.lastAppended().Text = QByteArray("replaced");
+        QuoteList kept(std::vector<TQuoteNodeData>(loaded.begin() + 1, loaded.end()));
         loaded = QuoteList();
         for (std::size_t i = 1; i + 1 < before.size(); ++i)
             if (kept[i - 1].Text != before[i].Text)

@@ -57,11 +57,11 @@ void sampleDatabase(Database& db)
     q.Italic = 1;
     db.quotes.push_back(q);
     db.quotes.push_back(quoteWith("Gone, \"quoted\"", 101, 101));
-    db.quotes.back().Deleted = 1;
+    db.quotes.lastAppended().Deleted = 1;
     db.quotes.push_back(quoteWith("Line one\r\nLine two, \"said\" \xE9t\xE9", 102, 104));
     db.quotes.push_back(quoteWith(QByteArray("Long ").repeated(300), 100, poems));
-    for (TQuoteNodeData& each : db.quotes)
-        each.TextLength = std::int32_t(each.Text.size());
+    for (std::size_t i = 0; i < db.quotes.size(); ++i)
+        db.quotes.edit(i).TextLength = std::int32_t(db.quotes[i].Text.size());
 }
 
 void fileSeeds(const Database& db)

@@ -164,20 +164,6 @@ std::vector<Overlay> readJournal(const QString& dbDir)
     return overlays;
 }
 
-bool syncFile(QFile& f)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(f.handle()) == 0;
-#else
-    return f.flush();
-#endif
-}
-
-QString reason(const QFile& f)
-{
-    return errno ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString();
-}
-
 // Writes and syncs a new file; its checksum, not an atomic rename, tells a
 // whole one from one a crash cut.
 bool writeSynced(const QString& path, const QByteArray& bytes, QString* error)
@@ -186,13 +172,16 @@ bool writeSynced(const QString& path, const QByteArray& bytes, QString* error)
     QFile f(path);
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
-        f.write(bytes) != bytes.size() || !syncFile(f)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, reason(f));
+        f.write(bytes) != bytes.size() || !SyncFile(f)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, ReasonOf(f));
         f.close();
         QFile::remove(path);
         return false;
     }
-    return SyncDirectory(QFileInfo(path).absolutePath()) || true;
+    // The journal's name must survive a power cut too; it is whole by now,
+    // so a failure here is not one of the write.
+    SyncDirectory(QFileInfo(path).absolutePath());
+    return true;
 }
 
 // Puts the old bytes back and the old sizes, and syncs.
@@ -205,7 +194,7 @@ bool rollBack(const QString& dbDir, const std::vector<Overlay>& overlays)
         for (const auto& [offset, bytes] : o.regions)
             if (!f.seek(offset) || f.write(bytes) != bytes.size())
                 return false;
-        if (!f.resize(o.size) || !syncFile(f))
+        if (!f.resize(o.size) || !SyncFile(f))
             return false;
     }
     return true;
@@ -217,11 +206,11 @@ QString applyPatch(QFile& f, const Patch& p)
     errno = 0;
     for (const auto& [offset, bytes] : p.overwrites)
         if (!f.seek(offset) || f.write(bytes) != bytes.size())
-            return reason(f);
+            return ReasonOf(f);
     if (!p.append.isEmpty() && (!f.seek(p.expectedSize) || f.write(p.append) != p.append.size()))
-        return reason(f);
-    if (!syncFile(f))
-        return reason(f);
+        return ReasonOf(f);
+    if (!SyncFile(f))
+        return ReasonOf(f);
     return {};
 }
 
@@ -358,8 +347,15 @@ SaveResult Commit(const QString& dbDir, const std::vector<Change>& changes,
             }
             Overlay o{p.file, p.expectedSize, {}};
             for (const auto& [offset, bytes] : p.overwrites) {
-                file.seek(offset);
-                o.regions.emplace_back(offset, file.read(bytes.size()));
+                QByteArray was;
+                if (offset + bytes.size() <= p.expectedSize && file.seek(offset))
+                    was = file.read(bytes.size());
+                if (was.size() != bytes.size()) { // never overwritten without its old bytes kept
+                    removeNewFiles();
+                    return {SaveResult::State::Failed, file.fileName(),
+                            QStringLiteral("cannot read what is to be overwritten")};
+                }
+                o.regions.emplace_back(offset, was);
             }
             old.push_back(std::move(o));
         }
@@ -373,7 +369,7 @@ SaveResult Commit(const QString& dbDir, const std::vector<Change>& changes,
             QFile file(DatabaseFilePath(dbDir, p.file));
             errno = 0;
             error = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered) ? applyPatch(file, p)
-                                                                            : reason(file);
+                                                                            : ReasonOf(file);
             if (!error.isEmpty()) {
                 undo();
                 return {SaveResult::State::Failed, file.fileName(), error};

@@ -485,7 +485,9 @@ FileReport ParseQuotes(QByteArrayView bytes, QuoteList& out, const LoadProgress&
 namespace
 {
 // One live quotation as the file holds it: record, text length, text.
-void writeQuote(const TQuoteNodeData& q, QByteArrayView text, Output& out)
+// The reserved bytes 168..179 are written 0, as the format has them, but
+// for a record written again where it changed (`keepMark`: see QuoteFileMap).
+void writeQuote(const TQuoteNodeData& q, QByteArrayView text, Output& out, bool keepMark = false)
 {
     // The file keeps a text's length in 32 bits: a longer text would wrap it
     // and garble every record after it.
@@ -497,7 +499,10 @@ void writeQuote(const TQuoteNodeData& q, QByteArrayView text, Output& out)
         return;
     }
     const auto length = std::int32_t(text.size());
-    RecordImage::encodeInto(q, out.grow(kQuoteRecord21), length);
+    char* image = out.grow(kQuoteRecord21);
+    RecordImage::encodeInto(q, image, length);
+    if (!keepMark)
+        std::memset(image + 168, 0, 12);
     out.appendInt32(length);
     out.append(text);
 }
@@ -515,7 +520,7 @@ QByteArray SerializeQuoteEntry(const TQuoteNodeData& q)
 {
     Output out;
     out.reserve(kQuoteRecord21 + 4 + q.Text.size());
-    writeQuote(q, q.Text, out);
+    writeQuote(q, q.Text, out, /*keepMark=*/true);
     return out.take();
 }
 
@@ -996,12 +1001,8 @@ SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const
             out.append(FileHeaders::Quotes21);
             const FileReport r =
                 ReadQuotesOneByOne(dbDir, [&out](const TQuoteNodeData& q, QByteArrayView text) {
-                    if (!q.isLive())
-                        return;
-                    // A record written again where it changed keeps no mark of it.
-                    TQuoteNodeData clean = q;
-                    clean.Reserved168.fill(0);
-                    writeQuote(clean, text, out);
+                    if (q.isLive())
+                        writeQuote(q, text, out); // a record written again keeps no mark
                 });
             if (r.state != expected.state || r.records != expected.records ||
                 r.problems != expected.problems)
@@ -1035,28 +1036,6 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         path, [&bytes](Output& out) { out.append(bytes); }, error);
 }
 
-namespace
-{
-
-QString reasonOf(const QFileDevice& f)
-{
-    const int err = errno;
-    if (err != 0)
-        return QString::fromLocal8Bit(std::strerror(err));
-    return f.errorString();
-}
-
-bool syncFile(QFile& f)
-{
-#ifdef Q_OS_UNIX
-    return ::fsync(f.handle()) == 0;
-#else
-    return f.flush();
-#endif
-}
-
-} // namespace
-
 // Copies `from` to the new file `to` in pieces and syncs it. Whatever had the
 // name `to` is removed first (a symbolic link as a link, never followed), and
 // `to` is made anew.
@@ -1071,7 +1050,7 @@ bool CopyFileSynced(const QString& from, const QString& to, QString* error)
     QFile out(to);
     errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+        *error = QStringLiteral("cannot write %1: %2").arg(to, ReasonOf(out));
         return false;
     }
 #ifdef FICLONE
@@ -1079,9 +1058,9 @@ bool CopyFileSynced(const QString& from, const QString& to, QString* error)
     // clone: instant, and no room taken until either file changes.
     if (::ioctl(out.handle(), FICLONE, in.handle()) == 0) {
         errno = 0;
-        if (syncFile(out))
+        if (SyncFile(out))
             return true;
-        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+        *error = QStringLiteral("cannot write %1: %2").arg(to, ReasonOf(out));
         return false;
     }
 #endif
@@ -1096,13 +1075,13 @@ bool CopyFileSynced(const QString& from, const QString& to, QString* error)
             break;
         errno = 0;
         if (out.write(buffer.constData(), n) != n) {
-            *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+            *error = QStringLiteral("cannot write %1: %2").arg(to, ReasonOf(out));
             return false;
         }
     }
     errno = 0;
-    if (!syncFile(out)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(to, reasonOf(out));
+    if (!SyncFile(out)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(to, ReasonOf(out));
         return false;
     }
     return true;
@@ -1123,6 +1102,23 @@ void RemoveTree(const QString& path)
          dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         RemoveTree(dir.filePath(name));
     QDir().rmdir(path);
+}
+
+QString ReasonOf(const QFileDevice& f)
+{
+    const int err = errno;
+    if (err != 0)
+        return QString::fromLocal8Bit(std::strerror(err));
+    return f.errorString();
+}
+
+bool SyncFile(QFile& f)
+{
+#ifdef Q_OS_UNIX
+    return ::fsync(f.handle()) == 0;
+#else
+    return f.flush();
+#endif
 }
 
 bool SyncDirectory(const QString& dir)

@@ -3,6 +3,7 @@
 #include "Database.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,8 @@ FileReport ParseAuthors(QByteArrayView bytes, AuthorList& out);
 FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& nextFolderId);
 
 QByteArray SerializeQuotes(const QuoteList& quotes); // live records, v2.1
-// One quotation as the quotes file holds it: record, text length, text.
+// One quotation as the quotes file holds it: record, text length, text
+// (its reserved bytes 168..179 as they are: see QuoteFileMap).
 QByteArray SerializeQuoteEntry(const TQuoteNodeData& q);
 QByteArray SerializeAuthors(const AuthorList& authors); // live records
 // Every node in pre-order with Expanded and Level taken from the tree.
@@ -128,6 +130,11 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
 
 // Makes what was renamed or created in a directory survive a power cut.
 bool SyncDirectory(const QString& dir);
+// Makes what was written to the file survive a power cut.
+bool SyncFile(QFile& f);
+// Why the last call on the file failed: the system's words (errno) when it
+// set them, else Qt's.
+QString ReasonOf(const QFileDevice& f);
 // Copies `from` to the new file `to` in pieces and syncs it. Whatever had the
 // name `to` is removed first (a symbolic link as a link, never followed).
 bool CopyFileSynced(const QString& from, const QString& to, QString* error);
