@@ -173,7 +173,7 @@ bool writeSynced(const QString& path, const QByteArray& bytes, QString* error)
     errno = 0;
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) ||
         f.write(bytes) != bytes.size() || !SyncFile(f)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(path, ReasonOf(f));
+        *error = ReasonOf(f); // the caller names the file
         f.close();
         QFile::remove(path);
         return false;
