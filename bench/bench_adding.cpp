@@ -22,7 +22,7 @@ Database& database()
     static const bool loaded = [] {
         const QString dir =
             EnsureGeneratedDatabase(QDir::temp().filePath(QStringLiteral("pithbook-bench/Big")));
-        ReadDatabaseFiles(dir, db, false);
+        ReadDatabaseFiles(dir, db);
         return true;
     }();
     (void)loaded;

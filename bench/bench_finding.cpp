@@ -39,7 +39,7 @@ Database& loaded(bool tenSlots)
     Database& db = tenSlots ? ten : plain;
     bool& done = tenSlots ? tenLoaded : plainLoaded;
     if (!done) {
-        ReadDatabaseFiles(databaseDir(), db, false);
+        ReadDatabaseFiles(databaseDir(), db);
         if (tenSlots) {
             // Every quotation filed in ten folders.
             std::vector<std::int32_t> ids;
@@ -48,8 +48,8 @@ Database& loaded(bool tenSlots)
                     ids.push_back(n->data().FolderId);
             });
             std::mt19937 rng(7);
-            for (TQuoteNodeData& q : db.quotes)
-                for (auto& slot : q.FolderIds)
+            for (std::size_t i = 0; i < db.quotes.size(); ++i)
+                for (auto& slot : db.quotes.edit(i).FolderIds)
                     slot = ids[rng() % ids.size()];
             db.QuotesReplaced();
         }
@@ -153,7 +153,7 @@ void BM_SearchMillion(benchmark::State& state)
         GeneratorOptions o;
         o.quotes = 1000000;
         o.maxText = 400;
-        ReadDatabaseFiles(EnsureGeneratedDatabase(dirFor("Million"), o), db, false);
+        ReadDatabaseFiles(EnsureGeneratedDatabase(dirFor("Million"), o), db);
         made = true;
     }
     SearchQuery q;

@@ -151,18 +151,18 @@ void BM_Repaint(benchmark::State& state)
 }
 BENCHMARK(BM_Repaint)->Unit(benchmark::kMillisecond);
 
-// A shown list of every quotation of a 50,000-quotation database, all in
+// A shown list of every quotation of a 100,000-quotation database, all in
 // the list's font but one in a hundred at 14 pt when `mixed`.
-struct FiftyThousandRows {
+struct HundredThousandRows {
     Database& db = database();
     std::vector<QuoteRowData> rows;
     QuoteListModel model;
     QuoteListView view;
 
-    explicit FiftyThousandRows(bool mixed)
+    explicit HundredThousandRows(bool mixed)
     {
         for (std::size_t i = 0; i < db.quotes.size(); ++i) {
-            db.quotes[i].FontSize = mixed && i % 100 == 0 ? 14 : 0;
+            db.quotes.edit(i).FontSize = mixed && i % 100 == 0 ? 14 : 0;
             rows.push_back({int(i), {}});
         }
         model.setDatabase(&db);
@@ -178,22 +178,22 @@ struct FiftyThousandRows {
         static Database db;
         if (db.quotes.empty()) {
             GeneratorOptions options;
-            options.quotes = 50000;
+            options.quotes = 100000;
             options.folders = 1;
             GenerateDatabase(db, options);
-            for (auto& q : db.quotes)
-                q.FontName.assign("");
+            for (std::size_t i = 0; i < db.quotes.size(); ++i)
+                db.quotes.edit(i).FontName.assign("");
         }
         return db;
     }
 };
 
-// End and Home in a list of 50,000 rows, painted after each key: with
+// End and Home in a list of 100,000 rows, painted after each key: with
 // every row in the list's font (mixed 0), and with one row in a hundred in
 // a font of its own, which makes rows of two heights (mixed 1).
 void BM_EndHome(benchmark::State& state)
 {
-    FiftyThousandRows list(state.range(0) != 0); // range(1): the first End after filling
+    HundredThousandRows list(state.range(0) != 0); // range(1): the first End after filling
     QuoteListModel& model = list.model;
     QuoteListView& view = list.view;
     const std::vector<QuoteRowData>& rows = list.rows;
@@ -219,10 +219,10 @@ void BM_EndHome(benchmark::State& state)
     state.counters["rows"] = model.rowCount();
     state.counters["uniform"] = view.uniformRowHeights();
 }
-// A click on a header of a 50,000-row list: sort both ways in turn, paint.
-void BM_HeaderSort50k(benchmark::State& state)
+// A click on a header of a 100,000-row list: sort both ways in turn, paint.
+void BM_HeaderSort(benchmark::State& state)
 {
-    FiftyThousandRows list(false);
+    HundredThousandRows list(false);
     QuoteListView& view = list.view;
     bool descending = false;
     for (auto _ : state) {
@@ -234,7 +234,7 @@ void BM_HeaderSort50k(benchmark::State& state)
         benchmark::DoNotOptimize(shot.cacheKey());
     }
 }
-BENCHMARK(BM_HeaderSort50k)
+BENCHMARK(BM_HeaderSort)
     ->Arg(QuoteColumn::Quotation)
     ->Arg(QuoteColumn::Rating)
     ->Unit(benchmark::kMillisecond);
@@ -258,8 +258,9 @@ void BM_DropFiveThousand(benchmark::State& state)
     view.resize(1000, 700);
     for (auto _ : state) {
         state.PauseTiming();
-        db.quotes.assign(10000, TQuoteNodeData{});
-        for (TQuoteNodeData& q : db.quotes) {
+        db.quotes.clear();
+        for (int i = 0; i < 10000; ++i) {
+            TQuoteNodeData& q = db.quotes.emplace_back();
             q.FolderIds.fill(-1);
             q.FolderIds[0] = 101;
             q.Text = "A quotation";

@@ -32,7 +32,7 @@ const QString& databaseDir()
 const Database& loadedDatabase()
 {
     static Database db;
-    static const bool loaded = (ReadDatabaseFiles(databaseDir(), db, false), true);
+    static const bool loaded = (ReadDatabaseFiles(databaseDir(), db), true);
     (void)loaded;
     return db;
 }
@@ -44,7 +44,7 @@ void BM_LoadDatabase(benchmark::State& state)
     const QString dir = databaseDir();
     for (auto _ : state) {
         Database db;
-        const DatabaseLoadReport r = ReadDatabaseFiles(dir, db, false);
+        const DatabaseLoadReport r = ReadDatabaseFiles(dir, db);
         benchmark::DoNotOptimize(db.quotes.data());
         if (r.anyUnreadable())
             state.SkipWithError("unreadable");
@@ -197,7 +197,7 @@ void BM_ImportLookups(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Database db;
-        ReadDatabaseFiles(databaseDir(), db, false);
+        ReadDatabaseFiles(databaseDir(), db);
         state.ResumeTiming();
         for (std::size_t i = 0; i < names.size(); ++i) {
             benchmark::DoNotOptimize(db.FindFolderIdByName(folderNames[i % folderNames.size()]));

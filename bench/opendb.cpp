@@ -16,7 +16,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Database db;
-    const DatabaseLoadReport report = ReadDatabaseFiles(args[0], db, /*keepCopies=*/false);
+    const DatabaseLoadReport report = ReadDatabaseFiles(args[0], db);
     std::printf("%d quotations, %d authors, %d folders%s\n", db.liveQuoteCount(),
                 db.liveAuthorCount(), db.folders.nodeCount(),
                 report.anyUnreadable() || report.anyDamaged() ? " (not all read)" : "");
