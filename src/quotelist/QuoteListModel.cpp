@@ -411,16 +411,31 @@ void QuoteListModel::sortRows(int column, Qt::SortOrder order)
 
     // Sort keys gathered once: the comparisons then touch no record, and an
     // invalid row (key missing) compares equal to every other row.
+    // A text key also holds its first sixteen folded bytes as two numbers,
+    // which decide most comparisons without reaching into the texts.
     struct Key {
         bool valid;
         double number;
+        std::array<quint64, 2> head;
         QByteArrayView bytes;
     };
+    const auto headOf = [](qsizetype size, auto byteAt) {
+        std::array<quint64, 2> head{};
+        for (qsizetype i = 0; i < 16; ++i)
+            head[i / 8] = head[i / 8] << 8 | (i < size ? Win1252::upperAZ(byteAt(i)) : 0);
+        return head;
+    };
+    const auto& codes = win1252Codes();
     std::vector<Key> keys(n);
     for (std::size_t r = 0; r < n; ++r) {
         const TQuoteNodeData* q = quote(int(r));
-        keys[r] = {q != nullptr, q ? numericField(*q, column) : 0.0,
-                   q ? textField(*q, column) : QByteArrayView()};
+        const QByteArrayView text = q ? textField(*q, column) : QByteArrayView();
+        const QString& owner = m_rows[r].OwnerText;
+        const auto head =
+            column == QuoteColumn::Owner
+                ? headOf(owner.size(), [&](qsizetype i) { return codes[owner[i].unicode()]; })
+                : headOf(text.size(), [&](qsizetype i) { return static_cast<unsigned char>(text[i]); });
+        keys[r] = {q != nullptr, q ? numericField(*q, column) : 0.0, head, text};
     }
     const auto compare = [&](std::size_t a, std::size_t b) {
         const Key& ka = keys[a];
@@ -429,6 +444,10 @@ void QuoteListModel::sortRows(int column, Qt::SortOrder order)
             return 0;
         if (isNumericColumn(column))
             return compareNumbers(ka.number, kb.number);
+        // Heads that differ order the texts as the whole comparison would:
+        // a text shorter than sixteen bytes is padded with the lowest byte.
+        if (ka.head != kb.head)
+            return ka.head < kb.head ? -1 : 1;
         if (column == QuoteColumn::Owner)
             return compareOwnerAZ(m_rows[a].OwnerText, m_rows[b].OwnerText);
         return Win1252::compareAZ(ka.bytes, kb.bytes);

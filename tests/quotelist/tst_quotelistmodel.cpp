@@ -342,6 +342,40 @@ private Q_SLOTS:
         QCOMPARE(quoteIndexes(model), descending);
     }
 
+    // The sort looks at the first bytes of each text apart from the rest;
+    // texts alike up to there and beyond, in other cases and lengths, come
+    // out as one comparison of whole texts orders them.
+    void longSharedBeginningsSortAsWholeTexts()
+    {
+        const char* texts[] = {"The same sixteen bytes b", "THE SAME SIXTEEN BYTES",
+                               "the same sixteen",         "the same sixteen bytes a",
+                               "the",                      "",
+                               "The same sixteen bytes A", "the same sixteen\x01",
+                               "the same sixteeN",         "the same sixteen bytes \xe9"};
+        Database db;
+        std::vector<QuoteRowData> rows;
+        for (const char* text : texts) {
+            rows.push_back({int(db.quotes.size()), QString::fromLatin1(text)});
+            db.quotes.push_back(quoteIn({101}, 100, text));
+        }
+        for (int column : {int(QuoteColumn::Quotation), int(QuoteColumn::Owner)})
+            for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+                std::vector<int> expected(rows.size());
+                std::iota(expected.begin(), expected.end(), 0);
+                std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+                    const int c = CompareQuotes(db.quotes[std::size_t(a)], rows[std::size_t(a)],
+                                                db.quotes[std::size_t(b)], rows[std::size_t(b)],
+                                                column);
+                    return order == Qt::AscendingOrder ? c < 0 : c > 0;
+                });
+                QuoteListModel model;
+                model.setDatabase(&db);
+                model.setRows(rows);
+                model.sortRows(column, order);
+                QCOMPARE(quoteIndexes(model), expected);
+            }
+    }
+
     void ownerSortsByWindowsCodes()
     {
         // Ÿ is 0x9F and ÿ is 0xFF in Windows-1252, while in Unicode Ÿ (U+0178)
