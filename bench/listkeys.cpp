@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     FolderNode* big = db.folders.findById(biggestFolder(db));
     FolderNode* root = db.folders.firstNode();
     QuoteListView* list = window.quoteList();
-    std::printf("folder rows: ");
+    std::printf("per pixel: %d, folder rows: ", list->verticalScrollMode() == QAbstractItemView::ScrollPerPixel);
     window.navigatorController()->focusFolder(big);
     std::printf("%d\nfirstEnd endHome sortQuotation sortAuthor sortRating\n", list->model()->rowCount());
     for (int r = 0; r < rounds; ++r) {

@@ -181,17 +181,37 @@ int PlainRowHeight()
     return plain;
 }
 
+namespace
+{
+
+// What decides a row's height besides the list font, held without an
+// allocation: the view asks for every cell of every row it lays out.
+struct RowFont {
+    decltype(TQuoteNodeData::FontName) name;
+    int size;
+    int style;
+
+    friend bool operator==(const RowFont& a, const RowFont& b)
+    {
+        return a.size == b.size && a.style == b.style && a.name == b.name;
+    }
+    friend size_t qHash(const RowFont& f, size_t seed = 0)
+    {
+        return qHashMulti(seed, f.name.view(), f.size, f.style);
+    }
+};
+
+} // namespace
+
 int RowHeight(const TQuoteNodeData& quote)
 {
     // Most rows use the list font; the others are measured once per font.
     if (quote.FontName.isEmpty() && quote.FontSize <= 0)
         return PlainRowHeight();
-    static QHash<QByteArray, int> measured;
-    QByteArray key = quote.FontName.bytes();
-    key += char(0);
-    key += QByteArray::number(quote.FontSize);
-    key += char('0' + (quote.Bold != 0) + 2 * (quote.Italic != 0) + 4 * (quote.Underline != 0) +
-                8 * (quote.StrikeOut != 0));
+    static QHash<RowFont, int> measured;
+    const RowFont key{quote.FontName, quote.FontSize,
+                      (quote.Bold != 0) + 2 * (quote.Italic != 0) + 4 * (quote.Underline != 0) +
+                          8 * (quote.StrikeOut != 0)};
     auto it = measured.constFind(key);
     if (it == measured.cend())
         it = measured.insert(key, RowHeightFor(CellFont(quote, QuoteColumn::Quotation)));

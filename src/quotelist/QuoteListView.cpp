@@ -506,6 +506,17 @@ void QuoteListView::keyReleaseEvent(QKeyEvent* event)
     QTreeView::keyReleaseEvent(event);
 }
 
+QRegion QuoteListView::visualRegionForSelection(const QItemSelection& selection) const
+{
+    // With rows of several heights the view finds where a row lies by
+    // measuring every row between it and the rows shown: a selection that
+    // reaches far (the row left by End) would measure the whole list. What
+    // a selection change repaints is at most what is shown.
+    if (uniformRowHeights() || selection.isEmpty())
+        return QTreeView::visualRegionForSelection(selection);
+    return QRegion(viewport()->rect());
+}
+
 void QuoteListView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);

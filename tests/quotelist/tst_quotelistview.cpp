@@ -406,6 +406,42 @@ private Q_SLOTS:
         QCOMPARE(height(1), height(0));
     }
 
+    // Rows of several heights: End and Home measure the rows near those
+    // shown, not every row of a long list.
+    void endMeasuresOnlyRowsNearThoseShown()
+    {
+        struct CountingDelegate : QuoteListDelegate {
+            mutable int asked = 0;
+            QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override
+            {
+                ++asked;
+                return QuoteListDelegate::sizeHint(o, i);
+            }
+        };
+        const int rows = 20000;
+        ListFixture f(rows);
+        for (int i = 0; i < rows; i += 50)
+            f.db.quotes.edit(std::size_t(i)).FontSize = 20;
+        CountingDelegate counting;
+        f.view.setItemDelegate(&counting);
+        f.build();
+        QVERIFY(f.show());
+        QVERIFY(!f.view.uniformRowHeights());
+        f.view.focusRow(0);
+        f.view.setFocus();
+        for (const auto& [key, modifiers, row] :
+             {std::tuple{Qt::Key_End, Qt::NoModifier, rows - 1},
+              std::tuple{Qt::Key_Home, Qt::NoModifier, 0}, std::tuple{Qt::Key_End, Qt::NoModifier, rows - 1}}) {
+            counting.asked = 0;
+            QTest::keyClick(&f.view, key, modifiers);
+            f.view.viewport()->repaint();
+            QCOMPARE(f.view.focusedRow(), row);
+            QVERIFY2(counting.asked < rows / 4,
+                     QByteArray::number(key) + " asked " + QByteArray::number(counting.asked));
+        }
+        QCOMPARE(int(f.view.selectedRows().size()), 1);
+    }
+
     void painting()
     {
         ListFixture f(4);
