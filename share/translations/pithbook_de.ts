@@ -1932,6 +1932,14 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
         <source>Import Into Which Folder?</source>
         <translation>In welchen Ordner importieren?</translation>
     </message>
+    <message>
+        <source>Making today&apos;s backup...</source>
+        <translation>Die heutige Sicherung wird angelegt...</translation>
+    </message>
+    <message>
+        <source>Changes made meanwhile are written as soon as the backup is done.</source>
+        <translation>Änderungen aus der Zwischenzeit werden gespeichert, sobald die Sicherung fertig ist.</translation>
+    </message>
 </context>
 <context>
     <name>TPageSetupForm</name>

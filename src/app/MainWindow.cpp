@@ -393,6 +393,12 @@ QWidget* TMain::buildBottomBar()
     counts->addWidget(m_panelAuthors, 0, 1);
     counts->addWidget(m_panelSize, 1, 1);
     layout->addLayout(counts);
+    m_panelBackup = makeLabel(QCoreApplication::translate("TMain", "Making today's backup..."),
+                              bar, "pnlBackup");
+    m_panelBackup->setToolTip(QCoreApplication::translate(
+        "TMain", "Changes made meanwhile are written as soon as the backup is done."));
+    m_panelBackup->hide();
+    layout->addWidget(m_panelBackup);
     layout->addStretch();
 
     auto* search = new QWidget(bar);

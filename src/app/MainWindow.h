@@ -112,7 +112,10 @@ public:
     // Shown while a large database is read.
     void showLoadProgress(qint64 done, qint64 total);
     // Saves the open database; tells the user and gives false when it fails.
-    bool saveDatabaseOrTell();
+    // After a change the save may wait for the day's backup being made in the
+    // background (see DatabaseSession::saveChanges); Now waits for it.
+    enum class SaveTiming { AfterChange, Now };
+    bool saveDatabaseOrTell(SaveTiming timing = SaveTiming::AfterChange);
 
     // Adding and editing quotations.
     // The system-wide key that adds a quotation, from the settings; a key
@@ -278,6 +281,7 @@ private:
     QLabel* m_panelQuotes = nullptr;
     QLabel* m_panelAuthors = nullptr;
     QLabel* m_panelSize = nullptr;
+    QLabel* m_panelBackup = nullptr; // shown while the day's backup is made in the background
     HistoryComboBox* m_searchBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;

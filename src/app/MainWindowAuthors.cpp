@@ -255,7 +255,7 @@ void TMain::onAuthorFocused(int row)
 
 void TMain::saveAuthorsNow()
 {
-    const SaveResult r = m_session.saveAuthors();
+    const SaveResult r = m_session.saveChanges();
     if (!r.ok())
         showSaveError(r);
 }
@@ -369,7 +369,7 @@ void TMain::removeQuotesOfAuthor()
     m_vst->viewport()->update();
     ShowFocusedQuote();
     RefreshStatus();
-    const SaveResult saved = m_session.saveQuotes();
+    const SaveResult saved = m_session.saveChanges();
     if (!saved.ok())
         showSaveError(saved);
     m_session.announceQuotesChanged();

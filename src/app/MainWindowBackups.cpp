@@ -8,6 +8,7 @@
 #include "ui/BackupPrompt.h"
 #include "ui/MessageDialog.h"
 #include <QCoreApplication>
+#include <QLabel>
 
 void TMain::wireBackups()
 {
@@ -19,6 +20,8 @@ void TMain::wireBackups()
                       .arg(error),
                   HelpReference(QString::fromLatin1(BackupsHelpTopic)));
     });
+    connect(&m_session, &DatabaseSession::backingUpChanged, m_panelBackup, &QWidget::setVisible);
+    connect(&m_session, &DatabaseSession::deferredSaveFailed, this, &TMain::showSaveError);
     connect(&m_session, &DatabaseSession::lockFailed, this, [this](const QString& error) {
         m_pendingMessages << QCoreApplication::translate(
                                  "TMain", "The database could not be locked against other "

@@ -149,7 +149,7 @@ void TMain::buildQuoteListMenu()
 
 void TMain::saveFoldersNow()
 {
-    const SaveResult r = m_session.saveFolders();
+    const SaveResult r = m_session.saveChanges();
     if (!r.ok())
         showSaveError(r);
 }

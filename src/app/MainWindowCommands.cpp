@@ -131,9 +131,10 @@ void TMain::showSaveError(const SaveResult& result)
               HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
 
-bool TMain::saveDatabaseOrTell()
+bool TMain::saveDatabaseOrTell(SaveTiming timing)
 {
-    const SaveResult r = m_session.SaveDatabase();
+    const SaveResult r =
+        timing == SaveTiming::Now ? m_session.SaveDatabase() : m_session.saveChanges();
     if (!r.ok()) {
         showSaveError(r);
         return false;
@@ -364,7 +365,7 @@ bool TMain::saveAll()
     const SettingsSaveResult settingsResult = SaveSettings(*m_options.store, *m_settings, m_options.autostartArguments);
     for (const QString& text : settingsResult.messages)
         MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
-    return saveDatabaseOrTell();
+    return saveDatabaseOrTell(SaveTiming::Now);
 }
 
 void TMain::saveForSessionEnd()

@@ -68,7 +68,7 @@ void TMain::deleteSelectedQuotes()
     RefreshStatus();
     ShowFocusedQuote();
     // A deletion is written at once: the quotes file leaves them out.
-    const SaveResult saved = m_session.saveQuotes();
+    const SaveResult saved = m_session.saveChanges();
     if (!saved.ok())
         showSaveError(saved);
     m_session.announceQuotesChanged();

@@ -102,7 +102,9 @@ FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit,
 FileReport LoadFolders(const QString& dbDir, FolderTree& tree, std::int32_t& nextFolderId);
 
 struct SaveResult {
-    enum class State { Written, NoDirectory, Failed };
+    // Deferred: held by the program, to be written once the backup being
+    // made is done.
+    enum class State { Written, NoDirectory, Failed, Deferred };
     State state = State::Written;
     QString path;
     QString error; // plain reason when Failed

@@ -4,9 +4,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
     : QObject(parent), m_dataDir(dataDir)
@@ -15,8 +17,14 @@ DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
         m_dataDir += QLatin1Char('/');
 }
 
+DatabaseSession::~DatabaseSession()
+{
+    finishBackup(false);
+}
+
 DatabaseLoadReport DatabaseSession::LoadDatabase()
 {
+    finishBackup(false);
     m_loading = true;
     DatabaseLoadReport report =
         ReadDatabaseFiles(directory(), m_db, Clock::now(), m_progress, &m_written);
@@ -108,6 +116,16 @@ SaveResult notWhileLoading(const QString& path)
 
 SaveResult DatabaseSession::SaveDatabase()
 {
+    return save(true);
+}
+
+SaveResult DatabaseSession::saveChanges()
+{
+    return save(false);
+}
+
+SaveResult DatabaseSession::save(bool wait)
+{
     // What changed since the files were last read or written is written, and
     // only that; when nothing did, nothing is (not even the day's backup).
     std::vector<std::size_t> edited = m_db.quotes.takeEdited();
@@ -117,6 +135,11 @@ SaveResult DatabaseSession::SaveDatabase()
     m_unsaved = edited; // until they are written
     if (!m_loading && !HasUnwrittenChanges(m_db, edited, m_written, m_leaveAlone))
         return SaveResult{SaveResult::State::Written, directory(), {}};
+    if (!wait && !m_loading && backUpInBackground()) {
+        m_savePending = true;
+        return SaveResult{SaveResult::State::Deferred, directory(), {}};
+    }
+    finishBackup(false);
     return withDailyBackup([&] {
         // A database directory removed while the program ran is made again, so
         // that the save does not silently write nothing.
@@ -126,21 +149,6 @@ SaveResult DatabaseSession::SaveDatabase()
             m_unsaved.clear();
         return r;
     });
-}
-
-SaveResult DatabaseSession::saveQuotes()
-{
-    return SaveDatabase();
-}
-
-SaveResult DatabaseSession::saveAuthors()
-{
-    return SaveDatabase();
-}
-
-SaveResult DatabaseSession::saveFolders()
-{
-    return SaveDatabase();
 }
 
 DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& name)
@@ -211,19 +219,78 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
 
 // ---- backups ----------------------------------------------------------------------
 
-QString DatabaseSession::backUpOncePerDay()
+namespace
+{
+// Whether today's backup is still to be made: none was made or tried in this
+// run, and none of the backups is from today.
+bool DailyBackupDue(const QString& dbDir, QDate& backedUpOn)
 {
     const QDate today = Clock::now().date();
-    if (m_backedUpOn == today)
-        return {};
-    m_backedUpOn = today;
-    const std::vector<Backups::BackupInfo> made = Backups::ListBackups(directory(), false);
-    if (!made.empty() && made.front().time.date() == today)
+    if (backedUpOn == today)
+        return false;
+    backedUpOn = today;
+    const std::vector<Backups::BackupInfo> made = Backups::ListBackups(dbDir, false);
+    return made.empty() || made.front().time.date() != today;
+}
+} // namespace
+
+QString DatabaseSession::backUpOncePerDay()
+{
+    if (!DailyBackupDue(directory(), m_backedUpOn))
         return {};
     const Backups::Result r = Backups::MakeBackup(directory(), m_backupsToKeep, Clock::now());
     if (!r.ok)
         m_backupError = r.error;
     return r.error;
+}
+
+bool DatabaseSession::backUpInBackground()
+{
+    if (m_backupThread)
+        return true;
+    // A small database is copied at once: the window would not notice.
+    if (m_size < m_backgroundBackupFrom || !lockedForSaving().isEmpty() ||
+        !DailyBackupDue(directory(), m_backedUpOn))
+        return false;
+    // The files are not written until the copy is done (the changes wait
+    // here), so the backup holds them as they were before today's first change.
+    const QString dir = directory();
+    const int keep = m_backupsToKeep;
+    const QDateTime now = Clock::now();
+    m_backupResult = {};
+    m_backupThread = QThread::create(
+        [this, dir, keep, now] { m_backupResult = Backups::MakeBackup(dir, keep, now); });
+    connect(m_backupThread, &QThread::finished, this, [this] { finishBackup(true); });
+    m_backupThread->start(QThread::LowPriority);
+    Q_EMIT backingUpChanged(true);
+    return true;
+}
+
+void DatabaseSession::finishBackup(bool saveAfter)
+{
+    if (!m_backupThread)
+        return;
+    m_backupThread->wait();
+    delete m_backupThread;
+    m_backupThread = nullptr;
+    const Backups::Result r = m_backupResult;
+    Q_EMIT backingUpChanged(false);
+    if (!r.ok)
+        m_backupError = r.error;
+    const bool pending = std::exchange(m_savePending, false);
+    if (!saveAfter || !pending) {
+        if (!r.ok)
+            Q_EMIT dailyBackupFailed(r.error);
+        return;
+    }
+    const SaveResult saved = save(true);
+    if (!saved.ok()) {
+        if (!r.ok)
+            m_backedUpOn = QDate(); // tried again with the next save
+        Q_EMIT deferredSaveFailed(saved);
+    } else if (!r.ok) {
+        Q_EMIT dailyBackupFailed(r.error);
+    }
 }
 
 SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& save)
@@ -250,6 +317,7 @@ SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& s
 
 bool DatabaseSession::backupBeforeBulkChange()
 {
+    finishBackup(true);
     m_backupError.clear();
     if (m_loading) {
         m_backupError =
@@ -268,6 +336,7 @@ bool DatabaseSession::backupBeforeBulkChange()
 DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& name)
 {
     RestoreResult result;
+    finishBackup(true);
     if (m_loading) {
         result.error =
             QCoreApplication::translate("DatabaseSession", "the database is still being opened");

@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+class QThread;
+
 #include <algorithm>
 #include <functional>
 
@@ -23,6 +25,7 @@ public:
     static constexpr const char* DefaultName = "Default";
 
     explicit DatabaseSession(const QString& dataDir, QObject* parent = nullptr);
+    ~DatabaseSession() override;
 
     Database& db() { return m_db; }
     const Database& db() const { return m_db; }
@@ -50,11 +53,17 @@ public:
     // last written (see WriteChanges): a few records for a change of a few
     // quotations, nothing when nothing changed. A file that could not be read
     // and of which no copy was kept is left as it is.
+    // The day's backup is made first when due; one being made in the
+    // background is waited for.
     SaveResult SaveDatabase();
-    // The same, called after a folder, quotations or an author were changed.
-    SaveResult saveFolders();
-    SaveResult saveQuotes();
-    SaveResult saveAuthors();
+    // The same after a change made in the window, except that the window is
+    // never held up by the day's backup: on a large database it is made in
+    // the background, and the changes stay here (Deferred) until it is done;
+    // then they are written, and a failure is told (deferredSaveFailed).
+    SaveResult saveChanges();
+    bool isBackingUp() const { return m_backupThread != nullptr; }
+    // The size from which the day's backup is made in the background.
+    void setBackgroundBackupFrom(qint64 bytes) { m_backgroundBackupFrom = bytes; }
 
     enum class SwitchOutcome { SameDatabase, NotADatabase, InUse, SaveFailed, Switched };
     struct SwitchResult {
@@ -142,6 +151,10 @@ Q_SIGNALS:
     // The day's backup before the first save could not be made, and the
     // save went on and worked: told once a day.
     void dailyBackupFailed(const QString& error);
+    // The day's backup started or ended in the background.
+    void backingUpChanged(bool running);
+    // Changes held while the backup was made could not be written after it.
+    void deferredSaveFailed(const SaveResult& result);
     // The database was opened without its lock because the lock could not
     // be had (a full disk...): nothing is saved until it can be.
     void lockFailed(const QString& error);
@@ -153,6 +166,14 @@ private:
     // Runs a save after the day's backup; a backup that failed before a save
     // that worked is told (dailyBackupFailed).
     SaveResult withDailyBackup(const std::function<SaveResult()>& save);
+    // Starts the day's backup in the background when it is due and the
+    // database is large; true when one is being made.
+    bool backUpInBackground();
+    // Waits for a backup being made in the background and takes its result;
+    // with `saveAfter`, the changes held meanwhile are then written.
+    void finishBackup(bool saveAfter);
+    // Writes what changed; `wait`: see SaveDatabase and saveChanges.
+    SaveResult save(bool wait);
     // Reads the open database (folders, quotes, authors) and measures its size.
     DatabaseLoadReport LoadDatabase();
     // Locks the database `name`; false when another program holds it.
@@ -174,4 +195,8 @@ private:
     int m_backupsToKeep = Backups::DefaultKept;
     QDate m_backedUpOn; // the day whose backup is made (or was tried)
     QString m_backupError;
+    qint64 m_backgroundBackupFrom = 64 * 1024 * 1024;
+    QThread* m_backupThread = nullptr; // the day's backup being made
+    Backups::Result m_backupResult;    // written by that thread until it ends
+    bool m_savePending = false;        // changes held until it ends
 };

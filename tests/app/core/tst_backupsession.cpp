@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace
 {
 void makeDatabase(const QString& dir, int quotes)
@@ -39,15 +41,79 @@ private Q_SLOTS:
         QVERIFY(s.startUp("Default").opened);
         const QByteArray onDisk = readFile(s.directory() + "/Quotes.pbd");
         s.db().quotes.push_back(quoteWith("new"));
-        QVERIFY(s.saveQuotes().ok());
+        QVERIFY(s.saveChanges().ok());
         auto list = s.listBackups();
         QCOMPARE(list.size(), std::size_t(1));
         QVERIFY(list.front().name.startsWith(todayStamp()));
         QCOMPARE(list.front().quotations, 2);
         QCOMPARE(readFile(list.front().path + "/Quotes.pbd"), onDisk);
         QVERIFY(s.SaveDatabase().ok());
-        QVERIFY(s.saveAuthors().ok() && s.saveFolders().ok());
+        QVERIFY(s.saveChanges().ok() && s.saveChanges().ok());
         QCOMPARE(s.listBackups().size(), std::size_t(1));
+    }
+
+    // On a large database the day's backup is made in the background: the
+    // changes made meanwhile stay in memory (the files keep what the backup
+    // copies) and are written when it is done; a save that must not wait
+    // (closing, switching) waits for the backup instead.
+    void largeDatabaseBacksUpInTheBackground()
+    {
+        QTemporaryDir tmp;
+        makeDatabase(tmp.filePath("Default"), 2000);
+        const auto open = [&tmp] {
+            auto session = std::make_unique<DatabaseSession>(tmp.path());
+            session->setBackgroundBackupFrom(0);
+            return session->startUp("Default").opened ? std::move(session) : nullptr;
+        };
+        std::unique_ptr<DatabaseSession> s = open();
+        QVERIFY(s);
+        QSignalSpy running(s.get(), &DatabaseSession::backingUpChanged);
+        QSignalSpy failed(s.get(), &DatabaseSession::deferredSaveFailed);
+        const QByteArray before = readFile(s->directory() + "/Quotes.pbd");
+
+        s->db().quotes.push_back(quoteWith("added while the backup runs"));
+        QCOMPARE(s->saveChanges().state, SaveResult::State::Deferred);
+        QVERIFY(s->isBackingUp());
+        s->db().quotes.edit(0).Rating = 90;
+        QCOMPARE(s->saveChanges().state, SaveResult::State::Deferred);
+        QCOMPARE(readFile(s->directory() + "/Quotes.pbd"), before);
+        QTRY_VERIFY(!s->isBackingUp());
+        QCOMPARE(running.count(), 2);
+        QCOMPARE(failed.count(), 0);
+
+        const auto list = s->listBackups();
+        QCOMPARE(list.size(), std::size_t(1));
+        QCOMPARE(readFile(list.front().path + "/Quotes.pbd"), before);
+        Database reread;
+        QVERIFY(!ReadDatabaseFiles(s->directory(), reread).anyDamaged());
+        QCOMPARE(reread.liveQuoteCount(), 2001);
+        QCOMPARE(reread.quotes[0].Rating, 90);
+
+        // Without today's backup again: a save that cannot be put off waits
+        // for the backup the change before it started.
+        QDir(Backups::BackupsDir(s->directory())).removeRecursively();
+        s.reset();
+        s = open();
+        QVERIFY(s);
+        s->db().quotes.edit(1).Rating = 10;
+        QCOMPARE(s->saveChanges().state, SaveResult::State::Deferred);
+        s->db().quotes.edit(2).Rating = 20;
+        QCOMPARE(s->SaveDatabase().state, SaveResult::State::Written);
+        QVERIFY(!s->isBackingUp());
+        QCOMPARE(s->listBackups().size(), std::size_t(1));
+        QVERIFY(!ReadDatabaseFiles(s->directory(), reread).anyDamaged());
+        QCOMPARE(reread.quotes[1].Rating, 10);
+        QCOMPARE(reread.quotes[2].Rating, 20);
+
+        // Closed while the backup runs: the backup is finished, not cut short.
+        QDir(Backups::BackupsDir(s->directory())).removeRecursively();
+        s.reset();
+        s = open();
+        s->db().quotes.edit(3).Rating = 30;
+        QCOMPARE(s->saveChanges().state, SaveResult::State::Deferred);
+        const QString dir = s->directory();
+        s.reset();
+        QCOMPARE(Backups::ListBackups(dir).size(), std::size_t(1));
     }
 
     // A new database without files has nothing to keep yet.
@@ -113,13 +179,13 @@ private Q_SLOTS:
         QVERIFY(!s.restoreBackup("20990101-000000").ok);
         for (std::size_t i = 10; i < s.db().quotes.size(); ++i) // a smaller file
             s.db().quotes.edit(i).Deleted = 1;
-        QVERIFY(!s.saveQuotes().ok());
+        QVERIFY(!s.saveChanges().ok());
         QCOMPARE(failed.count(), 0); // the failed save tells of the full disk itself
         fs.unfill();
         QVERIFY(fs.fill(64 * 1024)); // room for the quotes file, not for a copy beside it too
-        QVERIFY(s.saveQuotes().ok());
+        QVERIFY(s.saveChanges().ok());
         QCOMPARE(failed.count(), 1);
-        QVERIFY(s.saveFolders().ok());
+        QVERIFY(s.saveChanges().ok());
         QCOMPARE(failed.count(), 1);
         QVERIFY(s.listBackups().empty());
     }

@@ -84,7 +84,7 @@ private Q_SLOTS:
         open(o, 200);
         const QByteArray before = readFile(o.quotesFile());
         o.db().quotes.edit(57).Rating = 80;
-        QVERIFY(o.session->saveQuotes().ok());
+        QVERIFY(o.session->saveChanges().ok());
         const QByteArray after = readFile(o.quotesFile());
         QCOMPARE(after.size(), before.size());
         // "quote 57": every text before it is 7 or 8 bytes long.
@@ -106,7 +106,7 @@ private Q_SLOTS:
         open(o, 5);
         const qint64 size = QFileInfo(o.quotesFile()).size();
         o.db().quotes.edit(1).Text = "a longer text than before";
-        QVERIFY(o.session->saveQuotes().ok());
+        QVERIFY(o.session->saveChanges().ok());
         QCOMPARE(QFileInfo(o.quotesFile()).size(), size + entrySize(25));
         const QList<QByteArray> expected{"quote 0", "a longer text than before", "quote 2",
                                          "quote 3", "quote 4"};
@@ -116,7 +116,7 @@ private Q_SLOTS:
         // Again, in the same run and after a reload; then a new one at the end.
         o.db().quotes.edit(1).Text = "short";
         o.db().quotes.push_back(quoteWith("added"));
-        QVERIFY(o.session->saveQuotes().ok());
+        QVERIFY(o.session->saveChanges().ok());
         QList<QByteArray> now{"quote 0", "short", "quote 2", "quote 3", "quote 4", "added"};
         QCOMPARE(reloadedTexts(o.dir()), now);
         o.session.reset(); // read again
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(o.session->startUp("Default").opened);
         o.db().quotes.edit(1).Text = "shorter still, or not";
         o.db().quotes.edit(3).Deleted = 1;
-        QVERIFY(o.session->saveQuotes().ok());
+        QVERIFY(o.session->saveChanges().ok());
         now = {"quote 0", "shorter still, or not", "quote 2", "quote 4", "added"};
         QCOMPARE(reloadedTexts(o.dir()), now);
     }
@@ -170,7 +170,7 @@ private Q_SLOTS:
         open(o, 40);
         for (std::size_t i = 0; i < 9; ++i)
             o.db().quotes.edit(i).Deleted = 1;
-        QVERIFY(o.session->saveQuotes().ok());
+        QVERIFY(o.session->saveChanges().ok());
         FileReport r;
         {
             QuoteList list;
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(r.tombstones, 9); // under a quarter: marked where they stand
         for (std::size_t i = 9; i < 12; ++i)
             o.db().quotes.edit(i).Deleted = 1;
-        QVERIFY(o.session->saveQuotes().ok());
+        QVERIFY(o.session->saveChanges().ok());
         QuoteList list;
         r = LoadQuotes(o.dir(), list);
         QCOMPARE(r.tombstones, 0);
@@ -195,10 +195,10 @@ private Q_SLOTS:
         const QByteArray bytes = readFile(o.quotesFile());
         QFile::remove(o.quotesFile());
         QVERIFY(QDir().mkdir(o.quotesFile())); // not a file to patch
-        QVERIFY(!o.session->saveQuotes().ok());
+        QVERIFY(!o.session->saveChanges().ok());
         QVERIFY(QDir().rmdir(o.quotesFile()));
         QVERIFY(writeFile(o.quotesFile(), bytes));
-        QVERIFY(o.session->saveQuotes().ok());
+        QVERIFY(o.session->saveChanges().ok());
         Database again;
         ReadDatabaseFiles(o.dir(), again);
         QCOMPARE(again.quotes[2].Rating, 70);

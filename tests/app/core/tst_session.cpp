@@ -195,11 +195,11 @@ private Q_SLOTS:
         const auto before = directoryContents(session.directory());
         QVERIFY(fs.fill());
 
-        const SaveResult folders = session.saveFolders();
+        const SaveResult folders = session.saveChanges();
         QVERIFY(!folders.ok());
         QCOMPARE(folders.error, QStringLiteral("No space left on device"));
         session.db().authors.append(authorWith(150, "Added on a full disk"));
-        const SaveResult authors = session.saveAuthors();
+        const SaveResult authors = session.saveChanges();
         QVERIFY(!authors.ok());
         QCOMPARE(authors.error, QStringLiteral("No space left on device"));
         QVERIFY(!session.SaveDatabase().ok());
@@ -262,13 +262,13 @@ private Q_SLOTS:
         QCOMPARE(told.count(), 1);
         QVERIFY2(told[0][0].toString().contains("symbolic link"), qPrintable(told[0][0].toString()));
         session.db().quotes.push_back(quoteWith("not yet"));
-        const SaveResult refused = session.saveQuotes();
+        const SaveResult refused = session.saveChanges();
         QVERIFY(!refused.ok());
         QVERIFY2(refused.error.contains("could not be locked"), qPrintable(refused.error));
         QCOMPARE(readFile(tmp.filePath("Data/Default/Quotes.pbd")), before);
         QVERIFY(!QFileInfo::exists(tmp.filePath("elsewhere")));
         QVERIFY(QFile::remove(lockPath));
-        QVERIFY(session.saveQuotes().ok()); // the lock is taken at the save
+        QVERIFY(session.saveChanges().ok()); // the lock is taken at the save
         DatabaseLock other;
         QCOMPARE(other.lock(tmp.filePath("Data/Default")), DatabaseLock::Outcome::InUse);
     }
@@ -329,7 +329,7 @@ private Q_SLOTS:
             QCOMPARE(total, QFileInfo(dir + "/Quotes.pbd").size());
             seen << done;
             QVERIFY(session.isLoading());
-            savedMeanwhile = session.SaveDatabase().ok() || session.saveFolders().ok();
+            savedMeanwhile = session.SaveDatabase().ok() || session.saveChanges().ok();
         });
         QVERIFY(session.startUp("Default").opened);
         QVERIFY(!session.isLoading());
