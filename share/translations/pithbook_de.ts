@@ -119,6 +119,14 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Backups: %1, taking %2 together. Settings, General limits how many are kept and the room they take.</source>
+        <translation>Sicherungen: %1, zusammen %2. Einstellungen, Allgemein begrenzt ihre Zahl und ihren Platz.</translation>
+    </message>
 </context>
 <context>
     <name>ChooserParts</name>
@@ -2830,6 +2838,10 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>Sets the color to Normal Black</source>
         <translation>Setzt die Farbe auf normales Schwarz</translation>
+    </message>
+    <message>
+        <source>Room for them in MB (0: no limit)</source>
+        <translation>Platz dafür in MB (0: unbegrenzt)</translation>
     </message>
 </context>
 <context>

@@ -41,20 +41,34 @@ TBackupsForm::TBackupsForm(const QString& databaseName,
     m_list->setAllColumnsShowFocus(true);
     m_list->setHeaderLabels({QCoreApplication::translate("BackupsDialog", "Date"),
                              QCoreApplication::translate("BackupsDialog", "Quotations"),
+                             QCoreApplication::translate("BackupsDialog", "Size"),
                              QCoreApplication::translate("BackupsDialog", "Backup")});
+    qint64 room = 0;
     for (const Backups::BackupInfo& b : backups) {
         auto* row = new QTreeWidgetItem(m_list);
         row->setText(0, BackupDateText(b.time));
         row->setText(1, b.quotations < 0
                             ? QCoreApplication::translate("BackupsDialog", "unreadable")
                             : QLocale::system().toString(b.quotations));
-        row->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-        row->setText(2, b.name);
+        row->setText(2, SizeInMB(b.bytes));
+        for (int column : {1, 2})
+            row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        row->setText(3, b.name);
         row->setData(0, Qt::UserRole, b.name);
+        room += b.bytes;
     }
     m_list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     label->setBuddy(m_list);
     layout->addWidget(m_list);
+    m_room = new QLabel(QCoreApplication::translate(
+                            "BackupsDialog", "Backups: %1, taking %2 together. Settings, General "
+                                             "limits how many are kept and the room they take.")
+                            .arg(QLocale::system().toString(qint64(backups.size())),
+                                 SizeInMB(room)),
+                        this);
+    m_room->setObjectName(QStringLiteral("lblRoom"));
+    m_room->setWordWrap(true);
+    layout->addWidget(m_room);
 
     auto* buttons = new QHBoxLayout;
     auto* help =

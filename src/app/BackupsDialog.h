@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QPushButton;
+class QLabel;
 class QTreeWidget;
 
 // "Restore From Backup": the backups of the open database, newest first,
@@ -18,10 +19,13 @@ public:
     // The chosen backup's name; empty until one is chosen.
     QString chosenName() const;
     QTreeWidget* list() const { return m_list; }
+    // How many backups there are and the room they take together.
+    QLabel* roomLabel() const { return m_room; }
 
 private:
     QTreeWidget* m_list;
     QPushButton* m_restore;
+    QLabel* m_room;
 };
 
 // The text of a backup's date: the short date and the long time.

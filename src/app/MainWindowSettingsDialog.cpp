@@ -76,6 +76,7 @@ void TMain::applyPreferences()
 {
     const PithbookSettings& s = *m_settings;
     m_session.setBackupsToKeep(s.BackupsToKeep);
+    m_session.setBackupRoom(s.BackupsRoomMB);
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
     if (m_tray)
         m_tray->setVisible(s.MinimizeToTray);

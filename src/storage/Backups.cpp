@@ -69,7 +69,7 @@ QString freshName(const QString& backupsDir, const QDateTime& now)
 using FillFile = std::function<bool(DbFile, const QString& dir, QString* error)>;
 
 // Fills a hidden directory with the three files, then renames it into place.
-Result makeBackup(const QString& dbDir, int keep, const QDateTime& now, const FillFile& fill)
+Result makeBackup(const QString& dbDir, Limit keep, const QDateTime& now, const FillFile& fill)
 {
     Result r;
     const QString backups = BackupsDir(dbDir);
@@ -193,6 +193,8 @@ std::vector<BackupInfo> ListBackups(const QString& dbDir, bool withCounts)
         b.time = QDateTime::fromString(it->left(15), QString::fromLatin1(kStampFormat));
         if (withCounts)
             b.quotations = CountQuotations(DatabaseFilePath(b.path, DbFile::Quotes));
+        for (DbFile f : kFiles)
+            b.bytes += QFileInfo(QDir(b.path).filePath(CanonicalFileName(f))).size();
         out.push_back(std::move(b));
     }
     // Names of one second with a number sort after the plain one.
@@ -204,7 +206,7 @@ std::vector<BackupInfo> ListBackups(const QString& dbDir, bool withCounts)
     return out;
 }
 
-Result MakeBackup(const QString& dbDir, int keep, const QDateTime& now)
+Result MakeBackup(const QString& dbDir, Limit keep, const QDateTime& now)
 {
     if (!anyFileThere(dbDir))
         return {};
@@ -213,7 +215,7 @@ Result MakeBackup(const QString& dbDir, int keep, const QDateTime& now)
     });
 }
 
-Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet fromDisk, int keep,
+Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet fromDisk, Limit keep,
                     const QDateTime& now)
 {
     return makeBackup(dbDir, keep, now, [&](DbFile f, const QString& dir, QString* error) {
@@ -237,29 +239,38 @@ Result MakeBackupOf(const QString& dbDir, const Database& db, DbFileSet fromDisk
     });
 }
 
-void PruneBackups(const QString& dbDir, int keep, const QStringList& spare)
+void PruneBackups(const QString& dbDir, Limit keep, const QStringList& spare)
 {
     if (!backupsFolderProblem(dbDir).isEmpty())
         return;
-    keep = std::max(keep, 1);
+    const int count = std::max(keep.count, 1);
     QDir dir(BackupsDir(dbDir));
     for (const QString& name : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                              QDir::NoDotAndDotDot))
         if (name.startsWith(QLatin1String(kIncompletePrefix)))
             RemoveTree(dir.filePath(name));
     const std::vector<BackupInfo> all = ListBackups(dbDir, false);
-    // The spared ones are kept first; the newest of the others fill the rest.
-    int kept = int(std::count_if(all.begin(), all.end(), [&spare](const BackupInfo& b) {
-        return spare.contains(b.name);
-    }));
+    // The spared ones are kept first; the newest of the others fill the rest,
+    // the first of them whatever its size.
+    int kept = 0;
+    qint64 room = 0;
+    for (const BackupInfo& b : all)
+        if (spare.contains(b.name)) {
+            ++kept;
+            room += b.bytes;
+        }
+    bool full = false; // once one does not fit, the older ones go too
     for (const BackupInfo& b : all) {
         if (spare.contains(b.name))
             continue;
-        if (kept < keep) {
-            ++kept;
+        full = full || kept >= count ||
+               (keep.bytes > 0 && room + b.bytes > keep.bytes && kept > 0);
+        if (full) {
+            RemoveTree(b.path);
             continue;
         }
-        RemoveTree(b.path);
+        ++kept;
+        room += b.bytes;
     }
 }
 
@@ -321,7 +332,7 @@ Result RestoreFiles(const QString& dbDir, const QString& name)
     return r;
 }
 
-Result Restore(const QString& dbDir, const QString& name, int keep, const QDateTime& now)
+Result Restore(const QString& dbDir, const QString& name, Limit keep, const QDateTime& now)
 {
     const QString from = QDir(BackupsDir(dbDir)).filePath(name);
     if (!IsBackupName(name) || !QFileInfo(from).isDir())

@@ -211,10 +211,11 @@ private Q_SLOTS:
             QVERIFY2(boolean == (type == SettingType::Bool), c.setting);
             QVERIFY2((c.kind == ControlKind::HotKey) == (type == SettingType::String), c.setting);
         }
-        // Every setting the dialog offers: the 29 values of its table and the
-        // number of backups kept.
-        QCOMPARE(keys.size(), 30);
+        // Every setting the dialog offers: the 29 values of its table, the
+        // number of backups kept and the room they may take.
+        QCOMPARE(keys.size(), 31);
         QVERIFY(keys.contains(QStringLiteral("BackupsToKeep")));
+        QVERIFY(keys.contains(QStringLiteral("BackupsRoomMB")));
         for (const CommandBox& b : CommandBoxes())
             QVERIFY(form.findChild<QCheckBox*>(QString::fromLatin1(b.objectName)));
     }

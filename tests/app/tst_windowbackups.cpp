@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 #include "app/core/Chance.h"
 #include "app/BackupsDialog.h"
+#include "app/core/Utilities.h"
 #include "navigator/NavigatorController.h"
 #include "navigator/NavigatorMoves.h"
 #include "quotelist/QuoteListModel.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -68,15 +70,20 @@ private Q_SLOTS:
         QVERIFY(restore->isEnabled());
         QVERIFY(w.findChild<QMenu*>("menuFile")->actions().contains(restore));
         QStringList shown;
-        AskSeam::queueDialog([&shown](QDialog& d) {
+        QString room;
+        AskSeam::queueDialog([&shown, &room](QDialog& d) {
             auto& form = dynamic_cast<TBackupsForm&>(d);
             for (int i = 0; i < form.list()->topLevelItemCount(); ++i)
                 shown << form.list()->topLevelItem(i)->text(1);
+            room = form.roomLabel()->text();
             return int(QDialog::Accepted);
         });
         MessageSeam::queueAnswer(MrYes);
+        const qint64 backupBytes = Backups::ListBackups(f.databaseDir()).front().bytes;
         restore->trigger();
         QCOMPARE(shown, QStringList{"2"});
+        QVERIFY(backupBytes > 0);
+        QVERIFY2(room.startsWith("Backups: 1, taking " + SizeInMB(backupBytes)), qPrintable(room));
         QCOMPARE(MessageSeam::log().last().kind, Confirmation);
         QCOMPARE(w.session().db().liveQuoteCount(), 2);
         const auto list = Backups::ListBackups(f.databaseDir());

@@ -85,6 +85,55 @@ private Q_SLOTS:
         QCOMPARE(names(Backups::ListBackups(tmp.path())), QStringList{"20260301-093000"});
     }
 
+    // The room backups may take: the newest that fit stay, an older one that
+    // would fit after one that did not goes too, a spared backup counts but
+    // stays, and the newest stays whatever its size.
+    void roomLimitKeepsTheNewestThatFit_data()
+    {
+        QTest::addColumn<int>("count");
+        // The room: the sizes of these backups together (newest first: three
+        // small ones, a big one, two small ones); none for no limit.
+        QTest::addColumn<QList<int>>("roomOf");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("no limit") << 10 << QList<int>{} << 6;
+        QTest::newRow("room for three") << 10 << QList<int>{0, 1, 2} << 3;
+        QTest::newRow("room for five small ones, not for the big one")
+            << 10 << QList<int>{0, 1, 2, 4, 5} << 3;
+        QTest::newRow("room for the big one too") << 10 << QList<int>{0, 1, 2, 3} << 4;
+        QTest::newRow("count decides first") << 2 << QList<int>{0, 1, 2, 3, 4, 5} << 2;
+        QTest::newRow("room for less than one: the newest stays") << 10 << QList<int>{-1} << 1;
+    }
+
+    void roomLimitKeepsTheNewestThatFit()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, roomOf);
+        QFETCH(int, kept);
+        QTemporaryDir tmp;
+        for (int i = 0; i < 6; ++i) {
+            writeSample(tmp.path(), i == 2 ? 4000 : 100);
+            QVERIFY(Backups::MakeBackup(tmp.path(), 99, at(i)).ok);
+        }
+        const auto all = Backups::ListBackups(tmp.path());
+        QCOMPARE(all.size(), std::size_t(6));
+        QVERIFY(all[3].bytes > 4 * all[0].bytes);
+        qint64 room = 0;
+        for (int i : roomOf)
+            room += i < 0 ? 1 : all[std::size_t(i)].bytes;
+        Backups::PruneBackups(tmp.path(), {count, room});
+        QStringList expected = names(all).mid(0, kept);
+        QCOMPARE(names(Backups::ListBackups(tmp.path())), expected);
+
+        // A spared backup (the one just restored) stays and takes its room first.
+        if (kept == 3 && roomOf.size() == 3) {
+            writeSample(tmp.path(), 100);
+            QVERIFY(Backups::MakeBackup(tmp.path(), 99, at(9)).ok);
+            Backups::PruneBackups(tmp.path(), {10, room}, {all[2].name});
+            QCOMPARE(names(Backups::ListBackups(tmp.path())),
+                     (QStringList{"20260301-090900", all[0].name, all[2].name}));
+        }
+    }
+
     // A database listing and the databases' sizes never see the backups.
     void listingsIgnoreBackups()
     {

@@ -238,7 +238,7 @@ QString DatabaseSession::backUpOncePerDay()
 {
     if (!DailyBackupDue(directory(), m_backedUpOn))
         return {};
-    const Backups::Result r = Backups::MakeBackup(directory(), m_backupsToKeep, Clock::now());
+    const Backups::Result r = Backups::MakeBackup(directory(), m_backupLimit, Clock::now());
     if (!r.ok)
         m_backupError = r.error;
     return r.error;
@@ -255,7 +255,7 @@ bool DatabaseSession::backUpInBackground()
     // The files are not written until the copy is done (the changes wait
     // here), so the backup holds them as they were before today's first change.
     const QString dir = directory();
-    const int keep = m_backupsToKeep;
+    const Backups::Limit keep = m_backupLimit;
     const QDateTime now = Clock::now();
     m_backupResult = {};
     m_backupThread = QThread::create(
@@ -326,7 +326,7 @@ bool DatabaseSession::backupBeforeBulkChange()
     }
     QDir().mkpath(directory());
     const Backups::Result r =
-        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, m_backupsToKeep, Clock::now());
+        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, m_backupLimit, Clock::now());
     m_backupError = r.error;
     if (r.ok)
         m_backedUpOn = Clock::now().date();
@@ -360,7 +360,7 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
     result.report = LoadDatabase();
     Q_EMIT replaced();
     // Neither the backup restored nor the one just made of what it replaced.
-    Backups::PruneBackups(directory(), m_backupsToKeep, {name, result.safetyBackup});
+    Backups::PruneBackups(directory(), m_backupLimit, {name, result.safetyBackup});
     result.ok = true;
     return result;
 }

@@ -117,8 +117,14 @@ public:
     // first save of each day backs up the files it is about to replace.
     // One to 999 (a value out of that range, from a hand-edited settings
     // file, is brought into it).
-    void setBackupsToKeep(int n) { m_backupsToKeep = std::clamp(n, 1, 999); }
-    int backupsToKeep() const { return m_backupsToKeep; }
+    void setBackupsToKeep(int n) { m_backupLimit.count = std::clamp(n, 1, 999); }
+    int backupsToKeep() const { return m_backupLimit.count; }
+    // The room the backups of a database may take, in MB; 0: no limit.
+    void setBackupRoom(int megabytes)
+    {
+        m_backupLimit.bytes = qint64(std::max(megabytes, 0)) * 1024 * 1024;
+    }
+    qint64 backupRoom() const { return m_backupLimit.bytes; }
     // Called before a change of many records (an import, removing all
     // quotations, those of an author, a folder holding quotations): a backup
     // of the open database as it is now, unsaved changes included. False
@@ -192,7 +198,7 @@ private:
     std::vector<std::size_t> m_unsaved; // quotations changed whose save failed
     LoadProgress m_progress;
     bool m_loading = false;
-    int m_backupsToKeep = Backups::DefaultKept;
+    Backups::Limit m_backupLimit;
     QDate m_backedUpOn; // the day whose backup is made (or was tried)
     QString m_backupError;
     qint64 m_backgroundBackupFrom = 64 * 1024 * 1024;

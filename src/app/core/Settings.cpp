@@ -189,6 +189,7 @@ std::vector<SettingDef> buildTable()
     t.add("StartMinimized", &PS::StartMinimized, false);
     t.add("MinimizeToTray", &PS::MinimizeToTray, true);
     t.add("BackupsToKeep", &PS::BackupsToKeep, Backups::DefaultKept);
+    t.add("BackupsRoomMB", &PS::BackupsRoomMB, 0);
     t.add("CurrentDatabaseName", &PS::CurrentDatabaseName, QStringLiteral("Default"));
     t.addList("MRU.SearchForItems", "MRU.SearchFor", &PS::SearchHistory);
     t.add("LastSearchText", &PS::LastSearchText, QString(), SettingDef::WriteOnly);

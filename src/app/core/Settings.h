@@ -182,6 +182,7 @@ struct PithbookSettings {
     bool StartMinimized{};
     bool MinimizeToTray{};
     int BackupsToKeep{}; // backups kept in each database's backups folder
+    int BackupsRoomMB{}; // the room they may take together, in MB; 0: no limit
     QString CurrentDatabaseName;
     QStringList SearchHistory;                       // "MRU.SearchForItems", "MRU.SearchFor0".."n"
     QString LastSearchText;                          // written only
