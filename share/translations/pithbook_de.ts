@@ -717,6 +717,14 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>the database is still being opened</source>
         <translation>die Datenbank wird noch geöffnet</translation>
     </message>
+    <message>
+        <source>Making today&apos;s backup...</source>
+        <translation>Die heutige Sicherung wird angelegt...</translation>
+    </message>
+    <message>
+        <source>Compacting the quotes file...</source>
+        <translation>Die Zitatdatei wird verdichtet...</translation>
+    </message>
 </context>
 <context>
     <name>DateField</name>
@@ -1941,12 +1949,8 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
         <translation>In welchen Ordner importieren?</translation>
     </message>
     <message>
-        <source>Making today&apos;s backup...</source>
-        <translation>Die heutige Sicherung wird angelegt...</translation>
-    </message>
-    <message>
-        <source>Changes made meanwhile are written as soon as the backup is done.</source>
-        <translation>Änderungen aus der Zwischenzeit werden gespeichert, sobald die Sicherung fertig ist.</translation>
+        <source>Changes made meanwhile are written as soon as this is done.</source>
+        <translation>Änderungen aus der Zwischenzeit werden gespeichert, sobald dies fertig ist.</translation>
     </message>
 </context>
 <context>

@@ -393,12 +393,11 @@ QWidget* TMain::buildBottomBar()
     counts->addWidget(m_panelAuthors, 0, 1);
     counts->addWidget(m_panelSize, 1, 1);
     layout->addLayout(counts);
-    m_panelBackup = makeLabel(QCoreApplication::translate("TMain", "Making today's backup..."),
-                              bar, "pnlBackup");
-    m_panelBackup->setToolTip(QCoreApplication::translate(
-        "TMain", "Changes made meanwhile are written as soon as the backup is done."));
-    m_panelBackup->hide();
-    layout->addWidget(m_panelBackup);
+    m_panelBackground = makeLabel(QString(), bar, "pnlBackground");
+    m_panelBackground->setToolTip(QCoreApplication::translate(
+        "TMain", "Changes made meanwhile are written as soon as this is done."));
+    m_panelBackground->hide();
+    layout->addWidget(m_panelBackground);
     layout->addStretch();
 
     auto* search = new QWidget(bar);

@@ -281,7 +281,7 @@ private:
     QLabel* m_panelQuotes = nullptr;
     QLabel* m_panelAuthors = nullptr;
     QLabel* m_panelSize = nullptr;
-    QLabel* m_panelBackup = nullptr; // shown while the day's backup is made in the background
+    QLabel* m_panelBackground = nullptr; // what runs in the background (the day's backup...)
     HistoryComboBox* m_searchBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;

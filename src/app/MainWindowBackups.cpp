@@ -20,7 +20,10 @@ void TMain::wireBackups()
                       .arg(error),
                   HelpReference(QString::fromLatin1(BackupsHelpTopic)));
     });
-    connect(&m_session, &DatabaseSession::backingUpChanged, m_panelBackup, &QWidget::setVisible);
+    connect(&m_session, &DatabaseSession::backgroundWorkChanged, this, [this](const QString& what) {
+        m_panelBackground->setText(what);
+        m_panelBackground->setVisible(!what.isEmpty());
+    });
     connect(&m_session, &DatabaseSession::deferredSaveFailed, this, &TMain::showSaveError);
     connect(&m_session, &DatabaseSession::lockFailed, this, [this](const QString& error) {
         m_pendingMessages << QCoreApplication::translate(

@@ -248,7 +248,7 @@ bool isLeftover(const QString& name)
 {
     static const QRegularExpression pattern(
         QStringLiteral(
-            "^(\\.?(quotes|authors|categories)\\.pbd(\\.new)?(\\.restoring|\\.[A-Za-z0-9]{6})?"
+            "^(\\.?(quotes|authors|categories)\\.pbd(\\.new)?(\\.restoring|\\.swept|\\.[A-Za-z0-9]{6})?"
             "|pithbook\\.commit\\.[A-Za-z0-9]{6})$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = pattern.match(name);

@@ -394,7 +394,7 @@ bool HasUnwrittenChanges(const Database& db, const std::vector<std::size_t>& edi
 
 SaveResult WriteChanges(const QString& dbDir, const Database& db,
                         const std::vector<std::size_t>& edited, WrittenState& written,
-                        DbFileSet leaveAlone)
+                        DbFileSet leaveAlone, bool sweep)
 {
     std::vector<DatabaseCommit::Change> changes;
     std::vector<DatabaseCommit::Patch> patches;
@@ -424,7 +424,7 @@ SaveResult WriteChanges(const QString& dbDir, const Database& db,
                              QFileInfo(DatabaseFilePath(dbDir, DbFile::Quotes)).size() ==
                                  written.quotes.fileSize() &&
                              written.quotes.plan(db.quotes, edited, patch, after) &&
-                             after.deadBytes() <= after.fileSize() / 4;
+                             !(sweep && after.sweepDue());
         if (patched) {
             if (!patch.empty())
                 patches.push_back(std::move(patch));

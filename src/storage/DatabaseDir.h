@@ -130,10 +130,11 @@ struct WrittenState {
 // order, and those appended), but for the files in `leaveAlone`, all or
 // nothing, and updates `written`: a change of a few quotations writes a few
 // records; nothing is written when nothing changed. A quotes file whose
-// deleted records pass a quarter of it is written whole (and so swept).
+// deleted records pass a quarter of it is written whole (and so swept),
+// unless `sweep` is false: then the caller sweeps it (QuoteFileMap::sweep).
 SaveResult WriteChanges(const QString& dbDir, const Database& db,
                         const std::vector<std::size_t>& edited, WrittenState& written,
-                        DbFileSet leaveAlone = {});
+                        DbFileSet leaveAlone = {}, bool sweep = true);
 // Whether WriteChanges would write anything.
 bool HasUnwrittenChanges(const Database& db, const std::vector<std::size_t>& edited,
                          const WrittenState& written, DbFileSet leaveAlone = {});

@@ -1025,6 +1025,20 @@ SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree, const QStri
         dbDir, DbFile::Folders, [&tree](Output& out) { writeFolders(tree, out); }, to);
 }
 
+SaveResult SaveFromPieces(const QString& dbDir, DbFile file,
+                          const std::function<QString(const PiecePut& put)>& fill,
+                          const QString& to)
+{
+    return saveFile(
+        dbDir, file,
+        [&fill](Output& out) {
+            const QString problem = fill([&out](QByteArrayView piece) { out.append(piece); });
+            if (!problem.isEmpty())
+                out.abandon(problem);
+        },
+        to);
+}
+
 void SetWriteFailureAfterForTesting(qint64 bytes)
 {
     g_failAfter = bytes;

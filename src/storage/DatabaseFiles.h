@@ -125,6 +125,13 @@ SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors, const QS
 // changed, or failed), the old file is left as it was.
 SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const QString& to = {});
 SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree, const QString& to = {});
+// Writes a file of the database from pieces, as the functions above do:
+// `fill` hands each piece to `put` in order and gives an empty string, or
+// why the file must not be written.
+using PiecePut = std::function<void(QByteArrayView)>;
+SaveResult SaveFromPieces(const QString& dbDir, DbFile file,
+                          const std::function<QString(const PiecePut& put)>& fill,
+                          const QString& to = {});
 
 // Writes the bytes to the path through a temporary file that replaces the
 // old one only when everything was written.

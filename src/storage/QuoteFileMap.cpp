@@ -2,6 +2,7 @@
 
 #include "DatabaseFiles.h"
 
+#include <QFile>
 #include <QtEndian>
 
 #include <algorithm>
@@ -33,14 +34,21 @@ void appendEntry(QByteArray& out, const TQuoteNodeData& q)
 
 } // namespace
 
-QuoteFileMap QuoteFileMap::afterWholeWrite(const QuoteList& quotes)
+QuoteFileMap QuoteFileMap::afterWholeWriteShape(std::size_t n)
 {
     QuoteFileMap m;
-    const std::size_t n = quotes.size();
     m.m_offsets.assign(n, -1);
     m.m_lengths.assign(n, 0);
     m.m_origins.assign(n, -1);
     m.m_deleted.assign(n, 0);
+    m.m_known = n;
+    return m;
+}
+
+QuoteFileMap QuoteFileMap::afterWholeWrite(const QuoteList& quotes)
+{
+    const std::size_t n = quotes.size();
+    QuoteFileMap m = afterWholeWriteShape(n);
     qint64 at = HeaderSize;
     for (std::size_t i = 0; i < n; ++i) {
         const TQuoteNodeData& q = quotes[i];
@@ -51,7 +59,6 @@ QuoteFileMap QuoteFileMap::afterWholeWrite(const QuoteList& quotes)
         at += EntryOverhead + q.Text.size();
     }
     m.m_fileSize = at;
-    m.m_known = n;
     return m;
 }
 
@@ -170,4 +177,59 @@ void QuoteFileMap::finishReading(std::vector<TQuoteNodeData>& list)
         m_origins[j] = origin;
         m_origins[k] = -1;
     }
+}
+
+QString QuoteFileMap::sweptPath(const QString& dbDir)
+{
+    return DatabaseFilePath(dbDir, DbFile::Quotes) + QStringLiteral(".swept");
+}
+
+SaveResult QuoteFileMap::sweep(const QString& dbDir, const QString& to, QuoteFileMap& swept) const
+{
+    swept = QuoteFileMap();
+    QFile file(DatabaseFilePath(dbDir, DbFile::Quotes));
+    if (!valid() || !file.open(QIODevice::ReadOnly))
+        return {SaveResult::State::Failed, file.fileName(),
+                valid() ? file.errorString() : QStringLiteral("the file was not read whole")};
+    const qint64 size = file.size();
+    const QByteArrayView header(FileHeaders::Quotes21);
+    const uchar* base = size == m_fileSize ? file.map(0, size) : nullptr;
+    if (!base || !QByteArrayView(reinterpret_cast<const char*>(base), size).startsWith(header))
+        return {SaveResult::State::Failed, file.fileName(),
+                base || size != m_fileSize
+                    ? QStringLiteral("the file changed on disk since it was read")
+                    : file.errorString()};
+    QuoteFileMap out = afterWholeWriteShape(m_known);
+    const SaveResult r = SaveFromPieces(
+        dbDir, DbFile::Quotes,
+        [&](const PiecePut& put) {
+            put(header);
+            qint64 at = HeaderSize;
+            static const char zeros[12] = {};
+            for (std::size_t i = 0; i < m_known; ++i) {
+                const qint64 offset = m_offsets[i];
+                if (offset < 0 || m_deleted[i])
+                    continue;
+                const qint64 length = EntryOverhead + m_lengths[i];
+                const char* entry = reinterpret_cast<const char*>(base) + offset;
+                // The record must be the one the map has there: live, with its text's length.
+                if (offset + length > size || entry[0] != 0 ||
+                    qFromLittleEndian<std::int32_t>(entry + TQuoteNodeData::RecordSize) !=
+                        m_lengths[i])
+                    return QStringLiteral("the file changed on disk since it was read");
+                // Bytes 168..179 (a record's mark) are written 0, as a whole write has them.
+                put(QByteArrayView(entry, 168));
+                put(QByteArrayView(zeros, 12));
+                put(QByteArrayView(entry + 180, length - 180));
+                out.m_offsets[i] = at;
+                out.m_lengths[i] = m_lengths[i];
+                at += length;
+            }
+            out.m_fileSize = at;
+            return QString();
+        },
+        to);
+    if (r.state == SaveResult::State::Written)
+        swept = std::move(out);
+    return r;
 }

@@ -25,6 +25,8 @@ public:
     std::size_t known() const { return m_known; }
     // Bytes of records that are marked deleted: what a whole rewrite would drop.
     qint64 deadBytes() const { return m_deadBytes; }
+    // Whether the deleted records have passed a quarter of the file.
+    bool sweepDue() const { return valid() && m_deadBytes > m_fileSize / 4; }
     void invalidate() { *this = QuoteFileMap(); }
 
     // The map of a list just written whole (tombstones are not in the file).
@@ -37,6 +39,15 @@ public:
     bool plan(const QuoteList& quotes, const std::vector<std::size_t>& edited,
               DatabaseCommit::Patch& patch, QuoteFileMap& after) const;
 
+    // Writes the file the map describes anew to `to`, as a whole write of the
+    // list would write it (no deleted records, no marks, the list's order),
+    // reading only the file (`quotesPath`, which must be as the map has it);
+    // `swept` becomes the map of the new file. For a sweep that runs beside
+    // the window: the list itself is not touched.
+    SaveResult sweep(const QString& dbDir, const QString& to, QuoteFileMap& swept) const;
+    // The name of the file a sweep writes beside the quotes file.
+    static QString sweptPath(const QString& dbDir);
+
     // Building a map while a file is read (see LoadQuotes): each record at
     // its offset, with its stored text length; then finish() puts records
     // written again back in their places.
@@ -48,6 +59,9 @@ public:
     static constexpr qint64 EntryOverhead = TQuoteNodeData::RecordSize + 4;
 
 private:
+    // A map of `n` quotations none of which is in a file yet.
+    static QuoteFileMap afterWholeWriteShape(std::size_t n);
+
     qint64 m_fileSize = -1;
     qint64 m_deadBytes = 0;
     std::size_t m_known = 0;             // quotations 0 .. m_known-1 are accounted for

@@ -1,5 +1,6 @@
 #include "DatabaseSession.h"
 #include "app/core/Chance.h"
+#include "storage/DatabaseCommit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,12 +20,13 @@ DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
 
 DatabaseSession::~DatabaseSession()
 {
-    finishBackup(false);
+    finishBackground(Held::LeftToCaller);
 }
 
 DatabaseLoadReport DatabaseSession::LoadDatabase()
 {
-    finishBackup(false);
+    finishBackground(Held::LeftToCaller);
+    m_sweepFailed = false;
     m_loading = true;
     DatabaseLoadReport report =
         ReadDatabaseFiles(directory(), m_db, Clock::now(), m_progress, &m_written);
@@ -139,16 +141,23 @@ SaveResult DatabaseSession::save(bool wait)
         m_savePending = true;
         return SaveResult{SaveResult::State::Deferred, directory(), {}};
     }
-    finishBackup(false);
-    return withDailyBackup([&] {
+    finishBackground(Held::LeftToCaller);
+    // A large quotes file is never written whole here: its sweep runs in the
+    // background (see sweepInBackground).
+    const bool sweepHere = m_size < m_backgroundFrom;
+    const SaveResult r = withDailyBackup([&] {
         // A database directory removed while the program ran is made again, so
         // that the save does not silently write nothing.
         QDir().mkpath(directory());
-        const SaveResult r = WriteChanges(directory(), m_db, edited, m_written, m_leaveAlone);
+        const SaveResult r =
+            WriteChanges(directory(), m_db, edited, m_written, m_leaveAlone, sweepHere);
         if (r.state == SaveResult::State::Written)
             m_unsaved.clear();
         return r;
     });
+    if (!wait && r.state == SaveResult::State::Written)
+        sweepInBackground();
+    return r;
 }
 
 DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& name)
@@ -246,10 +255,10 @@ QString DatabaseSession::backUpOncePerDay()
 
 bool DatabaseSession::backUpInBackground()
 {
-    if (m_backupThread)
+    if (m_worker)
         return true;
     // A small database is copied at once: the window would not notice.
-    if (m_size < m_backgroundBackupFrom || !lockedForSaving().isEmpty() ||
+    if (m_size < m_backgroundFrom || !lockedForSaving().isEmpty() ||
         !DailyBackupDue(directory(), m_backedUpOn))
         return false;
     // The files are not written until the copy is done (the changes wait
@@ -257,39 +266,85 @@ bool DatabaseSession::backUpInBackground()
     const QString dir = directory();
     const Backups::Limit keep = m_backupLimit;
     const QDateTime now = Clock::now();
-    m_backupResult = {};
-    m_backupThread = QThread::create(
-        [this, dir, keep, now] { m_backupResult = Backups::MakeBackup(dir, keep, now); });
-    connect(m_backupThread, &QThread::finished, this, [this] { finishBackup(true); });
-    m_backupThread->start(QThread::LowPriority);
-    Q_EMIT backingUpChanged(true);
+    startInBackground(
+        QCoreApplication::translate("DatabaseSession", "Making today's backup..."),
+        [this, dir, keep, now] { m_backupResult = Backups::MakeBackup(dir, keep, now); },
+        [this] { return m_backupResult.ok ? QString() : m_backupResult.error; });
     return true;
 }
 
-void DatabaseSession::finishBackup(bool saveAfter)
+void DatabaseSession::sweepInBackground()
 {
-    if (!m_backupThread)
+    if (m_worker || m_sweepFailed || !m_written.quotes.sweepDue() ||
+        m_leaveAlone.contains(DbFile::Quotes))
         return;
-    m_backupThread->wait();
-    delete m_backupThread;
-    m_backupThread = nullptr;
-    const Backups::Result r = m_backupResult;
-    Q_EMIT backingUpChanged(false);
-    if (!r.ok)
-        m_backupError = r.error;
+    // The sweep reads only the file, which is not written until it is done
+    // (the changes wait here); then the file it wrote takes the old one's
+    // place in one commit, and the changes held meanwhile are written to it.
+    const QString dir = directory();
+    startInBackground(
+        QCoreApplication::translate("DatabaseSession", "Compacting the quotes file..."),
+        [this, dir, map = m_written.quotes] {
+            m_sweepResult = map.sweep(dir, QuoteFileMap::sweptPath(dir), m_swept);
+        },
+        [this, dir] {
+            const QString swept = QuoteFileMap::sweptPath(dir);
+            SaveResult r = m_sweepResult;
+            if (r.state == SaveResult::State::Written)
+                r = DatabaseCommit::Commit(
+                    dir, {{DbFile::Quotes, [&swept](const QString& to) {
+                               SaveResult moved{SaveResult::State::Written, to, {}};
+                               if (!QFile::rename(swept, to))
+                                   moved = {SaveResult::State::Failed, to,
+                                            QStringLiteral("cannot rename %1").arg(swept)};
+                               return moved;
+                           }}});
+            QFile::remove(swept);
+            if (r.state == SaveResult::State::Written) {
+                m_written.quotes = std::move(m_swept);
+                m_size = ScanDirectory(dir).totalSize;
+            } else {
+                m_sweepFailed = true; // the file stays as it was, deleted records and all
+            }
+            return QString();
+        });
+}
+
+void DatabaseSession::startInBackground(const QString& what, std::function<void()> work,
+                                        std::function<QString()> done)
+{
+    m_workerDone = std::move(done);
+    m_worker = QThread::create(std::move(work));
+    connect(m_worker, &QThread::finished, this,
+            [this] { finishBackground(Held::WrittenThenMaybeSwept); });
+    m_worker->start(QThread::LowPriority);
+    Q_EMIT backgroundWorkChanged(what);
+}
+
+void DatabaseSession::finishBackground(Held held)
+{
+    if (!m_worker)
+        return;
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    const QString backupProblem = std::exchange(m_workerDone, {})();
+    Q_EMIT backgroundWorkChanged({});
+    if (!backupProblem.isEmpty())
+        m_backupError = backupProblem;
     const bool pending = std::exchange(m_savePending, false);
-    if (!saveAfter || !pending) {
-        if (!r.ok)
-            Q_EMIT dailyBackupFailed(r.error);
+    if (held == Held::LeftToCaller || !pending) {
+        if (!backupProblem.isEmpty())
+            Q_EMIT dailyBackupFailed(backupProblem);
         return;
     }
-    const SaveResult saved = save(true);
+    const SaveResult saved = save(held == Held::WrittenNow);
     if (!saved.ok()) {
-        if (!r.ok)
+        if (!backupProblem.isEmpty())
             m_backedUpOn = QDate(); // tried again with the next save
         Q_EMIT deferredSaveFailed(saved);
-    } else if (!r.ok) {
-        Q_EMIT dailyBackupFailed(r.error);
+    } else if (!backupProblem.isEmpty()) {
+        Q_EMIT dailyBackupFailed(backupProblem);
     }
 }
 
@@ -317,7 +372,7 @@ SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& s
 
 bool DatabaseSession::backupBeforeBulkChange()
 {
-    finishBackup(true);
+    finishBackground(Held::WrittenNow);
     m_backupError.clear();
     if (m_loading) {
         m_backupError =
@@ -336,7 +391,7 @@ bool DatabaseSession::backupBeforeBulkChange()
 DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& name)
 {
     RestoreResult result;
-    finishBackup(true);
+    finishBackground(Held::WrittenNow);
     if (m_loading) {
         result.error =
             QCoreApplication::translate("DatabaseSession", "the database is still being opened");

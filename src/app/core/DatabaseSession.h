@@ -57,13 +57,15 @@ public:
     // background is waited for.
     SaveResult SaveDatabase();
     // The same after a change made in the window, except that the window is
-    // never held up by the day's backup: on a large database it is made in
-    // the background, and the changes stay here (Deferred) until it is done;
-    // then they are written, and a failure is told (deferredSaveFailed).
+    // never held up by a copy or a rewrite of the whole database: on a large
+    // database the day's backup, and the sweep of the quotes file once its
+    // deleted records pass a quarter of it, run beside the window while the
+    // changes made meanwhile stay here (Deferred); then they are written,
+    // and a failure is told (deferredSaveFailed).
     SaveResult saveChanges();
-    bool isBackingUp() const { return m_backupThread != nullptr; }
-    // The size from which the day's backup is made in the background.
-    void setBackgroundBackupFrom(qint64 bytes) { m_backgroundBackupFrom = bytes; }
+    bool isWorkingInBackground() const { return m_worker != nullptr; }
+    // The database size from which that work runs in the background.
+    void setBackgroundWorkFrom(qint64 bytes) { m_backgroundFrom = bytes; }
 
     enum class SwitchOutcome { SameDatabase, NotADatabase, InUse, SaveFailed, Switched };
     struct SwitchResult {
@@ -157,8 +159,9 @@ Q_SIGNALS:
     // The day's backup before the first save could not be made, and the
     // save went on and worked: told once a day.
     void dailyBackupFailed(const QString& error);
-    // The day's backup started or ended in the background.
-    void backingUpChanged(bool running);
+    // Work started in the background (what it is, for the user), or ended
+    // (empty).
+    void backgroundWorkChanged(const QString& what);
     // Changes held while the backup was made could not be written after it.
     void deferredSaveFailed(const SaveResult& result);
     // The database was opened without its lock because the lock could not
@@ -173,11 +176,18 @@ private:
     // that worked is told (dailyBackupFailed).
     SaveResult withDailyBackup(const std::function<SaveResult()>& save);
     // Starts the day's backup in the background when it is due and the
-    // database is large; true when one is being made.
+    // database is large; true when work is running in the background.
     bool backUpInBackground();
-    // Waits for a backup being made in the background and takes its result;
-    // with `saveAfter`, the changes held meanwhile are then written.
-    void finishBackup(bool saveAfter);
+    // Starts the sweep of the quotes file when it is due.
+    void sweepInBackground();
+    // Runs `work` on a thread of its own; `done` runs on this one once it
+    // ended and gives the backup's problem, if any.
+    void startInBackground(const QString& what, std::function<void()> work,
+                           std::function<QString()> done);
+    // Waits for the work running in the background and takes its result;
+    // then the changes held meanwhile are written as `held` says.
+    enum class Held { LeftToCaller, WrittenNow, WrittenThenMaybeSwept };
+    void finishBackground(Held held);
     // Writes what changed; `wait`: see SaveDatabase and saveChanges.
     SaveResult save(bool wait);
     // Reads the open database (folders, quotes, authors) and measures its size.
@@ -201,8 +211,12 @@ private:
     Backups::Limit m_backupLimit;
     QDate m_backedUpOn; // the day whose backup is made (or was tried)
     QString m_backupError;
-    qint64 m_backgroundBackupFrom = 64 * 1024 * 1024;
-    QThread* m_backupThread = nullptr; // the day's backup being made
-    Backups::Result m_backupResult;    // written by that thread until it ends
-    bool m_savePending = false;        // changes held until it ends
+    qint64 m_backgroundFrom = 64 * 1024 * 1024;
+    QThread* m_worker = nullptr;           // the work running in the background
+    std::function<QString()> m_workerDone; // what is left to do here once it ended
+    Backups::Result m_backupResult;        // written by the worker until it ends
+    SaveResult m_sweepResult;              // the same
+    QuoteFileMap m_swept;                  // the same
+    bool m_sweepFailed = false;            // not tried again until the database is read again
+    bool m_savePending = false;            // changes held until it ends
 };

@@ -62,22 +62,22 @@ private Q_SLOTS:
         makeDatabase(tmp.filePath("Default"), 2000);
         const auto open = [&tmp] {
             auto session = std::make_unique<DatabaseSession>(tmp.path());
-            session->setBackgroundBackupFrom(0);
+            session->setBackgroundWorkFrom(0);
             return session->startUp("Default").opened ? std::move(session) : nullptr;
         };
         std::unique_ptr<DatabaseSession> s = open();
         QVERIFY(s);
-        QSignalSpy running(s.get(), &DatabaseSession::backingUpChanged);
+        QSignalSpy running(s.get(), &DatabaseSession::backgroundWorkChanged);
         QSignalSpy failed(s.get(), &DatabaseSession::deferredSaveFailed);
         const QByteArray before = readFile(s->directory() + "/Quotes.pbd");
 
         s->db().quotes.push_back(quoteWith("added while the backup runs"));
         QCOMPARE(s->saveChanges().state, SaveResult::State::Deferred);
-        QVERIFY(s->isBackingUp());
+        QVERIFY(s->isWorkingInBackground());
         s->db().quotes.edit(0).Rating = 90;
         QCOMPARE(s->saveChanges().state, SaveResult::State::Deferred);
         QCOMPARE(readFile(s->directory() + "/Quotes.pbd"), before);
-        QTRY_VERIFY(!s->isBackingUp());
+        QTRY_VERIFY(!s->isWorkingInBackground());
         QCOMPARE(running.count(), 2);
         QCOMPARE(failed.count(), 0);
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(s->saveChanges().state, SaveResult::State::Deferred);
         s->db().quotes.edit(2).Rating = 20;
         QCOMPARE(s->SaveDatabase().state, SaveResult::State::Written);
-        QVERIFY(!s->isBackingUp());
+        QVERIFY(!s->isWorkingInBackground());
         QCOMPARE(s->listBackups().size(), std::size_t(1));
         QVERIFY(!ReadDatabaseFiles(s->directory(), reread).anyDamaged());
         QCOMPARE(reread.quotes[1].Rating, 10);

@@ -6,6 +6,7 @@
 #include "app/core/DatabaseSession.h"
 
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -184,6 +185,73 @@ private Q_SLOTS:
         r = LoadQuotes(o.dir(), list);
         QCOMPARE(r.tombstones, 0);
         QCOMPARE(readFile(o.quotesFile()), SerializeQuotes(o.db().quotes));
+    }
+
+    // On a large database the sweep runs beside the window: the save that
+    // passes the quarter writes its records where they stand; the file is
+    // then written anew from itself in the background, changes made
+    // meanwhile wait and are written to the new file, and the result is what
+    // a whole write of the list writes.
+    void aLargeDatabaseIsSweptInTheBackground()
+    {
+        Opened o;
+        open(o, 40);
+        o.session->setBackgroundWorkFrom(0);
+        QVERIFY(o.session->backupBeforeBulkChange()); // today's backup is made
+        QSignalSpy work(o.session.get(), &DatabaseSession::backgroundWorkChanged);
+        o.db().quotes.edit(3).Text = "a longer text, so written again at the end";
+        o.db().quotes.push_back(quoteWith("new at the end"));
+        for (std::size_t i = 20; i < 32; ++i)
+            o.db().quotes.edit(i).Deleted = 1;
+        QCOMPARE(o.session->saveChanges().state, SaveResult::State::Written);
+        QVERIFY(o.session->isWorkingInBackground());
+        QCOMPARE(work.count(), 1);
+        QCOMPARE(reloadedTexts(o.dir()), liveTexts(o.db())); // written where they stand
+
+        o.db().quotes.edit(5).Rating = 55;
+        o.db().quotes.edit(6).Text = "changed while the file is swept";
+        QCOMPARE(o.session->saveChanges().state, SaveResult::State::Deferred);
+        QTRY_VERIFY(!o.session->isWorkingInBackground());
+        QCOMPARE(work.count(), 2);
+        QCOMPARE(work.last().first().toString(), QString());
+        QVERIFY(!QFileInfo::exists(QuoteFileMap::sweptPath(o.dir())));
+        Database again;
+        ReadDatabaseFiles(o.dir(), again);
+        QCOMPARE(again.quotes[5].Rating, 55);
+        QCOMPARE(reloadedTexts(o.dir()), liveTexts(o.db()));
+        QuoteList list;
+        QCOMPARE(LoadQuotes(o.dir(), list).tombstones, 1); // the record of quotation 6, moved
+
+        // A sweep reads only a file that is as its map has it.
+        WrittenState written;
+        Database db;
+        ReadDatabaseFiles(o.dir(), db, {}, {}, &written);
+        QVERIFY(writeFile(o.quotesFile(), readFile(o.quotesFile()) + "x"));
+        QuoteFileMap swept;
+        QVERIFY(!written.quotes.sweep(o.dir(), QuoteFileMap::sweptPath(o.dir()), swept).ok());
+        QVERIFY(!QFileInfo::exists(QuoteFileMap::sweptPath(o.dir())));
+    }
+
+    // A sweep writes what a whole write of the list writes, record for record.
+    void aSweepWritesWhatAWholeWriteWrites()
+    {
+        Opened o;
+        open(o, 30);
+        for (std::size_t i : {1, 4, 9})
+            o.db().quotes.edit(i).Text += " grown";
+        for (std::size_t i : {2, 7})
+            o.db().quotes.edit(i).Deleted = 1;
+        o.db().quotes.edit(12).Reserved168.fill(7); // never carried into a whole write
+        QVERIFY(o.session->saveChanges().ok());
+        WrittenState written;
+        Database db;
+        ReadDatabaseFiles(o.dir(), db, {}, {}, &written);
+        QuoteFileMap swept;
+        const QString to = QuoteFileMap::sweptPath(o.dir());
+        QVERIFY(written.quotes.sweep(o.dir(), to, swept).ok());
+        QCOMPARE(readFile(to), SerializeQuotes(db.quotes));
+        QCOMPARE(swept.deadBytes(), 0);
+        QCOMPARE(swept.fileSize(), QFileInfo(to).size());
     }
 
     // A save that fails keeps what was to be written for the next one.
