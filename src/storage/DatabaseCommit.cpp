@@ -243,12 +243,13 @@ bool complete(const QString& dbDir, const std::vector<std::pair<QString, QString
 }
 
 // What writes of this program leave when they are cut short: the new files
-// of a commit, temporary files of atomic saves (name.XXXXXX) and restores.
+// of a commit, temporary files of atomic saves (name.XXXXXX), restores and
+// sweeps.
 bool isLeftover(const QString& name)
 {
     static const QRegularExpression pattern(
         QStringLiteral(
-            "^(\\.?(quotes|authors|categories)\\.pbd(\\.new)?(\\.restoring|\\.swept|\\.[A-Za-z0-9]{6})?"
+            "^(\\.?(quotes|authors|categories)\\.pbd(\\.new|\\.swept)?(\\.restoring|\\.[A-Za-z0-9]{6})?"
             "|pithbook\\.commit\\.[A-Za-z0-9]{6})$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = pattern.match(name);
@@ -256,7 +257,8 @@ bool isLeftover(const QString& name)
         return false;
     // The database's own files are not leftovers.
     if (name.endsWith(QLatin1String(".new"), Qt::CaseInsensitive) ||
-        name.contains(QLatin1String(".restoring"), Qt::CaseInsensitive))
+        name.contains(QLatin1String(".restoring"), Qt::CaseInsensitive) ||
+        name.contains(QLatin1String(".pbd.swept"), Qt::CaseInsensitive))
         return true;
     if (name.endsWith(QLatin1String(".pbd"), Qt::CaseInsensitive))
         return false;

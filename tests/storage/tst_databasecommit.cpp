@@ -64,6 +64,8 @@ private Q_SLOTS:
         QTest::newRow("record's temporary") << "Pithbook.commit.Zz9aBc" << true;
         QTest::newRow("older restore's temporary") << ".Quotes.pbd.restoring" << true;
         QTest::newRow("lower-case names") << "quotes.pbd.new" << true;
+        QTest::newRow("a sweep's file") << "Quotes.pbd.swept" << true;
+        QTest::newRow("a sweep's temporary") << "Quotes.pbd.swept.xY7aBc" << true;
         QTest::newRow("a person's copy") << "Quotes.pbd.backup" << false;
         QTest::newRow("a kept unreadable copy") << "Quotes.pbd.unread-20260301-093005" << false;
         QTest::newRow("another file") << "notes.txt" << false;
