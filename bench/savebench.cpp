@@ -5,8 +5,11 @@
 //   text    one quotation's text, made longer
 //   add     one new quotation
 //   none    no change (what closing does)
+//   sweep   three quotations in ten deleted: the save marks them deleted
+//           where they stand, then the file is swept in the background
 // Prints: seconds of the save, and the bytes the process handed to write
-// calls meanwhile (/proc/self/io's wchar).
+// calls meanwhile (/proc/self/io's wchar); for sweep also the seconds until
+// the background work ended (the window stays usable meanwhile).
 
 #include "app/core/DatabaseSession.h"
 
@@ -35,7 +38,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: pithbook-savebench DATA_DIR NAME rating|text|add|none\n");
+        std::fprintf(stderr, "usage: pithbook-savebench DATA_DIR NAME rating|text|add|none|sweep\n");
         return 2;
     }
     DatabaseSession session(args[0]);
@@ -56,11 +59,23 @@ int main(int argc, char** argv)
         q.Text = "A new quotation, added in the window.";
         db.quotes.push_back(q);
     }
+    const bool sweep = kind == QLatin1String("sweep");
+    if (sweep)
+        for (std::size_t i = 0; i < db.quotes.size(); ++i)
+            if (i % 10 < 3)
+                db.quotes.edit(i).Deleted = 1;
     const long long before = writtenBytes();
     QElapsedTimer t;
     t.start();
-    const SaveResult r = session.SaveDatabase();
+    const SaveResult r = sweep ? session.saveChanges() : session.SaveDatabase();
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    std::printf("%.4f %lld\n", seconds, writtenBytes() - before);
+    if (!sweep) {
+        std::printf("%.4f %lld\n", seconds, writtenBytes() - before);
+        return r.ok() ? 0 : 1;
+    }
+    while (session.isWorkingInBackground())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    std::printf("%.4f %lld %.4f\n", seconds, writtenBytes() - before,
+                double(t.nsecsElapsed()) / 1e9);
     return r.ok() ? 0 : 1;
 }
