@@ -3,7 +3,6 @@
 
 #include "storage/DatabaseCommit.h"
 #include "storage/DatabaseDir.h"
-#include "storage/DatabaseLock.h"
 #include "storage/QuoteSaving.h"
 #include "storage/QuotesSummary.h"
 #include "storage/TDateTime.h"
@@ -112,9 +111,11 @@ QString unstorable(const QList<QPair<QString, QString>>& fields)
 // where it stands (or after the others when new), all or nothing; the
 // authors file is written whole when its records are not whole. The
 // summary follows the quotes file.
-SaveResult appendQuote(const QString& dbDir, const Database& db, const TQuoteNodeData& q,
-                       int authorIndex, int authorsBefore, QuotesSummary& summary)
+SaveResult appendQuote(DatabaseTransaction& change, const TQuoteNodeData& q, int authorIndex,
+                       int authorsBefore, QuotesSummary& summary)
 {
+    const QString& dbDir = change.dir();
+    const Database& db = change.db();
     const QByteArray entry = SerializeQuoteEntry(q);
     std::vector<DatabaseCommit::Patch> patches{{DbFile::Quotes, summary.size, {}, entry}};
     std::vector<DatabaseCommit::Change> changes;
@@ -133,7 +134,7 @@ SaveResult appendQuote(const QString& dbDir, const Database& db, const TQuoteNod
         changes.push_back({DbFile::Authors,
                            [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }});
     }
-    const SaveResult r = DatabaseCommit::Commit(dbDir, changes, patches);
+    const SaveResult r = change.commit(changes, patches);
     if (r.ok()) {
         summary.noteAppended(entry.size(), q.AuthorId);
         CacheQuotesSummary(dbDir, summary);
@@ -169,26 +170,19 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
             << "; nothing was written\n";
         return 1;
     }
-    if (!QFileInfo(o.dbDir).isDir() || !IsDatabaseDir(o.dbDir)) {
-        err << "pithbook-cli: " << o.dbDir << " is not a Pithbook database\n";
+    DatabaseTransaction change(o.dbDir);
+    if (Refused(change.begin(), change, err))
         return 1;
-    }
-    DatabaseLock lock;
-    if (!TakeLock(o.dbDir, lock, err))
-        return 1;
-    Database db;
     // A current quotes file whose records are whole is appended to without
     // being read: its summary (cached, or made by a pass over its records)
     // gives the author ids in use and the count. Any other is read and
     // written whole.
     std::optional<QuotesSummary> summary = SummarizeQuotes(o.dbDir);
-    const DatabaseLoadReport report =
-        summary ? ReadFoldersAndAuthors(o.dbDir, db) : ReadDatabaseFiles(o.dbDir, db);
-    if (report.anyUnreadable() || report.anyDamaged()) {
-        err << "pithbook-cli: the database has unreadable or damaged files (see pithbook-cli "
-               "check); nothing was written\n";
+    using Reading = DatabaseTransaction::Reading;
+    if (Refused(change.read(summary ? Reading::FoldersAndAuthors : Reading::Everything), change,
+                err))
         return 1;
-    }
+    Database& db = change.db();
 
     TQuoteNodeData q;
     q.FolderIds.fill(-1);
@@ -225,11 +219,11 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     int liveNow = 0;
     SaveResult saved;
     if (summary) {
-        saved = appendQuote(o.dbDir, db, q, authorIndex, authorsBefore, *summary);
+        saved = appendQuote(change, q, authorIndex, authorsBefore, *summary);
         liveNow = summary->live;
     } else {
         db.quotes.push_back(q);
-        saved = WriteDatabaseFiles(o.dbDir, db);
+        saved = change.commitWhole();
         liveNow = db.liveQuoteCount();
     }
     if (!saved.ok()) {

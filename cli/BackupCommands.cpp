@@ -6,27 +6,11 @@
 
 #include "storage/Backups.h"
 #include "storage/DatabaseDir.h"
-#include "storage/DatabaseLock.h"
 
 #include <QFileInfo>
 
 namespace
 {
-
-// The database must be there and not open in another program; the lock is
-// held until the command ends.
-bool prepare(const QString& dbDir, DatabaseLock& lock, QTextStream& err)
-{
-    if (!QFileInfo(dbDir).isDir()) {
-        err << "pithbook-cli: " << dbDir << ": no such directory\n";
-        return false;
-    }
-    if (!IsDatabaseDir(dbDir)) {
-        err << "pithbook-cli: " << dbDir << " is not a Pithbook database\n";
-        return false;
-    }
-    return TakeLock(dbDir, lock, err);
-}
 
 // --keep, or the default; 0 (told on `err`) when it is no number of 1 or more.
 int keptBackups(const QString& command, const ParsedArgs& args, QTextStream& err)
@@ -49,8 +33,8 @@ int BackupCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     if (keep == 0)
         return 2;
     const QString& dbDir = args.positionals[0];
-    DatabaseLock lock;
-    if (!prepare(dbDir, lock, err))
+    DatabaseTransaction change(dbDir); // holds the lock until the command ends
+    if (Refused(change.begin(), change, err))
         return 1;
     const Backups::Result r = Backups::MakeBackup(dbDir, keep, QDateTime::currentDateTime());
     if (!r.ok) {
@@ -68,8 +52,8 @@ int RestoreCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         return 2;
     const QString& dbDir = args.positionals[0];
     const QString& name = args.positionals[1];
-    DatabaseLock lock;
-    if (!prepare(dbDir, lock, err))
+    DatabaseTransaction change(dbDir); // holds the lock until the command ends
+    if (Refused(change.begin(), change, err))
         return 1;
     const Backups::Result r = Backups::Restore(dbDir, name, keep, QDateTime::currentDateTime());
     if (!r.ok) {

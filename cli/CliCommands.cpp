@@ -4,7 +4,6 @@
 #include "JsonWriter.h"
 #include "QuoteHandOver.h"
 #include "storage/DatabaseDir.h"
-#include "storage/DatabaseLock.h"
 #include "storage/QuoteExport.h"
 #include "storage/TDateTime.h"
 
@@ -356,20 +355,23 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     const QString& dbDir = args.positionals[0];
     if (!requireDatabase(dbDir, err))
         return 1;
-    DatabaseLock lock;
-    if (!TakeLock(dbDir, lock, err))
+    DatabaseTransaction change(dbDir);
+    if (Refused(change.begin(), change, err))
         return 1;
     // The quotes file is rewritten from itself record by record, never held.
-    Database db;
+    Database& db = change.db();
     int liveQuotes = 0;
     QHash<std::int32_t, int> liveByAuthor;
-    DatabaseLoadReport report =
-        ReadDatabaseFilesButQuotes(dbDir, db, [&](const TQuoteNodeData& q, QByteArrayView) {
+    change.read(
+        DatabaseTransaction::Reading::AllButQuotes,
+        [&](const TQuoteNodeData& q, QByteArrayView) {
             if (q.isLive()) {
                 ++liveQuotes;
                 ++liveByAuthor[q.AuthorId];
             }
-        });
+        },
+        /*damagedAllowed=*/true);
+    DatabaseLoadReport& report = change.report();
     if (!reportLoad(report, err)) {
         err << "pithbook-cli: nothing was written\n";
         return 1;
@@ -412,19 +414,11 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-bool TakeLock(const QString& dbDir, DatabaseLock& lock, QTextStream& err)
+bool Refused(DatabaseTransaction::Begun step, const DatabaseTransaction& change,
+             QTextStream& err)
 {
-    switch (lock.lock(dbDir)) {
-    case DatabaseLock::Outcome::Locked:
-    case DatabaseLock::Outcome::NotPossible:
-        return true;
-    case DatabaseLock::Outcome::InUse:
-        err << "pithbook-cli: the database is in use by " << lock.holder()
-            << "; nothing was written\n";
+    if (step == DatabaseTransaction::Begun::Ready)
         return false;
-    case DatabaseLock::Outcome::Failed:
-        break;
-    }
-    err << "pithbook-cli: " << lock.error() << "; nothing was written\n";
-    return false;
+    err << "pithbook-cli: " << change.problem() << "; nothing was written\n";
+    return true;
 }

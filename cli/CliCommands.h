@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/DatabaseTransaction.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -27,8 +29,9 @@ int RestoreCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int PrintCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int PrintMain(int argc, char** argv);
 
-class DatabaseLock;
-// Commands that write hold the database's lock while they work: false, and
-// why on `err`, while another program holds it or it cannot be had (a full
-// disk); a read-only directory goes without (nothing can be written there).
-bool TakeLock(const QString& dbDir, DatabaseLock& lock, QTextStream& err);
+// Commands that write go through a DatabaseTransaction: a step of it that
+// did not get ready (a directory that is no database, the lock held by
+// another program or not to be had, unreadable files) is told on `err`
+// ("...; nothing was written") and gives true.
+bool Refused(DatabaseTransaction::Begun step, const DatabaseTransaction& change,
+             QTextStream& err);

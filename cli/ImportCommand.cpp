@@ -7,7 +7,6 @@
 #include "storage/Backups.h"
 
 #include "storage/DatabaseDir.h"
-#include "storage/DatabaseLock.h"
 #include "storage/QuoteImport.h"
 #include "storage/TDateTime.h"
 
@@ -125,20 +124,11 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: cannot read " << a.file << ": no such file; nothing was imported\n";
         return 1;
     }
-    if (!QFileInfo(a.dbDir).isDir() || !IsDatabaseDir(a.dbDir)) {
-        err << "pithbook-cli: " << a.dbDir << " is not a Pithbook database\n";
+    DatabaseTransaction change(a.dbDir);
+    if (Refused(change.begin(), change, err) ||
+        Refused(change.read(DatabaseTransaction::Reading::Everything), change, err))
         return 1;
-    }
-    DatabaseLock lock;
-    if (!TakeLock(a.dbDir, lock, err))
-        return 1;
-    Database db;
-    const DatabaseLoadReport loaded = ReadDatabaseFiles(a.dbDir, db);
-    if (loaded.anyUnreadable() || loaded.anyDamaged()) {
-        err << "pithbook-cli: the database has unreadable or damaged files (see pithbook-cli "
-               "check); nothing was written\n";
-        return 1;
-    }
+    Database& db = change.db();
     const std::int32_t target = db.FindFolderIdByName(Win1252::fromUnicode(a.folder));
     if (target < 0)
         return usage(err, QStringLiteral("no folder is named \"%1\"").arg(a.folder));
@@ -167,21 +157,18 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     }
     // The files as they were before the import are kept as a backup first;
     // older backups make room only once the import is written.
-    const Backups::Result backup =
-        Backups::MakeBackup(a.dbDir, std::numeric_limits<int>::max(), QDateTime::currentDateTime());
+    const Backups::Result backup = change.backUpFirst(Backups::DefaultKept);
     if (!backup.ok) {
         err << "pithbook-cli: cannot make a backup before the import: " << backup.error
             << "; nothing was written\n";
         return 1;
     }
-    const SaveResult saved = WriteDatabaseFiles(a.dbDir, db);
+    const SaveResult saved = change.commitWhole();
     if (!saved.ok()) {
-        Backups::DiscardBackup(a.dbDir, backup.name); // the database is as that backup holds it
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error
             << "; the database is as it was\n";
         return 1;
     }
-    Backups::PruneBackups(a.dbDir, Backups::DefaultKept, {backup.name});
     printReport(report, a.json, out);
     return 0;
 }

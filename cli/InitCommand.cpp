@@ -5,7 +5,6 @@
 #include "CommandLine.h"
 
 #include "storage/DatabaseDir.h"
-#include "storage/DatabaseLock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,18 +50,11 @@ int InitCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: cannot make the directory " << dbDir << "\n";
         return 1;
     }
-    DatabaseLock lock;
-    if (!TakeLock(dbDir, lock, err))
+    DatabaseTransaction change(dbDir);
+    if (Refused(change.begin(DatabaseTransaction::Expect::NewDatabase), change, err))
         return 1;
-    for (DbFile f : {DbFile::Folders, DbFile::Quotes, DbFile::Authors})
-        if (QFileInfo::exists(DatabaseFilePath(dbDir, f))) {
-            err << "pithbook-cli: " << dbDir << " already holds a database ("
-                << QFileInfo(DatabaseFilePath(dbDir, f)).fileName() << "); nothing was written\n";
-            return 1;
-        }
-    Database db;
-    db.buildDefaultTree();
-    const SaveResult saved = WriteDatabaseFiles(dbDir, db);
+    change.db().buildDefaultTree();
+    const SaveResult saved = change.commitWhole();
     if (!saved.ok()) {
         err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error << "\n";
         return 1;
