@@ -377,73 +377,59 @@ SaveResult WriteDatabaseFiles(const QString& dbDir, const Database& db, DbFileSe
     return DatabaseCommit::Commit(dbDir, changes);
 }
 
-bool HasUnwrittenChanges(const Database& db, const std::vector<std::size_t>& edited,
-                         const WrittenState& written, DbFileSet leaveAlone)
+ChangePlan PlanChanges(const QString& dbDir, const Database& db,
+                       const std::vector<std::size_t>& edited, const WrittenState& written,
+                       DbFileSet leaveAlone, bool sweep)
 {
-    const auto changed = [&](DbFile file, const std::optional<std::size_t>& known,
-                             const auto& serialise) {
-        return !leaveAlone.contains(file) && (!known || *known != qHash(serialise()));
-    };
-    if (!leaveAlone.contains(DbFile::Quotes) &&
-        (!written.quotes.valid() || !edited.empty() || db.quotes.size() != written.quotes.known()))
-        return true;
-    return changed(DbFile::Folders, written.folders,
-                   [&] { return SerializeFolders(db.folders); }) ||
-           changed(DbFile::Authors, written.authors, [&] { return SerializeAuthors(db.authors); });
-}
-
-SaveResult WriteChanges(const QString& dbDir, const Database& db,
-                        const std::vector<std::size_t>& edited, WrittenState& written,
-                        DbFileSet leaveAlone, bool sweep)
-{
-    std::vector<DatabaseCommit::Change> changes;
-    std::vector<DatabaseCommit::Patch> patches;
+    ChangePlan plan{dbDir, {}, {}, {}};
+    plan.after.folders = written.folders;
+    plan.after.authors = written.authors;
     // The authors and the folders are small: written whole when they changed.
     const auto whole = [&](DbFile file, const QByteArray& bytes,
-                           const std::optional<std::size_t>& known) -> std::optional<std::size_t> {
+                           std::optional<std::size_t>& known) {
         const std::size_t hash = qHash(bytes);
         if (leaveAlone.contains(file) || (known && *known == hash))
-            return known;
-        changes.push_back({file, [bytes](const QString& to) {
-                               SaveResult r{SaveResult::State::Written, to, {}};
-                               if (!WriteFileAtomically(to, bytes, &r.error))
-                                   r.state = SaveResult::State::Failed;
-                               return r;
-                           }});
-        return hash;
+            return;
+        plan.changes.push_back({file, [bytes](const QString& to) {
+                                    SaveResult r{SaveResult::State::Written, to, {}};
+                                    if (!WriteFileAtomically(to, bytes, &r.error))
+                                        r.state = SaveResult::State::Failed;
+                                    return r;
+                                }});
+        known = hash;
     };
-    const std::optional<std::size_t> folders =
-        whole(DbFile::Folders, SerializeFolders(db.folders), written.folders);
-    const std::optional<std::size_t> authors =
-        whole(DbFile::Authors, SerializeAuthors(db.authors), written.authors);
-    QuoteFileMap quotes = written.quotes;
-    if (!leaveAlone.contains(DbFile::Quotes)) {
-        DatabaseCommit::Patch patch;
-        QuoteFileMap after;
-        const bool patched = written.quotes.valid() &&
-                             QFileInfo(DatabaseFilePath(dbDir, DbFile::Quotes)).size() ==
-                                 written.quotes.fileSize() &&
-                             written.quotes.plan(db.quotes, edited, patch, after) &&
-                             !(sweep && after.sweepDue());
-        if (patched) {
-            if (!patch.empty())
-                patches.push_back(std::move(patch));
-            quotes = std::move(after);
-        } else {
-            changes.push_back({DbFile::Quotes, [&](const QString& to) {
-                                   return SaveQuotes(dbDir, db.quotes, to);
-                               }});
-            quotes = QuoteFileMap::afterWholeWrite(db.quotes);
-        }
+    whole(DbFile::Folders, SerializeFolders(db.folders), plan.after.folders);
+    whole(DbFile::Authors, SerializeAuthors(db.authors), plan.after.authors);
+    if (leaveAlone.contains(DbFile::Quotes)) {
+        plan.after.quotes = written.quotes;
+        return plan;
     }
-    if (changes.empty() && patches.empty())
-        return {SaveResult::State::Written, dbDir, {}};
-    const SaveResult r = DatabaseCommit::Commit(dbDir, changes, patches);
-    if (r.state == SaveResult::State::Written) {
-        written.quotes = std::move(quotes);
-        written.authors = authors;
-        written.folders = folders;
+    DatabaseCommit::Patch patch;
+    QuoteFileMap after;
+    const bool patched =
+        written.quotes.valid() &&
+        QFileInfo(DatabaseFilePath(dbDir, DbFile::Quotes)).size() == written.quotes.fileSize() &&
+        written.quotes.plan(db.quotes, edited, patch, after) && !(sweep && after.sweepDue());
+    if (patched) {
+        if (!patch.empty())
+            plan.patches.push_back(std::move(patch));
+        plan.after.quotes = std::move(after);
+    } else {
+        plan.changes.push_back({DbFile::Quotes, [dbDir, quotes = &db.quotes](const QString& to) {
+                                    return SaveQuotes(dbDir, *quotes, to);
+                                }});
+        plan.after.quotes = QuoteFileMap::afterWholeWrite(db.quotes);
     }
+    return plan;
+}
+
+SaveResult CommitChanges(ChangePlan& plan, WrittenState& written)
+{
+    const SaveResult r = plan.empty()
+                             ? SaveResult{SaveResult::State::Written, plan.dbDir, {}}
+                             : DatabaseCommit::Commit(plan.dbDir, plan.changes, plan.patches);
+    if (r.state == SaveResult::State::Written)
+        written = std::move(plan.after);
     return r;
 }
 

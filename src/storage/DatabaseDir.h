@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "DatabaseFiles.h"
+#include "DatabaseCommit.h"
 #include "QuoteFileMap.h"
 
 #include <QDateTime>
@@ -126,18 +127,25 @@ struct WrittenState {
     QuoteFileMap quotes;
     std::optional<std::size_t> authors, folders; // hashes of their serialised records
 };
-// Writes what changed since `written` (the quotations in `edited`, in
-// order, and those appended), but for the files in `leaveAlone`, all or
-// nothing, and updates `written`: a change of a few quotations writes a few
-// records; nothing is written when nothing changed. A quotes file whose
-// deleted records pass a quarter of it is written whole (and so swept),
-// unless `sweep` is false: then the caller sweeps it (QuoteFileMap::sweep).
-SaveResult WriteChanges(const QString& dbDir, const Database& db,
-                        const std::vector<std::size_t>& edited, WrittenState& written,
-                        DbFileSet leaveAlone = {}, bool sweep = true);
-// Whether WriteChanges would write anything.
-bool HasUnwrittenChanges(const Database& db, const std::vector<std::size_t>& edited,
-                         const WrittenState& written, DbFileSet leaveAlone = {});
+// What changed since `written` (the quotations in `edited`, in order, and
+// those appended), but for the files in `leaveAlone`, as a change to commit:
+// a change of a few quotations writes a few records; nothing when nothing
+// changed. A quotes file whose deleted records pass a quarter of it is
+// written whole (and so swept), unless `sweep` is false: then the caller
+// sweeps it (QuoteFileMap::sweep). The plan refers to `db` and must be
+// committed before `db` changes again.
+struct ChangePlan {
+    QString dbDir;
+    std::vector<DatabaseCommit::Change> changes;
+    std::vector<DatabaseCommit::Patch> patches;
+    WrittenState after; // what the files hold once it is committed
+    bool empty() const { return changes.empty() && patches.empty(); }
+};
+ChangePlan PlanChanges(const QString& dbDir, const Database& db,
+                       const std::vector<std::size_t>& edited, const WrittenState& written,
+                       DbFileSet leaveAlone = {}, bool sweep = true);
+// Commits the plan all or nothing; `written` takes its `after` once it is.
+SaveResult CommitChanges(ChangePlan& plan, WrittenState& written);
 // The same for a database read with ReadDatabaseFilesButQuotes, whose quotes
 // report is `quotesRead`: the quotes file is written anew from itself.
 SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,

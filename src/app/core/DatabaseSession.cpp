@@ -135,9 +135,9 @@ SaveResult DatabaseSession::save(bool wait)
     std::sort(edited.begin(), edited.end());
     edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
     m_unsaved = edited; // until they are written
-    if (!m_loading && !HasUnwrittenChanges(m_db, edited, m_written, m_leaveAlone))
-        return SaveResult{SaveResult::State::Written, directory(), {}};
-    if (!wait && !m_loading && backUpInBackground()) {
+    if (m_loading)
+        return notWhileLoading(directory());
+    if (!wait && m_worker) {
         m_savePending = true;
         return SaveResult{SaveResult::State::Deferred, directory(), {}};
     }
@@ -145,12 +145,18 @@ SaveResult DatabaseSession::save(bool wait)
     // A large quotes file is never written whole here: its sweep runs in the
     // background (see sweepInBackground).
     const bool sweepHere = m_size < m_backgroundFrom;
+    ChangePlan plan = PlanChanges(directory(), m_db, edited, m_written, m_leaveAlone, sweepHere);
+    if (plan.empty())
+        return SaveResult{SaveResult::State::Written, directory(), {}};
+    if (!wait && backUpInBackground()) {
+        m_savePending = true;
+        return SaveResult{SaveResult::State::Deferred, directory(), {}};
+    }
     const SaveResult r = withDailyBackup([&] {
         // A database directory removed while the program ran is made again, so
         // that the save does not silently write nothing.
         QDir().mkpath(directory());
-        const SaveResult r =
-            WriteChanges(directory(), m_db, edited, m_written, m_leaveAlone, sweepHere);
+        const SaveResult r = CommitChanges(plan, m_written);
         if (r.state == SaveResult::State::Written)
             m_unsaved.clear();
         return r;
