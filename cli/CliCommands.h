@@ -19,6 +19,8 @@ int RandomCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int CheckCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
+// Takes another copy of the database into it (DatabaseMerge).
+int MergeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 // A backup of the database's files; only the newest --keep backups are kept.
 int BackupCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 // Puts a backup in place of the database's files, which become a backup

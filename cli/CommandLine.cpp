@@ -158,6 +158,20 @@ QList<CliCommand> makeCommands()
                         "Exit status: 0 when done; 1 when it cannot be done; 2 for a usage\n"
                         "error."),
          {}},
+        {QStringLiteral("merge"),
+         {kDbDir, QStringLiteral("OTHER_DIR")},
+         0,
+         QStringLiteral("take in what another copy of the database holds"),
+         QStringLiteral(
+             "Takes into DB_DIR what another copy of the same database (another machine's,\n"
+             "a synced folder's) holds that DB_DIR lacks; OTHER_DIR is only read.\n"
+             "Quotations are matched by text, author, source, year and date added; one\n"
+             "that differs in anything else is kept in both versions, in the folder\n"
+             "\"Merge conflicts\". Authors are matched by name, folders by path. The files\n"
+             "as they were are kept as a backup first. Merging again changes nothing.\n"
+             "Exit status: 0 when merged (or nothing was new); 1 when a copy cannot be\n"
+             "read or the result written (nothing changed); 2 for a usage error."),
+         {}},
         {QStringLiteral("backup"),
          {kDbDir},
          0,

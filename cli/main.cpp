@@ -17,6 +17,7 @@ Runner runnerOf(const QString& command)
         {QStringLiteral("import"), ImportCommand}, {QStringLiteral("search"), SearchCommand},
         {QStringLiteral("random"), RandomCommand}, {QStringLiteral("export"), ExportCommand},
         {QStringLiteral("check"), CheckCommand},   {QStringLiteral("upgrade"), UpgradeCommand},
+        {QStringLiteral("merge"), MergeCommand},
         {QStringLiteral("backup"), BackupCommand}, {QStringLiteral("restore"), RestoreCommand},
     };
     const auto it = runners.find(command);

@@ -30,7 +30,7 @@ _pithbook_cli_options()
         print)
             _pbc_valued="--folder --author --pdf"
             _pbc_switches="--year --rating --source --no-author" ;;
-        check | upgrade) ;;
+        check | upgrade | merge) ;;
         backup | restore)
             _pbc_valued="--keep" ;;
         *) return 1 ;;
@@ -90,7 +90,7 @@ _pithbook_cli_value()
 _pithbook_cli()
 {
     COMPREPLY=()
-    local commands="init add import search random export print check upgrade backup restore"
+    local commands="init add import search random export print check upgrade merge backup restore"
 
     # bash breaks words at "=" (COMP_WORDBREAKS): "--format=js" comes as
     # "--format" "=" "js". The words are joined again here; what is offered

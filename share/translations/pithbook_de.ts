@@ -700,6 +700,69 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
     </message>
 </context>
 <context>
+    <name>DatabaseMerge</name>
+    <message>
+        <source>%1 came from another copy</source>
+        <translation>%1 kamen aus einer anderen Kopie</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> und </translation>
+    </message>
+    <message>
+        <source>Nothing new came from the other copy</source>
+        <translation>Aus der anderen Kopie kam nichts Neues</translation>
+    </message>
+    <message>
+        <source>%1 quotation</source>
+        <translation>%1 Zitat</translation>
+    </message>
+    <message>
+        <source>%1 quotations</source>
+        <translation>%1 Zitate</translation>
+    </message>
+    <message>
+        <source>%1 author</source>
+        <translation>%1 Autor</translation>
+    </message>
+    <message>
+        <source>%1 authors</source>
+        <translation>%1 Autoren</translation>
+    </message>
+    <message>
+        <source>%1 folder</source>
+        <translation>%1 Ordner</translation>
+    </message>
+    <message>
+        <source>%1 folders</source>
+        <translation>%1 Ordner</translation>
+    </message>
+    <message>
+        <source>%1 quotation was changed as in another copy</source>
+        <translation>%1 Zitat wurde wie in einer anderen Kopie geändert</translation>
+    </message>
+    <message>
+        <source>%1 quotations were changed as in another copy</source>
+        <translation>%1 Zitate wurden wie in einer anderen Kopie geändert</translation>
+    </message>
+    <message>
+        <source>%1 quotation was deleted as in another copy</source>
+        <translation>%1 Zitat wurde wie in einer anderen Kopie gelöscht</translation>
+    </message>
+    <message>
+        <source>%1 quotations were deleted as in another copy</source>
+        <translation>%1 Zitate wurden wie in einer anderen Kopie gelöscht</translation>
+    </message>
+    <message>
+        <source>%1 quotation changed both here and there is kept in both versions (folder &quot;Merge conflicts&quot;)</source>
+        <translation>%1 hier und dort geändertes Zitat bleibt in beiden Fassungen erhalten (Ordner &quot;Merge conflicts&quot;)</translation>
+    </message>
+    <message>
+        <source>%1 quotations changed both here and there are kept in both versions (folder &quot;Merge conflicts&quot;)</source>
+        <translation>%1 hier und dort geänderte Zitate bleiben in beiden Fassungen erhalten (Ordner &quot;Merge conflicts&quot;)</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseSession</name>
     <message>
         <source>the database is in use by %1; it was not saved over</source>

@@ -53,8 +53,8 @@ DatabaseTransaction::Begun DatabaseTransaction::read(Reading reading, const Quot
         return Begun::Ready;
     }
     if (m_report.anyUnreadable() || (m_report.anyDamaged() && !damagedAllowed)) {
-        m_problem = QStringLiteral(
-            "the database has unreadable or damaged files (see pithbook-cli check)");
+        m_problem =
+            QStringLiteral("the database has unreadable or damaged files (see pithbook-cli check)");
         return m_report.anyUnreadable() ? Begun::Unreadable : Begun::Damaged;
     }
     return Begun::Ready;
@@ -63,8 +63,8 @@ DatabaseTransaction::Begun DatabaseTransaction::read(Reading reading, const Quot
 Backups::Result DatabaseTransaction::backUpFirst(Backups::Limit keep)
 {
     m_keep = keep;
-    const Backups::Result r = Backups::MakeBackup(m_dir, std::numeric_limits<int>::max(),
-                                                  QDateTime::currentDateTime());
+    const Backups::Result r =
+        Backups::MakeBackup(m_dir, std::numeric_limits<int>::max(), QDateTime::currentDateTime());
     if (r.ok)
         m_backup = r.name;
     return r;
