@@ -7,8 +7,10 @@
 //   none    no change (what closing does)
 //   sweep   three quotations in ten deleted: the save marks them deleted
 //           where they stand, then the file is swept in the background
+//   daily   one quotation's rating, as the first change of the day: the
+//           day's backup runs in the background first, the save after it
 // Prints: seconds of the save, and the bytes the process handed to write
-// calls meanwhile (/proc/self/io's wchar); for sweep also the seconds until
+// calls meanwhile (/proc/self/io's wchar); for sweep and daily also the seconds until
 // the background work ended (the window stays usable meanwhile).
 
 #include "app/core/DatabaseSession.h"
@@ -38,19 +40,23 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3) {
-        std::fprintf(stderr, "usage: pithbook-savebench DATA_DIR NAME rating|text|add|none|sweep\n");
+        std::fprintf(stderr,
+                     "usage: pithbook-savebench DATA_DIR NAME rating|text|add|none|sweep|daily\n");
         return 2;
     }
     DatabaseSession session(args[0]);
     if (!session.startUp(args[1]).opened)
         return 1;
     Database& db = session.db();
-    // The first save of the day makes the day's backup: done before, untimed.
-    db.quotes.edit(0);
-    session.SaveDatabase();
-    const std::size_t middle = db.quotes.size() / 2;
     const QString kind = args[2];
-    if (kind == QLatin1String("rating")) {
+    // The first save of the day makes the day's backup: done before, untimed
+    // (but for `daily`, which times it).
+    if (kind != QLatin1String("daily")) {
+        db.quotes.edit(0);
+        session.SaveDatabase();
+    }
+    const std::size_t middle = db.quotes.size() / 2;
+    if (kind == QLatin1String("rating") || kind == QLatin1String("daily")) {
         db.quotes.edit(middle).Rating = (db.quotes[middle].Rating + 7) % 100;
     } else if (kind == QLatin1String("text")) {
         db.quotes.edit(middle).Text += " (and a little more)";
@@ -59,17 +65,17 @@ int main(int argc, char** argv)
         q.Text = "A new quotation, added in the window.";
         db.quotes.push_back(q);
     }
-    const bool sweep = kind == QLatin1String("sweep");
-    if (sweep)
+    const bool background = kind == QLatin1String("sweep") || kind == QLatin1String("daily");
+    if (kind == QLatin1String("sweep"))
         for (std::size_t i = 0; i < db.quotes.size(); ++i)
             if (i % 10 < 3)
                 db.quotes.edit(i).Deleted = 1;
     const long long before = writtenBytes();
     QElapsedTimer t;
     t.start();
-    const SaveResult r = sweep ? session.saveChanges() : session.SaveDatabase();
+    const SaveResult r = background ? session.saveChanges() : session.SaveDatabase();
     const double seconds = double(t.nsecsElapsed()) / 1e9;
-    if (!sweep) {
+    if (!background) {
         std::printf("%.4f %lld\n", seconds, writtenBytes() - before);
         return r.ok() ? 0 : 1;
     }

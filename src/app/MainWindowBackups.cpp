@@ -9,6 +9,7 @@
 #include "ui/MessageDialog.h"
 #include <QCoreApplication>
 #include <QLabel>
+#include <QTimer>
 
 void TMain::wireBackups()
 {
@@ -25,6 +26,17 @@ void TMain::wireBackups()
         m_panelBackground->setVisible(!what.isEmpty());
     });
     connect(&m_session, &DatabaseSession::deferredSaveFailed, this, &TMain::showSaveError);
+    // What another program (a sync tool) wrote was merged in: the views
+    // start again from it, and the bottom bar says what came in.
+    connect(&m_session, &DatabaseSession::changesTakenIn, this, [this](const QString& summary) {
+        afterDatabaseOpened({});
+        m_panelBackground->setText(summary);
+        m_panelBackground->show();
+        QTimer::singleShot(15000, m_panelBackground, [this, summary] {
+            if (m_panelBackground->text() == summary)
+                m_panelBackground->hide();
+        });
+    });
     connect(&m_session, &DatabaseSession::lockFailed, this, [this](const QString& error) {
         m_pendingMessages << QCoreApplication::translate(
                                  "TMain", "The database could not be locked against other "

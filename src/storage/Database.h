@@ -8,6 +8,7 @@
 #include <QVarLengthArray>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 // All quotations of the open database in file order, then those added during
@@ -37,12 +38,24 @@ public:
     std::size_t capacity() const { return m_items.capacity(); }
     void reserve(std::size_t n) { m_items.reserve(n); }
 
-    // Record i, for changing it now; it is noted as changed.
+    // Record i, for changing it now; it is noted as changed, and the record
+    // as it was before its first change since forgetOriginals() is kept.
     TQuoteNodeData& edit(std::size_t i)
     {
         m_edited.push_back(i);
+        m_originals.try_emplace(i, m_items[i]);
         return m_items[i];
     }
+    // Record i as it was before it was first changed since the last
+    // forgetOriginals(); null when it was not changed since.
+    const TQuoteNodeData* originalOf(std::size_t i) const
+    {
+        const auto it = m_originals.find(i);
+        return it == m_originals.end() ? nullptr : &it->second;
+    }
+    // The records as they are now are the ones to compare with from here on
+    // (they were written).
+    void forgetOriginals() { m_originals.clear(); }
     // Appended records are told by the list's length, not noted.
     void push_back(const TQuoteNodeData& q) { m_items.push_back(q); }
     void push_back(TQuoteNodeData&& q) { m_items.push_back(std::move(q)); }
@@ -53,6 +66,7 @@ public:
     {
         m_items.clear();
         m_edited.clear();
+        m_originals.clear();
     }
 
     // The records changed through edit() since the last call, each once, in
@@ -62,6 +76,7 @@ public:
 private:
     std::vector<TQuoteNodeData> m_items;
     std::vector<std::size_t> m_edited;
+    std::unordered_map<std::size_t, TQuoteNodeData> m_originals;
 };
 
 // All authors of the open database, in the same order and with the same

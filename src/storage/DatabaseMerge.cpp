@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 namespace DatabaseMerge
@@ -25,14 +26,25 @@ QByteArray folded(QByteArrayView bytes)
 class Names
 {
 public:
-    explicit Names(const Database& db) : m_db(db) {}
+    // With `sameAs`, authors found on the other side (`other`) go by the
+    // other side's names there.
+    explicit Names(const Database& db, const QHash<std::int32_t, std::int32_t>* sameAs = nullptr,
+                   const Database* other = nullptr)
+        : m_db(db), m_sameAs(sameAs), m_other(other)
+    {
+    }
 
     QByteArray author(std::int32_t id) const
     {
-        const int i = m_db.FindAuthorById(id);
+        const Database* db = &m_db;
+        if (m_sameAs && m_sameAs->contains(id)) {
+            db = m_other;
+            id = m_sameAs->value(id);
+        }
+        const int i = db->FindAuthorById(id);
         if (i < 0)
             return "#" + QByteArray::number(id); // an author no record names
-        const TAuthorNodeData& a = m_db.authors[i];
+        const TAuthorNodeData& a = db->authors[i];
         return folded(a.Surname.view()) + '\x1f' + folded(a.FirstName.view());
     }
     // The folder's path below the root, names folded; empty for the root
@@ -48,6 +60,8 @@ public:
 
 private:
     const Database& m_db;
+    const QHash<std::int32_t, std::int32_t>* m_sameAs;
+    const Database* m_other;
 };
 
 QByteArray conflictsPath()
@@ -91,22 +105,33 @@ QByteArray content(const Names& names, const TQuoteNodeData& q)
 }
 
 struct Side {
+    using Version = std::function<const TQuoteNodeData*(std::size_t)>;
     const Database& db;
     Names names;
-    QHash<QByteArray, QList<int>> byIdentity; // live quotations, in list order
-    explicit Side(const Database& d) : db(d), names(d)
+    Version versionOf;                        // record i when not as db holds it
+    QHash<QByteArray, QList<int>> byIdentity; // in list order
+    // The live quotations, or those `includes` names.
+    explicit Side(const Database& d, const std::function<bool(std::size_t)>& includes = {},
+                  const QHash<std::int32_t, std::int32_t>* sameAs = nullptr,
+                  const Database* other = nullptr, Version version = {})
+        : db(d), names(d, sameAs, other), versionOf(std::move(version))
     {
         for (std::size_t i = 0; i < db.quotes.size(); ++i)
-            if (db.quotes[i].isLive())
-                byIdentity[identity(names, db.quotes[i])].append(int(i));
+            if (includes ? includes(i) : db.quotes[i].isLive())
+                byIdentity[identity(names, record(i))].append(int(i));
     }
-    QByteArray contentOf(int i) const { return content(names, db.quotes[std::size_t(i)]); }
+    const TQuoteNodeData& record(std::size_t i) const
+    {
+        const TQuoteNodeData* then = versionOf ? versionOf(i) : nullptr;
+        return then ? *then : db.quotes[i];
+    }
+    QByteArray contentOf(int i) const { return content(names, record(std::size_t(i))); }
 };
 
 class Merger
 {
 public:
-    Merger(Database& ours, const Database& theirs, const Database* base)
+    Merger(Database& ours, const Database& theirs, const EarlierState& base)
         : m_ours(ours), m_theirs(theirs), m_base(base)
     {
     }
@@ -115,10 +140,17 @@ public:
     {
         mapFolders();
         mapAuthors();
-        const Side theirs(m_theirs);
+        const Side theirs(m_theirs, {}, &m_authorOf, &m_ours);
         std::optional<Side> base;
-        if (m_base)
-            base.emplace(*m_base);
+        // The earlier state's authors go by this side's names where this side
+        // still has their ids (a rename here is not a change of its quotations).
+        QHash<std::int32_t, std::int32_t> baseSame;
+        if (m_base.db)
+            for (const TAuthorNodeData& a : m_base.db->authors.items())
+                if (a.isLive() && m_ours.FindAuthorById(a.AuthorId) >= 0)
+                    baseSame.insert(a.AuthorId, a.AuthorId);
+        if (m_base.db)
+            base.emplace(*m_base.db, m_base.includes, &baseSame, &m_ours, m_base.versionThen);
         QHash<QByteArray, QList<int>> ours;
         {
             const Names names(m_ours);
@@ -175,13 +207,20 @@ private:
 
     // Their authors are found here by name, or added here with an id of
     // this side's when a quotation taken in needs them.
+    // An author of the same id whose name differs is the same author renamed
+    // on one side when the earlier state had that id already; without an
+    // earlier state it may be another author both sides gave one id.
     void mapAuthors()
     {
-        for (const TAuthorNodeData& a : m_theirs.authors.items())
-            if (a.isLive())
-                if (const int i = m_ours.FindAuthorByName(a.Surname.view(), a.FirstName.view());
-                    i >= 0)
-                    m_authorOf.insert(a.AuthorId, m_ours.authors[i].AuthorId);
+        for (const TAuthorNodeData& a : m_theirs.authors.items()) {
+            if (!a.isLive())
+                continue;
+            if (const int i = m_ours.FindAuthorByName(a.Surname.view(), a.FirstName.view()); i >= 0)
+                m_authorOf.insert(a.AuthorId, m_ours.authors[i].AuthorId);
+            else if (m_base.db && m_base.db->FindAuthorById(a.AuthorId) >= 0 &&
+                     m_ours.FindAuthorById(a.AuthorId) >= 0)
+                m_authorOf.insert(a.AuthorId, a.AuthorId);
+        }
     }
 
     std::int32_t ourAuthor(std::int32_t theirId)
@@ -333,7 +372,7 @@ private:
 
     Database& m_ours;
     const Database& m_theirs;
-    const Database* m_base;
+    const EarlierState& m_base;
     Report m_report;
     QHash<std::int32_t, FolderNode*> m_folderOf;  // their folder id: our folder
     QHash<std::int32_t, std::int32_t> m_authorOf; // their author id: ours
@@ -393,9 +432,14 @@ QString Report::summary() const
     return sentences.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
-Report Merge(Database& ours, const Database& theirs, const Database* base)
+Report Merge(Database& ours, const Database& theirs, const EarlierState& base)
 {
     return Merger(ours, theirs, base).run();
+}
+
+Report Merge(Database& ours, const Database& theirs, const Database* base)
+{
+    return Merge(ours, theirs, EarlierState{base, {}, {}});
 }
 
 } // namespace DatabaseMerge

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Merging another state of the same database (another machine's copy, a
 // sync tool's conflict copy) into the open one, so that nothing either side
 // holds is lost.
@@ -46,5 +48,19 @@ struct Report {
 };
 
 Report Merge(Database& ours, const Database& theirs, const Database* base = nullptr);
+
+// The common earlier state as the records of a database that `includes`
+// names (all its live ones when empty): for a program that knows which of
+// its own records were changed since its files were last read or written,
+// the earlier state is its records but those (and those it deleted since).
+// It may be `ours` itself: its records are looked at before they change, and
+// `versionThen` gives those changed since as they were.
+struct EarlierState {
+    const Database* db = nullptr;
+    std::function<bool(std::size_t)> includes;
+    // Record i as it was then, when not as `db` holds it now.
+    std::function<const TQuoteNodeData*(std::size_t)> versionThen;
+};
+Report Merge(Database& ours, const Database& theirs, const EarlierState& base);
 
 } // namespace DatabaseMerge

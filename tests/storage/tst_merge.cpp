@@ -166,6 +166,16 @@ private Q_SLOTS:
              [](Database& db) { rate(db, "one", 40); }, true,
              QStringList{"one/40", "three/10", "two/10"},
              [](const Database&, const DatabaseMerge::Report& r) { QCOMPARE(r.quotesAdded, 1); }},
+            {"author renamed here, a quotation of theirs changed there",
+             [](Database& db) {
+                 db.authors.edit(db.FindAuthorById(100)).Surname.assign("Seneca the Younger");
+             },
+             [](Database& db) { rate(db, "two", 30); }, true,
+             QStringList{"one/10", "three/10", "two/30"},
+             [](const Database& db, const DatabaseMerge::Report& r) {
+                 QCOMPARE(r.authorsAdded, 0);
+                 QCOMPARE(authorOf(db, "two"), QStringLiteral("Seneca the Younger"));
+             }},
             {"changed here, deleted there: kept", [](Database& db) { rate(db, "one", 20); },
              [](Database& db) { remove(db, "one"); }, true,
              QStringList{"one/20", "three/10", "two/10"},

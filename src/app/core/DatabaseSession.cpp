@@ -1,11 +1,15 @@
 #include "DatabaseSession.h"
 #include "app/core/Chance.h"
 #include "storage/DatabaseCommit.h"
+#include "storage/DatabaseMerge.h"
+#include "storage/FileStamp.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -16,6 +20,23 @@ DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
 {
     if (!m_dataDir.endsWith(QLatin1Char('/')))
         m_dataDir += QLatin1Char('/');
+    // A change on disk is looked at once the writer (a sync tool replacing
+    // a file) has had a moment to finish.
+    m_watcher = new QFileSystemWatcher(this);
+    m_watchDelay = new QTimer(this);
+    m_watchDelay->setSingleShot(true);
+    m_watchDelay->setInterval(700);
+    connect(m_watcher, &QFileSystemWatcher::fileChanged, m_watchDelay, qOverload<>(&QTimer::start));
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watchDelay,
+            qOverload<>(&QTimer::start));
+    connect(m_watchDelay, &QTimer::timeout, this, [this] {
+        watch(); // a file replaced by another is watched again
+        if (m_loading || !changedOnDisk())
+            return;
+        const SaveResult r = save(false);
+        if (!r.ok())
+            Q_EMIT deferredSaveFailed(r);
+    });
 }
 
 DatabaseSession::~DatabaseSession()
@@ -34,6 +55,8 @@ DatabaseLoadReport DatabaseSession::LoadDatabase()
     m_loading = false;
     m_leaveAlone = report.filesToLeaveAlone();
     m_size = ScanDirectory(directory()).totalSize;
+    noteStamps();
+    watch();
     return report;
 }
 
@@ -142,6 +165,15 @@ SaveResult DatabaseSession::save(bool wait)
         return SaveResult{SaveResult::State::Deferred, directory(), {}};
     }
     finishBackground(Held::LeftToCaller);
+    // Never written over a state of the files this program has not read:
+    // what another program wrote there is merged in first.
+    if (changedOnDisk()) {
+        QString why;
+        if (!takeInChangesOnDisk(&why))
+            return SaveResult{SaveResult::State::Failed, directory(), why};
+        edited = m_db.quotes.takeEdited();
+        m_unsaved = edited;
+    }
     // A large quotes file is never written whole here: its sweep runs in the
     // background (see sweepInBackground).
     const bool sweepHere = m_size < m_backgroundFrom;
@@ -157,8 +189,11 @@ SaveResult DatabaseSession::save(bool wait)
         // that the save does not silently write nothing.
         QDir().mkpath(directory());
         const SaveResult r = CommitChanges(plan, m_written);
-        if (r.state == SaveResult::State::Written)
+        if (r.state == SaveResult::State::Written) {
             m_unsaved.clear();
+            m_db.quotes.forgetOriginals();
+            noteStamps();
+        }
         return r;
     });
     if (!wait && r.state == SaveResult::State::Written)
@@ -228,8 +263,112 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
     m_db.TreeModified = false;
     m_written = {}; // its files are written whole at its first save
     m_unsaved.clear();
+    noteStamps();
+    watch();
     Q_EMIT replaced();
     return result;
+}
+
+// ---- changes made on disk by another program -------------------------------------
+
+namespace
+{
+constexpr DbFile kFiles[] = {DbFile::Folders, DbFile::Quotes, DbFile::Authors};
+}
+
+void DatabaseSession::noteStamps()
+{
+    for (std::size_t f = 0; f < m_stamps.size(); ++f)
+        m_stamps[f] = FileStamp(DatabaseFilePath(directory(), kFiles[f]));
+}
+
+bool DatabaseSession::changedOnDisk()
+{
+    for (std::size_t f = 0; f < m_stamps.size(); ++f) {
+        const QString path = DatabaseFilePath(directory(), kFiles[f]);
+        const QList<qint64> stamp = FileStamp(path);
+        if (m_leaveAlone.contains(kFiles[f]) || stamp == m_stamps[f])
+            continue;
+        // Sync tools write a file anew and rename it over the old one: the
+        // quotes file of the same size and identity was only touched.
+        const auto sameFile = [&] {
+            const QList<qint64> a = stampPadded(stamp), b = stampPadded(m_stamps[f]);
+            return a[0] == b[0] && a[3] == b[3] && a[4] == b[4];
+        };
+        if (kFiles[f] == DbFile::Quotes && !stamp.isEmpty() && sameFile()) {
+            m_stamps[f] = stamp;
+            continue;
+        }
+        // The folder and author files are small: one only touched, or
+        // written again as it was, holds what was read.
+        const std::optional<std::size_t>& known = kFiles[f] == DbFile::Folders ? m_written.folders
+                                                  : kFiles[f] == DbFile::Authors
+                                                      ? m_written.authors
+                                                      : std::optional<std::size_t>();
+        QFile file(path);
+        if (known && file.open(QIODevice::ReadOnly) && qHash(file.readAll()) == *known) {
+            m_stamps[f] = stamp;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+void DatabaseSession::watch()
+{
+    if (!m_watcher->files().isEmpty())
+        m_watcher->removePaths(m_watcher->files());
+    if (!m_watcher->directories().isEmpty())
+        m_watcher->removePaths(m_watcher->directories());
+    if (!QFileInfo(directory()).isDir())
+        return;
+    m_watcher->addPath(directory());
+    for (DbFile f : kFiles)
+        if (const QString path = DatabaseFilePath(directory(), f); QFileInfo::exists(path))
+            m_watcher->addPath(path);
+}
+
+bool DatabaseSession::takeInChangesOnDisk(QString* why)
+{
+    Database disk;
+    const DatabaseLoadReport read = ReadDatabaseFiles(directory(), disk);
+    if (read.anyUnreadable() || read.anyDamaged()) {
+        *why = QCoreApplication::translate(
+                   "DatabaseSession",
+                   "the database's files were changed by another program and cannot be read "
+                   "whole (%1); nothing is written over them until they can")
+                   .arg(read.messages().join(QLatin1Char(' ')));
+        return false;
+    }
+    // The state both sides started from: the records as the files held them
+    // when last read or written here (those changed since as they were).
+    const std::size_t known = m_written.quotes.known();
+    const QuoteList& quotes = m_db.quotes;
+    const auto then = [&quotes](std::size_t i) { return quotes.originalOf(i); };
+    const auto wasLive = [&](std::size_t i) {
+        const TQuoteNodeData* before = then(i);
+        return i < known && (before ? before->isLive() : quotes[i].isLive());
+    };
+    const DatabaseMerge::EarlierState earlier{&m_db, wasLive, then};
+    std::array<bool, 3> changed{}; // changedOnDisk() noted the files that were only touched
+    for (std::size_t f = 0; f < changed.size(); ++f)
+        changed[f] = FileStamp(DatabaseFilePath(directory(), kFiles[f])) != m_stamps[f];
+    Q_EMIT aboutToReplace();
+    const DatabaseMerge::Report report = DatabaseMerge::Merge(m_db, disk, earlier);
+    // What was known of the files that changed no longer holds: they are
+    // written whole next.
+    if (changed[0])
+        m_written.folders.reset();
+    if (changed[1])
+        m_written.quotes.invalidate();
+    if (changed[2])
+        m_written.authors.reset();
+    noteStamps();
+    m_size = ScanDirectory(directory()).totalSize;
+    Q_EMIT replaced();
+    Q_EMIT changesTakenIn(report.summary());
+    return true;
 }
 
 // ---- backups ----------------------------------------------------------------------
@@ -309,6 +448,7 @@ void DatabaseSession::sweepInBackground()
             if (r.state == SaveResult::State::Written) {
                 m_written.quotes = std::move(m_swept);
                 m_size = ScanDirectory(dir).totalSize;
+                noteStamps();
             } else {
                 m_sweepFailed = true; // the file stays as it was, deleted records and all
             }

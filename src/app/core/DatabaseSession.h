@@ -8,9 +8,12 @@
 #include <QObject>
 #include <QString>
 
+class QFileSystemWatcher;
 class QThread;
+class QTimer;
 
 #include <algorithm>
+#include <array>
 #include <functional>
 
 // The open database of the running program: which one it is, where it lives,
@@ -164,6 +167,11 @@ Q_SIGNALS:
     void backgroundWorkChanged(const QString& what);
     // Changes held while the backup was made could not be written after it.
     void deferredSaveFailed(const SaveResult& result);
+    // The files were changed on disk by another program (a sync tool
+    // bringing another machine's copy) and what they hold was merged into
+    // the open database (between aboutToReplace and replaced); `summary`
+    // says what came in.
+    void changesTakenIn(const QString& summary);
     // The database was opened without its lock because the lock could not
     // be had (a full disk...): nothing is saved until it can be.
     void lockFailed(const QString& error);
@@ -190,6 +198,17 @@ private:
     void finishBackground(Held held);
     // Writes what changed; `wait`: see SaveDatabase and saveChanges.
     SaveResult save(bool wait);
+    // The files as last read or written, to tell when another program
+    // changed them (see takeInChangesOnDisk).
+    void noteStamps();
+    // Whether another program changed a file since; a folder or author file
+    // only touched (its records as they were) is noted as it is now.
+    bool changedOnDisk();
+    // Merges what the files hold now into the open database, the state they
+    // held when last read or written here being the common earlier one.
+    // False, and nothing changed, when the files cannot be read whole.
+    bool takeInChangesOnDisk(QString* why);
+    void watch();
     // Reads the open database (folders, quotes, authors) and measures its size.
     DatabaseLoadReport LoadDatabase();
     // Locks the database `name`; false when another program holds it.
@@ -219,4 +238,7 @@ private:
     QuoteFileMap m_swept;                  // the same
     bool m_sweepFailed = false;            // not tried again until the database is read again
     bool m_savePending = false;            // changes held until it ends
+    std::array<QList<qint64>, 3> m_stamps; // the files as last read or written
+    QFileSystemWatcher* m_watcher = nullptr;
+    QTimer* m_watchDelay = nullptr;
 };

@@ -134,7 +134,7 @@ private Q_SLOTS:
     void noChangeWritesNothing()
     {
         Opened o;
-        open(o, 50);
+        QVERIFY(writeSampleDatabase(o.dir(), 50));
         QVERIFY(writeSampleDatabase(o.tmp.filePath("Data/Other"), 1));
         QDir dir(o.dir());
         const auto stamp = [&dir] {
@@ -148,13 +148,17 @@ private Q_SLOTS:
             }
             return s;
         };
-        // Older stamps, so that a write in the same millisecond shows too.
+        // Older stamps, so that a write in the same millisecond shows too
+        // (set before the database is opened: a change of them after is a
+        // change made by another program).
         for (const QFileInfo& f : dir.entryInfoList(QDir::Files)) {
             QFile file(f.filePath());
             QVERIFY(file.open(QIODevice::ReadWrite));
             QVERIFY(file.setFileTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
                                      QFileDevice::FileModificationTime));
         }
+        o.session = std::make_unique<DatabaseSession>(o.tmp.filePath("Data"));
+        QVERIFY(o.session->startUp("Default").opened);
         const QStringList before = stamp();
         QVERIFY(o.session->SaveDatabase().ok());
         QCOMPARE(o.session->SwitchDatabase("Other").outcome,
