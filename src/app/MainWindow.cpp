@@ -394,6 +394,7 @@ QWidget* TMain::buildBottomBar()
     counts->addWidget(m_panelSize, 1, 1);
     layout->addLayout(counts);
     m_panelBackground = makeLabel(QString(), bar, "pnlBackground");
+    m_panelBackground->setWordWrap(true); // two lines fit the bar
     m_panelBackground->setToolTip(QCoreApplication::translate(
         "TMain", "Changes made meanwhile are written as soon as this is done."));
     m_panelBackground->hide();

@@ -31,6 +31,7 @@ void TMain::wireBackups()
     connect(&m_session, &DatabaseSession::changesTakenIn, this, [this](const QString& summary) {
         afterDatabaseOpened({});
         m_panelBackground->setText(summary);
+        m_panelBackground->setToolTip(summary);
         m_panelBackground->show();
         QTimer::singleShot(15000, m_panelBackground, [this, summary] {
             if (m_panelBackground->text() == summary)
