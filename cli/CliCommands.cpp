@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "storage/ConflictCopies.h"
 
 #include "CommandLine.h"
 #include "JsonWriter.h"
@@ -346,6 +347,14 @@ int CheckCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     }
     if (withoutFolder)
         out << "note: " << withoutFolder << " quotation(s) are filed in no existing folder\n";
+    // What a sync tool left beside the files is changes not yet taken in.
+    for (const ConflictCopies::Copy& c : ConflictCopies::Find(dbDir)) {
+        for (const auto& [file, path] : c.files)
+            out << "problem: conflict copy " << QFileInfo(path).fileName() << "\n";
+        allWell = false;
+    }
+    if (!ConflictCopies::Find(dbDir).empty())
+        out << "(pithbook-cli merge " << dbDir << " takes them in)\n";
     out << (allWell ? "All is well.\n" : "Problems found.\n");
     return allWell ? 0 : 1;
 }

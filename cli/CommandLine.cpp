@@ -160,11 +160,14 @@ QList<CliCommand> makeCommands()
          {}},
         {QStringLiteral("merge"),
          {kDbDir, QStringLiteral("OTHER_DIR")},
-         0,
-         QStringLiteral("take in what another copy of the database holds"),
+         1,
+         QStringLiteral("take in another copy of the database, or its conflict copies"),
          QStringLiteral(
              "Takes into DB_DIR what another copy of the same database (another machine's,\n"
-             "a synced folder's) holds that DB_DIR lacks; OTHER_DIR is only read.\n"
+             "a synced folder's) holds that DB_DIR lacks; OTHER_DIR is only read. Without\n"
+             "OTHER_DIR, takes in the conflict copies Syncthing, Nextcloud/ownCloud or\n"
+             "Dropbox left beside the files, then moves them into\n"
+             "DB_DIR/backups/conflict-copies-YYYYMMDD-HHMMSS/.\n"
              "Quotations are matched by text, author, source, year and date added; one\n"
              "that differs in anything else is kept in both versions, in the folder\n"
              "\"Merge conflicts\". Authors are matched by name, folders by path. The files\n"

@@ -792,6 +792,10 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>the database&apos;s files were changed by another program and cannot be read whole (%1); nothing is written over them until they can</source>
         <translation>die Dateien der Datenbank wurden von einem anderen Programm geändert und lassen sich nicht ganz lesen (%1); bis dahin wird nichts darüber geschrieben</translation>
     </message>
+    <message>
+        <source>From the conflict copies a sync tool left: %1</source>
+        <translation>Aus den Konfliktkopien eines Sync-Programms: %1</translation>
+    </message>
 </context>
 <context>
     <name>DateField</name>

@@ -37,6 +37,16 @@ struct Report {
     int conflicts = 0; // quotations kept in both versions
     int authorsAdded = 0;
     int foldersAdded = 0;
+    Report& operator+=(const Report& r)
+    {
+        quotesAdded += r.quotesAdded;
+        quotesChanged += r.quotesChanged;
+        quotesDeleted += r.quotesDeleted;
+        conflicts += r.conflicts;
+        authorsAdded += r.authorsAdded;
+        foldersAdded += r.foldersAdded;
+        return *this;
+    }
     bool changed() const
     {
         return quotesAdded || quotesChanged || quotesDeleted || conflicts || authorsAdded ||

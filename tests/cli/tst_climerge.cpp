@@ -57,6 +57,54 @@ private Q_SLOTS:
         QCOMPARE(filesOf(ours), merged);
     }
 
+    // Conflict copies a sync tool left (of one file, of two) are named by
+    // check, taken in by merge without another copy, and then put away.
+    void conflictCopiesAreTakenIn()
+    {
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath("db"), other = tmp.filePath("other");
+        QVERIFY(writeSampleDatabase(db, 3));
+        QVERIFY(writeSampleDatabase(other, 3));
+        // Quotations of Seneca, who is in both: a conflict of the quotes file
+        // alone is read with the database's own authors.
+        QCOMPARE(cli({"add", other, "--folder", "Folder 1", "--text", "on the laptop", "--surname",
+                      "Seneca"})
+                     .status,
+                 0);
+        const QString syncthing = db + "/Quotes.sync-conflict-20261214-101010-ABCDEFG.pbd";
+        QVERIFY(QFile::copy(DatabaseFilePath(other, DbFile::Quotes), syncthing));
+        QCOMPARE(
+            cli({"add", other, "--folder", "Folder 1", "--text", "by Ovid", "--surname", "Ovid"})
+                .status,
+            0);
+        const QString nextcloud = db + "/Quotes (conflicted copy 2026-12-14 101500).pbd";
+        const QString nextcloudAuthors = db + "/Authors (conflicted copy 2026-12-14 101500).pbd";
+        QVERIFY(QFile::copy(DatabaseFilePath(other, DbFile::Quotes), nextcloud));
+        QVERIFY(QFile::copy(DatabaseFilePath(other, DbFile::Authors), nextcloudAuthors));
+        QVERIFY(writeFile(db + "/Quotes (my notes).pbd", "not a conflict copy"));
+
+        Run r = cli({"check", db});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.out.contains("conflict copy Quotes.sync-conflict-20261214-101010-ABCDEFG.pbd") &&
+                     r.out.contains("conflict copy Authors (conflicted copy"),
+                 r.out.constData());
+        r = cli({"merge", db});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.startsWith("2 quotations and 1 author came from another copy."),
+                 r.out.constData());
+        for (const QString& f : {syncthing, nextcloud, nextcloudAuthors})
+            QVERIFY(!QFileInfo::exists(f));
+        QVERIFY(QFileInfo::exists(db + "/Quotes (my notes).pbd"));
+        const QStringList shelved =
+            QDir(db + "/backups").entryList({"conflict-copies-*"}, QDir::Dirs);
+        QCOMPARE(shelved.size(), 1);
+        QCOMPARE(QDir(db + "/backups/" + shelved[0]).entryList(QDir::Files).size(), 3);
+        QCOMPARE(cli({"check", db}).status, 0);
+        r = cli({"merge", db});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith("No conflict copies"));
+    }
+
     void refusals()
     {
         QTemporaryDir tmp;
@@ -65,7 +113,6 @@ private Q_SLOTS:
         QDir().mkpath(tmp.filePath("empty"));
         QCOMPARE(cli({"merge", ours, tmp.filePath("empty")}).status, 2);
         QCOMPARE(cli({"merge", ours, ours}).status, 2);
-        QCOMPARE(cli({"merge", ours}).status, 2);
         // A damaged other copy: nothing written.
         const QString damaged = tmp.filePath("damaged");
         QVERIFY(writeSampleDatabase(damaged, 3));

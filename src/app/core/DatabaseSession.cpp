@@ -1,5 +1,6 @@
 #include "DatabaseSession.h"
 #include "app/core/Chance.h"
+#include "storage/ConflictCopies.h"
 #include "storage/DatabaseCommit.h"
 #include "storage/DatabaseMerge.h"
 #include "storage/FileStamp.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
@@ -124,6 +126,7 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     // file: the folders or authors saved before a crash must not be replaced
     // by an empty default at the next save. Missing files read as empty.
     result.report = LoadDatabase();
+    takeInConflictCopies();
     result.opened = true;
     Q_EMIT replaced();
     return result;
@@ -226,6 +229,7 @@ DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& nam
     m_lock = std::move(lock);
     m_name = name;
     result.report = LoadDatabase();
+    takeInConflictCopies();
     Q_EMIT replaced();
     return result;
 }
@@ -369,6 +373,35 @@ bool DatabaseSession::takeInChangesOnDisk(QString* why)
     Q_EMIT replaced();
     Q_EMIT changesTakenIn(report.summary());
     return true;
+}
+
+void DatabaseSession::takeInConflictCopies()
+{
+    const std::vector<ConflictCopies::Copy> copies = ConflictCopies::Find(directory());
+    if (copies.empty() || !m_leaveAlone.empty())
+        return; // with a file not read whole, nothing is merged into it
+    DatabaseMerge::Report report;
+    Q_EMIT aboutToReplace();
+    for (const ConflictCopies::Copy& c : copies) {
+        QTemporaryDir scratch;
+        Database other;
+        QString why;
+        if (!scratch.isValid() || !ConflictCopies::Assemble(directory(), c, scratch.path(), &why))
+            break;
+        const DatabaseLoadReport read = ReadDatabaseFiles(scratch.path(), other);
+        if (read.anyUnreadable() || read.anyDamaged())
+            continue; // left where it is: pithbook-cli check names it
+        report += DatabaseMerge::Merge(m_db, other);
+    }
+    Q_EMIT replaced();
+    // Put away only once what they brought is written; else they are taken
+    // in again next time, which changes nothing more.
+    QString why;
+    if (!SaveDatabase().ok() || ConflictCopies::Shelve(directory(), copies, &why).isEmpty())
+        return;
+    Q_EMIT changesTakenIn(QCoreApplication::translate(
+                              "DatabaseSession", "From the conflict copies a sync tool left: %1")
+                              .arg(report.summary()));
 }
 
 // ---- backups ----------------------------------------------------------------------

@@ -208,6 +208,9 @@ private:
     // held when last read or written here being the common earlier one.
     // False, and nothing changed, when the files cannot be read whole.
     bool takeInChangesOnDisk(QString* why);
+    // Merges in the conflict copies a sync tool left beside the files, saves,
+    // then moves them into backups/ (see ConflictCopies).
+    void takeInConflictCopies();
     void watch();
     // Reads the open database (folders, quotes, authors) and measures its size.
     DatabaseLoadReport LoadDatabase();

@@ -119,6 +119,31 @@ private Q_SLOTS:
         QCOMPARE(int(o.db().liveQuoteCount()), 3);
     }
 
+    // Conflict copies a sync tool left are taken in when the database is
+    // opened, written, then put away in backups/.
+    void conflictCopiesAreTakenInAtOpening()
+    {
+        Opened o;
+        QVERIFY(writeSampleDatabase(o.dir(), 2));
+        Database other;
+        ReadDatabaseFiles(o.dir(), other);
+        addQuote(other, "kept by the sync tool");
+        const QString elsewhere = o.tmp.filePath("elsewhere");
+        QDir().mkpath(elsewhere);
+        QVERIFY(WriteDatabaseFiles(elsewhere, other).ok());
+        const QString copy = o.dir() + "/Quotes.sync-conflict-20261214-101010-ABCDEFG.pbd";
+        QVERIFY(QFile::copy(DatabaseFilePath(elsewhere, DbFile::Quotes), copy));
+        o.session = std::make_unique<DatabaseSession>(o.tmp.filePath("Data"));
+        QSignalSpy came(o.session.get(), &DatabaseSession::changesTakenIn);
+        QVERIFY(o.session->startUp("Default").opened);
+        QCOMPARE(came.count(), 1);
+        QVERIFY2(came.first().first().toString().contains("1 quotation came from another copy"),
+                 qPrintable(came.first().first().toString()));
+        QVERIFY(!QFileInfo::exists(copy));
+        QCOMPARE(o.onDisk(), (QStringList{"kept by the sync tool/0", "quote 0/0", "quote 1/0"}));
+        QCOMPARE(QDir(o.dir() + "/backups").entryList({"conflict-copies-*"}, QDir::Dirs).size(), 1);
+    }
+
     // A file that cannot be read whole is not written over.
     void anUnreadableFileIsNotWrittenOver()
     {
