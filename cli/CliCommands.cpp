@@ -423,6 +423,24 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     return 0;
 }
 
+bool CommitWithBackup(DatabaseTransaction& change, const char* what, QTextStream& err)
+{
+    // Older backups make room only once the change is written.
+    const Backups::Result backup = change.backUpFirst(Backups::DefaultKept);
+    if (!backup.ok) {
+        err << "pithbook-cli: cannot make a backup before " << what << ": " << backup.error
+            << "; nothing was written\n";
+        return false;
+    }
+    const SaveResult saved = change.commitWhole();
+    if (!saved.ok()) {
+        err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error
+            << "; the database is as it was\n";
+        return false;
+    }
+    return true;
+}
+
 bool Refused(DatabaseTransaction::Begun step, const DatabaseTransaction& change,
              QTextStream& err)
 {

@@ -37,3 +37,7 @@ int PrintMain(int argc, char** argv);
 // ("...; nothing was written") and gives true.
 bool Refused(DatabaseTransaction::Begun step, const DatabaseTransaction& change,
              QTextStream& err);
+// Writes the database the transaction holds, whole, after a backup of the
+// files as they were (`what`: "the import", for the messages); false, and
+// why on `err`, when nothing was changed.
+bool CommitWithBackup(DatabaseTransaction& change, const char* what, QTextStream& err);

@@ -155,20 +155,9 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: " << a.file << ": " << report.error << "\n";
         return 1;
     }
-    // The files as they were before the import are kept as a backup first;
-    // older backups make room only once the import is written.
-    const Backups::Result backup = change.backUpFirst(Backups::DefaultKept);
-    if (!backup.ok) {
-        err << "pithbook-cli: cannot make a backup before the import: " << backup.error
-            << "; nothing was written\n";
+    // The files as they were before the import are kept as a backup first.
+    if (!CommitWithBackup(change, "the import", err))
         return 1;
-    }
-    const SaveResult saved = change.commitWhole();
-    if (!saved.ok()) {
-        err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error
-            << "; the database is as it was\n";
-        return 1;
-    }
     printReport(report, a.json, out);
     return 0;
 }

@@ -72,20 +72,8 @@ int MergeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
             return 1;
         take(other);
     }
-    if (report.changed()) {
-        const Backups::Result backup = change.backUpFirst(Backups::DefaultKept);
-        if (!backup.ok) {
-            err << "pithbook-cli: cannot make a backup before the merge: " << backup.error
-                << "; nothing was written\n";
-            return 1;
-        }
-        const SaveResult saved = change.commitWhole();
-        if (!saved.ok()) {
-            err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error
-                << "; the database is as it was\n";
-            return 1;
-        }
-    }
+    if (report.changed() && !CommitWithBackup(change, "the merge", err))
+        return 1;
     out << report.summary() << "\n";
     if (!copies.empty()) {
         QString why;
