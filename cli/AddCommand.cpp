@@ -95,18 +95,6 @@ QString withCrLf(const QString& text)
     return t.replace(lineBreak, QStringLiteral("\r\n"));
 }
 
-// Names the fields holding characters the files cannot store; empty when none.
-QString unstorable(const QList<QPair<QString, QString>>& fields)
-{
-    QStringList problems;
-    for (const auto& [what, value] : fields) {
-        const QStringList chars = Win1252::unstorableCharacters(value);
-        if (!chars.isEmpty())
-            problems << QStringLiteral("%1 (%2)").arg(what, chars.join(QLatin1Char(' ')));
-    }
-    return problems.join(QStringLiteral(", "));
-}
-
 // Appends the quotation to the quotes file and writes its author's record
 // where it stands (or after the others when new), all or nothing; the
 // authors file is written whole when its records are not whole. The
@@ -161,15 +149,6 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     o.text = withCrLf(o.text);
     if (o.surname.trimmed().isEmpty())
         o.surname = QStringLiteral("Unknown");
-    const QString cannot = unstorable({{QStringLiteral("the text"), o.text},
-                                       {QStringLiteral("the surname"), o.surname},
-                                       {QStringLiteral("the first name"), o.firstName},
-                                       {QStringLiteral("the source"), o.source}});
-    if (!cannot.isEmpty()) {
-        err << "pithbook-cli: Pithbook cannot store these characters: " << cannot
-            << "; nothing was written\n";
-        return 1;
-    }
     DatabaseTransaction change(o.dbDir);
     if (Refused(change.begin(), change, err))
         return 1;
@@ -188,7 +167,7 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     q.FolderIds.fill(-1);
     int slot = 0;
     for (const QString& name : o.folders) {
-        const std::int32_t id = db.FindFolderIdByName(Win1252::fromUnicode(name));
+        const std::int32_t id = db.FindFolderIdByName(StoredText::encode(name));
         if (id < 0) {
             err << "pithbook-cli: no folder is named \"" << name << "\"\n";
             return 2;
@@ -201,8 +180,8 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
             q.FolderIds[std::size_t(slot++)] = id;
     }
     TypedAuthor author;
-    author.surname = Win1252::fromUnicode(o.surname);
-    author.firstName = Win1252::fromUnicode(o.firstName);
+    author.surname = StoredText::encode(o.surname);
+    author.firstName = StoredText::encode(o.firstName);
     if (summary)
         for (const std::int32_t id : summary->authorIds)
             db.noteQuoteAuthorId(id);
@@ -213,7 +192,7 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     q.Rating = o.rating;
     q.Favorite = o.favourite ? 1 : 0;
     q.DateAdded = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
-    q.Text = Win1252::fromUnicode(o.text);
+    q.Text = StoredText::encode(o.text);
     q.TextLength = std::int32_t(q.Text.size());
     const int authorIndex = db.FindAuthorById(q.AuthorId);
     int liveNow = 0;

@@ -70,7 +70,7 @@ void writeFolderFields(JsonWriter& w, const FolderNode* n, int depth)
     w.key("FolderId"), w.value(qint64(d.FolderId));
     w.key("IconIndex"), w.value(qint64(d.IconIndex));
     w.key("Level"), w.value(qint64(depth));
-    w.key("Name"), w.value1252(d.Name.view());
+    w.key("Name"), w.valueStored(d.Name.view());
     w.key("QuoteCount"), w.value(qint64(d.QuoteCount));
     w.key("TextColor"), w.value(qint64(d.TextColor));
 }
@@ -122,12 +122,12 @@ void writeAuthor(JsonWriter& w, const TAuthorNodeData& a)
     w.key("AuthorId"), w.value(qint64(a.AuthorId));
     writeDate(w, "BirthDate", a.BirthDate);
     writeDate(w, "DeathDate", a.DeathDate);
-    w.key("Description"), w.value1252(a.Description.view());
-    w.key("Email"), w.value1252(a.Email.view());
-    w.key("FirstName"), w.value1252(a.FirstName.view());
-    w.key("HomePage"), w.value1252(a.HomePage.view());
+    w.key("Description"), w.valueStored(a.Description.view());
+    w.key("Email"), w.valueStored(a.Email.view());
+    w.key("FirstName"), w.valueStored(a.FirstName.view());
+    w.key("HomePage"), w.valueStored(a.HomePage.view());
     w.key("QuoteCount"), w.value(qint64(a.QuoteCount));
-    w.key("Surname"), w.value1252(a.Surname.view());
+    w.key("Surname"), w.valueStored(a.Surname.view());
     w.endObject();
 }
 
@@ -137,28 +137,28 @@ void writeQuote(JsonWriter& w, const TQuoteNodeData& q, QByteArrayView text)
     w.beginObject();
     w.key("AuthorId"), w.value(qint64(q.AuthorId));
     w.key("Bold"), w.value(q.Bold != 0);
-    w.key("City"), w.value1252(q.City.view());
+    w.key("City"), w.valueStored(q.City.view());
     writeDate(w, "CopyrightDate", q.CopyrightDate);
     writeDate(w, "DateAdded", q.DateAdded);
-    w.key("Edition"), w.value1252(q.Edition.view());
+    w.key("Edition"), w.valueStored(q.Edition.view());
     w.key("Favorite"), w.value(q.Favorite != 0);
     w.key("FolderIds");
     w.beginArray();
     for (auto id : q.FolderIds)
         w.value(qint64(id));
     w.endArray();
-    w.key("FontName"), w.value1252(q.FontName.view());
+    w.key("FontName"), w.valueStored(q.FontName.view());
     w.key("FontSize"), w.value(qint64(q.FontSize));
     w.key("IconIndex"), w.value(qint64(q.IconIndex));
     w.key("Italic"), w.value(q.Italic != 0);
-    w.key("Language"), w.value1252(q.Language.view());
-    w.key("PageNumber"), w.value1252(q.PageNumber.view());
-    w.key("Publisher"), w.value1252(q.Publisher.view());
+    w.key("Language"), w.valueStored(q.Language.view());
+    w.key("PageNumber"), w.valueStored(q.PageNumber.view());
+    w.key("Publisher"), w.valueStored(q.Publisher.view());
     w.key("QuoteYear"), w.value(qint64(q.QuoteYear));
     w.key("Rating"), w.value(qint64(q.Rating));
-    w.key("Source"), w.value1252(q.Source.view());
+    w.key("Source"), w.valueStored(q.Source.view());
     w.key("StrikeOut"), w.value(q.StrikeOut != 0);
-    w.key("Text"), w.value1252(text);
+    w.key("Text"), w.valueStored(text);
     w.key("TextColor"), w.value(qint64(q.TextColor));
     w.key("Underline"), w.value(q.Underline != 0);
     w.endObject();
@@ -220,7 +220,7 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         return 1;
     std::int32_t folderId = -1;
     if (options.hasFolder) {
-        folderId = db.FindFolderIdByName(Win1252::fromUnicode(options.folder));
+        folderId = db.FindFolderIdByName(StoredText::encode(options.folder));
         if (folderId < 0) {
             err << "pithbook-cli: no folder is named \"" << options.folder << "\"\n";
             return 2;

@@ -94,6 +94,8 @@ QList<CliCommand> makeCommands()
            QStringLiteral("only the folder with this id and its sub-folders")},
           {QStringLiteral("no-subfolders"), {}, QStringLiteral("leave out the sub-folders")},
           {QStringLiteral("case-sensitive"), {}, QStringLiteral("match upper and lower case")},
+          {QStringLiteral("ignore-accents"), {},
+           QStringLiteral("find letters with or without accents (cafe finds caf\u00E9)")},
           {QStringLiteral("whole-words"), {}, QStringLiteral("match whole words only")},
           jsonFormat(QStringLiteral("the hits"))}},
         {QStringLiteral("random"),

@@ -97,7 +97,6 @@ void printReport(const ImportReport& r, bool json, QTextStream& out)
                         {"authorsMade", r.authorsMade},
                         {"foldersMade", r.foldersMade},
                         {"duplicatesSkipped", r.duplicatesSkipped},
-                        {"replacedCharacters", r.replacedCharacters},
                         {"datesNotRead", r.datesNotRead},
                         {"encoding", encodingName(r.encoding)}};
     out << QJsonDocument(o).toJson(QJsonDocument::Compact) << "\n";
@@ -129,7 +128,7 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         Refused(change.read(DatabaseTransaction::Reading::Everything), change, err))
         return 1;
     Database& db = change.db();
-    const std::int32_t target = db.FindFolderIdByName(Win1252::fromUnicode(a.folder));
+    const std::int32_t target = db.FindFolderIdByName(StoredText::encode(a.folder));
     if (target < 0)
         return usage(err, QStringLiteral("no folder is named \"%1\"").arg(a.folder));
     if (target == Database::RootFolderId)

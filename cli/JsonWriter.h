@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/StoredText.h"
 #include "storage/Win1252.h"
 
 #include <QByteArray>
@@ -95,9 +96,14 @@ public:
         *d++ = '"';
         m_used = d - m_buffer.get();
     }
-    // Text stored as Windows-1252 bytes.
-    void value1252(QByteArrayView bytes)
+    // A stored text (see StoredText): its Windows-1252 bytes straight from
+    // a table, a text holding references through its characters.
+    void valueStored(QByteArrayView bytes)
     {
+        if (StoredText::hasReference(bytes)) {
+            value(StoredText::decode(bytes));
+            return;
+        }
         separate();
         // Room for the worst case (six bytes a character) and for the
         // eight bytes every encoded character writes, written in place.

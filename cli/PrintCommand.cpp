@@ -9,6 +9,7 @@
 #include "printing/layout/PrintDocument.h"
 #include "storage/DatabaseDir.h"
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -49,13 +50,13 @@ int findAuthor(const Database& db, const QString& name, QString& why)
 {
     const qsizetype comma = name.indexOf(QLatin1Char(','));
     if (comma >= 0) {
-        const int a = db.FindAuthorByName(Win1252::fromUnicode(name.left(comma).trimmed()),
-                                          Win1252::fromUnicode(name.mid(comma + 1).trimmed()));
+        const int a = db.FindAuthorByName(StoredText::encode(name.left(comma).trimmed()),
+                                          StoredText::encode(name.mid(comma + 1).trimmed()));
         if (a < 0)
             why = QStringLiteral("no author \"%1\"").arg(name);
         return a;
     }
-    const QByteArray surname = Win1252::fromUnicode(name.trimmed());
+    const QByteArray surname = StoredText::encode(name.trimmed());
     int found = -1;
     int count = 0;
     for (int i = 0; i < db.authors.size(); ++i) {
@@ -116,7 +117,7 @@ int PrintCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         }
         id = db.authors[a].AuthorId;
     } else {
-        id = db.FindFolderIdByName(Win1252::fromUnicode(o.folder));
+        id = db.FindFolderIdByName(StoredText::encode(o.folder));
         if (id < 0) {
             err << "pithbook-cli: no folder \"" << o.folder << "\"\n";
             return 2;

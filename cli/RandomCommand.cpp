@@ -5,7 +5,7 @@
 #include "JsonWriter.h"
 #include "storage/QuoteSearch.h"
 #include "storage/QuotesIndex.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QRandomGenerator>
 
@@ -42,7 +42,7 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
     if (index ? !reportFiles(ReadFoldersAndAuthors(dbDir, db), err) : !readDatabase(dbDir, db, err))
         return 1;
     if (has("--folder")) {
-        filter.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
+        filter.folderId = db.FindFolderIdByName(StoredText::encode(value("--folder")));
         if (filter.folderId < 0)
             return UsageError(QStringLiteral("random"),
                               QStringLiteral("no folder is named \"%1\"").arg(value("--folder")),
@@ -85,9 +85,9 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
         for (std::size_t k = 0; k < drawn.size(); ++k) {
             const TQuoteNodeData& q = drawn[k];
             w.beginObject();
-            w.key("Author"), w.value1252(RandomAuthorName(db, q));
+            w.key("Author"), w.valueStored(RandomAuthorName(db, q));
             w.key("Quote"), w.value(positions[k]);
-            w.key("Text"), w.value1252(q.Text);
+            w.key("Text"), w.valueStored(q.Text);
             w.endObject();
         }
         w.endArray();
@@ -102,8 +102,8 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
             body.replace("\r\n", "\n");
             if (i > 0)
                 text += "%\n";
-            text += Win1252::toUnicode(body).toUtf8() + '\n';
-            text += "  -- " + Win1252::toUnicode(RandomAuthorName(db, q)).toUtf8() + '\n';
+            text += StoredText::decode(body).toUtf8() + '\n';
+            text += "  -- " + StoredText::decode(RandomAuthorName(db, q)).toUtf8() + '\n';
         }
         written = writeOut(text);
     }

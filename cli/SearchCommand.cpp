@@ -4,7 +4,7 @@
 #include "FindingCommon.h"
 #include "JsonWriter.h"
 #include "storage/QuoteSearch.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 int SearchCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
 {
@@ -16,10 +16,11 @@ int SearchCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
     const auto flag = [&p](const char* name) { return p.has(name); };
 
     SearchQuery query;
-    query.text = Win1252::fromUnicode(value("--text"));
-    query.surname = Win1252::fromUnicode(value("--surname"));
+    query.text = value("--text");
+    query.surname = value("--surname");
     query.subFolders = !flag("--no-subfolders");
     query.caseSensitive = flag("--case-sensitive");
+    query.ignoreAccents = flag("--ignore-accents");
     query.wholeWords = flag("--whole-words");
     if (query.isEmpty())
         return UsageError(QStringLiteral("search"),
@@ -42,7 +43,7 @@ int SearchCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
     if (!reportFiles(report, err))
         return 1;
     if (has("--folder")) {
-        query.folderId = db.FindFolderIdByName(Win1252::fromUnicode(value("--folder")));
+        query.folderId = db.FindFolderIdByName(StoredText::encode(value("--folder")));
         if (query.folderId < 0)
             return UsageError(QStringLiteral("search"),
                               QStringLiteral("no folder is named \"%1\"").arg(value("--folder")),
@@ -69,8 +70,8 @@ int SearchCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
         w.beginArray();
         for (const StreamingSearch::Hit& h : hits) {
             w.beginObject();
-            w.key("Extract"), w.value1252(h.extract);
-            w.key("Folder"), w.value1252(db.FindFolderName(h.hit.folderId));
+            w.key("Extract"), w.valueStored(h.extract);
+            w.key("Folder"), w.valueStored(db.FindFolderName(h.hit.folderId));
             w.key("FolderId"), w.value(qint64(h.hit.folderId));
             w.key("Quote"), w.value(qint64(h.livePosition));
             w.endObject();
@@ -90,7 +91,7 @@ int SearchCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
         for (const StreamingSearch::Hit& h : hits) {
             const QByteArray line =
                 oneLine(db.FindFolderName(h.hit.folderId)) + '\t' + oneLine(h.extract);
-            text += Win1252::toUnicode(line).toUtf8();
+            text += StoredText::decode(line).toUtf8();
             text += '\n';
         }
         written = writeOut(text);

@@ -1,6 +1,6 @@
 #include "storage/DelimitedText.h"
 #include "storage/QuoteExport.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QBuffer>
 #include <QList>
@@ -84,20 +84,10 @@ void checkPieces(QByteArrayView bytes, const Records& whole, const QList<int>& w
 // A field goes straight to the bytes its decoded text is stored as.
 void checkStoredBytes(QByteArrayView field, TextEncoding encoding, qsizetype width)
 {
-    const QString text = DecodeField(field, encoding);
-    const QStringView kept = QStringView(text).first(std::min(width, text.size()));
-    QByteArray expected = Win1252::fromUnicode(kept);
-    bool expectReplaced = false;
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        if (kept[i] == u'\0')
-            expected[i] = '?';
-        if (expected[i] == '?' && kept[i] != u'?')
-            expectReplaced = true;
-    }
-    bool replaced = false;
+    const QByteArray expected = StoredText::encodeCut(DecodeField(field, encoding), width);
     QByteArray out;
-    FieldToWin1252(field, encoding, width, replaced, out);
-    if (out != expected || replaced != expectReplaced)
+    FieldToStored(field, encoding, width, out);
+    if (out != expected)
         __builtin_trap();
 }
 
@@ -127,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Records again = readAll(written, ',', &endedInQuotes);
     for (QByteArrayList& fields : again)
         for (QByteArray& f : fields)
-            f = Win1252::fromUnicode(DecodeField(f, TextEncoding::Utf8));
+            f = StoredText::encode(DecodeField(f, TextEncoding::Utf8));
     if (again != records || endedInQuotes)
         __builtin_trap();
 

@@ -1,7 +1,7 @@
 #include "ImportInput.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/QuoteExport.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QHash>
 
@@ -86,7 +86,7 @@ void checkExportedTexts(const Database& db)
         if (!q.isLive())
             continue;
         if (!reader.next(fields) ||
-            DecodeField(fields.value(0), TextEncoding::Utf8) != Win1252::toUnicode(q.Text))
+            DecodeField(fields.value(0), TextEncoding::Utf8) != StoredText::decode(q.Text))
             __builtin_trap();
     }
     if (reader.next(fields))

@@ -1,5 +1,6 @@
 #include "storage/QuoteSearch.h"
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QChar>
 #include <QList>

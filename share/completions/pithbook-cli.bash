@@ -21,7 +21,7 @@ _pithbook_cli_options()
             _pbc_switches="--skip-duplicates" ;;
         search)
             _pbc_valued="--text --surname --folder --folder-id --format"
-            _pbc_switches="--no-subfolders --case-sensitive --whole-words" ;;
+            _pbc_switches="--no-subfolders --case-sensitive --ignore-accents --whole-words" ;;
         random)
             _pbc_valued="--count --folder --min-rating --format"
             _pbc_switches="--favourites" ;;

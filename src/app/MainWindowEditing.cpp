@@ -30,10 +30,10 @@ constexpr int kSaved = 6;
 
 TypedAuthor typedAuthor(const TQuoteForm::AuthorFields& f)
 {
-    return TypedAuthor{Win1252::fromUnicode(f.surname),
-                       Win1252::fromUnicode(f.firstName),
-                       Win1252::fromUnicode(f.email),
-                       Win1252::fromUnicode(f.homePage),
+    return TypedAuthor{StoredText::encode(f.surname),
+                       StoredText::encode(f.firstName),
+                       StoredText::encode(f.email),
+                       StoredText::encode(f.homePage),
                        f.birth,
                        f.death};
 }
@@ -198,11 +198,11 @@ void TMain::editQuote()
         if (!typed.firstName.isEmpty())
             owner += QStringLiteral(", ") + typed.firstName;
     } else {
-        owner = Win1252::toUnicode(db.FindFolderName(quote.FolderIds[0]));
+        owner = StoredText::decode(db.FindFolderName(quote.FolderIds[0]));
         for (int slot : {1, 2})
             if (quote.FolderIds[std::size_t(slot)] > 0)
                 owner += QStringLiteral(" | ") +
-                         Win1252::toUnicode(db.FindFolderName(quote.FolderIds[std::size_t(slot)]));
+                         StoredText::decode(db.FindFolderName(quote.FolderIds[std::size_t(slot)]));
     }
     m_vdt->quoteModel()->setOwnerText(row, owner);
     m_vdt->quoteModel()->refreshRow(row);

@@ -88,7 +88,7 @@ RandomQuote TMain::PickRandomQuote()
     if (index < 0)
         return {};
     const TQuoteNodeData& q = db.quotes[std::size_t(index)];
-    return {Win1252::toUnicode(q.Text), Win1252::toUnicode(RandomAuthorName(db, q)),
+    return {StoredText::decode(q.Text), StoredText::decode(RandomAuthorName(db, q)),
             q.Source.text()};
 }
 

@@ -5,7 +5,7 @@
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 #include "quotelist/QuoteMarking.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"
 #include "ui/MessageDialog.h"
@@ -119,7 +119,7 @@ void TMain::changeQuoteFont()
         return;
     last = *chosen;
     QuoteMarking::FontChoice font;
-    font.name = Win1252::fromUnicode(chosen->family());
+    font.name = StoredText::encode(chosen->family());
     font.size = chosen->pointSize() > 0 ? chosen->pointSize() : 8;
     font.bold = chosen->bold();
     font.underline = chosen->underline();

@@ -2,12 +2,13 @@
 
 #include "storage/TextSearch.h"
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <algorithm>
 
 QString AuthorChoice::Row::displayName() const
 {
-    return Win1252::toUnicode(name);
+    return StoredText::decode(name);
 }
 
 QByteArray AuthorChoice::nameOf(const TAuthorNodeData& author)
@@ -15,8 +16,8 @@ QByteArray AuthorChoice::nameOf(const TAuthorNodeData& author)
     // The first name counts only when it holds more than blanks.
     const QByteArray name = author.FirstName.bytes().trimmed().isEmpty()
                                 ? author.Surname.bytes()
-                                : Win1252::fromUnicode(author.displayName());
-    return name.left(NameLength);
+                                : StoredText::encode(author.displayName());
+    return StoredText::cut(name, NameLength).toByteArray();
 }
 
 AuthorChoice::AuthorChoice(const AuthorList& authors)
@@ -27,15 +28,15 @@ AuthorChoice::AuthorChoice(const AuthorList& authors)
             m_rows.push_back(Row{i, a.AuthorId, nameOf(a), a.QuoteCount});
     }
     std::stable_sort(m_rows.begin(), m_rows.end(), [](const Row& a, const Row& b) {
-        return Win1252::compareAZ(a.name, b.name) < 0;
+        return StoredText::compareAZ(a.name, b.name) < 0;
     });
 }
 
 int AuthorChoice::find(const QString& text, int from) const
 {
-    if (!canSearch(text) || !Win1252::canEncode(text) || rowCount() == 0)
+    if (!canSearch(text) || rowCount() == 0)
         return -1;
-    const FoldedSearch search(Win1252::fromUnicode(text));
+    const FoldedSearch search(text);
     const int start = from >= 0 && from < rowCount() ? from : 0;
     for (int k = 0; k < rowCount(); ++k) {
         const int r = (start + k) % rowCount();

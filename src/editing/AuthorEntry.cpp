@@ -3,6 +3,7 @@
 #include "app/core/DateField.h"
 #include "storage/Database.h"
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 namespace AuthorEntry
 {
@@ -11,7 +12,7 @@ namespace
 {
 QByteArray stored(const QString& text, int limit)
 {
-    return Win1252::fromUnicode(text).left(limit);
+    return StoredText::encodeCut(text, limit);
 }
 } // namespace
 
@@ -25,16 +26,6 @@ Fields fieldsOf(const TAuthorNodeData& a, const QLocale& locale)
                   a.HomePage.text()};
 }
 
-QStringList unstorableCharacters(const Fields& f)
-{
-    QStringList out;
-    for (const QString* text : {&f.surname, &f.firstName, &f.email, &f.homePage})
-        for (const QString& c : Win1252::unstorableCharacters(*text))
-            if (!out.contains(c))
-                out << c;
-    return out;
-}
-
 Check check(const Fields& f, const AuthorList& authors, bool isNewAuthor, const QLocale& locale)
 {
     if (f.surname.isEmpty())
@@ -43,8 +34,6 @@ Check check(const Fields& f, const AuthorList& authors, bool isNewAuthor, const 
         return Check::BadBirthDate;
     if (!DateField::isReadable(f.deathDate, locale))
         return Check::BadDeathDate;
-    if (!unstorableCharacters(f).isEmpty())
-        return Check::Unstorable;
     // Names compared as they will be stored, so that a name longer than the
     // field cannot slip past the author it will equal once cut.
     const int limit = TAuthorNodeData::EnteredSurnameLimit;

@@ -30,7 +30,6 @@ enum class Check {
     EmptySurname, // not a single character
     BadBirthDate, // text that is no date
     BadDeathDate,
-    Unstorable,   // a character the database's code page cannot hold
     Duplicate,    // adding only: a live author of the same names exists
 };
 
@@ -41,8 +40,6 @@ Fields fieldsOf(const TAuthorNodeData& author, const QLocale& locale = QLocale::
 // for an author of the same names, compared as they would be stored.
 Check check(const Fields& fields, const AuthorList& authors, bool isNewAuthor,
             const QLocale& locale = QLocale::system());
-// The characters of the text fields the database cannot store, each once.
-QStringList unstorableCharacters(const Fields& fields);
 
 // `base` with the fields put in: Deleted 0, surname and first name cut to 30
 // characters, the two dates (a date field still showing base's date keeps it

@@ -185,13 +185,6 @@ void TAuthorForm::bSaveQClick()
         (birth ? m_birth : m_death)->setFocus();
         return;
     }
-    case AuthorEntry::Check::Unstorable:
-        MessageOk(Warning,
-                  UnstorableCharactersMessage(
-                      QCoreApplication::translate("TAuthorForm", "The author's details"),
-                      AuthorEntry::unstorableCharacters(f)),
-                  QString());
-        return;
     case AuthorEntry::Check::Duplicate:
         MessageOk(
             Warning,

@@ -3,6 +3,7 @@
 #include "app/core/DatabaseSession.h"
 
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -167,7 +168,7 @@ void AuthorListModel::sort(int column, Qt::SortOrder order)
     auto less = [&](int a, int b) {
         if (column == QuotesColumn)
             return authors[a].QuoteCount < authors[b].QuoteCount;
-        return Win1252::compareAZ(authors[a].Surname.view(), authors[b].Surname.view()) < 0;
+        return StoredText::compareAZ(authors[a].Surname.view(), authors[b].Surname.view()) < 0;
     };
     const QModelIndexList before = persistentIndexList();
     std::vector<int> authorsBefore;

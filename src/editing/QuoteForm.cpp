@@ -2,7 +2,7 @@
 
 #include "app/core/Settings.h"
 #include "editing/QuoteTextEdit.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 #include "ui/HelpWindow.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/Launch.h"
@@ -228,7 +228,7 @@ void TQuoteForm::done(int result)
 void TQuoteForm::RefreshFolderList()
 {
     m_rows.refresh(FolderSlots,
-                   [this](std::int32_t id) { return Win1252::toUnicode(m_db.FindFolderName(id)); });
+                   [this](std::int32_t id) { return StoredText::decode(m_db.FindFolderName(id)); });
     ListBox1->clear();
     for (const FolderRows::Row& row : m_rows.rows())
         ListBox1->addItem(row.name);

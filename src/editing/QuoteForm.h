@@ -137,7 +137,6 @@ private:
     void bCancelQClick();
     void escapePressed();
     bool checkDates();
-    bool checkStorable();
 
     bool acceptsTextDrop(QObject* field) const;
     bool textFieldDrop(QLineEdit* field, QEvent* event);

@@ -37,8 +37,6 @@ const QString kNoFolderHelp = QStringLiteral("Application Dialog Messages\\Dupli
 const char kBlankText[] =
     QT_TRANSLATE_NOOP("TQuoteForm", "Are you sure you want to enter a blank quote?");
 const QString kBlankHelp = QStringLiteral("Application Dialog Messages\\Blank quote.htm");
-const QString kUnstorableHelp =
-    QStringLiteral("Application Dialog Messages\\Characters that cannot be stored.htm");
 
 // A stored colour as the editor paints it: a system colour (high bit set)
 // is the palette's text colour, 0 is black.
@@ -79,7 +77,7 @@ void TQuoteForm::bSaveQClick()
                       QCoreApplication::translate("TQuoteForm", "&No"),
                       QCoreApplication::translate("TQuoteForm", "&Yes")) != MrYes)
         return;
-    if (!checkDates() || !checkStorable())
+    if (!checkDates())
         return;
 
     RzMultiEdit4->AddToHistory(RzMultiEdit4->currentText());
@@ -113,49 +111,6 @@ bool TQuoteForm::checkDates()
         edit->setFocus();
         return false;
     }
-    return true;
-}
-
-bool TQuoteForm::checkStorable()
-{
-    // Year and rating are read as numbers, never stored as text.
-    const std::array<std::pair<const char*, QLineEdit*>, 6> lines{{
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Author's Surname"), edQName},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Author's Firstname"), RzMultiEdit1},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Contact E-mail"), RzMultiEdit5},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Home Page URL"), RzMultiEdit6},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Edition"), RzMultiEdit7},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Page Number"), RzMultiEdit8},
-    }};
-    const std::array<std::pair<const char*, QComboBox*>, 4> boxes{{
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Source Of Quote"), RzMultiEdit4},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Publisher's Name"), RzComboBox1},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "City/Location"), RzComboBox2},
-        {QT_TRANSLATE_NOOP("TQuoteForm", "Language"), RzComboBox3},
-    }};
-    QList<std::pair<QString, QString>> entries;
-    for (const auto& [label, edit] : lines)
-        entries.append({QCoreApplication::translate("TQuoteForm", label), edit->text()});
-    for (const auto& [label, box] : boxes)
-        entries.append({QCoreApplication::translate("TQuoteForm", label), box->currentText()});
-    entries.append({QCoreApplication::translate("TQuoteForm", "Quotation Text"), GetQuoteText()});
-    entries.append({QCoreApplication::translate("TQuoteForm", "Font name"), m_font.name});
-
-    const UnstorableReport report = findUnstorable(entries);
-    if (report.isEmpty())
-        return true;
-    if (MessageChoice(Warning, unstorableMessage(report), HelpReference(kUnstorableHelp),
-                      QCoreApplication::translate("TQuoteForm", "&Cancel"),
-                      QCoreApplication::translate("TQuoteForm", "Go &Back"),
-                      QCoreApplication::translate("TQuoteForm", "&Replace")) != MrYes)
-        return false;
-    // What is stored is what the window shows from now on.
-    for (const auto& [label, edit] : lines)
-        edit->setText(storableText(edit->text()));
-    for (const auto& [label, box] : boxes)
-        box->setEditText(storableText(box->currentText()));
-    SetQuoteText(storableText(GetQuoteText()));
-    m_font.name = storableText(m_font.name);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/DateField.h"
 #include "app/core/Utilities.h"
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <cstdlib>
 #include <limits>
@@ -129,7 +130,7 @@ void QuoteFields::fill(const TQuoteNodeData& q)
     ratingText = QString::number(q.Rating);
     favorite = q.Favorite == 1;
     if (q.TextLength > 0)
-        text = Win1252::toUnicode(q.Text);
+        text = StoredText::decode(q.Text);
 }
 
 void QuoteFields::takeInto(TQuoteNodeData& q) const
@@ -152,7 +153,7 @@ void QuoteFields::takeInto(TQuoteNodeData& q) const
     q.Underline = font.underline;
     q.StrikeOut = font.strikeOut;
     q.Italic = font.italic;
-    q.Text = Win1252::fromUnicode(text);
+    q.Text = StoredText::encode(text);
     q.TextLength = std::int32_t(q.Text.size());
 }
 
@@ -244,70 +245,3 @@ bool modifiedAfter(bool modified, FormEvent event)
     return modified;
 }
 
-UnstorableReport findUnstorable(const QList<std::pair<QString, QString>>& entries)
-{
-    UnstorableReport report;
-    for (const auto& [label, text] : entries) {
-        const QStringList chars = Win1252::unstorableCharacters(text);
-        if (chars.isEmpty())
-            continue;
-        report.fields << label;
-        for (const QString& c : chars)
-            if (!report.characters.contains(c))
-                report.characters << c;
-    }
-    return report;
-}
-
-QString unstorableMessage(const UnstorableReport& report)
-{
-    // The message window has room for seven lines: name a few entries and
-    // characters, and count the rest.
-    constexpr int MaxFields = 2;
-    constexpr int MaxCharacters = 4;
-    QStringList fields;
-    for (const QString& f : report.fields.mid(0, MaxFields))
-        fields << QLatin1Char('"') + f + QLatin1Char('"');
-    const qsizetype moreFields = report.fields.size() - fields.size();
-    if (moreFields > 0)
-        fields << (moreFields == 1
-                       ? QCoreApplication::translate("QuoteFormRules", "one more")
-                       : QCoreApplication::translate("QuoteFormRules", "%1 more").arg(moreFields));
-    QString where = fields.first();
-    if (fields.size() > 1)
-        where = QStringList(fields.mid(0, fields.size() - 1)).join(QStringLiteral(", ")) +
-                QCoreApplication::translate("QuoteFormRules", " and ") + fields.last();
-    QStringList named;
-    for (const QString& c : report.characters.mid(0, MaxCharacters))
-        named
-            << QStringLiteral("\"%1\" (U+%2)")
-                   .arg(c)
-                   .arg(QString::number(c.toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'));
-    QString chars = named.join(QStringLiteral(", "));
-    if (report.characters.size() > MaxCharacters)
-        chars += QCoreApplication::translate("QuoteFormRules", " and %1 more")
-                     .arg(report.characters.size() - MaxCharacters);
-    return QCoreApplication::translate(
-               "QuoteFormRules",
-               "%1 %2 characters that Pithbook cannot store: %3.\n\nSave them as \"?\", "
-               "or go back and change them?")
-        .arg(report.fields.size() == 1
-                 ? QCoreApplication::translate("QuoteFormRules", "The entry")
-                 : QCoreApplication::translate("QuoteFormRules", "The entries"),
-             where + (report.fields.size() == 1
-                          ? QCoreApplication::translate("QuoteFormRules", " holds")
-                          : QCoreApplication::translate("QuoteFormRules", " hold")),
-             chars);
-}
-
-QString storableText(const QString& text)
-{
-    if (Win1252::canEncode(text))
-        return text;
-    QString out;
-    for (char32_t c : text.toUcs4()) {
-        const QString one = QString::fromUcs4(&c, 1);
-        out += (c <= 0xFFFF && Win1252::canEncode(one)) ? one : QStringLiteral("?");
-    }
-    return out;
-}

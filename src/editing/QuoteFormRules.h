@@ -171,18 +171,3 @@ enum class FormEvent {
 };
 bool modifiedAfter(bool modified, FormEvent event);
 
-// Texts that Windows-1252 cannot hold, found before saving.
-struct UnstorableReport {
-    QStringList fields;     // labels of the entries that hold them, in form order
-    QStringList characters; // each once, in order of appearance
-
-    bool isEmpty() const { return fields.isEmpty(); }
-};
-// `entries` are (label, text) pairs.
-UnstorableReport findUnstorable(const QList<std::pair<QString, QString>>& entries);
-// The warning: names the entries and the characters and asks whether to save
-// with them replaced or to go back.
-QString unstorableMessage(const UnstorableReport& report);
-// The text as it will be stored: every character Windows-1252 cannot hold
-// replaced by "?".
-QString storableText(const QString& text);

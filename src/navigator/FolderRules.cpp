@@ -2,6 +2,7 @@
 #include <QCoreApplication>
 
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 namespace FolderRules
 {
@@ -109,7 +110,7 @@ FolderNode* nodeAbove(const FolderTree& tree, const FolderNode* node,
 
 bool lessByName(const FolderNode& a, const FolderNode& b)
 {
-    return Win1252::compareAZ(a.data().Name.view(), b.data().Name.view()) < 0;
+    return StoredText::compareAZ(a.data().Name.view(), b.data().Name.view()) < 0;
 }
 
 void sortTree(FolderTree& tree, bool autoSort)

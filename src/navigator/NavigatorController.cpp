@@ -8,6 +8,7 @@
 #include "app/core/Utilities.h"
 #include "app/core/ViewState.h"
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"
 #include "ui/Commands.h"
@@ -339,14 +340,7 @@ void NavigatorController::renameFolder()
 
 bool NavigatorController::applyRename(FolderNode* node, const QString& text)
 {
-    if (!Win1252::canEncode(text)) {
-        // Nothing is stored as '?': the user changes the name first.
-        m_rejectedName = text;
-        QMetaObject::invokeMethod(this, &NavigatorController::showUnstorableName,
-                                  Qt::QueuedConnection);
-        return false;
-    }
-    const QByteArray name = Win1252::fromUnicode(text);
+    const QByteArray name = StoredText::encode(text);
     switch (FolderRules::checkRename(node, name, m_settings.CanAllowDupTreeNames)) {
     case FolderRules::RenameCheck::Ignored:
         return false;
@@ -385,22 +379,6 @@ void NavigatorController::showDuplicateName()
     MessageOk(Error, FolderRules::duplicateNameMessage(m_rejectedName),
               HelpReference(QString::fromLatin1(DuplicateTopic)));
     startEditing(focusedFolder());
-}
-
-void NavigatorController::showUnstorableName()
-{
-    if (QWidget* editor = m_vst->indexWidget(m_vst->currentIndex()))
-        Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    m_vst->viewport()->update();
-    MessageOk(Warning,
-              UnstorableCharactersMessage(
-                  QCoreApplication::translate("NavigatorController", "The folder name"),
-                  Win1252::unstorableCharacters(m_rejectedName)),
-              QString());
-    // Editing goes on with what was typed, so only the odd characters need changing.
-    startEditing(focusedFolder());
-    if (auto* editor = qobject_cast<QLineEdit*>(m_vst->indexWidget(m_vst->currentIndex())))
-        editor->setText(m_rejectedName);
 }
 
 namespace

@@ -96,7 +96,6 @@ private:
     bool applyRename(FolderNode* node, const QString& text);
     void editConfirmed(FolderNode* node);
     void showDuplicateName();
-    void showUnstorableName();
     void onCollapsed(const QModelIndex& index);
     void sortTree();
     bool isExpanded(const FolderNode* node) const;

@@ -1,7 +1,7 @@
 #include "PreviewPane.h"
 
 #include "storage/TextSearch.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -85,28 +85,26 @@ void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom,
     match.setBackground(Qt::yellow);
     match.setProperty(kHighlightProperty, true);
 
-    const FoldedSearch search(Win1252::fromUnicode(searchText));
+    const FoldedSearch search(searchText);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
     bool first = true;
-    for (const QByteArray& line : linesOf(quote->Text)) {
+    for (const QByteArray& storedLine : linesOf(quote->Text)) {
         if (!first)
             cursor.insertBlock();
         first = false;
         cursor.setBlockCharFormat(normal);
+        const QString line = StoredText::decode(storedLine);
         qsizetype pos = 0;
         while (!search.isEmpty()) {
             const qsizetype found = search.indexIn(line, pos);
             if (found < 0)
                 break;
-            cursor.insertText(Win1252::toUnicode(QByteArrayView(line).sliced(pos, found - pos)),
-                              normal);
-            cursor.insertText(Win1252::toUnicode(
-                                  QByteArrayView(line).sliced(found, search.foldedNeedle().size())),
-                              match);
-            pos = found + search.foldedNeedle().size();
+            cursor.insertText(line.sliced(pos, found - pos), normal);
+            cursor.insertText(line.sliced(found, search.length()), match);
+            pos = found + search.length();
         }
-        cursor.insertText(Win1252::toUnicode(QByteArrayView(line).sliced(pos)), normal);
+        cursor.insertText(line.sliced(pos), normal);
     }
     cursor.endEditBlock();
 }
@@ -122,7 +120,7 @@ int HighlightCount(const QTextDocument* document)
 
 QString CopyLine(const TQuoteNodeData& quote, const QString& ownerText)
 {
-    return QLatin1Char('"') + Win1252::toUnicode(quote.Text) + QStringLiteral("\" - ") + ownerText +
+    return QLatin1Char('"') + StoredText::decode(quote.Text) + QStringLiteral("\" - ") + ownerText +
            QStringLiteral("\r\n");
 }
 

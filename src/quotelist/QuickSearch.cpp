@@ -2,13 +2,13 @@
 
 #include "QuoteListModel.h"
 #include "storage/TextSearch.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 int FindQuoteRow(const QuoteListModel& model, const QString& text, int from)
 {
     if (text.isEmpty())
         return -1;
-    const FoldedSearch search(Win1252::fromUnicode(text));
+    const FoldedSearch search(text);
     for (int row = std::max(from, 0); row < model.rowCount(); ++row)
         if (const TQuoteNodeData* q = model.quote(row); q && search.containedIn(q->Text))
             return row;

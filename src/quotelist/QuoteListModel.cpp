@@ -3,7 +3,8 @@
 #include "app/core/DatabaseSession.h"
 
 #include "app/core/Utilities.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
+#include "storage/StoredText.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -43,39 +44,6 @@ const Definition& definition(int column)
 
 namespace
 {
-
-// The owner text is a QString; sorting compares it the way the byte columns
-// compare, as Windows-1252 codes, so map each UTF-16 unit back to its code
-// without building a byte string per row.
-const std::array<unsigned char, 65536>& win1252Codes()
-{
-    static const std::array<unsigned char, 65536> table = [] {
-        std::array<unsigned char, 65536> t;
-        t.fill('?');
-        for (int c = 0; c < 256; ++c) {
-            const char byte = char(c);
-            const QString u = Win1252::toUnicode(QByteArrayView(&byte, 1));
-            t[u.at(0).unicode()] = static_cast<unsigned char>(c);
-        }
-        return t;
-    }();
-    return table;
-}
-
-int compareOwnerAZ(const QString& a, const QString& b)
-{
-    const auto& codes = win1252Codes();
-    const qsizetype n = std::min(a.size(), b.size());
-    const char16_t* pa = reinterpret_cast<const char16_t*>(a.constData());
-    const char16_t* pb = reinterpret_cast<const char16_t*>(b.constData());
-    for (qsizetype i = 0; i < n; ++i) {
-        const int ca = Win1252::upperAZ(codes[pa[i]]);
-        const int cb = Win1252::upperAZ(codes[pb[i]]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
 
 QByteArrayView textField(const TQuoteNodeData& q, int column)
 {
@@ -133,28 +101,19 @@ int compareNumbers(double a, double b)
 
 QString ownerTextOf(QByteArrayView bytes)
 {
-    return Win1252::toUnicode(
-        bytes.first(std::min<qsizetype>(bytes.size(), QuoteRowData::OwnerTextLimit)));
+    return StoredText::decode(
+        bytes.first(StoredText::sizeOfCharacters(bytes, QuoteRowData::OwnerTextLimit)));
 }
 
 // The author's display form, "Surname, FirstName", as at most 80 characters.
 QString authorOwnerText(const TAuthorNodeData& a)
 {
-    char buffer[QuoteRowData::OwnerTextLimit + 80];
-    qsizetype n = 0;
-    const auto put = [&](QByteArrayView part) {
-        const qsizetype take = std::min<qsizetype>(part.size(), QuoteRowData::OwnerTextLimit - n);
-        if (take > 0) {
-            std::copy_n(part.data(), take, buffer + n);
-            n += take;
-        }
-    };
-    put(a.Surname.view());
-    if (!a.FirstName.isEmpty()) {
-        put(", ");
-        put(a.FirstName.view());
-    }
-    return Win1252::toUnicode(QByteArrayView(buffer, n));
+    QString name = a.displayName();
+    qsizetype n = std::min<qsizetype>(name.size(), QuoteRowData::OwnerTextLimit);
+    if (n > 0 && n < name.size() && name[n - 1].isHighSurrogate())
+        --n; // not half a character
+    name.truncate(n);
+    return name;
 }
 
 } // namespace
@@ -179,16 +138,16 @@ QString QuoteCellText(const TQuoteNodeData& q, const QuoteRowData& rowData, int 
         if (q.Text.contains("\r\n")) {
             QByteArray oneLine = q.Text;
             oneLine.replace("\r\n", " ");
-            return Win1252::toUnicode(oneLine);
+            return StoredText::decode(oneLine);
         }
-        return Win1252::toUnicode(q.Text);
+        return StoredText::decode(q.Text);
     case QuoteColumn::Source:
     case QuoteColumn::Edition:
     case QuoteColumn::PageNumber:
     case QuoteColumn::Publisher:
     case QuoteColumn::City:
     case QuoteColumn::Language:
-        return Win1252::toUnicode(textField(q, column));
+        return StoredText::decode(textField(q, column));
     case QuoteColumn::CopyrightDate:
         // Always the first date format, whatever the user chose for the grids.
         return DateText(0, q.CopyrightDate);
@@ -205,9 +164,9 @@ int CompareQuotes(const TQuoteNodeData& a, const QuoteRowData& ra, const TQuoteN
     if (isNumericColumn(column))
         return compareNumbers(numericField(a, column), numericField(b, column));
     if (isTextColumn(column))
-        return Win1252::compareAZ(textField(a, column), textField(b, column));
+        return StoredText::compareAZ(textField(a, column), textField(b, column));
     if (column == QuoteColumn::Owner)
-        return compareOwnerAZ(ra.OwnerText, rb.OwnerText);
+        return StoredText::compareAZ(QStringView(ra.OwnerText), QStringView(rb.OwnerText));
     return 0;
 }
 
@@ -416,25 +375,17 @@ void QuoteListModel::sortRows(int column, Qt::SortOrder order)
     struct Key {
         bool valid;
         double number;
-        std::array<quint64, 2> head;
+        StoredText::SortHead head;
         QByteArrayView bytes;
     };
-    const auto headOf = [](qsizetype size, auto byteAt) {
-        std::array<quint64, 2> head{};
-        for (qsizetype i = 0; i < 16; ++i)
-            head[i / 8] = head[i / 8] << 8 | (i < size ? Win1252::upperAZ(byteAt(i)) : 0);
-        return head;
-    };
-    const auto& codes = win1252Codes();
     std::vector<Key> keys(n);
     for (std::size_t r = 0; r < n; ++r) {
         const TQuoteNodeData* q = quote(int(r));
         const QByteArrayView text = q ? textField(*q, column) : QByteArrayView();
         const QString& owner = m_rows[r].OwnerText;
-        const auto head =
-            column == QuoteColumn::Owner
-                ? headOf(owner.size(), [&](qsizetype i) { return codes[owner[i].unicode()]; })
-                : headOf(text.size(), [&](qsizetype i) { return static_cast<unsigned char>(text[i]); });
+        const StoredText::SortHead head = column == QuoteColumn::Owner
+                                              ? StoredText::sortHead(QStringView(owner))
+                                              : StoredText::sortHead(text);
         keys[r] = {q != nullptr, q ? numericField(*q, column) : 0.0, head, text};
     }
     const auto compare = [&](std::size_t a, std::size_t b) {
@@ -444,13 +395,13 @@ void QuoteListModel::sortRows(int column, Qt::SortOrder order)
             return 0;
         if (isNumericColumn(column))
             return compareNumbers(ka.number, kb.number);
-        // Heads that differ order the texts as the whole comparison would:
-        // a text shorter than sixteen bytes is padded with the lowest byte.
+        // Heads that differ order the texts as the whole comparison would.
         if (ka.head != kb.head)
             return ka.head < kb.head ? -1 : 1;
         if (column == QuoteColumn::Owner)
-            return compareOwnerAZ(m_rows[a].OwnerText, m_rows[b].OwnerText);
-        return Win1252::compareAZ(ka.bytes, kb.bytes);
+            return StoredText::compareAZ(QStringView(m_rows[a].OwnerText),
+                                         QStringView(m_rows[b].OwnerText));
+        return StoredText::compareAZ(ka.bytes, kb.bytes);
     };
 
     std::vector<std::size_t> order_(n);

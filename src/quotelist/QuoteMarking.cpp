@@ -65,7 +65,7 @@ void removeAllQuotes(Database& db)
 void setFont(Database& db, const std::vector<int>& quotes, const FontChoice& font)
 {
     forEach(db, quotes, [&font](TQuoteNodeData& q) {
-        q.FontName.assign(font.name.left(32));
+        q.FontName.assign(font.name);
         q.FontSize = font.size;
         q.Bold = font.bold;
         q.Underline = font.underline;

@@ -2,7 +2,7 @@
 
 #include "app/core/Settings.h"
 #include "storage/QuoteSearch.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 #include "ui/HelpWindow.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/MessageDialog.h"
@@ -355,8 +355,8 @@ void TSearchForm::Search()
     std::vector<SearchRow> rows;
     if (const Database* db = m_services.database ? m_services.database() : nullptr) {
         SearchQuery query;
-        query.text = Win1252::fromUnicode(text);
-        query.surname = Win1252::fromUnicode(surname);
+        query.text = text;
+        query.surname = surname;
         query.folderId = m_allFolders->isChecked() ? -1 : SearchFolderId;
         query.subFolders = m_subFolders->isChecked();
         query.caseSensitive = m_caseSensitive->isChecked();

@@ -1,6 +1,7 @@
 #include "SearchResults.h"
 
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 #include "ui/Theme.h"
 
 #include <QApplication>
@@ -40,8 +41,8 @@ void SearchResultsModel::sortNow()
     const bool ascending = m_order == Qt::AscendingOrder;
     beginResetModel();
     std::stable_sort(m_rows.begin(), m_rows.end(), [=](const SearchRow& a, const SearchRow& b) {
-        const int c = byExtract ? Win1252::compareAZ(a.extract, b.extract)
-                                : Win1252::compareAZ(a.folder, b.folder);
+        const int c = byExtract ? StoredText::compareAZ(a.extract, b.extract)
+                                : StoredText::compareAZ(a.folder, b.folder);
         return ascending ? c < 0 : c > 0;
     });
     endResetModel();
@@ -69,13 +70,13 @@ QVariant SearchResultsModel::data(const QModelIndex& index, int role) const
             return index.row() + 1;
         case ExtractColumn: {
             // One line in the grid: line breaks show as blanks.
-            QString text = Win1252::toUnicode(r.extract);
+            QString text = StoredText::decode(r.extract);
             text.replace(QLatin1String("\r\n"), QLatin1String(" "));
             return text.replace(QLatin1Char('\n'), QLatin1Char(' '))
                 .replace(QLatin1Char('\r'), QLatin1Char(' '));
         }
         case FolderColumn:
-            return Win1252::toUnicode(r.folder);
+            return StoredText::decode(r.folder);
         }
         break;
     case Qt::TextAlignmentRole:

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -12,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "StoredText.h"
 #include "Win1252.h"
 
 namespace
@@ -56,6 +58,7 @@ int utf8Sequence(const unsigned char* p, const unsigned char* end, char32_t& cp)
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+constexpr std::uint64_t kAmpersands = 0x2626262626262626ull;
 
 // True when the bytes are valid UTF-8; `nonAscii` tells whether any byte
 // above 0x7F was met.
@@ -122,58 +125,71 @@ void DecodeFieldInto(QByteArrayView bytes, TextEncoding encoding, QString& out)
     out.truncate(utf8.appendToBuffer(d, bytes) - d);
 }
 
-void FieldToWin1252(QByteArrayView field, TextEncoding encoding, qsizetype width, bool& replaced,
-                    QByteArray& out)
+void FieldToStored(QByteArrayView field, TextEncoding encoding, qsizetype width, QByteArray& out)
 {
-    // No character takes fewer bytes in the file than it is stored in.
-    out.resize(std::min(field.size(), width));
+    // A byte of the file becomes at most eight stored bytes (one that is
+    // not UTF-8 as "&#65533;"), and the last character written may reach
+    // eleven bytes past the width (a reference and snprintf's zero).
+    const qsizetype room = std::min(field.size(), width) * 8 + 16;
+    out.resize(room);
     char* d = out.data();
-    const qsizetype room = out.size();
     qsizetype k = 0;
-    const auto* p = reinterpret_cast<const unsigned char*>(field.data());
+    const auto* begin = reinterpret_cast<const unsigned char*>(field.data());
+    const auto* p = begin;
     const auto* end = p + field.size();
-    const auto put = [&](int code) {
-        d[k++] = code < 0 ? '?' : char(code);
-        replaced = replaced || code < 0;
+    const auto putReference = [&](char32_t cp) {
+        k += std::snprintf(d + k, 12, "&#%u;", unsigned(cp));
     };
-    while (k < room && p < end) {
-        // Plain ASCII other than the zero byte eight bytes at a time.
-        while (room - k >= 8 && end - p >= 8) {
+    const auto putUnit = [&](char32_t cp) {
+        const int code = cp == 0 || cp > 0xFFFF ? -1 : Win1252::encode(char16_t(cp));
+        if (code < 0)
+            putReference(cp);
+        else
+            d[k++] = char(code);
+    };
+    while (k < width && p < end) {
+        // Plain ASCII other than the zero byte and '&' eight bytes at a time.
+        while (width - k >= 8 && end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, 8);
-            if ((word & kHighBits) || ((word - kLowBits) & ~word & kHighBits))
+            const std::uint64_t amp = word ^ kAmpersands;
+            if ((word & kHighBits) || ((word - kLowBits) & ~word & kHighBits) ||
+                ((amp - kLowBits) & ~amp & kHighBits))
                 break;
             std::memcpy(d + k, &word, 8);
             k += 8;
             p += 8;
         }
-        if (k >= room || p >= end)
+        if (k >= width || p >= end)
             break;
         const unsigned char c = *p;
-        if (c == 0) {
-            put(-1); // a text ends at a zero byte in the quotes file
+        if (c == '&') {
+            // Kept as typed: an ampersand that would read as a reference is one.
+            if (StoredText::referenceAt(field, p - begin))
+                putReference('&');
+            else
+                d[k++] = '&';
+            ++p;
+        } else if (c == 0) {
+            putReference(0);
             ++p;
         } else if (c < 0x80 || encoding == TextEncoding::Windows1252) {
-            put(c); // every code of the code page is stored as itself
+            d[k++] = char(c); // every code of the code page is stored as itself
             ++p;
         } else if (char32_t cp = 0; const int length = utf8Sequence(p, end, cp)) {
             p += length;
-            if (cp > 0xFFFF) { // two UTF-16 units, neither storable
-                put(-1);
-                if (k < room)
-                    put(-1);
-            } else {
-                put(Win1252::encode(char16_t(cp)));
-            }
+            putUnit(cp);
         } else {
             // The rest as the decoder reads bytes that are not UTF-8.
             const QString rest = DecodeField(QByteArrayView(p, end - p), TextEncoding::Utf8);
-            for (qsizetype i = 0; i < rest.size() && k < room; ++i)
-                put(rest[i].unicode() == 0 ? -1 : Win1252::encode(rest[i].unicode()));
+            const QByteArray stored = StoredText::encode(rest);
+            const qsizetype n = std::min(stored.size(), room - k);
+            std::memcpy(d + k, stored.constData(), std::size_t(n));
+            k += n;
             break;
         }
     }
-    out.truncate(k);
+    out.truncate(StoredText::cutPoint(QByteArrayView(d, k), width));
 }
 
 TextEncoding EncodingFromName(const QString& name, bool* ok)

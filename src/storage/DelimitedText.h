@@ -22,12 +22,10 @@ TextEncoding ChooseEncoding(QByteArrayView bytes);
 QString DecodeField(QByteArrayView bytes, TextEncoding encoding);
 // The same into `out`, whose room is used again.
 void DecodeFieldInto(QByteArrayView bytes, TextEncoding encoding, QString& out);
-// The bytes a field is stored as (Windows-1252), as the field's text cut to
-// `width` UTF-16 units would be stored: a character the code page lacks, or
-// a zero byte (a text ends at one in the quotes file), becomes '?' and sets
-// `replaced`. Written into `out`, whose room is used again.
-void FieldToWin1252(QByteArrayView field, TextEncoding encoding, qsizetype width, bool& replaced,
-                    QByteArray& out);
+// The bytes a field is stored as (see StoredText), cut to at most `width`
+// bytes, never inside a character's reference: what StoredText::encodeCut
+// makes of the field's text. Written into `out`, whose room is used again.
+void FieldToStored(QByteArrayView field, TextEncoding encoding, qsizetype width, QByteArray& out);
 // "auto", "utf-8", "windows-1252"; nullopt-like Auto with ok=false for others.
 TextEncoding EncodingFromName(const QString& name, bool* ok);
 

@@ -1,7 +1,7 @@
 #include "QuoteExport.h"
 
 #include "TDateTime.h"
-#include "Win1252.h"
+#include "StoredText.h"
 
 namespace QuoteExport
 {
@@ -63,7 +63,7 @@ bool writeCsv(const Database& db, std::int32_t folderId, bool byteOrderMark,
     auto row = [&](const TQuoteNodeData& q) {
         const int a = db.FindAuthorById(q.AuthorId);
         const QString author = a >= 0 ? db.authors[a].displayName() : QString();
-        chunk += csvField(Win1252::toUnicode(q.Text)) + ',' + csvField(author) + ',' +
+        chunk += csvField(StoredText::decode(q.Text)) + ',' + csvField(author) + ',' +
                  csvField(folderPaths(db, q)) + ',' + csvField(q.Source.text()) + ',' +
                  QByteArray::number(q.QuoteYear) + ',' + QByteArray::number(q.Rating) + ',' +
                  QByteArray::number(q.Favorite != 0 ? 1 : 0) + ',' +

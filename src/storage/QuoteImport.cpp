@@ -4,6 +4,7 @@
 #include "TDateTime.h"
 #include "TextArena.h"
 #include "Win1252.h"
+#include "StoredText.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -191,20 +192,10 @@ QByteArray foldedAZ(QByteArrayView bytes)
     return Win1252::toUpperAZ(bytes);
 }
 
-// The bytes a value is stored as, cut to `width`; `replaced` is set when a
-// character could not be stored. A zero byte cannot be: the quotes file ends
-// a text at one, so whatever followed it would be lost at the next load.
-QByteArray storable(QStringView value, qsizetype width, bool& replaced)
+// The bytes a value is stored as, cut to `width`.
+QByteArray storable(QStringView value, qsizetype width)
 {
-    const QStringView kept = value.first(std::min(width, value.size()));
-    QByteArray out(kept.size(), Qt::Uninitialized);
-    for (qsizetype i = 0; i < kept.size(); ++i) {
-        const char16_t u = kept[i].unicode();
-        const int code = u == 0 ? -1 : Win1252::encode(u);
-        out[i] = code < 0 ? '?' : char(code);
-        replaced = replaced || code < 0;
-    }
-    return out;
+    return StoredText::encodeCut(value, width);
 }
 
 QString cannotRead(const QString& why)
@@ -240,13 +231,8 @@ private:
         int existing = -1; // index into AuthorList, or
         int staged = -1;   // one made by this import
     };
-    // What a value met before was found to be.
-    template <typename Ref> struct Known {
-        Ref ref;
-        bool replaced = false; // a name lost characters on the way
-    };
     // The folders one value of the folder column files a quotation into.
-    using FolderSet = Known<std::vector<FolderRef>>;
+    using FolderSet = std::vector<FolderRef>;
     // What a new author and quotation take from their line; the records
     // themselves are made in the database at the end.
     struct StagedAuthor {
@@ -270,18 +256,18 @@ private:
     }
     QStringView value(int code) const { return m_values[std::size_t(code)]; }
     // The value as it is stored.
-    QByteArray storedField(int code, qsizetype width, bool& replaced) const
+    QByteArray storedField(int code, qsizetype width) const
     {
         QByteArray out;
-        FieldToWin1252(field(code), m_encoding, width, replaced, out);
+        FieldToStored(field(code), m_encoding, width, out);
         return out;
     }
     bool importLine();
-    int folderSet(bool& replaced);
-    FolderRef folderOfEntry(QStringView entry, bool& replaced);
-    void authorByNames(AuthorRef& author, bool& replaced, QByteArray& surnameBytes,
-                       QByteArray& firstBytes, QByteArray& nameKey);
-    void folderRefs(QStringView value, std::vector<FolderRef>& out, bool& replaced);
+    int folderSet();
+    FolderRef folderOfEntry(QStringView entry);
+    void authorByNames(AuthorRef& author, QByteArray& surnameBytes, QByteArray& firstBytes,
+                       QByteArray& nameKey);
+    void folderRefs(QStringView value, std::vector<FolderRef>& out);
     FolderRef folderByName(const QByteArray& name);
     bool folderByPath(const QByteArray& path, FolderRef& out);
     int stageFolder(const QByteArray& name, FolderNode* parentNode, int parentStaged);
@@ -305,13 +291,13 @@ private:
     // names the same folders: it is looked at the first time only.
     std::vector<FolderSet> m_folderSets;
     QHash<QByteArray, int> m_folderSetOfValue; // as the file holds it
-    QHash<QString, Known<FolderRef>> m_folderOfEntry;
+    QHash<QString, FolderRef> m_folderOfEntry;
     QByteArray m_folderKey;
 
     std::vector<StagedAuthor> m_authors;
     QHash<QByteArray, int> m_authorByName; // folded names -> staged author
     // The name columns as the file holds them: looked at the first time only.
-    QHash<QByteArray, Known<AuthorRef>> m_authorOfNames;
+    QHash<QByteArray, AuthorRef> m_authorOfNames;
     QByteArray m_namesKey;
     QHash<int, int> m_countRaise; // existing author index -> quotations added
 
@@ -389,7 +375,7 @@ bool Importer::folderByPath(const QByteArray& path, FolderRef& out)
 {
     QList<QByteArray> parts = path.split('/');
     for (QByteArray& p : parts)
-        p = p.trimmed().left(TFolderNodeData().Name.Capacity);
+        p = StoredText::cut(p.trimmed(), TFolderNodeData().Name.Capacity).toByteArray();
     if (parts.size() < 2 ||
         std::any_of(parts.cbegin(), parts.cend(), [](const QByteArray& p) { return p.isEmpty(); }))
         return false;
@@ -435,7 +421,7 @@ bool Importer::folderByPath(const QByteArray& path, FolderRef& out)
 
 // The folders a line names: one name, or several joined by " | " (as the
 // export writes them), each a name or a path; up to ten, each once.
-void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out, bool& replaced)
+void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out)
 {
     out.clear();
     const QStringView whole = value.trimmed();
@@ -445,7 +431,7 @@ void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out, bool& 
     }
     const int width = TFolderNodeData().Name.Capacity;
     QStringList entries;
-    const QByteArray wholeName = storable(whole, width, replaced);
+    const QByteArray wholeName = storable(whole, width);
     if (whole.contains(QLatin1String(" | ")) && m_db.FindFolderIdByName(wholeName) < 0 &&
         !m_folderByName.contains(foldedAZ(wholeName)))
         entries = whole.toString().split(QStringLiteral(" | "));
@@ -455,7 +441,7 @@ void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out, bool& 
         const QStringView entry = QStringView(e).trimmed();
         if (entry.isEmpty())
             continue;
-        const FolderRef ref = folderOfEntry(entry, replaced);
+        const FolderRef ref = folderOfEntry(entry);
         if (std::find(out.begin(), out.end(), ref) == out.end() &&
             out.size() < std::size_t(TQuoteNodeData::FolderSlots))
             out.push_back(ref);
@@ -465,24 +451,23 @@ void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out, bool& 
 }
 
 // One name or path, looked at the first time it is met only.
-Importer::FolderRef Importer::folderOfEntry(QStringView entry, bool& replaced)
+Importer::FolderRef Importer::folderOfEntry(QStringView entry)
 {
     const QString key = entry.toString();
     auto it = m_folderOfEntry.constFind(key);
     if (it == m_folderOfEntry.cend()) {
-        Known<FolderRef> known;
-        const QByteArray name = storable(entry, TFolderNodeData().Name.Capacity, known.replaced);
+        FolderRef ref;
+        const QByteArray name = storable(entry, TFolderNodeData().Name.Capacity);
         const bool isPath = entry.contains(u'/') && m_db.FindFolderIdByName(name) < 0 &&
                             !m_folderByName.contains(foldedAZ(name));
-        if (!isPath || !folderByPath(Win1252::fromUnicode(entry), known.ref))
-            known.ref = folderByName(name);
-        it = m_folderOfEntry.insert(key, known);
+        if (!isPath || !folderByPath(StoredText::encode(entry), ref))
+            ref = folderByName(name);
+        it = m_folderOfEntry.insert(key, ref);
     }
-    replaced = replaced || it->replaced;
-    return it->ref;
+    return *it;
 }
 
-int Importer::folderSet(bool& replaced)
+int Importer::folderSet()
 {
     const QByteArrayView raw = field(ImportField::Folder);
     m_folderKey.resize(0); // its room is used again
@@ -491,19 +476,18 @@ int Importer::folderSet(bool& replaced)
     if (it == m_folderSetOfValue.cend()) {
         FolderSet set;
         DecodeFieldInto(raw, m_encoding, m_values[ImportField::Folder]);
-        folderRefs(value(ImportField::Folder), set.ref, set.replaced);
+        folderRefs(value(ImportField::Folder), set);
         m_folderSets.push_back(std::move(set));
         it = m_folderSetOfValue.insert(m_folderKey, int(m_folderSets.size()) - 1);
     }
-    replaced = replaced || m_folderSets[std::size_t(*it)].replaced;
     return *it;
 }
 
 // The author the names of a line name, as they are stored: an existing
 // one, one made by an earlier line, or none yet (then the names and their
 // key are given for making one).
-void Importer::authorByNames(AuthorRef& author, bool& replaced, QByteArray& surnameBytes,
-                             QByteArray& firstBytes, QByteArray& nameKey)
+void Importer::authorByNames(AuthorRef& author, QByteArray& surnameBytes, QByteArray& firstBytes,
+                             QByteArray& nameKey)
 {
     using namespace ImportField;
     for (int code : {Author, Surname, FirstName})
@@ -520,8 +504,8 @@ void Importer::authorByNames(AuthorRef& author, bool& replaced, QByteArray& surn
         surname = value(Surname);
         firstName = value(FirstName);
     }
-    surnameBytes = storable(surname, TAuthorNodeData::EnteredSurnameLimit, replaced);
-    firstBytes = storable(firstName, TAuthorNodeData().FirstName.Capacity, replaced);
+    surnameBytes = storable(surname, TAuthorNodeData::EnteredSurnameLimit);
+    firstBytes = storable(firstName, TAuthorNodeData().FirstName.Capacity);
     if (surname.trimmed().isEmpty() || surname.trimmed() == QLatin1String("Unknown")) {
         surnameBytes = "Unknown";
         firstBytes.clear();
@@ -536,7 +520,6 @@ void Importer::authorByNames(AuthorRef& author, bool& replaced, QByteArray& surn
 bool Importer::importLine()
 {
     using namespace ImportField;
-    bool replaced = false;
     for (int code : {BirthDate, DeathDate, Year})
         if (m_column[std::size_t(code)] >= 0)
             DecodeFieldInto(field(code), m_encoding, m_values[std::size_t(code)]);
@@ -551,19 +534,16 @@ bool Importer::importLine()
     AuthorRef author;
     QByteArray surnameBytes, firstBytes, nameKey; // of an author not met before
     if (const auto known = m_authorOfNames.constFind(m_namesKey); known != m_authorOfNames.cend()) {
-        author = known->ref;
-        replaced = known->replaced;
+        author = *known;
     } else {
-        authorByNames(author, replaced, surnameBytes, firstBytes, nameKey);
+        authorByNames(author, surnameBytes, firstBytes, nameKey);
         if (author.existing >= 0 || author.staged >= 0)
-            m_authorOfNames.insert(m_namesKey, {author, replaced});
+            m_authorOfNames.insert(m_namesKey, author);
     }
-    const bool namesReplaced = replaced;
 
     // The texts go one after another into large blocks: one allocation each
     // would cost more than reading them.
-    FieldToWin1252(field(Text), m_encoding, std::numeric_limits<qsizetype>::max(), replaced,
-                   m_textBuffer);
+    FieldToStored(field(Text), m_encoding, std::numeric_limits<qsizetype>::max(), m_textBuffer);
     const QByteArray text = m_texts.add(m_textBuffer);
     if (m_o.skipDuplicates && (author.existing >= 0 || author.staged >= 0)) {
         const QByteArray key = duplicateKey(author, text);
@@ -575,7 +555,7 @@ bool Importer::importLine()
     }
 
     StagedQuote q;
-    q.folders = folderSet(replaced);
+    q.folders = folderSet();
     const TDateTime birth = ParseAuthorDate(value(BirthDate).toString(), m_o.shortDateFormat);
     const TDateTime death = ParseAuthorDate(value(DeathDate).toString(), m_o.shortDateFormat);
     m_report.datesNotRead += (birth == 0 && !value(BirthDate).trimmed().isEmpty()) +
@@ -592,21 +572,20 @@ bool Importer::importLine()
         a.quoteCount = 1;
         a.birth = birth;
         a.death = death;
-        a.email = storedField(Email, 100, replaced);
-        a.homePage = storedField(HomePage, 255, replaced);
-        a.description = storedField(Description, 255, replaced);
+        a.email = storedField(Email, 100);
+        a.homePage = storedField(HomePage, 255);
+        a.description = storedField(Description, 255);
         author.staged = int(m_authors.size());
         m_authors.push_back(std::move(a));
         m_authorByName.insert(nameKey, author.staged);
-        m_authorOfNames.insert(m_namesKey, {author, namesReplaced});
+        m_authorOfNames.insert(m_namesKey, author);
         if (m_o.skipDuplicates)
             m_seen.insert(duplicateKey(author, text));
     }
 
     q.author = author;
     q.source = m_sources.size();
-    FieldToWin1252(field(Source), m_encoding, TQuoteNodeData().Source.Capacity, replaced,
-                   m_textBuffer);
+    FieldToStored(field(Source), m_encoding, TQuoteNodeData().Source.Capacity, m_textBuffer);
     m_sources.append(char(m_textBuffer.size())).append(m_textBuffer);
     const QStringView yearText = value(Year);
     if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText, q.year)) {
@@ -615,7 +594,6 @@ bool Importer::importLine()
     }
     q.text = text;
     m_quotes.push_back(std::move(q));
-    m_report.replacedCharacters += replaced;
     return true;
 }
 
@@ -660,7 +638,7 @@ void Importer::commit()
     QSet<std::int32_t> filedInto;
     for (std::size_t k = 0; k < m_folderSets.size(); ++k) {
         slots[k].fill(0);
-        const std::vector<FolderRef>& refs = m_folderSets[k].ref;
+        const std::vector<FolderRef>& refs = m_folderSets[k];
         for (std::size_t s = 0; s < refs.size(); ++s)
             slots[k][s] = refs[s].staged >= 0 ? madeIds[std::size_t(refs[s].staged)] : refs[s].id;
     }
@@ -797,10 +775,6 @@ QString ImportReport::summary() const
     if (duplicatesSkipped)
         lines << QStringLiteral("%1 line(s) skipped as quotations already in the database.")
                      .arg(n(duplicatesSkipped));
-    if (replacedCharacters)
-        lines << QStringLiteral("%1 quotation(s) held characters Pithbook cannot store; they were "
-                                "replaced by \"?\".")
-                     .arg(n(replacedCharacters));
     if (datesNotRead)
         lines << QStringLiteral("%1 date(s) could not be read and were left empty.")
                      .arg(n(datesNotRead));

@@ -72,7 +72,6 @@ struct ImportReport {
     int authorsMade = 0;
     int foldersMade = 0;
     int duplicatesSkipped = 0;
-    int replacedCharacters = 0; // quotations holding characters stored as "?"
     int datesNotRead = 0;       // date values that were neither empty nor understood
     TextEncoding encoding = TextEncoding::Windows1252; // what the file was read as
 

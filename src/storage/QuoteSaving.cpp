@@ -4,9 +4,7 @@ TAuthorNodeData NewAuthorRecord(std::int32_t id, const TypedAuthor& typed, std::
 {
     TAuthorNodeData a;
     a.AuthorId = id;
-    a.Surname.assign(QByteArrayView(typed.surname)
-                         .first(std::min<qsizetype>(typed.surname.size(),
-                                                    TAuthorNodeData::EnteredSurnameLimit)));
+    a.Surname.assign(StoredText::cut(typed.surname, TAuthorNodeData::EnteredSurnameLimit));
     a.FirstName.assign(typed.firstName);
     a.QuoteCount = quoteCount;
     a.BirthDate = typed.birthDate;

@@ -1,5 +1,7 @@
 #include "QuoteSearch.h"
 
+#include "StoredText.h"
+#include "TextFolding.h"
 #include "Win1252.h"
 
 #include <QChar>
@@ -13,13 +15,13 @@
 #include <emmintrin.h>
 #endif
 
-// The search itself: candidates are the places where the first and the last
-// character of the pattern both stand (in either case), sixteen places at a
-// time where the processor allows; each candidate is then compared whole.
+// The search itself, over texts held as Windows-1252 bytes: candidates are
+// the places where the first and the last character of the pattern both
+// stand (in either case), sixteen places at a time where the processor
+// allows; each candidate is then compared whole.
 struct TextMatcher::Folded {
-    Folded(QByteArrayView pattern, bool caseSensitive)
-        : needle(caseSensitive ? pattern.toByteArray() : Win1252::toUpper(pattern)),
-          table(caseSensitive ? identity() : Win1252::upperTable())
+    Folded(QByteArrayView foldedPattern, FoldOptions options)
+        : needle(foldedPattern.toByteArray()), table(TextFolding::byteTable(options))
     {
         if (needle.isEmpty())
             return;
@@ -35,17 +37,6 @@ struct TextMatcher::Folded {
             return true;
         };
         paired = variants(uchar(needle.front()), first) && variants(uchar(needle.back()), last);
-    }
-
-    static const unsigned char* identity()
-    {
-        static const std::array<unsigned char, 256> t = [] {
-            std::array<unsigned char, 256> a{};
-            for (int i = 0; i < 256; ++i)
-                a[std::size_t(i)] = static_cast<unsigned char>(i);
-            return a;
-        }();
-        return t.data();
     }
 
     bool matchesAt(const unsigned char* h) const
@@ -94,16 +85,17 @@ struct TextMatcher::Folded {
         return -1;
     }
 
-    QByteArray needle; // folded unless case sensitive
+    QByteArray needle; // folded
     const unsigned char* table;
     unsigned char first[2]{}, last[2]{}; // the bytes that fold to the first and last character
     bool paired = false;
 };
 
-TextMatcher::TextMatcher(QByteArrayView pattern, bool caseSensitive, bool wholeWords)
-    : m_pattern(pattern.toByteArray()), m_wholeWords(wholeWords),
-      m_folded(std::make_unique<Folded>(pattern, caseSensitive))
+TextMatcher::TextMatcher(QStringView pattern, FoldOptions options, bool wholeWords)
+    : m_pattern(TextFolding::fold(pattern, options)), m_options(options), m_wholeWords(wholeWords)
 {
+    if (Win1252::canEncode(m_pattern))
+        m_folded = std::make_unique<Folded>(Win1252::fromUnicode(m_pattern), options);
 }
 
 TextMatcher::~TextMatcher() = default;
@@ -116,23 +108,24 @@ bool TextMatcher::isWordCharacter(unsigned char c)
         std::array<bool, 256> t{};
         for (int b = 0; b < 256; ++b)
             t[std::size_t(b)] =
-                QChar(Win1252::toUnicode(static_cast<unsigned char>(b))).isLetterOrNumber();
+                TextFolding::isWordCharacter(Win1252::toUnicode(static_cast<unsigned char>(b)));
         return t;
     }();
     return table[c];
-}
-
-qsizetype TextMatcher::find(QByteArrayView text, qsizetype from) const
-{
-    return m_folded->find(text, from);
 }
 
 bool TextMatcher::matches(QByteArrayView text) const
 {
     if (m_pattern.isEmpty())
         return false;
-    const qsizetype m = m_pattern.size();
-    for (qsizetype at = find(text, 0); at >= 0; at = find(text, at + 1)) {
+    if (StoredText::hasReference(text))
+        return TextFolding::find(m_pattern, StoredText::decode(text), 0, m_options, m_wholeWords) >=
+               0;
+    // A text of code-page characters only folds to code-page characters.
+    if (!m_folded)
+        return false;
+    const qsizetype m = m_folded->needle.size();
+    for (qsizetype at = m_folded->find(text, 0); at >= 0; at = m_folded->find(text, at + 1)) {
         if (!m_wholeWords)
             return true;
         const bool startsWord = at == 0 || !isWordCharacter(uchar(text[at - 1]));
@@ -180,7 +173,7 @@ class SurnameTest
 {
 public:
     SurnameTest(const Database& db, const SearchQuery& query)
-        : m_db(db), m_matcher(query.surname, query.caseSensitive, query.wholeWords)
+        : m_db(db), m_matcher(query.surname, query.foldOptions(), query.wholeWords)
     {
     }
     bool isEmpty() const { return m_matcher.isEmpty(); }
@@ -209,7 +202,7 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
     if (query.isEmpty())
         return hits;
     const std::vector<const FolderNode*> folders = searchedFolders(db, query);
-    const TextMatcher text(query.text, query.caseSensitive, query.wholeWords);
+    const TextMatcher text(query.text, query.foldOptions(), query.wholeWords);
     SurnameTest surname(db, query);
 
     // Each quotation's answer: 0 not asked for, 1 a hit, 2 not. The
@@ -244,7 +237,7 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
 
 struct StreamingSearch::Impl {
     Impl(const Database& db, const SearchQuery& query)
-        : text(query.text, query.caseSensitive, query.wholeWords), surname(db, query),
+        : text(query.text, query.foldOptions(), query.wholeWords), surname(db, query),
           empty(query.isEmpty())
     {
         const std::vector<const FolderNode*> folders = searchedFolders(db, query);
@@ -293,7 +286,7 @@ void StreamingSearch::consider(const TQuoteNodeData& quote, QByteArrayView text)
     if (n == 0 || (!d->text.isEmpty() && !d->text.matches(text)) ||
         (!d->surname.isEmpty() && !d->surname.matches(quote.AuthorId)))
         return;
-    const QByteArray extract = text.first(std::min<qsizetype>(text.size(), 75)).toByteArray();
+    const QByteArray extract = text.first(StoredText::sizeOfCharacters(text, 75)).toByteArray();
     for (std::size_t k = 0; k < n; ++k)
         for (int place : *places[k])
             d->hits.push_back({place, Hit{{ids[k], index}, live, extract}});
@@ -314,7 +307,7 @@ std::vector<StreamingSearch::Hit> StreamingSearch::hits() const
 
 QByteArray SearchExtract(const TQuoteNodeData& quote)
 {
-    return quote.Text.left(75);
+    return quote.Text.left(StoredText::sizeOfCharacters(quote.Text, 75));
 }
 
 std::vector<int> RandomCandidates(const Database& db, const QuotesTable& index,

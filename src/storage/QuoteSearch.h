@@ -2,23 +2,25 @@
 
 #include "Database.h"
 #include "QuotesIndex.h"
+#include "TextFolding.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
 
-// How a search text is matched against a quotation's text or an author's
-// surname: without regard to case (folded the way Windows upper-cases the
-// 256 codes) unless caseSensitive, and, with wholeWords, only where the match
-// is neither preceded nor followed by a letter or digit.
+// How a search text is matched against a stored quotation's text or an
+// author's surname: folded as `options` say (see FoldOptions), and, with
+// wholeWords, only where the match is neither preceded nor followed by a
+// letter or digit.
 class TextMatcher
 {
 public:
-    TextMatcher(QByteArrayView pattern, bool caseSensitive, bool wholeWords);
+    TextMatcher(QStringView pattern, FoldOptions options, bool wholeWords);
     ~TextMatcher();
     TextMatcher(TextMatcher&&) noexcept;
     TextMatcher& operator=(TextMatcher&&) noexcept;
@@ -30,24 +32,26 @@ public:
     static bool isWordCharacter(unsigned char c);
 
 private:
-    qsizetype find(QByteArrayView text, qsizetype from) const;
-
-    QByteArray m_pattern;
+    QString m_pattern; // folded
+    FoldOptions m_options;
     bool m_wholeWords;
     struct Folded;
-    std::unique_ptr<Folded> m_folded; // the prepared search
+    std::unique_ptr<Folded> m_folded; // over bytes; none when the pattern has no Windows-1252 form
 };
 
 // What the advanced search looks for.
 struct SearchQuery {
-    QByteArray text;    // in the quotation's text; empty: any text
-    QByteArray surname; // in the author's surname; empty: any author
+    QString text;    // in the quotation's text; empty: any text
+    QString surname; // in the author's surname; empty: any author
     // -1 (or a folder that is not in the tree): every folder below the first
     // node of the tree, the first node included.
     std::int32_t folderId = -1;
     bool subFolders = true; // with a chosen folder: its descendants too
     bool caseSensitive = false;
     bool wholeWords = false;
+    bool ignoreAccents = false;
+
+    FoldOptions foldOptions() const { return {caseSensitive, ignoreAccents}; }
 
     bool isEmpty() const { return text.isEmpty() && surname.isEmpty(); }
 };

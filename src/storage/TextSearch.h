@@ -1,26 +1,40 @@
 #pragma once
 
+#include "TextFolding.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
+#include <QStringView>
 
 #include <array>
 
-// Case-insensitive substring search over Windows-1252 text, folding case the
-// way Windows upper-cases those 256 codes. Prepared once per search text and
-// then run over many texts (Boyer-Moore-Horspool on folded bytes).
+// A substring search, by default without regard to case (see FoldOptions).
+// Prepared once per search text and then run over many texts: over stored
+// texts (see StoredText) as their bytes where they hold only Windows-1252
+// characters (Boyer-Moore-Horspool on folded bytes), as characters where
+// they hold others.
 class FoldedSearch
 {
 public:
-    explicit FoldedSearch(QByteArrayView needle);
+    explicit FoldedSearch(QStringView needle, FoldOptions options = {});
 
     bool isEmpty() const { return m_needle.isEmpty(); }
-    const QByteArray& foldedNeedle() const { return m_needle; }
-    // Position of the first occurrence at or after `from`, or -1. An empty
-    // search text is found at `from`.
-    qsizetype indexIn(QByteArrayView haystack, qsizetype from = 0) const;
-    bool containedIn(QByteArrayView haystack) const { return indexIn(haystack) >= 0; }
+    // True when the stored text holds the search text; an empty search text
+    // is found everywhere.
+    bool containedIn(QByteArrayView stored) const;
+    // Where the search text starts in a text as shown, at or after `from`;
+    // -1 when nowhere. It takes length() UTF-16 units there.
+    qsizetype indexIn(QStringView text, qsizetype from = 0) const;
+    qsizetype length() const { return m_needle.size(); }
 
 private:
-    QByteArray m_needle; // folded
+    qsizetype indexInBytes(QByteArrayView haystack) const;
+
+    QString m_needle; // folded
+    FoldOptions m_options;
+    bool m_inBytes = false; // the folded needle has a Windows-1252 form
+    QByteArray m_bytes;     // and this is it
+    const unsigned char* m_table = nullptr;
     std::array<qsizetype, 256> m_shift{};
 };

@@ -94,19 +94,6 @@ bool canEncode(QStringView text)
     return true;
 }
 
-QStringList unstorableCharacters(QStringView text)
-{
-    QStringList out;
-    for (char32_t c : text.toUcs4()) {
-        if (c <= 0xFFFF && encode(char16_t(c)) >= 0)
-            continue;
-        const QString one = QString::fromUcs4(&c, 1);
-        if (!out.contains(one))
-            out << one;
-    }
-    return out;
-}
-
 const unsigned char* upperTable()
 {
     static const std::array<unsigned char, 256> table = buildUpper();

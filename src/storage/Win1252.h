@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <QStringView>
 
-// Every text the database files hold is a Windows-1252 byte string. This is
-// the one place that turns those bytes into Unicode for display and back for
-// storing, and that knows how those 256 codes change case.
+// The Windows-1252 code page: its 256 codes as Unicode characters and back,
+// and how those codes change case. Stored texts are read and written through
+// StoredText, which keeps the characters the code page lacks as references.
 namespace Win1252
 {
 
@@ -21,9 +21,6 @@ int encode(char16_t u);
 QByteArray fromUnicode(QStringView text);
 // True when every character of the text survives fromUnicode unchanged.
 bool canEncode(QStringView text);
-// The characters of the text that cannot be stored, each once, in the order
-// they first appear (a character outside the 16-bit range as one entry).
-QStringList unstorableCharacters(QStringView text);
 
 // The upper-case mapping Windows applies to the 256 codes: a..z, the accented
 // letters à..þ (not ÷), š, œ, ž and ÿ; everything else maps to itself.

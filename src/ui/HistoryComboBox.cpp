@@ -1,6 +1,6 @@
 #include "HistoryComboBox.h"
 
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 #include "ui/MessageDialog.h"
 
 #include <QEvent>
@@ -32,7 +32,7 @@ QStringList added(const QStringList& entries, const QString& text)
     // By the codes the database stores, byte by byte; equal entries keep
     // their order, as repeated neighbour swaps would leave them.
     std::stable_sort(out.begin(), out.end(), [](const QString& a, const QString& b) {
-        const QByteArray x = Win1252::fromUnicode(a), y = Win1252::fromUnicode(b);
+        const QByteArray x = StoredText::encode(a), y = StoredText::encode(b);
         return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
                                             [](char p, char q) { return uchar(p) < uchar(q); });
     });

@@ -106,9 +106,9 @@ private Q_SLOTS:
         QJsonParseError error;
         const QJsonObject doc = QJsonDocument::fromJson(r.out, &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
-        QCOMPARE(doc["quotes"].toArray()[0].toObject()["Text"].toString(), Win1252::toUnicode(all));
+        QCOMPARE(doc["quotes"].toArray()[0].toObject()["Text"].toString(), StoredText::decode(all));
         QCOMPARE(doc["authors"].toArray()[0].toObject()["Surname"].toString(),
-                 Win1252::toUnicode("Quote\"Back\\slash\x7F\x80\x9F\xFF"));
+                 StoredText::decode("Quote\"Back\\slash\x7F\x80\x9F\xFF"));
         QVERIFY(!r.out.contains('\x01')); // control characters are escaped
     }
 
@@ -425,9 +425,6 @@ private Q_SLOTS:
             eleven << "--folder"
                    << "Folder 1";
         QTest::newRow("eleven folders") << eleven << 2 << QByteArray("at most 10");
-        QTest::newRow("unstorable text")
-            << QStringList{"--folder", "Folder 1", text, "\u65E5\u672C"} << 1
-            << QByteArray("cannot store");
         QTest::newRow("unreadable text file")
             << QStringList{"--folder", "Folder 1", "--text-file", "/nonexistent/q.txt"} << 1
             << QByteArray("cannot read");

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("forced windows-1252")
             << QByteArray("h\ncaf\xC3\xA9\n") << "windows-1252" << QByteArray("caf\xC3\xA9");
         QTest::newRow("forced utf-8")
-            << QByteArray("h\ncaf\xE9\n") << "utf-8" << QByteArray("caf?");
+            << QByteArray("h\ncaf\xE9\n") << "utf-8" << QByteArray("caf&#65533;");
     }
     void encodings()
     {

@@ -58,10 +58,14 @@ private Q_SLOTS:
         // Stored, the name is cut to 30 characters and then equals Wilde's.
         QTest::newRow("longer than stored") << "Wildewildewildewildewildewilde-and-more"
                                             << "" << true << int(C::Duplicate);
-        QTest::newRow("not storable") << "Łukasiewicz"
-                                      << "Jan" << true << int(C::Unstorable);
-        QTest::newRow("not storable, editing") << "Smith"
-                                               << "Jan\u2603" << false << int(C::Unstorable);
+        QTest::newRow("Polish name") << "Łukasiewicz"
+                                     << "Jan" << true << int(C::Ok);
+        QTest::newRow("any character, editing") << "Smith"
+                                                << "Jan\u2603" << false << int(C::Ok);
+        // Д is stored as "&#1044;": five take 35 bytes, and the cut at 30
+        // keeps four whole ones, the name of the author already there.
+        QTest::newRow("cut between references") << "ДДДДД"
+                                                << "" << true << int(C::Duplicate);
     }
     void checks()
     {
@@ -81,15 +85,11 @@ private Q_SLOTS:
         bronte.Surname.assignText(QStringLiteral("Brontë"));
         bronte.FirstName.assign("Anne");
         authors.append(bronte);
+        TAuthorNodeData cyrillic;
+        cyrillic.AuthorId = 105;
+        cyrillic.Surname.assignText(QStringLiteral("ДДДД"));
+        authors.append(cyrillic);
         QCOMPARE(int(AuthorEntry::check(named(surname, first), authors, adding)), result);
-    }
-
-    void unstorableCharactersNamedOnce()
-    {
-        AuthorEntry::Fields f = named(QStringLiteral("\u2603a"), QStringLiteral("\u2603"));
-        f.homePage = QStringLiteral("http://\u0142.org");
-        QCOMPARE(AuthorEntry::unstorableCharacters(f),
-                 (QStringList{QStringLiteral("\u2603"), QStringLiteral("\u0142")}));
     }
 
     void applyCutsAndKeeps()

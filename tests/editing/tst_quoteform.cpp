@@ -1,3 +1,4 @@
+#include "storage/StoredText.h"
 #include "app/core/Settings.h"
 #include "editing/QuoteForm.h"
 #include "storage/TDateTime.h"
@@ -614,35 +615,23 @@ private Q_SLOTS:
         QVERIFY(!AskSeam::hasPending());
     }
 
-    void unstorableCharactersAreNamedBeforeSaving()
+    // Every character is saved as typed, without a question.
+    void everyCharacterIsSaved()
     {
         Fixture fx;
         auto f = fx.form();
         f->show();
         child<QLineEdit>(*f, "edQName")->setText(QString::fromUtf8("Łukasiewicz"));
-        f->SetQuoteText(QString::fromUtf8("p → q, é"));
-
-        MessageSeam::queueAnswer(MrNo); // "Go &Back"
-        child<QPushButton>(*f, "bSaveQ")->click();
-        QVERIFY(f->isVisible());
-        const auto& m = MessageSeam::log().last();
-        QCOMPARE(m.kind, Warning);
-        QVERIFY2(m.text.contains(QStringLiteral("\"Author's Surname\" and \"Quotation Text\"")),
-                 qPrintable(m.text));
-        QVERIFY2(m.text.contains(QString::fromUtf8("\"Ł\" (U+0141)")), qPrintable(m.text));
-        QVERIFY2(m.text.contains(QStringLiteral("(U+2192)")), qPrintable(m.text));
-        QCOMPARE(m.captions, QStringList({QStringLiteral("&Replace"), QStringLiteral("Go &Back"),
-                                          QStringLiteral("&Cancel")}));
-        QCOMPARE(child<QLineEdit>(*f, "edQName")->text(), QString::fromUtf8("Łukasiewicz"));
-        QVERIFY(f->sourceHistory().isEmpty()); // stopped before the histories
-
-        MessageSeam::queueAnswer(MrYes); // "&Replace"
+        const QString text = QString::fromUtf8("p → q, é 😀 γνῶθι σεαυτόν");
+        f->SetQuoteText(text);
         child<QPushButton>(*f, "bSaveQ")->click();
         QCOMPARE(f->result(), int(MrYes));
-        QCOMPARE(f->authorFields().surname, QStringLiteral("?ukasiewicz"));
+        QVERIFY(MessageSeam::log().isEmpty());
+        QCOMPARE(f->authorFields().surname, QString::fromUtf8("Łukasiewicz"));
         TQuoteNodeData q;
         f->takeInto(q);
-        QCOMPARE(q.Text, QByteArray("p ? q, \xE9"));
+        QVERIFY(q.Text.startsWith("p &#8594; q, \xE9 &#128512; &#947;"));
+        QCOMPARE(StoredText::decode(q.Text), text);
         QVERIFY(fx.unexpected().isEmpty());
     }
 

@@ -314,44 +314,6 @@ private Q_SLOTS:
                  QStringLiteral("<b>x</b>"));
     }
 
-    void unstorableCharacters()
-    {
-        const UnstorableReport none =
-            findUnstorable({{QStringLiteral("Quotation Text"), latin("Café €5 “quoted” — ok")}});
-        QVERIFY(none.isEmpty());
-
-        const UnstorableReport report =
-            findUnstorable({{QStringLiteral("Author's Surname"), latin("Łukasz")},
-                            {QStringLiteral("Edition"), QStringLiteral("2nd")},
-                            {QStringLiteral("Quotation Text"), latin("Ł → ok 😀")}});
-        QCOMPARE(report.fields, QStringList({QStringLiteral("Author's Surname"),
-                                             QStringLiteral("Quotation Text")}));
-        QCOMPARE(report.characters, QStringList({latin("Ł"), latin("→"), latin("😀")}));
-        const QString message = unstorableMessage(report);
-        QVERIFY2(message.contains(QStringLiteral("\"Author's Surname\" and \"Quotation Text\"")),
-                 qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("(U+0141)")), qPrintable(message));
-        QVERIFY2(message.contains(QStringLiteral("(U+1F600)")), qPrintable(message));
-        QVERIFY(message.contains(QStringLiteral("Save them as \"?\"")));
-
-        // One question mark per character, surrogate pairs included.
-        QCOMPARE(storableText(latin("Ł → é 😀")), latin("? ? é ?"));
-        QCOMPARE(storableText(latin("é")), latin("é"));
-
-        // Long lists are cut short so the message fits its window.
-        UnstorableReport many;
-        many.fields << QStringLiteral("Edition") << QStringLiteral("Language")
-                    << QStringLiteral("City/Location") << QStringLiteral("Quotation Text");
-        for (char16_t c = u'α'; c < u'α' + 10; ++c)
-            many.characters << QString(QChar(c));
-        const QString cut = unstorableMessage(many);
-        QVERIFY2(
-            cut.startsWith(QStringLiteral("The entries \"Edition\", \"Language\" and 2 more hold")),
-            qPrintable(cut));
-        QVERIFY2(cut.contains(latin("\"δ\" (U+03B4) and 6 more.")), qPrintable(cut));
-        QVERIFY(!cut.contains(latin("ε")));
-    }
-
     void dateEntries()
     {
         const QLocale us(QLocale::English, QLocale::UnitedStates);

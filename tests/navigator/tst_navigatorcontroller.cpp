@@ -383,33 +383,18 @@ private Q_SLOTS:
         QCOMPARE(MessageSeam::log().size(), 1);
     }
 
-    // Characters the folder file cannot hold are named before anything is
-    // stored; editing goes on with the typed text.
-    void unstorableCharactersAreToldBeforeSaving()
+    // A folder name keeps every character typed.
+    void everyCharacterIsKeptInANewName()
     {
         h->setTree({"0 Root", "1 Alpha"});
         h->start("Alpha");
-        MessageSeam::queueAnswer(MrYes);
         h->nav->renameFolder();
-        h->typeName(QStringLiteral("\u03A9mega \u65E5\u672C \U0001F600 caf\u00E9"));
-        QTRY_COMPARE(MessageSeam::log().size(), 1);
-        const MessageSeam::Entry m = MessageSeam::log().first();
-        QCOMPARE(m.kind, Warning);
-        QVERIFY2(m.text.contains(QStringLiteral(
-                     "\"\u03A9\" (U+03A9), \"\u65E5\" (U+65E5), \"\u672C\" (U+672C), "
-                     "\"\U0001F600\" (U+1F600)")),
-                 qPrintable(m.text));
-        QVERIFY(!m.text.contains(QStringLiteral("\u00E9"))); // é is stored fine
-        QCOMPARE(h->currentName(), QStringLiteral("Alpha"));
-        QVERIFY(!h->namesOnDisk().join('|').contains('?'));
-        QTRY_VERIFY(h->editor());
-        QCOMPARE(h->editor()->text(),
-                 QStringLiteral("\u03A9mega \u65E5\u672C \U0001F600 caf\u00E9"));
-
-        h->typeName(QStringLiteral("Omega caf\u00E9"));
+        const QString name = QStringLiteral("\u03A9mega \u65E5\u672C \U0001F600 caf\u00E9");
+        h->typeName(name);
         QTRY_VERIFY(!h->editor());
-        QCOMPARE(h->currentName(), QStringLiteral("Omega caf\u00E9"));
-        QCOMPARE(h->namesOnDisk(), (QStringList{"Root", QStringLiteral("Omega caf\u00E9")}));
+        QVERIFY(MessageSeam::log().isEmpty());
+        QCOMPARE(h->currentName(), name);
+        QCOMPARE(h->namesOnDisk(), (QStringList{"Root", name}));
     }
 
     void duplicatesAllowedBySetting()

@@ -3,7 +3,7 @@
 #include "storage/QuoteExport.h"
 #include "storage/QuoteImport.h"
 #include "storage/TDateTime.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QBuffer>
 #include <QTest>
@@ -243,7 +243,7 @@ private Q_SLOTS:
         makeSample(db);
         const ImportReport r = ImportQuotes(db, file, TextEncoding::Auto, options({Text}));
         QCOMPARE(r.encoding, chosen);
-        QCOMPARE(db.quotes.back().Text, Win1252::fromUnicode(text));
+        QCOMPARE(db.quotes.back().Text, StoredText::encode(text));
     }
 
     // The file is read a piece at a time; the pieces' size changes nothing
@@ -302,21 +302,19 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, ImportReport::Outcome::Imported);
         QCOMPARE(r.encoding, TextEncoding::Windows1252);
         QCOMPARE(r.imported, 100002);
-        QCOMPARE(r.replacedCharacters, 0);
         QCOMPARE(db.quotes[1].Text, QByteArray("d\xC3\xA9j\xC3\xA0"));
         QCOMPARE(db.quotes.back().Text, QByteArray("caf\xE9"));
         QCOMPARE(done.back(), utf8Then1252.size());
 
         // A byte-order mark settles it at once: later bytes that are not
-        // UTF-8 read as U+FFFD and are stored as "?".
+        // UTF-8 read as U+FFFD.
         Database marked;
         makeSample(marked);
         const ImportReport m = ImportQuotes(marked, "\xEF\xBB\xBF" + utf8Then1252,
                                             TextEncoding::Auto, options({Text}));
         QCOMPARE(m.encoding, TextEncoding::Utf8);
-        QCOMPARE(m.replacedCharacters, 1);
         QCOMPARE(marked.quotes[1].Text, QByteArray("d\xE9j\xE0"));
-        QCOMPARE(marked.quotes.back().Text, QByteArray("caf?"));
+        QCOMPARE(marked.quotes.back().Text, QByteArray("caf&#65533;"));
     }
 
     void forcedEncodings()
@@ -340,34 +338,36 @@ private Q_SLOTS:
         QTest::addColumn<TextEncoding>("encoding");
         QTest::addColumn<int>("width");
         QTest::addColumn<QByteArray>("stored");
-        QTest::addColumn<bool>("replaced");
         const auto utf8 = TextEncoding::Utf8;
         const auto cp1252 = TextEncoding::Windows1252;
         QTest::newRow("ascii") << QByteArray("plain text here") << utf8 << 99
-                               << QByteArray("plain text here") << false;
-        QTest::newRow("accent") << QByteArray("caf\xC3\xA9") << utf8 << 99 << QByteArray("caf\xE9")
-                                << false;
+                               << QByteArray("plain text here");
+        QTest::newRow("accent") << QByteArray("caf\xC3\xA9") << utf8 << 99 << QByteArray("caf\xE9");
         QTest::newRow("curly quotes") << QByteArray("\xE2\x80\x9Cq\xE2\x80\x9D") << utf8 << 99
-                                      << QByteArray("\x93q\x94") << false;
+                                      << QByteArray("\x93q\x94");
         QTest::newRow("not in the code page")
-            << QByteArray("x\xE6\x97\xA5y") << utf8 << 99 << QByteArray("x?y") << true;
+            << QByteArray("x\xE6\x97\xA5y") << utf8 << 99 << QByteArray("x&#26085;y");
         QTest::newRow("outside 16 bits")
-            << QByteArray("\xF0\x9F\x98\x80") << utf8 << 99 << QByteArray("??") << true;
-        QTest::newRow("outside 16 bits, cut")
-            << QByteArray("a\xF0\x9F\x98\x80") << utf8 << 2 << QByteArray("a?") << true;
-        QTest::newRow("not utf-8") << QByteArray("caf\xE9x") << utf8 << 99 << QByteArray("caf?x")
-                                   << true;
+            << QByteArray("\xF0\x9F\x98\x80") << utf8 << 99 << QByteArray("&#128512;");
+        QTest::newRow("cut before a reference")
+            << QByteArray("a\xF0\x9F\x98\x80") << utf8 << 9 << QByteArray("a");
+        QTest::newRow("cut after a reference")
+            << QByteArray("a\xF0\x9F\x98\x80") << utf8 << 10 << QByteArray("a&#128512;");
+        QTest::newRow("not utf-8") << QByteArray("caf\xE9x") << utf8 << 99
+                                   << QByteArray("caf&#65533;x");
         QTest::newRow("C1 control kept") << QByteArray("\xC2\x81") << utf8 << 99
-                                         << QByteArray("\x81") << false;
-        QTest::newRow("C1 control lost") << QByteArray("\xC2\x80") << utf8 << 99
-                                         << QByteArray("?") << true;
+                                         << QByteArray("\x81");
+        QTest::newRow("C1 control") << QByteArray("\xC2\x80") << utf8 << 99 << QByteArray("&#128;");
         QTest::newRow("zero byte") << QByteArray("abcdefghi\0jk", 12) << cp1252 << 99
-                                   << QByteArray("abcdefghi?jk") << true;
+                                   << QByteArray("abcdefghi&#0;jk");
         QTest::newRow("every 1252 code kept")
-            << QByteArray("\x81\x9D\xE9\xFF") << cp1252 << 99 << QByteArray("\x81\x9D\xE9\xFF")
-            << false;
+            << QByteArray("\x81\x9D\xE9\xFF") << cp1252 << 99 << QByteArray("\x81\x9D\xE9\xFF");
         QTest::newRow("cut") << QByteArray("abcdefghijkl\xC3\xA9") << utf8 << 13
-                             << QByteArray("abcdefghijkl\xE9") << false;
+                             << QByteArray("abcdefghijkl\xE9");
+        QTest::newRow("ampersands") << QByteArray("a & b &#169; &#x141; &#0321;") << cp1252 << 99
+                                    << QByteArray("a & b &#169; &#x141; &#0321;");
+        QTest::newRow("typed reference") << QByteArray("12345678&#321;z") << utf8 << 99
+                                         << QByteArray("12345678&#38;#321;z");
     }
     void fieldsAsStored()
     {
@@ -375,12 +375,13 @@ private Q_SLOTS:
         QFETCH(TextEncoding, encoding);
         QFETCH(int, width);
         QFETCH(QByteArray, stored);
-        QFETCH(bool, replaced);
-        bool wasReplaced = false;
         QByteArray out("left over from before");
-        FieldToWin1252(field, encoding, width, wasReplaced, out);
+        FieldToStored(field, encoding, width, out);
         QCOMPARE(out, stored);
-        QCOMPARE(wasReplaced, replaced);
+        // The same as the decoded text stored, which reads back as it.
+        QCOMPARE(out, StoredText::encodeCut(DecodeField(field, encoding), width));
+        if (width > field.size() * 10)
+            QCOMPARE(StoredText::decode(out), DecodeField(field, encoding));
     }
 
     void authorRules_data()
@@ -627,31 +628,31 @@ private Q_SLOTS:
         QCOMPARE(importText(copy, text, o).imported, 7);
     }
 
-    void replacedCharacters()
+    void everyCharacterKept()
     {
         Database db;
         makeSample(db);
         const QString text = QString::fromUtf8("h\n日本,x\nplain,y\n\"Poe\",Ω");
         const ImportReport r = importText(db, text, options({Text, Surname}));
-        QCOMPARE(r.replacedCharacters, 2);
-        QCOMPARE(db.quotes[1].Text, QByteArray("??"));
-        QCOMPARE(authorOf(db, db.quotes[3]).Surname.bytes(), QByteArray("?"));
+        QCOMPARE(r.imported, 3);
+        QVERIFY(!r.summary().contains(QLatin1String("cannot")));
+        QCOMPARE(db.quotes[1].Text, QByteArray("&#26085;&#26412;"));
+        QCOMPARE(StoredText::decode(db.quotes[1].Text), QString::fromUtf8("日本"));
+        QCOMPARE(authorOf(db, db.quotes[3]).Surname.text(), QString::fromUtf8("Ω"));
     }
 
-    // A zero byte (a UTF-16 file read as bytes is full of them) would end the
-    // text in the quotes file: the rest of the quotation was lost at the next load.
-    void zeroBytesAreReplaced()
+    void zeroBytesAreKept()
     {
         Database db;
         makeSample(db);
         const QString text = QStringLiteral("h\nBefore") + QChar(0) + QStringLiteral("after,Poe");
-        const ImportReport r = importText(db, text, options({Text, Surname}));
-        QCOMPARE(r.replacedCharacters, 1);
-        QCOMPARE(db.quotes.back().Text, QByteArray("Before?after"));
+        importText(db, text, options({Text, Surname}));
+        QCOMPARE(db.quotes.back().Text, QByteArray("Before&#0;after"));
         QuoteList back;
         QCOMPARE(ParseQuotes(SerializeQuotes(db.quotes), back).state, FileReport::State::Read);
-        QCOMPARE(back.back().Text, QByteArray("Before?after"));
-        QCOMPARE(back.back().TextLength, 12);
+        QCOMPARE(back.back().Text, QByteArray("Before&#0;after"));
+        QCOMPARE(back.back().TextLength, 15);
+        QCOMPARE(StoredText::decode(back.back().Text), text.sliced(2, 12));
     }
 
     // Progress every 250 lines; cancelling at any of them, or a damaged
@@ -760,7 +761,6 @@ private Q_SLOTS:
         const ImportReport r = ImportQuotes(fresh, csv, TextEncoding::Auto,
                                             options({Text, Author, Folder, Source, Year}));
         QCOMPARE(r.imported, 3);
-        QCOMPARE(r.replacedCharacters, 0);
         for (int i = 0; i < 3; ++i) {
             const TQuoteNodeData& a = db.quotes[std::size_t(i)];
             const TQuoteNodeData& b = fresh.quotes[std::size_t(i)];

@@ -1,5 +1,6 @@
 #include "storage/QuoteSearch.h"
 #include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -75,21 +76,33 @@ QStringList describe(const std::vector<SearchHit>& hits)
 // quotation of the list, the texts folded whole and compared position by position.
 std::vector<SearchHit> plainScan(const Database& db, const SearchQuery& q)
 {
-    const auto contains = [&q](QByteArray hay, QByteArray needle) {
-        if (needle.isEmpty())
-            return false;
-        if (!q.caseSensitive) {
-            hay = Win1252::toUpper(hay);
-            needle = Win1252::toUpper(needle);
+    // The folding written out for the few letters the tests use: every
+    // letter has its upper case as QChar gives it, and é, É, Ł and ł are e,
+    // E, L and l without their accents.
+    const auto folded = [&q](QString t) {
+        for (QChar& c : t) {
+            if (q.ignoreAccents) {
+                const qsizetype at = QStringLiteral("éÉŁł").indexOf(c);
+                if (at >= 0)
+                    c = QStringLiteral("eELl")[at];
+            }
+            if (!q.caseSensitive)
+                c = c.toUpper();
         }
+        return t;
+    };
+    const auto contains = [&](const QByteArray& stored, const QString& needleText) {
+        if (needleText.isEmpty())
+            return false;
+        const QString text = StoredText::decode(stored);
+        const QString hay = folded(text), needle = folded(needleText);
         for (qsizetype at = 0; at + needle.size() <= hay.size(); ++at) {
             if (hay.mid(at, needle.size()) != needle)
                 continue;
             if (!q.wholeWords)
                 return true;
-            const auto word = [&hay](qsizetype i) {
-                return i >= 0 && i < hay.size() &&
-                       QChar(Win1252::toUnicode(uchar(hay[i]))).isLetterOrNumber();
+            const auto word = [&text](qsizetype i) {
+                return i >= 0 && i < text.size() && text[i].isLetterOrNumber();
             };
             if (!word(at - 1) && !word(at + needle.size()))
                 return true;
@@ -185,7 +198,8 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         Database db;
         fill(db);
-        const SearchQuery q{text, surname, folderId, subFolders, caseSensitive, wholeWords};
+        const SearchQuery q{Win1252::toUnicode(text), Win1252::toUnicode(surname), folderId,
+                            subFolders,                  caseSensitive,                wholeWords};
         const std::vector<SearchHit> hits = SearchQuotes(db, q);
         QCOMPARE(describe(hits), expected);
         QCOMPARE(describe(hits), describe(plainScan(db, q)));
@@ -202,11 +216,23 @@ private Q_SLOTS:
         for (int i = 0; i < 40; ++i)
             nodes.push_back(
                 folder(db, nodes[std::size_t(rng.bounded(int(nodes.size())))], 200 + i, "F"));
-        const QByteArray alphabet("abAB \xE9\xC9-1");
+        // Stored and as typed; Ł and ł are stored as references.
+        const std::vector<std::pair<QByteArray, QString>> alphabet{
+            {"a", "a"},       {"b", "b"},       {"A", "A"},           {"B", "B"},
+            {" ", " "},       {"-", "-"},       {"1", "1"},           {"\xE9", "é"},
+            {"\xC9", "É"},     {"&#321;", "Ł"},  {"&#322;", "ł"},
+        };
+        const auto randomPiece = [&] { return alphabet[std::size_t(rng.bounded(int(alphabet.size())))]; };
         const auto randomText = [&](int length) {
             QByteArray t;
             for (int i = 0; i < length; ++i)
-                t += alphabet[rng.bounded(int(alphabet.size()))];
+                t += randomPiece().first;
+            return t;
+        };
+        const auto randomQuery = [&](int length) {
+            QString t;
+            for (int i = 0; i < length; ++i)
+                t += randomPiece().second;
             return t;
         };
         for (int a = 1; a <= 5; ++a)
@@ -223,12 +249,13 @@ private Q_SLOTS:
         int total = 0;
         for (int round = 0; round < 300; ++round) {
             SearchQuery q;
-            q.text = rng.bounded(5) ? randomText(rng.bounded(1, 4)) : QByteArray();
-            q.surname = rng.bounded(3) ? QByteArray() : randomText(rng.bounded(1, 3));
+            q.text = rng.bounded(5) ? randomQuery(rng.bounded(1, 4)) : QString();
+            q.surname = rng.bounded(3) ? QString() : randomQuery(rng.bounded(1, 3));
             q.folderId = rng.bounded(3) ? -1 : 199 + rng.bounded(42);
             q.subFolders = rng.bounded(2);
             q.caseSensitive = rng.bounded(2);
             q.wholeWords = rng.bounded(2);
+            q.ignoreAccents = rng.bounded(2);
             const std::vector<SearchHit> hits = SearchQuotes(db, q);
             const QStringList got = describe(hits);
             QCOMPARE(got, describe(plainScan(db, q)));

@@ -91,7 +91,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, haystack);
         QFETCH(int, from);
         QFETCH(int, expected);
-        QCOMPARE(int(FoldedSearch(needle).indexIn(haystack, from)), expected);
+        const FoldedSearch search(Win1252::toUnicode(needle));
+        QCOMPARE(int(search.indexIn(Win1252::toUnicode(haystack), from)), expected);
+        if (from == 0) // stored bytes, searched as bytes
+            QCOMPARE(search.containedIn(haystack), expected >= 0);
     }
 
     // The search must agree with a plain fold-then-find on arbitrary bytes.
@@ -108,7 +111,9 @@ private Q_SLOTS:
             for (int i = 0; i < nn; ++i)
                 needle += alphabet[next() % 9];
             const int expected = int(Win1252::toUpper(hay).indexOf(Win1252::toUpper(needle)));
-            QCOMPARE(int(FoldedSearch(needle).indexIn(hay)), expected);
+            const FoldedSearch search(Win1252::toUnicode(needle));
+            QCOMPARE(int(search.indexIn(Win1252::toUnicode(hay))), expected);
+            QCOMPARE(search.containedIn(hay), expected >= 0);
         }
     }
 };

@@ -237,17 +237,3 @@ std::optional<QUrl> UrlToOpen(const QString& text)
     return std::nullopt;
 }
 
-QString UnstorableCharactersMessage(const QString& what, const QStringList& chars)
-{
-    QStringList quoted;
-    for (const QString& c : chars)
-        quoted << QStringLiteral("\"%1\" (U+%2)")
-                      .arg(c)
-                      .arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0'))
-                      .toUpper();
-    return QCoreApplication::translate(
-               "Utilities",
-               "%1 holds characters that Pithbook cannot store: %2.\n\nPlease change or "
-               "remove them.")
-        .arg(what, quoted.join(QStringLiteral(", ")));
-}

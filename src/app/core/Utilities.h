@@ -29,10 +29,6 @@ QString SizeInMB(qint64 bytes, const QLocale& locale = QLocale::system());
 // The size in whole KB plus one: "1 KB" for 0 bytes.
 QString SizeInKB(qint64 bytes);
 
-// Told when typed text holds characters the database cannot store: names
-// them (`chars` as Win1252::unstorableCharacters gives them) and asks for a
-// change. `what` says what was typed ("The folder name").
-QString UnstorableCharactersMessage(const QString& what, const QStringList& chars);
 
 // Splits a line at the delimiter; double quotes switch quoting on and off and
 // never appear in the fields. An empty last field is left out.

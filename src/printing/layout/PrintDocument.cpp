@@ -2,7 +2,7 @@
 
 #include "app/core/DateField.h"
 #include "storage/Database.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
@@ -82,7 +82,7 @@ std::vector<PrintRow> PrintRowsFor(const Database& db, std::int32_t id, bool byA
         QString owner;
         if (byAuthor) {
             if (q.FolderIds[0] > 0 && db.FindFolderNode(q.FolderIds[0]))
-                owner = Win1252::toUnicode(db.FindFolderName(q.FolderIds[0]));
+                owner = StoredText::decode(db.FindFolderName(q.FolderIds[0]));
         } else if (const int a = db.FindAuthorById(q.AuthorId); a >= 0) {
             owner = db.authors[a].displayName();
         }
@@ -112,7 +112,7 @@ QStringList QuotationParagraphs(const TQuoteNodeData& q, const QString& ownerTex
     QByteArray text = q.Text;
     text.replace("\r\n", "\n");
     // The lines of a quotation stay one paragraph.
-    out << Win1252::toUnicode(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
+    out << StoredText::decode(text).replace(QLatin1Char('\n'), QChar::LineSeparator);
     if (details.authorName)
         out << ownerText;
     if (details.authorDates && !authorDates.isEmpty())
