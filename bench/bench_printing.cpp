@@ -5,7 +5,7 @@
 
 #include "DatabaseGenerator.h"
 #include "printing/layout/PrintDocument.h"
-#include "storage/Win1252.h"
+#include "storage/StoredText.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -107,7 +107,7 @@ void BM_FloorTextLayoutAlone(benchmark::State& state)
     const Fixture& f = fixture();
     QStringList texts;
     for (const PrintRow& r : f.rows)
-        texts << Win1252::toUnicode(f.db.quotes[std::size_t(r.QuoteIndex)].Text);
+        texts << StoredText::decode(f.db.quotes[std::size_t(r.QuoteIndex)].Text);
     // Measured in points with design metrics, as the document is.
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(qRound(72 / 0.0254));
