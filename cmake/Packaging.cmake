@@ -19,7 +19,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Wayland desktops want Qt's plugin for them.
 if(PITHBOOK_GUI)
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, fonts-noto-cjk | fonts-droid-fallback, fonts-symbola | fonts-noto-color-emoji")
 endif()
 # Installing (and so packaging) takes what was built and builds nothing: the
 # package test runs it beside the other tests.

@@ -13,8 +13,9 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-svg-dev libqt6svg6 libxcb1-dev
           qt6-tools-dev qt6-l10n-tools qt6-translations-l10n)
 case $purpose in
-run) ;;
-test) packages+=(xvfb xdotool openbox strace desktop-file-utils lintian appstream) ;;
+run) packages+=(fonts-droid-fallback fonts-symbola) ;; # every script and emoji on screen and on paper
+test) packages+=(fonts-droid-fallback fonts-symbola poppler-utils
+            xvfb xdotool openbox strace desktop-file-utils lintian appstream) ;;
 fuzz) packages+=(clang llvm libclang-rt-dev) ;; # compiler, libFuzzer and sanitizers, symbolizer
 *)
     echo "usage: $0 [run|test|fuzz]" >&2

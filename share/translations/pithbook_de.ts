@@ -1096,10 +1096,6 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
         <translation>Ordner-Textfarbe ändern...</translation>
     </message>
     <message>
-        <source>The folder name</source>
-        <translation>Der Ordnername</translation>
-    </message>
-    <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
     </message>
@@ -1243,49 +1239,6 @@ Sollen sie nach %2 verschoben werden, wo ein Aktualisieren oder Entfernen des Pr
     <message>
         <source>Author</source>
         <translation>Autor</translation>
-    </message>
-</context>
-<context>
-    <name>QuoteFormRules</name>
-    <message>
-        <source>one more</source>
-        <translation>ein weiteres</translation>
-    </message>
-    <message>
-        <source>%1 more</source>
-        <translation>%1 weitere</translation>
-    </message>
-    <message>
-        <source> and </source>
-        <translation> und </translation>
-    </message>
-    <message>
-        <source> and %1 more</source>
-        <translation> und %1 weitere</translation>
-    </message>
-    <message>
-        <source>%1 %2 characters that Pithbook cannot store: %3.
-
-Save them as &quot;?&quot;, or go back and change them?</source>
-        <translation>%1 %2 Zeichen, die Pithbook nicht speichern kann: %3.
-
-Sollen sie als &quot;?&quot; gespeichert werden, oder möchten Sie zurückgehen und sie ändern?</translation>
-    </message>
-    <message>
-        <source>The entry</source>
-        <translation>Das Feld</translation>
-    </message>
-    <message>
-        <source>The entries</source>
-        <translation>Die Felder</translation>
-    </message>
-    <message>
-        <source> holds</source>
-        <translation> enthält</translation>
-    </message>
-    <message>
-        <source> hold</source>
-        <translation> enthalten</translation>
     </message>
 </context>
 <context>
@@ -1508,10 +1461,6 @@ Sollen sie als &quot;?&quot; gespeichert werden, oder möchten Sie zurückgehen 
     <message>
         <source>Please enter an author name.</source>
         <translation>Bitte geben Sie einen Autorennamen ein.</translation>
-    </message>
-    <message>
-        <source>The author&apos;s details</source>
-        <translation>Die Angaben zum Autor</translation>
     </message>
     <message>
         <source>An author already exists under this name.</source>
@@ -2373,18 +2322,6 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
         <translation>Zitattext</translation>
     </message>
     <message>
-        <source>Font name</source>
-        <translation>Schriftart</translation>
-    </message>
-    <message>
-        <source>Go &amp;Back</source>
-        <translation>&amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Replace</source>
-        <translation>&amp;Ersetzen</translation>
-    </message>
-    <message>
         <source>&amp;Keep Editing</source>
         <translation>&amp;Weiter bearbeiten</translation>
     </message>
@@ -2650,6 +2587,14 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source> seconds</source>
         <translation> Sekunden</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>Akzente ignorieren</translation>
+    </message>
+    <message>
+        <source>Find letters with or without their accents: &quot;cafe&quot; finds &quot;café&quot;, &quot;lodz&quot; finds &quot;Łódź&quot;</source>
+        <translation>Findet Buchstaben mit oder ohne Akzente: &quot;cafe&quot; findet &quot;café&quot;, &quot;lodz&quot; findet &quot;Łódź&quot;</translation>
     </message>
 </context>
 <context>
@@ -3017,17 +2962,6 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
-    </message>
-</context>
-<context>
-    <name>Utilities</name>
-    <message>
-        <source>%1 holds characters that Pithbook cannot store: %2.
-
-Please change or remove them.</source>
-        <translation>%1 enthält Zeichen, die Pithbook nicht speichern kann: %2.
-
-Bitte ändern oder entfernen Sie diese.</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "ui/HelpWindow.h"
 #include "ui/Launch.h"
 #include "ui/MessageDialog.h"
+#include "ui/StoredLength.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -54,11 +55,11 @@ TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* 
     m_death = addField("RzMultiEdit3");
     m_email = addField("RzMultiEdit5");
     m_homePage = addField("RzMultiEdit6");
-    // The names are stored with at most 30 characters, the addresses with 100 and 255.
-    m_surname->setMaxLength(TAuthorNodeData::EnteredSurnameLimit);
-    m_firstName->setMaxLength(TAuthorNodeData::EnteredSurnameLimit);
-    m_email->setMaxLength(100);
-    m_homePage->setMaxLength(255);
+    // The names are stored in at most 30 bytes, the addresses in 100 and 255.
+    LimitStoredLength(m_surname, TAuthorNodeData::EnteredSurnameLimit);
+    LimitStoredLength(m_firstName, TAuthorNodeData::EnteredSurnameLimit);
+    LimitStoredLength(m_email, 100);
+    LimitStoredLength(m_homePage, 255);
     const QString dateFormat = DateField::format();
     for (QLineEdit* date : {m_birth, m_death}) {
         date->setPlaceholderText(dateFormat);

@@ -6,6 +6,7 @@
 #include "app/core/DateField.h"
 #include "editing/QuoteTextEdit.h"
 #include "ui/HistoryComboBox.h"
+#include "ui/StoredLength.h"
 #include "ui/Theme.h"
 
 #include <QAction>
@@ -32,7 +33,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength = 0)
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     if (maxLength > 0)
-        e->setMaxLength(maxLength);
+        LimitStoredLength(e, maxLength);
     return e;
 }
 

@@ -110,8 +110,13 @@ void TSearchForm::buildControls()
     m_caseSensitive->setObjectName(QStringLiteral("CheckBox1"));
     m_wholeWords = new QCheckBox(tr("Whole words"), this);
     m_wholeWords->setObjectName(QStringLiteral("CheckBox2"));
+    m_ignoreAccents = new QCheckBox(tr("Ignore accents"), this);
+    m_ignoreAccents->setObjectName(QStringLiteral("chkIgnoreAccents"));
+    m_ignoreAccents->setToolTip(tr("Find letters with or without their accents: "
+                                   "\"cafe\" finds \"café\", \"lodz\" finds \"Łódź\""));
     options->addWidget(m_caseSensitive);
     options->addWidget(m_wholeWords);
+    options->addWidget(m_ignoreAccents);
     options->addStretch();
     top->addLayout(options);
 
@@ -280,6 +285,8 @@ void TSearchForm::readSettings()
         m_caseSensitive->setChecked(*c);
     if (const auto w = m_store->readSubkeyBool(k, QStringLiteral("search_wholewords")))
         m_wholeWords->setChecked(*w);
+    if (const auto a = m_store->readSubkeyBool(k, QStringLiteral("search_ignoreaccents")))
+        m_ignoreAccents->setChecked(*a);
     if (const auto id = m_store->readSubkeyInt(k, QStringLiteral("RzMultiEdit5.tag")))
         SearchFolderId = *id;
     m_surname->setEntries(m_store->readSubkeyList(k, QStringLiteral("MRU.NotesNamedItems"),
@@ -300,6 +307,7 @@ void TSearchForm::writeSettings()
     m_store->writeSubkeyBool(k, QStringLiteral("search_subs"), m_subFolders->isChecked());
     m_store->writeSubkeyBool(k, QStringLiteral("search_incase"), m_caseSensitive->isChecked());
     m_store->writeSubkeyBool(k, QStringLiteral("search_wholewords"), m_wholeWords->isChecked());
+    m_store->writeSubkeyBool(k, QStringLiteral("search_ignoreaccents"), m_ignoreAccents->isChecked());
     m_store->writeSubkeyInt(k, QStringLiteral("RzMultiEdit5.tag"), SearchFolderId);
     m_store->writeSubkeyList(k, QStringLiteral("MRU.NotesNamedItems"),
                              QStringLiteral("MRU.NotesNamed"), m_surname->entries());
@@ -361,6 +369,7 @@ void TSearchForm::Search()
         query.subFolders = m_subFolders->isChecked();
         query.caseSensitive = m_caseSensitive->isChecked();
         query.wholeWords = m_wholeWords->isChecked();
+        query.ignoreAccents = m_ignoreAccents->isChecked();
         const std::vector<SearchHit> hits = SearchQuotes(*db, query);
         rows.reserve(hits.size());
         // Names looked up once per folder, not once per hit.

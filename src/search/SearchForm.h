@@ -101,6 +101,7 @@ private:
     HistoryComboBox* m_surname = nullptr;
     QCheckBox* m_caseSensitive = nullptr;
     QCheckBox* m_wholeWords = nullptr;
+    QCheckBox* m_ignoreAccents = nullptr;
     QRadioButton* m_allFolders = nullptr;
     QRadioButton* m_oneFolder = nullptr;
     QLineEdit* m_folderField = nullptr;

@@ -5,6 +5,7 @@
 #include "editing/FolderChooser.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/PreviewPane.h"
+#include "storage/StoredText.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 #include "search/RandomQuoteForm.h"
@@ -243,6 +244,40 @@ private Q_SLOTS:
                  QStringLiteral("Please choose a folder to search."));
         QCOMPARE(MessageSeam::log().last().kind, Warning);
         QCOMPARE(form->resultCount(), 0);
+    }
+
+    // The search window finds other scripts whatever their case, and with
+    // "Ignore accents" letters without their accents; the choice is kept.
+    void searchWindowFindsEveryScript()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        db.quotes.push_back(quoteWith(StoredText::encode(QString::fromUtf8("Γνῶθι σεαυτόν")), 101, 102));
+        db.quotes.push_back(quoteWith(StoredText::encode(QString::fromUtf8("Łódź nocą")), 100, 103));
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
+        w.commands().action(Cmd::AdvancedSearch)->trigger();
+        QPointer<TSearchForm> form = w.searchForm();
+        auto* text = form->findChild<HistoryComboBox*>("MultiEdit1");
+        auto* accents = form->findChild<QCheckBox*>("chkIgnoreAccents");
+        QVERIFY(accents && !accents->isChecked());
+        text->setEditText(QString::fromUtf8("ΣΕΑΥΤΌΝ"));
+        form->Search();
+        QCOMPARE(form->resultCount(), 1);
+        QCOMPARE(cell(form, 0, 1), QString::fromUtf8("Γνῶθι σεαυτόν"));
+        text->setEditText(QStringLiteral("lodz"));
+        form->Search();
+        QCOMPARE(form->resultCount(), 0);
+        accents->setChecked(true);
+        form->Search();
+        QCOMPARE(form->resultCount(), 1);
+        QCOMPARE(cell(form, 0, 1), QString::fromUtf8("Łódź nocą"));
+
+        QTest::mouseClick(form->findChild<QPushButton*>("Button3"), Qt::LeftButton);
+        QTRY_VERIFY(!form);
+        const QString key = QString::fromLatin1(SettingsKeys::Search);
+        QCOMPARE(f.store->readSubkeyBool(key, "search_ignoreaccents"), std::optional<bool>(true));
     }
 
     void settingsAndHistoryMenus()

@@ -2,7 +2,10 @@
 
 #include "WindowFixture.h"
 #include "navigator/NavigatorController.h"
+#include "quotelist/PreviewPane.h"
 #include "quotelist/QuickSearch.h"
+#include "quotelist/QuoteListModel.h"
+#include "storage/StoredText.h"
 #include "quotelist/QuoteListView.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/MessageDialog.h"
@@ -11,6 +14,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 
 class TestQuickSearch : public QObject
 {
@@ -185,6 +189,30 @@ private Q_SLOTS:
         QCOMPARE(FindQuoteRow(model, QString::fromUtf8("caf\xC3\xA9"), 0), 1);
         QCOMPARE(FindQuoteRow(model, QString::fromUtf8("caf\xC3\xA9"), 2), -1);
         QCOMPARE(FindQuoteRow(model, QString(), 0), -1);
+    }
+
+    // Rows of other scripts are shown, found and highlighted as typed.
+    void everyScriptIsFoundAndShown()
+    {
+        Database db;
+        for (const char* text : {"Carpe diem", "\xCE\x93\xCE\xBD\xE1\xBF\xB6\xCE\xB8\xCE\xB9 "
+                                 "\xCF\x83\xCE\xB5\xCE\xB1\xCF\x85\xCF\x84\xCF\x8C\xCE\xBD",
+                                 "\xC5\xBB\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80"})
+            db.quotes.push_back(quoteWith(StoredText::encode(QString::fromUtf8(text))));
+        QuoteListModel model;
+        model.setDatabase(&db);
+        model.setRows({{0, {}}, {1, {}}, {2, {}}});
+        QCOMPARE(model.index(1, QuoteColumn::Quotation).data().toString(),
+                 QString::fromUtf8("Γνῶθι σεαυτόν"));
+        QCOMPARE(FindQuoteRow(model, QString::fromUtf8("ΣΕΑΥΤΌΝ"), 0), 1);
+        QCOMPARE(FindQuoteRow(model, QString::fromUtf8("ŻÓŁĆ"), 0), 2);
+        QCOMPARE(FindQuoteRow(model, QString::fromUtf8("😀"), 0), 2);
+        QCOMPARE(FindQuoteRow(model, QStringLiteral("&#"), 0), -1); // the stored form is not text
+
+        QTextDocument doc;
+        PreviewPane::Render(&doc, &db.quotes[2], 100, QString::fromUtf8("ółć"), Qt::black);
+        QCOMPARE(doc.toPlainText(), QString::fromUtf8("Żółć 😀"));
+        QCOMPARE(PreviewPane::HighlightCount(&doc), 1);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "storage/StoredText.h"
 #include "CliRun.h"
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
@@ -429,6 +430,63 @@ private Q_SLOTS:
             << QStringList{"--folder", "Folder 1", "--text-file", "/nonexistent/q.txt"} << 1
             << QByteArray("cannot read");
     }
+    // Quotations in any script go in with add, are found whatever their
+    // case (and, when asked, their accents), and come out of the exports
+    // and back in through the import unchanged.
+    void everyScriptThroughTheCommandLine()
+    {
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath("db");
+        makeSample(db);
+        struct Entry {
+            QString text, surname;
+        };
+        const QList<Entry> entries{{QString::fromUtf8("γνῶθι σεαυτόν 😀"), QString::fromUtf8("Θαλής")},
+                                   {QString::fromUtf8("Nic dwa razy się nie zdarza"), QString::fromUtf8("Szymborska")},
+                                   {QString::fromUtf8("Мне голос был"), QString::fromUtf8("Блок")},
+                                   {QString::fromUtf8("道可道，非常道 &#321;"), QString::fromUtf8("老子")}};
+        for (const Entry& e : entries) {
+            const Run r = cli({"add", db, "--folder", "Folder 1", "--text", e.text, "--surname", e.surname});
+            QVERIFY2(r.status == 0, r.err.constData());
+            QVERIFY2(QString::fromUtf8(r.out).contains(e.surname), r.out.constData());
+        }
+        const auto found = [&](const QStringList& options) {
+            const Run r = cli(QStringList{"search", db} + options);
+            return QString::fromUtf8(r.out);
+        };
+        QVERIFY(found({"--text", QString::fromUtf8("ΣΕΑΥΤΌΝ")}).contains(entries[0].text));
+        QVERIFY(found({"--surname", QString::fromUtf8("блок")}).contains(entries[2].text));
+        QVERIFY(found({"--text", QString::fromUtf8("SIE NIE")}).isEmpty());
+        QVERIFY(found({"--text", QString::fromUtf8("SIE NIE"), "--ignore-accents"}).contains(entries[1].text));
+        QVERIFY(found({"--text", QStringLiteral("&#321;")}).contains(entries[3].text));
+
+        const Run json = cli({"export", "--format", "json", db});
+        QCOMPARE(json.status, 0);
+        const Run csv = cli({"export", "--format", "csv", db});
+        QCOMPARE(csv.status, 0);
+        for (const Entry& e : entries) {
+            QVERIFY(QString::fromUtf8(json.out).contains(e.text));
+            QVERIFY(QString::fromUtf8(csv.out).contains(e.surname));
+        }
+        QVERIFY(!json.out.contains("&#") || json.out.contains("&#321;"));
+
+        const QString again = tmp.filePath("again");
+        QCOMPARE(cli({"init", again}).status, 0);
+        QVERIFY(writeFile(tmp.filePath("all.csv"), csv.out));
+        const Run imported = cli({"import", again, tmp.filePath("all.csv"), "--folder", "Folder 1",
+                                  "--map", "0=text,1=author"});
+        QVERIFY2(imported.status == 0, imported.err.constData());
+        Database back;
+        ReadDatabaseFiles(again, back);
+        QStringList texts;
+        for (const TQuoteNodeData& q : back.quotes)
+            texts << StoredText::decode(q.Text);
+        for (const Entry& e : entries) {
+            QVERIFY2(texts.contains(e.text), qPrintable(e.text));
+            QVERIFY(back.FindAuthorByName(StoredText::encode(e.surname), QByteArray()) >= 0);
+        }
+    }
+
     void addRefusesAndChangesNothing()
     {
         QFETCH(QStringList, options);

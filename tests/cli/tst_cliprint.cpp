@@ -1,11 +1,13 @@
 #include "FileBytes.h"
 #include "storage/DatabaseDir.h"
+#include "storage/StoredText.h"
 #include "storage/TDateTime.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,6 +101,50 @@ private Q_SLOTS:
                  r.out.constData());
         // Reading only: the database is as it was, with no lock left behind.
         QCOMPARE(snapshot(db), before);
+    }
+
+    // Read back from the PDF: every script prints as itself (the fonts fall
+    // back to one that has the characters), an author found by a name in
+    // another script included.
+    void printsEveryScript()
+    {
+        const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+        if (pdftotext.isEmpty())
+            QSKIP("pdftotext (poppler-utils) is not installed");
+        QTemporaryDir tmp;
+        const QString dir = tmp.filePath("db");
+        QDir().mkpath(dir);
+        Database db;
+        db.buildDefaultTree();
+        const QStringList texts{QString::fromUtf8("γνῶθι σεαυτόν"),
+                                QString::fromUtf8("Nic dwa razy się nie zdarza"),
+                                QString::fromUtf8("Мне голос был"),
+                                QString::fromUtf8("道可道，非常道")};
+        const QStringList authors{QString::fromUtf8("Θαλῆς"), QString::fromUtf8("Szymborska"),
+                                  QString::fromUtf8("Ахмат"), QString::fromUtf8("老子")};
+        for (int i = 0; i < texts.size(); ++i) {
+            TAuthorNodeData a = authorWith(100 + i, "");
+            a.Surname.assignText(authors[i]);
+            db.authors.append(a);
+            db.quotes.push_back(quoteWith(StoredText::encode(texts[i]), 100 + i, 101));
+        }
+        QVERIFY(WriteDatabaseFiles(dir, db).ok());
+        const QString pdf = tmp.filePath("all.pdf");
+        Run r = cli({"print", dir, "--folder", "Folder 1", "--pdf", pdf});
+        QVERIFY2(r.status == 0, r.err.constData());
+        const auto textOf = [&pdftotext](const QString& file) {
+            QProcess p;
+            p.start(pdftotext, {file, QStringLiteral("-")});
+            p.waitForFinished(30000);
+            return QString::fromUtf8(p.readAllStandardOutput());
+        };
+        const QString printed = textOf(pdf);
+        for (const QString& t : texts + authors)
+            QVERIFY2(printed.contains(t), qPrintable(t + QStringLiteral(" in:\n") + printed));
+
+        r = cli({"print", dir, "--author", QString::fromUtf8("老子"), "--pdf", pdf});
+        QVERIFY2(r.status == 0, r.err.constData());
+        QVERIFY(textOf(pdf).contains(texts[3]));
     }
 
     void printsAnAuthor()

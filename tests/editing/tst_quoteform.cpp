@@ -192,6 +192,14 @@ private Q_SLOTS:
         QCOMPARE(child<QLineEdit>(f, "RzMultiEdit7")->maxLength(), 40);
         QCOMPARE(child<QLineEdit>(f, "RzMultiEdit8")->maxLength(), 40);
         QCOMPARE(child<QComboBox>(f, "RzComboBox3")->currentText(), QString());
+        // The limit counts stored bytes: Greek letters take six ("&#913;").
+        auto* edition = child<QLineEdit>(f, "RzMultiEdit7");
+        for (QChar c : QString::fromUtf8("ΑΒΓΔΕΖΗΘ"))
+            edition->insert(c); // as typed, one at a time
+        QCOMPARE(edition->text(), QString::fromUtf8("ΑΒΓΔΕΖ"));
+        edition->clear();
+        QTest::keyClicks(edition, QStringLiteral("x").repeated(45));
+        QCOMPARE(edition->text().size(), 40);
 
         // No authors: the chooser button stays off.
         Database empty;

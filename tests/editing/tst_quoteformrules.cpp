@@ -218,6 +218,28 @@ private Q_SLOTS:
         QCOMPARE(back.TextLength, original.TextLength);
     }
 
+    // A record whose texts hold every code of the code page comes back from
+    // the editor's fields byte for byte.
+    void everyCodePageByteSurvivesTheFields()
+    {
+        QByteArray all;
+        for (int b = 1; b < 256; ++b)
+            all += char(b);
+        TQuoteNodeData original = fullQuote();
+        original.Text = all;
+        original.TextLength = std::int32_t(all.size());
+        original.Source.assign(all.first(100));
+        original.Publisher.assign(all.sliced(100, 60));
+        original.City.assign(all.sliced(160, 60));
+        original.Edition.assign(all.sliced(215, 40));
+        QuoteFields fields;
+        fields.fill(original);
+        TQuoteNodeData back = original;
+        fields.takeInto(back);
+        QCOMPARE(RecordImage::encode(back), RecordImage::encode(original));
+        QCOMPARE(back.Text, original.Text);
+    }
+
     void fillKeepsWhatTheRecordLacks()
     {
         QuoteFields fields;
@@ -258,6 +280,12 @@ private Q_SLOTS:
         QCOMPARE(q.TextLength, 0);
         QVERIFY(q.Text.isEmpty());
         QCOMPARE(q.FontName.text(), QString(32, QLatin1Char('f')));
+        // Cut by stored bytes, between whole characters: sixteen Greek
+        // letters of six bytes fit the source's 100.
+        fields.source = QString(17, QChar(0x3A9));
+        fields.takeInto(q);
+        QCOMPARE(q.Source.size(), 96);
+        QCOMPARE(q.Source.text(), QString(16, QChar(0x3A9)));
     }
 
     void whatCountsAsAChange_data()
