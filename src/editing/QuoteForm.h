@@ -107,6 +107,7 @@ protected:
 
 private:
     void buildControls();
+    void limitToTheRecords();
     void buildLayout();
     void buildTextCommands();
     void buildIconMenu();

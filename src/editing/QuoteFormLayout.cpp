@@ -63,6 +63,22 @@ QIcon actionIcon(const char* name)
 
 } // namespace
 
+// The entries take no more than their fields of the records hold, counted
+// in stored bytes, so that nothing typed is cut when it is saved.
+void TQuoteForm::limitToTheRecords()
+{
+    using Q = TQuoteNodeData;
+    using A = TAuthorNodeData;
+    LimitStoredLength(edQName, A::EnteredSurnameLimit);
+    LimitStoredLength(RzMultiEdit1, A::EnteredSurnameLimit);
+    LimitStoredLength(RzMultiEdit5, decltype(A::Email)::Capacity);
+    LimitStoredLength(RzMultiEdit6, decltype(A::HomePage)::Capacity);
+    LimitStoredLength(RzMultiEdit4->lineEdit(), decltype(Q::Source)::Capacity);
+    LimitStoredLength(RzComboBox1->lineEdit(), decltype(Q::Publisher)::Capacity);
+    LimitStoredLength(RzComboBox2->lineEdit(), decltype(Q::City)::Capacity);
+    LimitStoredLength(RzComboBox3->lineEdit(), decltype(Q::Language)::Capacity);
+}
+
 void TQuoteForm::buildControls()
 {
     edQName = lineEdit(this, "edQName");
@@ -123,6 +139,7 @@ void TQuoteForm::buildControls()
     RzComboBox1 = historyBox(this, "RzComboBox1");
     RzComboBox2 = historyBox(this, "RzComboBox2");
     RzComboBox3 = historyBox(this, "RzComboBox3");
+    limitToTheRecords();
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("mQuoteX"));

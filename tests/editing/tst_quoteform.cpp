@@ -200,6 +200,11 @@ private Q_SLOTS:
         edition->clear();
         QTest::keyClicks(edition, QStringLiteral("x").repeated(45));
         QCOMPARE(edition->text().size(), 40);
+        // A surname keeps what the record will: four Cyrillic letters of seven bytes.
+        auto* surname = child<QLineEdit>(f, "edQName");
+        for (QChar c : QString::fromUtf8("Цветаева"))
+            surname->insert(c);
+        QCOMPARE(surname->text(), QString::fromUtf8("Цвет"));
 
         // No authors: the chooser button stays off.
         Database empty;
