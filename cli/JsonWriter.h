@@ -97,51 +97,55 @@ public:
         m_used = d - m_buffer.get();
     }
     // A stored text (see StoredText): its Windows-1252 bytes straight from
-    // a table, a text holding references through its characters.
+    // a table, its references as the characters they stand for.
     void valueStored(QByteArrayView bytes)
     {
-        if (StoredText::hasReference(bytes)) {
-            value(StoredText::decode(bytes));
-            return;
-        }
         separate();
         // Room for the worst case (six bytes a character) and for the
-        // eight bytes every encoded character writes, written in place.
+        // eight bytes every encoded character writes, written in place. A
+        // reference writes fewer bytes than it takes.
         char* d = room(2 + bytes.size() * 6 + 16);
         *d++ = '"';
         const char* s = bytes.data();
         const char* const end = s + bytes.size();
+        // One character, or one reference, at `s`; returns what follows it.
+        const auto putOne = [&](const char* c) {
+            if (*c == '&') {
+                char32_t cp = 0;
+                if (const int n = StoredText::referenceAt(bytes, c - bytes.data(), &cp)) {
+                    d = putCodePoint(d, cp);
+                    return c + n;
+                }
+            }
+            d = putEncoded(d, static_cast<unsigned char>(*c));
+            return c + 1;
+        };
 #ifdef __SSE2__
-        // Sixteen characters at a time: copied whole when none needs escaping
-        // or encoding, else one by one.
+        // Sixteen characters at a time: copied whole when none needs escaping,
+        // encoding or a look for a reference, else one by one.
         const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F),
-                      quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\');
+                      quote = _mm_set1_epi8('"'), backslash = _mm_set1_epi8('\\'),
+                      ampersand = _mm_set1_epi8('&');
         while (end - s >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
             // Compared as signed bytes, 0x80 and above are below 0x20 too.
-            const __m128i special =
+            const __m128i special = _mm_or_si128(
                 _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(v, space), _mm_cmpeq_epi8(v, del)),
-                             _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)));
-            const int mask = _mm_movemask_epi8(special);
-            s += 16;
-            if (!mask) {
+                             _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash))),
+                _mm_cmpeq_epi8(v, ampersand));
+            if (!_mm_movemask_epi8(special)) {
+                s += 16;
                 d += 16;
                 continue;
             }
-            // Every character of the block through the table, without a
-            // branch: plain ones stand for themselves.
-            for (const char* c = s - 16; c < s; ++c)
-                d = putEncoded(d, static_cast<unsigned char>(*c));
+            // A reference may reach into the next block.
+            for (const char* blockEnd = s + 16; s < blockEnd;)
+                s = putOne(s);
         }
 #endif
-        while (s < end) {
-            const auto u = static_cast<unsigned char>(*s++);
-            if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\')
-                *d++ = char(u);
-            else
-                d = putEncoded(d, u);
-        }
+        while (s < end)
+            s = putOne(s);
         *d++ = '"';
         m_used = d - m_buffer.get();
     }
@@ -228,6 +232,23 @@ private:
             t[i].size = char(end - t[i].bytes);
         }
         return t;
+    }
+    // A code point a reference stands for, as JSON text at `d`; returns the end.
+    static char* putCodePoint(char* d, char32_t cp)
+    {
+        if (cp < 0x10000 && !QChar::isSurrogate(cp))
+            return put(d, char16_t(cp));
+        if (cp < 0x10000) { // an unpaired surrogate has no UTF-8 form
+            static const char hex[] = "0123456789abcdef";
+            for (char c : {'\\', 'u', hex[cp >> 12], hex[(cp >> 8) & 15], hex[(cp >> 4) & 15], hex[cp & 15]})
+                *d++ = c;
+            return d;
+        }
+        *d++ = char(0xF0 | (cp >> 18));
+        *d++ = char(0x80 | ((cp >> 12) & 0x3F));
+        *d++ = char(0x80 | ((cp >> 6) & 0x3F));
+        *d++ = char(0x80 | (cp & 0x3F));
+        return d;
     }
     // Writes one character as JSON text at `d`; returns the end.
     static char* put(char* d, char16_t u)

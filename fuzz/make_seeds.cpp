@@ -4,6 +4,7 @@
 #include "../tests/storage/FileBytes.h"
 #include "ImportInput.h"
 #include "storage/QuoteExport.h"
+#include "storage/StoredText.h"
 
 #include <QDir>
 #include <QFile>
@@ -190,6 +191,18 @@ void textSeeds(const Database& db)
     seed("search", "accents", search(6, 6, {"\xE9t\xE9", "\xE9"}) + '\0' + authorsAndQuotes);
 }
 
+// Stored texts with references of every kind, and typed text as UTF-16.
+void storedTextSeeds()
+{
+    seed("storedtext", "references",
+         StoredText::encode(QString::fromUtf8("plain Łódź &#38;#321; &#169; ")) +
+             QByteArray("&#0; &#1114111; &#0321; &#55296;"));
+    const QString typed =
+        QString::fromUtf8("ŻÓŁĆ żółć ΣΕΑΥΤΌΝ σεαυτόν 😀 café &#321;") + QChar(0xD800);
+    seed("storedtext", "utf16",
+         QByteArray(reinterpret_cast<const char*>(typed.utf16()), typed.size() * 2));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,5 +216,6 @@ int main(int argc, char** argv)
     sampleDatabase(db);
     fileSeeds(db);
     textSeeds(db);
+    storedTextSeeds();
     return 0;
 }

@@ -487,6 +487,21 @@ private Q_SLOTS:
         }
     }
 
+    // The export writes what references stand for, each as JSON holds it.
+    void jsonWritesReferencesAsCharacters()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        Database db;
+        ReadDatabaseFiles(tmp.path(), db);
+        db.quotes.push_back(quoteWith("a&#0;b&#55296;c&#128512;&#38;#38;\xE9 &#169;", 100, 101));
+        QVERIFY(WriteDatabaseFiles(tmp.path(), db).ok());
+        const Run r = cli({"export", "--format", "json", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("\"a\\u0000b\\ud800c\xF0\x9F\x98\x80&#38;\xC3\xA9 &#169;\""),
+                 r.out.constData());
+    }
+
     void addRefusesAndChangesNothing()
     {
         QFETCH(QStringList, options);
