@@ -1,6 +1,7 @@
 #include "storage/DelimitedText.h"
 #include "storage/QuoteExport.h"
 #include "storage/StoredText.h"
+#include "storage/Win1252.h"
 
 #include <QBuffer>
 #include <QList>
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Records again = readAll(written, ',', &endedInQuotes);
     for (QByteArrayList& fields : again)
         for (QByteArray& f : fields)
-            f = StoredText::encode(DecodeField(f, TextEncoding::Utf8));
+            f = Win1252::fromUnicode(DecodeField(f, TextEncoding::Utf8));
     if (again != records || endedInQuotes)
         __builtin_trap();
 

@@ -1,5 +1,5 @@
 #include "storage/QuoteSearch.h"
-#include "storage/Win1252.h"
+#include "storage/TextFolding.h"
 #include "storage/StoredText.h"
 
 #include <QChar>
@@ -9,24 +9,37 @@ namespace
 {
 
 // The rules written out the slow way: every folder of the scope, every
-// quotation of the list, the texts folded whole and compared position by
-// position.
-bool contains(QByteArray hay, QByteArray needle, bool caseSensitive, bool wholeWords)
+// quotation of the list, the texts read and folded whole and compared
+// position by position.
+char32_t codePointAround(const QString& t, qsizetype i, bool before)
 {
-    if (needle.isEmpty())
-        return false;
-    if (!caseSensitive) {
-        hay = Win1252::toUpper(hay);
-        needle = Win1252::toUpper(needle);
+    if (before) {
+        if (i >= 2 && t[i - 1].isLowSurrogate() && t[i - 2].isHighSurrogate())
+            return QChar::surrogateToUcs4(t[i - 2], t[i - 1]);
+        return t[i - 1].unicode();
     }
-    const auto word = [&hay](qsizetype i) {
-        return i >= 0 && i < hay.size() &&
-               QChar(Win1252::toUnicode(uchar(hay[i]))).isLetterOrNumber();
+    if (i + 1 < t.size() && t[i].isHighSurrogate() && t[i + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(t[i], t[i + 1]);
+    return t[i].unicode();
+}
+
+bool contains(const QByteArray& stored, const QString& needleText, FoldOptions options,
+              bool wholeWords)
+{
+    if (needleText.isEmpty())
+        return false;
+    const QString text = StoredText::decode(stored);
+    const QString hay = TextFolding::fold(text, options);
+    const QString needle = TextFolding::fold(needleText, options);
+    const auto word = [&text](qsizetype i, bool before) {
+        if (before ? i <= 0 : i >= text.size())
+            return false;
+        return QChar::isLetterOrNumber(codePointAround(text, i, before));
     };
     for (qsizetype at = 0; at + needle.size() <= hay.size(); ++at) {
-        if (hay.mid(at, needle.size()) != needle)
+        if (QStringView(hay).sliced(at, needle.size()) != needle)
             continue;
-        if (!wholeWords || (!word(at - 1) && !word(at + needle.size())))
+        if (!wholeWords || (!word(at, true) && !word(at + needle.size(), false)))
             return true;
     }
     return false;
@@ -50,10 +63,10 @@ std::vector<SearchHit> plainScan(const Database& db, const SearchQuery& q)
             if (!quote.isLive() || id <= 0 || !quote.inFolder(id))
                 continue;
             bool hit =
-                q.text.isEmpty() || contains(quote.Text, q.text, q.caseSensitive, q.wholeWords);
+                q.text.isEmpty() || contains(quote.Text, q.text, q.foldOptions(), q.wholeWords);
             if (hit && !q.surname.isEmpty()) {
                 const int a = db.FindAuthorById(quote.AuthorId);
-                hit = a >= 0 && contains(db.authors[a].Surname.bytes(), q.surname, q.caseSensitive,
+                hit = a >= 0 && contains(db.authors[a].Surname.bytes(), q.surname, q.foldOptions(),
                                          q.wholeWords);
             }
             if (hit)
@@ -116,8 +129,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     query.wholeWords = data[0] & 2;
     query.subFolders = data[0] & 4;
     query.folderId = folderOf(data[1]);
-    query.text = pieces.value(0);
-    query.surname = pieces.value(1);
+    query.ignoreAccents = data[0] & 8;
+    // Stored forms: references give the search texts of every script.
+    query.text = StoredText::decode(pieces.value(0));
+    query.surname = StoredText::decode(pieces.value(1));
 
     Database db;
     buildTree(db);
@@ -148,10 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             __builtin_trap();
 
     // The matcher alone, on every text, with the query's options.
-    const TextMatcher matcher(query.text, query.caseSensitive, query.wholeWords);
+    const TextMatcher matcher(query.text, query.foldOptions(), query.wholeWords);
     for (const TQuoteNodeData& q : db.quotes)
         if (matcher.matches(q.Text) !=
-            contains(q.Text, query.text, query.caseSensitive, query.wholeWords))
+            contains(q.Text, query.text, query.foldOptions(), query.wholeWords))
             __builtin_trap();
     return 0;
 }

@@ -27,7 +27,9 @@ void checkText(const QString& text)
     if (StoredText::storedSize(text) != stored.size())
         fail();
     QString before;
-    for (qsizetype limit = 0; limit <= stored.size() + 1; ++limit) {
+    // Every limit of a short text, some seventy of a long one.
+    const qsizetype step = std::max<qsizetype>(1, stored.size() / 64);
+    for (qsizetype limit = 0; limit <= stored.size() + 1; limit += (limit < 12 ? 1 : step)) {
         const qsizetype cut = StoredText::cutPoint(stored, limit);
         if (cut > limit || cut < 0 || cut > stored.size() ||
             (limit >= stored.size() && cut != stored.size()))

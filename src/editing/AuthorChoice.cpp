@@ -1,7 +1,6 @@
 #include "AuthorChoice.h"
 
 #include "storage/TextSearch.h"
-#include "storage/Win1252.h"
 #include "storage/StoredText.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "app/core/DateField.h"
 #include "storage/Database.h"
-#include "storage/Win1252.h"
 #include "storage/StoredText.h"
 
 namespace AuthorEntry

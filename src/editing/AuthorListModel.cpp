@@ -2,7 +2,6 @@
 
 #include "app/core/DatabaseSession.h"
 
-#include "storage/Win1252.h"
 #include "storage/StoredText.h"
 
 #include <QCoreApplication>

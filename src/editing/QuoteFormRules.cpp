@@ -3,7 +3,6 @@
 
 #include "app/core/DateField.h"
 #include "app/core/Utilities.h"
-#include "storage/Win1252.h"
 #include "storage/StoredText.h"
 
 #include <cstdlib>

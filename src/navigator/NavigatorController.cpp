@@ -7,7 +7,6 @@
 #include "app/core/Settings.h"
 #include "app/core/Utilities.h"
 #include "app/core/ViewState.h"
-#include "storage/Win1252.h"
 #include "storage/StoredText.h"
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"

@@ -1,6 +1,5 @@
 #include "SearchResults.h"
 
-#include "storage/Win1252.h"
 #include "storage/StoredText.h"
 #include "ui/Theme.h"
 

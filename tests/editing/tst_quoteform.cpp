@@ -2,7 +2,6 @@
 #include "app/core/Settings.h"
 #include "editing/QuoteForm.h"
 #include "storage/TDateTime.h"
-#include "storage/Win1252.h"
 #include "ui/Ask.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/Launch.h"
