@@ -85,6 +85,22 @@ char32_t nextStored(QByteArrayView s, qsizetype& i)
     return Win1252::toUnicode(b);
 }
 
+// The sort weight of the next character of a stored text: a code-page byte
+// weighs what it is, without a way through Unicode.
+char32_t nextStoredWeight(QByteArrayView s, qsizetype& i)
+{
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b == '&') {
+        char32_t v = 0;
+        if (const int n = referenceAt(s, i, &v)) {
+            i += n;
+            return sortWeight(v);
+        }
+    }
+    ++i;
+    return Win1252::upperAZ(b);
+}
+
 char32_t nextUnicode(QStringView s, qsizetype& i)
 {
     const QChar c = s[i++];
@@ -98,12 +114,18 @@ bool hasAmpersand(QByteArrayView s)
     return !s.isEmpty() && std::memchr(s.data(), '&', std::size_t(s.size()));
 }
 
+char32_t nextUnicodeWeight(QStringView s, qsizetype& i)
+{
+    return sortWeight(nextUnicode(s, i));
+}
+
+// Compares by the weights `next` reads.
 template <typename Text, typename Next> int compareBy(Text a, Text b, Next next)
 {
     qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
-        const char32_t wa = sortWeight(next(a, i));
-        const char32_t wb = sortWeight(next(b, j));
+        const char32_t wa = next(a, i);
+        const char32_t wb = next(b, j);
         if (wa != wb)
             return wa < wb ? -1 : 1;
     }
@@ -216,7 +238,7 @@ template <typename Text, typename Next> SortHead headOf(Text text, Next next)
         if (capped) {
             byte = 255;
         } else if (i < text.size()) {
-            byte = std::min<char32_t>(sortWeight(next(text, i)), 255);
+            byte = std::min<char32_t>(next(text, i), 255);
             capped = byte == 255;
         }
         head[std::size_t(k / 8)] = head[std::size_t(k / 8)] << 8 | byte;
@@ -228,24 +250,24 @@ template <typename Text, typename Next> SortHead headOf(Text text, Next next)
 
 SortHead sortHead(QByteArrayView stored)
 {
-    return headOf(stored, nextStored);
+    return headOf(stored, nextStoredWeight);
 }
 
 SortHead sortHead(QStringView text)
 {
-    return headOf(text, nextUnicode);
+    return headOf(text, nextUnicodeWeight);
 }
 
 int compareAZ(QByteArrayView a, QByteArrayView b)
 {
     if (!hasAmpersand(a) && !hasAmpersand(b))
         return Win1252::compareAZ(a, b);
-    return compareBy(a, b, nextStored);
+    return compareBy(a, b, nextStoredWeight);
 }
 
 int compareAZ(QStringView a, QStringView b)
 {
-    return compareBy(a, b, nextUnicode);
+    return compareBy(a, b, nextUnicodeWeight);
 }
 
 } // namespace StoredText
