@@ -3,6 +3,7 @@
 #include "FolderTreeModel.h"
 #include "app/core/ViewState.h"
 #include "ui/FolderRowDrawing.h"
+#include "ui/StoredLength.h"
 #include "ui/Theme.h"
 
 #include <QAbstractItemView>
@@ -93,6 +94,15 @@ QSize FolderTreeDelegate::sizeHint(const QStyleOptionViewItem& option,
     size.rwidth() += FolderRowDrawing::widthAfterName(
         option, index.data(FolderTreeModel::QuoteCountTextRole).toString());
     return size;
+}
+
+QWidget* FolderTreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                          const QModelIndex& index) const
+{
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        LimitStoredLength(edit, decltype(TFolderNodeData::Name)::Capacity);
+    return editor;
 }
 
 void FolderTreeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,

@@ -119,10 +119,10 @@ char32_t nextUnicodeWeight(QStringView s, qsizetype& i)
     return sortWeight(nextUnicode(s, i));
 }
 
-// Compares by the weights `next` reads.
-template <typename Text, typename Next> int compareBy(Text a, Text b, Next next)
+// Compares by the weights `next` reads, from `i` in `a` and `j` in `b`.
+template <typename Text, typename Next>
+int compareBy(Text a, Text b, Next next, qsizetype i = 0, qsizetype j = 0)
 {
-    qsizetype i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         const char32_t wa = next(a, i);
         const char32_t wb = next(b, j);
@@ -221,6 +221,10 @@ qsizetype storedSize(QStringView text)
 
 char32_t sortWeight(char32_t c)
 {
+    if (c < 0x80)
+        return Win1252::upperAZ(static_cast<unsigned char>(c));
+    if (c >= 0xA0 && c <= 0xFF)
+        return c; // the code page's Latin-1 half, which A-Z folding leaves alone
     const int code = c > 0xFFFF ? -1 : Win1252::encode(char16_t(c));
     return code >= 0 ? Win1252::upperAZ(static_cast<unsigned char>(code)) : 256 + c;
 }
@@ -250,23 +254,35 @@ template <typename Text, typename Next> SortHead headOf(Text text, Next next)
 
 SortHead sortHead(QByteArrayView stored)
 {
-    return headOf(stored, nextStoredWeight);
+    return headOf(stored, [](QByteArrayView s, qsizetype& i) { return nextStoredWeight(s, i); });
 }
 
 SortHead sortHead(QStringView text)
 {
-    return headOf(text, nextUnicodeWeight);
+    return headOf(text, [](QStringView s, qsizetype& i) { return nextUnicodeWeight(s, i); });
 }
 
 int compareAZ(QByteArrayView a, QByteArrayView b)
 {
-    if (!hasAmpersand(a) && !hasAmpersand(b))
-        return Win1252::compareAZ(a, b);
-    return compareBy(a, b, nextStoredWeight);
+    // Byte by byte while both hold code-page characters, as most do to the end.
+    const qsizetype n = std::min(a.size(), b.size());
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const unsigned char ca = static_cast<unsigned char>(a[i]);
+        const unsigned char cb = static_cast<unsigned char>(b[i]);
+        if (ca == '&' || cb == '&')
+            return compareBy(a, b, nextStoredWeight, i, i);
+        const int wa = Win1252::upperAZ(ca), wb = Win1252::upperAZ(cb);
+        if (wa != wb)
+            return wa < wb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 int compareAZ(QStringView a, QStringView b)
 {
+    if (a.size() == b.size() && a.data() == b.data())
+        return 0; // the same text, as rows of one author share it
     return compareBy(a, b, nextUnicodeWeight);
 }
 

@@ -395,6 +395,18 @@ private Q_SLOTS:
         QVERIFY(MessageSeam::log().isEmpty());
         QCOMPARE(h->currentName(), name);
         QCOMPARE(h->namesOnDisk(), (QStringList{"Root", name}));
+
+        // The editor takes what the record's 80 bytes hold: thirteen Ω of six.
+        h->nav->renameFolder();
+        QLineEdit* editor = h->editor();
+        QVERIFY(editor);
+        editor->clear();
+        for (int i = 0; i < 14; ++i)
+            editor->insert(QStringLiteral("\u03A9"));
+        QCOMPARE(editor->text(), QString(13, QChar(0x3A9)));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(!h->editor());
+        QCOMPARE(h->namesOnDisk(), (QStringList{"Root", QString(13, QChar(0x3A9))}));
     }
 
     void duplicatesAllowedBySetting()
