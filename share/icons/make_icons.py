@@ -727,6 +727,21 @@ def a_no_sign(cx, cy, r):
                  cx + r * math.cos(a) * 0.72, cy + r * math.sin(a) * 0.72, fill('red'), 2.2))
 
 
+def a_turn(forward):
+    """Undo (back along a bend) and Redo (its mirror): a blue band bending
+    round to the right, its head pointing back the way it came."""
+    def x(v):
+        return 24 - v if forward else v
+    band = ('M%s,19.5 H%s C%s,19.5 %s,17 %s,13.5 C%s,10 %s,7.5 %s,7.5 H%s'
+            % (x(9), x(14.5), x(18.5), x(21), x(21), x(21), x(18.5), x(14.5), x(8.5)))
+    head = 'M%s,2.5 L%s,7.5 L%s,12.5 Z' % (x(9.5), x(2.5), x(9.5))
+    return (path(band, 'none', HALO, 7.5, cap='round', join='round') +
+            path(head, fill('blue'), HALO, 4, join='round') +
+            path(band, 'none', dark('blue'), 5.5, cap='round', join='round') +
+            path(band, 'none', fill('blue'), 2.5, cap='round', join='round') +
+            path(head, fill('blue'), dark('blue'), 1.5, join='round'))
+
+
 def build_actions():
     B = badge
     folder_std = folder(2, 3, 18, 16)
@@ -775,6 +790,8 @@ def build_actions():
     A['back'] = halo(arrow(21, 12, 2.5, 12, 'blue', 6, 1.5, hw=16, hl=9), 2.5) + arrow(21, 12, 2.5, 12, 'blue', 6, 1.5, hw=16, hl=9)
     A['forward'] = halo(arrow(3, 12, 21.5, 12, 'blue', 6, 1.5, hw=16, hl=9), 2.5) + arrow(3, 12, 21.5, 12, 'blue', 6, 1.5, hw=16, hl=9)
     A['next-marker'] = flag24(4, 2, 16, 'red', 1.5) + go_arrow()
+    A['undo'] = a_turn(False)
+    A['redo'] = a_turn(True)
     A['author-add'] = author + B('plus')
     A['author-edit'] = author + halo(pencil(10.5, 22, 22, 10.5), 2.5) + pencil(10.5, 22, 22, 10.5)
     A['author-delete'] = author + B('x')

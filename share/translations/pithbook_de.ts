@@ -643,6 +643,14 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>Restore the database from one of its backups</source>
         <translation>Die Datenbank aus einer ihrer Sicherungen wiederherstellen</translation>
     </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseDialogs</name>
@@ -795,6 +803,10 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
     <message>
         <source>From the conflict copies a sync tool left: %1</source>
         <translation>Aus den Konfliktkopien eines Sync-Programms: %1</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Änderung</translation>
     </message>
 </context>
 <context>
@@ -1972,6 +1984,58 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
         <source>Changes made meanwhile are written as soon as this is done.</source>
         <translation>Änderungen aus der Zwischenzeit werden gespeichert, sobald dies fertig ist.</translation>
     </message>
+    <message>
+        <source>Change Authors</source>
+        <translation>Autoren ändern</translation>
+    </message>
+    <message>
+        <source>Remove the Author&apos;s Quotations</source>
+        <translation>Zitate des Autors entfernen</translation>
+    </message>
+    <message>
+        <source>Change Rating</source>
+        <translation>Bewertung ändern</translation>
+    </message>
+    <message>
+        <source>Change Folders</source>
+        <translation>Ordner ändern</translation>
+    </message>
+    <message>
+        <source>Add Quotation</source>
+        <translation>Zitat hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Quotation</source>
+        <translation>Zitat bearbeiten</translation>
+    </message>
+    <message>
+        <source>Change Icon</source>
+        <translation>Symbol ändern</translation>
+    </message>
+    <message>
+        <source>Delete Quotation</source>
+        <translation>Zitat löschen</translation>
+    </message>
+    <message>
+        <source>Delete %1 Quotations</source>
+        <translation>%1 Zitate löschen</translation>
+    </message>
+    <message>
+        <source>Remove All Quotations</source>
+        <translation>Alle Zitate entfernen</translation>
+    </message>
+    <message>
+        <source>Change Font</source>
+        <translation>Schriftart ändern</translation>
+    </message>
+    <message>
+        <source>Change Colour</source>
+        <translation>Farbe ändern</translation>
+    </message>
+    <message>
+        <source>Remove Colour</source>
+        <translation>Farbe entfernen</translation>
+    </message>
 </context>
 <context>
     <name>TPageSetupForm</name>
@@ -2962,6 +3026,25 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>UndoController</name>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
     </message>
 </context>
 </TS>

@@ -73,6 +73,7 @@ public:
     QTextBrowser* preview() const { return m_prve; }
     // The quotation of the quote list's focused row, or null.
     const TQuoteNodeData* focusedQuote() const;
+    void wireUndo();
     // Shows the focused quotation in the preview at the zoom, with the search
     // box's text highlighted.
     void ShowFocusedQuote();
@@ -175,7 +176,7 @@ private:
     void wireMarking();
     std::vector<int> selectedQuotes() const;
     void setIconOfSelected(int icon);
-    void afterMarking(bool showQuote);
+    void afterMarking(bool showQuote, const char* what);
     void deleteSelectedQuotes();
     void removeAllQuotes();
     void changeQuoteFont();

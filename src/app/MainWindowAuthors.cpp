@@ -255,6 +255,7 @@ void TMain::onAuthorFocused(int row)
 
 void TMain::saveAuthorsNow()
 {
+    m_session.noteChange(QCoreApplication::translate("TMain", "Change Authors"));
     const SaveResult r = m_session.saveChanges();
     if (!r.ok())
         showSaveError(r);
@@ -369,6 +370,7 @@ void TMain::removeQuotesOfAuthor()
     m_vst->viewport()->update();
     ShowFocusedQuote();
     RefreshStatus();
+    m_session.noteChange(QCoreApplication::translate("TMain", "Remove the Author's Quotations"));
     const SaveResult saved = m_session.saveChanges();
     if (!saved.ok())
         showSaveError(saved);

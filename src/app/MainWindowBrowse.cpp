@@ -2,6 +2,7 @@
 // the preview, and the preview's commands.
 
 #include "MainWindow.h"
+#include "UndoController.h"
 #include "app/core/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
@@ -28,6 +29,7 @@ void TMain::wireBrowsing()
     connect(m_navigator, &NavigatorController::folderFocused, this, &TMain::onFolderFocused);
     connect(m_navigator, &NavigatorController::treeChanged, this, &TMain::scheduleRefresh);
     connect(m_vdt, &QuoteListView::focusedRowChanged, this, &TMain::onQuoteFocused);
+    wireUndo();
 
     auto hasRow = [this] { return focusedQuote() != nullptr; };
     auto hasSelection = [this] {
@@ -129,7 +131,7 @@ void TMain::buildQuoteListMenu()
     menu->addSubmenu(ratings, Cmd::RateQuotes);
     connect(ratings, &QMenu::triggered, this, [this](QAction* a) {
         QuoteMarking::setRating(m_session.db(), selectedQuotes(), a->data().toInt());
-        afterMarking(false);
+        afterMarking(false, QT_TRANSLATE_NOOP("TMain", "Change Rating"));
     });
     menu->addSeparator();
     menu->add(Cmd::QuoteFont,
@@ -149,9 +151,36 @@ void TMain::buildQuoteListMenu()
 
 void TMain::saveFoldersNow()
 {
+    m_session.noteChange(QCoreApplication::translate("TMain", "Change Folders"));
     const SaveResult r = m_session.saveChanges();
     if (!r.ok())
         showSaveError(r);
+}
+
+void TMain::wireUndo()
+{
+    UndoController::Hooks hooks;
+    hooks.place = [this] {
+        const FolderNode* folder = m_navigator->focusedFolder();
+        return UndoController::Place{folder ? folder->data().FolderId : -1,
+                                     m_vdt->quoteModel()->quoteIndex(m_vdt->focusedRow())};
+    };
+    // The records were replaced: the views start again where the user was.
+    hooks.restore = [this](const UndoController::Place& place) {
+        m_navigator->reloadTree();
+        const Database& db = m_session.db();
+        FolderNode* folder = place.folderId >= 0 ? db.FindFolderNode(place.folderId) : nullptr;
+        if (!folder)
+            folder = db.folders.firstNode();
+        if (folder)
+            m_navigator->focusFolder(folder);
+        if (const int row = m_vdt->quoteModel()->rowOfQuote(place.quoteIndex); row >= 0)
+            m_vdt->focusRow(row);
+        RefreshStatus();
+        ShowFocusedQuote();
+    };
+    hooks.saveFailed = [this](const SaveResult& r) { showSaveError(r); };
+    new UndoController(partContext(), std::move(hooks), this);
 }
 
 const TQuoteNodeData* TMain::focusedQuote() const

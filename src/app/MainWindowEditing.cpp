@@ -144,6 +144,7 @@ void TMain::addQuote()
     quote.DateAdded = DateTimeValue::fromQDateTime(Clock::now());
     db.quotes.push_back(quote);
     const int newIndex = int(db.quotes.size()) - 1;
+    m_session.noteChange(QCoreApplication::translate("TMain", "Add Quotation"));
     saveDatabaseOrTell();
 
     RebuildAuthorPane();
@@ -190,6 +191,7 @@ void TMain::editQuote()
     form.takeInto(quote);
     db.quotes.edit(std::size_t(index)) = quote;
     db.QuoteChanged(index, before);
+    m_session.noteChange(QCoreApplication::translate("TMain", "Edit Quotation"));
     saveDatabaseOrTell();
 
     QString owner;

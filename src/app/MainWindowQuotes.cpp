@@ -27,8 +27,9 @@ std::vector<int> TMain::selectedQuotes() const
     return out;
 }
 
-void TMain::afterMarking(bool showQuote)
+void TMain::afterMarking(bool showQuote, const char* what)
 {
+    m_session.noteChange(QCoreApplication::translate("TMain", what));
     m_vdt->viewport()->update();
     RefreshStatus();
     if (showQuote)
@@ -43,7 +44,7 @@ void TMain::setIconOfSelected(int icon)
     QuoteMarking::setIcon(m_session.db(), quotes, icon);
     if (icon > 0)
         m_settings->LastHotIcon = icon;
-    afterMarking(false);
+    afterMarking(false, QT_TRANSLATE_NOOP("TMain", "Change Icon"));
 }
 
 void TMain::deleteSelectedQuotes()
@@ -65,6 +66,10 @@ void TMain::deleteSelectedQuotes()
     // The rows go first (the focus moves as they do), then the records.
     const std::vector<int> removed = m_vdt->removeSelectedRows();
     QuoteMarking::deleteQuotes(m_session.db(), removed);
+    m_session.noteChange(removed.size() == 1
+                             ? QCoreApplication::translate("TMain", "Delete Quotation")
+                             : QCoreApplication::translate("TMain", "Delete %1 Quotations")
+                                   .arg(removed.size()));
     RefreshStatus();
     ShowFocusedQuote();
     // A deletion is written at once: the quotes file leaves them out.
@@ -97,6 +102,7 @@ void TMain::removeAllQuotes()
     m_vdt->quoteModel()->clear();
     m_viewState.FocusEventsMuted = true;
     QuoteMarking::removeAllQuotes(m_session.db());
+    m_session.noteChange(QCoreApplication::translate("TMain", "Remove All Quotations"));
     m_vst->viewport()->update();
     m_viewState.FocusEventsMuted = false;
     RefreshStatus();
@@ -126,7 +132,7 @@ void TMain::changeQuoteFont()
     font.strikeOut = chosen->strikeOut();
     font.italic = chosen->italic();
     QuoteMarking::setFont(m_session.db(), quotes, font);
-    afterMarking(true);
+    afterMarking(true, QT_TRANSLATE_NOOP("TMain", "Change Font"));
 }
 
 void TMain::changeQuoteColor()
@@ -140,7 +146,7 @@ void TMain::changeQuoteColor()
     const QColor c = chosen->toRgb();
     QuoteMarking::setTextColor(m_session.db(), quotes,
                                TColor(c.red() | (c.green() << 8) | (c.blue() << 16)));
-    afterMarking(true);
+    afterMarking(true, QT_TRANSLATE_NOOP("TMain", "Change Colour"));
 }
 
 void TMain::wireMarking()
@@ -164,14 +170,14 @@ void TMain::wireMarking()
         Cmd::QuoteRemoveColor,
         [this] {
             QuoteMarking::removeCustomColor(m_session.db(), selectedQuotes());
-            afterMarking(true);
+            afterMarking(true, QT_TRANSLATE_NOOP("TMain", "Remove Colour"));
         },
         hasSelection);
     m_commands.handle(
         Cmd::QuoteRemoveStyle,
         [this] {
             QuoteMarking::removeFontStyle(m_session.db(), selectedQuotes());
-            afterMarking(true);
+            afterMarking(true, QT_TRANSLATE_NOOP("TMain", "Remove Font Style"));
         },
         hasSelection);
     m_commands.handle(

@@ -95,8 +95,8 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 {Cmd::Exit}});
 
     QMenu* edit = addMenu(bar, "menuEdit", QT_TRANSLATE_NOOP("MenuBuilder", "&Edit"));
-    addEntries(edit, c, {{Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
-    edit->menuAction()->setVisible(false);
+    addEntries(edit, c,
+               {{Cmd::Undo}, {Cmd::Redo}, {Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
 
     QMenu* view = addMenu(bar, "menuView", QT_TRANSLATE_NOOP("MenuBuilder", "&View"));
     addEntries(view, c,
@@ -210,6 +210,9 @@ void buildMainToolbar(QToolBar* bar, CommandMap& c, QMenu** openDropDown)
                 {Cmd::QuoteAdd},
                 {Cmd::QuoteEdit},
                 {Cmd::QuoteDelete},
+                Sep,
+                {Cmd::Undo},
+                {Cmd::Redo},
                 Sep,
                 {Cmd::CopyQuoteText},
                 Sep,

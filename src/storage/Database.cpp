@@ -56,6 +56,8 @@ bool AuthorList::hasNameKey(const QByteArray& key, const TAuthorNodeData& a)
 
 TAuthorNodeData& AuthorList::edit(int i)
 {
+    if (m_tracksSteps)
+        m_stepOriginals.try_emplace(i, m_items[std::size_t(i)]);
     // Without an index there is nothing to correct: it is built from the
     // records as they are when it is next needed.
     if (m_indexValid) {
@@ -80,6 +82,7 @@ int AuthorList::append(const TAuthorNodeData& author)
 void AuthorList::clear()
 {
     m_items.clear();
+    m_stepOriginals.clear();
     m_indexValid = false;
     m_indexed.clear();
     m_dirty.clear();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // All quotations of the open database in file order, then those added during
@@ -44,7 +45,21 @@ public:
     {
         m_edited.push_back(i);
         m_originals.try_emplace(i, m_items[i]);
+        if (m_tracksSteps)
+            m_stepOriginals.try_emplace(i, m_items[i]);
         return m_items[i];
+    }
+    // The same for the steps of a change history (ChangeHistory), when asked
+    // for: the records changed since the last takeStepOriginals(), as they
+    // were before their first change since.
+    void setTracksSteps(bool on)
+    {
+        m_tracksSteps = on;
+        m_stepOriginals.clear();
+    }
+    std::unordered_map<std::size_t, TQuoteNodeData> takeStepOriginals()
+    {
+        return std::exchange(m_stepOriginals, {});
     }
     // Record i as it was before it was first changed since the last
     // forgetOriginals(); null when it was not changed since.
@@ -67,6 +82,7 @@ public:
         m_items.clear();
         m_edited.clear();
         m_originals.clear();
+        m_stepOriginals.clear();
     }
 
     // The records changed through edit() since the last call, each once, in
@@ -77,6 +93,8 @@ private:
     std::vector<TQuoteNodeData> m_items;
     std::vector<std::size_t> m_edited;
     std::unordered_map<std::size_t, TQuoteNodeData> m_originals;
+    bool m_tracksSteps = false;
+    std::unordered_map<std::size_t, TQuoteNodeData> m_stepOriginals;
 };
 
 // All authors of the open database, in the same order and with the same
@@ -96,6 +114,17 @@ public:
     // reference after a later lookup are not seen: take a new one instead.
     TAuthorNodeData& edit(int i);
     int append(const TAuthorNodeData& author);
+    // As QuoteList's: the records changed since the last takeStepOriginals(),
+    // as they were before, when asked for.
+    void setTracksSteps(bool on)
+    {
+        m_tracksSteps = on;
+        m_stepOriginals.clear();
+    }
+    std::unordered_map<int, TAuthorNodeData> takeStepOriginals()
+    {
+        return std::exchange(m_stepOriginals, {});
+    }
     void clear();
     void reserve(int n) { m_items.reserve(std::size_t(n)); }
 
@@ -129,6 +158,8 @@ private:
     void removeId(std::int32_t id) const;
 
     std::vector<TAuthorNodeData> m_items;
+    bool m_tracksSteps = false;
+    std::unordered_map<int, TAuthorNodeData> m_stepOriginals;
     mutable bool m_indexValid = false;
     mutable std::vector<IndexedKeys> m_indexed;    // one per record while the index is valid
     mutable std::vector<int> m_dirty;              // records edited since the last lookup

@@ -25,6 +25,8 @@ const CommandInfo kCommands[] = {
     {Cmd::PrintPreview, "actPrintPreview", QT_TRANSLATE_NOOP("Commands", "Pri&nt Preview"), "Ctrl+P", "print-preview", QT_TRANSLATE_NOOP("Commands", "Print Preview")},
     {Cmd::PrintQuotations, "actPrintQuotations", QT_TRANSLATE_NOOP("Commands", "Print &Quotations"), "", "print", QT_TRANSLATE_NOOP("Commands", "Print...")},
     {Cmd::Exit, "actExit", QT_TRANSLATE_NOOP("Commands", "E&xit"), "Ctrl+Q", "exit", ""},
+    {Cmd::Undo, "actUndo", QT_TRANSLATE_NOOP("Commands", "&Undo"), "Ctrl+Z", "undo", ""},
+    {Cmd::Redo, "actRedo", QT_TRANSLATE_NOOP("Commands", "&Redo"), "Ctrl+Shift+Z;Ctrl+Y", "redo", ""},
     {Cmd::Cut, "actCut", QT_TRANSLATE_NOOP("Commands", "Cu&t"), "Ctrl+X", "cut", QT_TRANSLATE_NOOP("Commands", "Cut")},
     {Cmd::Copy, "actCopy", QT_TRANSLATE_NOOP("Commands", "&Copy"), "Ctrl+C", "copy", QT_TRANSLATE_NOOP("Commands", "Copy")},
     {Cmd::Paste, "actPaste", QT_TRANSLATE_NOOP("Commands", "&Paste"), "Ctrl+V", "paste", QT_TRANSLATE_NOOP("Commands", "Paste")},

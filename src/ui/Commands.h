@@ -23,6 +23,9 @@ enum class Cmd {
     PrintPreview,
     PrintQuotations,
     Exit,
+    // Edit
+    Undo,
+    Redo,
     // Edit (folder clipboard)
     Cut,
     Copy,

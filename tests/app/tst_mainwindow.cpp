@@ -535,8 +535,11 @@ private Q_SLOTS:
         QVERIFY(save->isEnabled());
         QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
         QVERIFY(IsDatabaseDir(dataDir() + "Default"));
-        // The whole Edit menu is hidden.
-        QVERIFY(!w.findChild<QMenu*>("menuEdit")->menuAction()->isVisible());
+        // The Edit menu shows Undo and Redo; its folder clipboard entries are hidden.
+        QMenu* edit = w.findChild<QMenu*>("menuEdit");
+        QVERIFY(edit->menuAction()->isVisible());
+        QAction* cutEntry = edit->findChild<QAction*>("actCutEntry");
+        QVERIFY(cutEntry && !cutEntry->isVisible());
     }
 
     void toolsMenuListsOtherPrograms()

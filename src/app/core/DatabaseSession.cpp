@@ -128,7 +128,7 @@ DatabaseSession::StartUpResult DatabaseSession::startUp(const QString& name)
     result.report = LoadDatabase();
     takeInConflictCopies();
     result.opened = true;
-    Q_EMIT replaced();
+    replacedNow();
     return result;
 }
 
@@ -152,8 +152,50 @@ SaveResult DatabaseSession::saveChanges()
     return save(false);
 }
 
+void DatabaseSession::replacedNow()
+{
+    m_history.reset(m_db);
+    Q_EMIT replaced();
+    Q_EMIT historyChanged();
+}
+
+void DatabaseSession::noteChange(const QString& what)
+{
+    if (!m_loading && m_history.record(what, m_db))
+        Q_EMIT historyChanged();
+}
+
+SaveResult DatabaseSession::undo()
+{
+    return applyStep(true);
+}
+
+SaveResult DatabaseSession::redo()
+{
+    return applyStep(false);
+}
+
+SaveResult DatabaseSession::applyStep(bool undo)
+{
+    if (m_loading)
+        return notWhileLoading(directory());
+    noteChange(QCoreApplication::translate("DatabaseSession", "Change"));
+    if (undo ? !m_history.canUndo() : !m_history.canRedo())
+        return SaveResult{SaveResult::State::Written, directory(), {}};
+    Q_EMIT aboutToReplace();
+    if (undo)
+        m_history.undo(m_db);
+    else
+        m_history.redo(m_db);
+    Q_EMIT replaced();
+    Q_EMIT historyChanged();
+    Q_EMIT stepApplied();
+    return saveChanges();
+}
+
 SaveResult DatabaseSession::save(bool wait)
 {
+    noteChange(QCoreApplication::translate("DatabaseSession", "Change"));
     // What changed since the files were last read or written is written, and
     // only that; when nothing did, nothing is (not even the day's backup).
     std::vector<std::size_t> edited = m_db.quotes.takeEdited();
@@ -230,7 +272,7 @@ DatabaseSession::SwitchResult DatabaseSession::SwitchDatabase(const QString& nam
     m_name = name;
     result.report = LoadDatabase();
     takeInConflictCopies();
-    Q_EMIT replaced();
+    replacedNow();
     return result;
 }
 
@@ -269,7 +311,7 @@ DatabaseSession::CreateResult DatabaseSession::createDatabase(const QString& nam
     m_unsaved.clear();
     noteStamps();
     watch();
-    Q_EMIT replaced();
+    replacedNow();
     return result;
 }
 
@@ -370,7 +412,7 @@ bool DatabaseSession::takeInChangesOnDisk(QString* why)
         m_written.authors.reset();
     noteStamps();
     m_size = ScanDirectory(directory()).totalSize;
-    Q_EMIT replaced();
+    replacedNow();
     Q_EMIT changesTakenIn(report.summary());
     return true;
 }
@@ -393,7 +435,7 @@ void DatabaseSession::takeInConflictCopies()
             continue; // left where it is: pithbook-cli check names it
         report += DatabaseMerge::Merge(m_db, other);
     }
-    Q_EMIT replaced();
+    replacedNow();
     // Put away only once what they brought is written; else they are taken
     // in again next time, which changes nothing more.
     QString why;
@@ -592,7 +634,7 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
     m_backedUpOn = Clock::now().date();
     Q_EMIT aboutToReplace();
     result.report = LoadDatabase();
-    Q_EMIT replaced();
+    replacedNow();
     // Neither the backup restored nor the one just made of what it replaced.
     Backups::PruneBackups(directory(), m_backupLimit, {name, result.safetyBackup});
     result.ok = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/ChangeHistory.h"
 #include "storage/Backups.h"
 #include "storage/DatabaseDir.h"
 #include "storage/DatabaseLock.h"
@@ -66,6 +67,19 @@ public:
     // changes made meanwhile stay here (Deferred); then they are written,
     // and a failure is told (deferredSaveFailed).
     SaveResult saveChanges();
+
+    // Undo and Redo: the steps of the changes made to the open database.
+    // noteChange() makes what changed since the last step a step named
+    // `what` ("Delete Quotations"); a change not noted becomes a step
+    // "Change" when it is saved. The steps start again whenever the records
+    // are replaced (another database, a restore, changes taken in from disk).
+    void noteChange(const QString& what);
+    const ChangeHistory& history() const { return m_history; }
+    // Takes the last step back, or makes the next one again, and writes it
+    // at once; between aboutToReplace and replaced, then stepApplied.
+    SaveResult undo();
+    SaveResult redo();
+
     bool isWorkingInBackground() const { return m_worker != nullptr; }
     // The database size from which that work runs in the background.
     void setBackgroundWorkFrom(qint64 bytes) { m_backgroundFrom = bytes; }
@@ -175,6 +189,10 @@ Q_SIGNALS:
     // The database was opened without its lock because the lock could not
     // be had (a full disk...): nothing is saved until it can be.
     void lockFailed(const QString& error);
+    // What can be undone or redone changed.
+    void historyChanged();
+    // An undo or a redo changed the records (after replaced).
+    void stepApplied();
 
 private:
     // Before a save: the day's backup of the files about to be replaced;
@@ -198,6 +216,9 @@ private:
     void finishBackground(Held held);
     // Writes what changed; `wait`: see SaveDatabase and saveChanges.
     SaveResult save(bool wait);
+    SaveResult applyStep(bool undo);
+    // The records were replaced: the steps start again.
+    void replacedNow();
     // The files as last read or written, to tell when another program
     // changed them (see takeInChangesOnDisk).
     void noteStamps();
@@ -227,6 +248,7 @@ private:
     DatabaseLock m_lock;
     DbFileSet m_leaveAlone;
     WrittenState m_written;             // what the files hold
+    ChangeHistory m_history;
     std::vector<std::size_t> m_unsaved; // quotations changed whose save failed
     LoadProgress m_progress;
     bool m_loading = false;

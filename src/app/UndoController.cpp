@@ -1,0 +1,51 @@
+#include "UndoController.h"
+
+#include "app/core/DatabaseSession.h"
+#include "ui/Commands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+UndoController::UndoController(const PartContext& context, Hooks hooks, QObject* parent)
+    : QObject(parent), m_context(context), m_hooks(std::move(hooks))
+{
+    DatabaseSession& session = m_context.session;
+    CommandMap& c = m_context.commands;
+    c.handle(
+        Cmd::Undo, [this] { undo(); }, [&session] { return session.history().canUndo(); });
+    c.handle(
+        Cmd::Redo, [this] { redo(); }, [&session] { return session.history().canRedo(); });
+    connect(&session, &DatabaseSession::historyChanged, this, &UndoController::updateCaptions);
+    updateCaptions();
+}
+
+void UndoController::take(bool undo)
+{
+    const Place place = m_hooks.place();
+    const SaveResult saved = undo ? m_context.session.undo() : m_context.session.redo();
+    m_hooks.restore(place);
+    if (!saved.ok())
+        m_hooks.saveFailed(saved);
+}
+
+void UndoController::updateCaptions()
+{
+    const ChangeHistory& history = m_context.session.history();
+    CommandMap& c = m_context.commands;
+    const auto caption = [](const char* plain, const char* named, const QString& step) {
+        return step.isEmpty() ? QCoreApplication::translate("UndoController", plain)
+                              : QCoreApplication::translate("UndoController", named).arg(step);
+    };
+    QAction* undo = c.action(Cmd::Undo);
+    QAction* redo = c.action(Cmd::Redo);
+    undo->setText(caption(QT_TRANSLATE_NOOP("UndoController", "&Undo"),
+                          QT_TRANSLATE_NOOP("UndoController", "&Undo %1"), history.undoName()));
+    redo->setText(caption(QT_TRANSLATE_NOOP("UndoController", "&Redo"),
+                          QT_TRANSLATE_NOOP("UndoController", "&Redo %1"), history.redoName()));
+    for (QAction* a : {undo, redo}) {
+        const QString plain = a->text().remove(QLatin1Char('&'));
+        a->setToolTip(plain);
+        a->setStatusTip(plain);
+    }
+    c.refresh();
+}

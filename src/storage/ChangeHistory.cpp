@@ -1,0 +1,192 @@
+#include "ChangeHistory.h"
+
+#include "DatabaseFiles.h"
+#include "Records.h"
+
+#include <QHash>
+
+namespace
+{
+
+bool sameQuote(const TQuoteNodeData& a, const TQuoteNodeData& b)
+{
+    return a.Text == b.Text && RecordImage::encode(a) == RecordImage::encode(b);
+}
+
+bool sameAuthor(const TAuthorNodeData& a, const TAuthorNodeData& b)
+{
+    return RecordImage::encode(a) == RecordImage::encode(b);
+}
+
+// The tree as it counts for a change: every record and its depth, but not
+// whether a folder is expanded nor the count of quotations kept with it
+// (the views keep that up to date as they show a folder).
+QByteArray foldersKey(const FolderTree& tree)
+{
+    QByteArray key;
+    tree.forEachPreOrder([&key](FolderNode* node, int depth) {
+        TFolderNodeData d = node->data();
+        d.Expanded = 1;
+        d.QuoteCount = 0;
+        key += RecordImage::encode(d);
+        key += QByteArray::number(depth);
+    });
+    return key;
+}
+
+// The tree of the image, its folders that are still there expanded and
+// counted as they are now.
+void putFolders(Database& db, const QByteArray& image, std::int32_t nextFolderId)
+{
+    QHash<std::int32_t, TFolderNodeData> now;
+    db.folders.forEachPreOrder(
+        [&now](FolderNode* node) { now.insert(node->data().FolderId, node->data()); });
+    db.folders.clear();
+    std::int32_t next = nextFolderId;
+    ParseFolders(image, db.folders, next);
+    db.NextFolderId = std::max(next, nextFolderId);
+    db.folders.forEachPreOrder([&](FolderNode* node) {
+        const auto it = now.constFind(node->data().FolderId);
+        if (it == now.cend())
+            return;
+        if (it->Expanded != node->data().Expanded || it->QuoteCount != node->data().QuoteCount) {
+            TFolderNodeData& d = db.folders.edit(node);
+            d.Expanded = it->Expanded;
+            d.QuoteCount = it->QuoteCount;
+        }
+    });
+}
+
+} // namespace
+
+std::size_t ChangeStep::bytes() const
+{
+    std::size_t n = sizeof(ChangeStep) + std::size_t(foldersBefore.size() + foldersAfter.size());
+    for (const Quote& q : quotes)
+        n += sizeof(Quote) + std::size_t(q.before.Text.size() + q.after.Text.size());
+    return n + authors.size() * sizeof(Author);
+}
+
+void ApplyStep(Database& db, const ChangeStep& step, bool undo)
+{
+    for (const ChangeStep::Quote& q : step.quotes) {
+        if (q.index >= db.quotes.size())
+            continue;
+        if (!undo)
+            db.quotes.edit(q.index) = q.after;
+        else if (q.appended)
+            db.quotes.edit(q.index).Deleted = 1;
+        else
+            db.quotes.edit(q.index) = q.before;
+    }
+    for (const ChangeStep::Author& a : step.authors) {
+        if (a.index >= db.authors.size())
+            continue;
+        if (!undo)
+            db.authors.edit(a.index) = a.after;
+        else if (a.appended)
+            db.authors.edit(a.index).Deleted = 1;
+        else
+            db.authors.edit(a.index) = a.before;
+    }
+    if (!step.foldersBefore.isEmpty()) {
+        putFolders(db, undo ? step.foldersBefore : step.foldersAfter,
+                   undo ? step.nextFolderIdBefore : step.nextFolderIdAfter);
+        db.TreeModified = true;
+    }
+    db.QuotesReplaced();
+}
+
+void ChangeHistory::reset(Database& db)
+{
+    drop(0, m_list.size());
+    m_done = 0;
+    db.quotes.setTracksSteps(true);
+    db.authors.setTracksSteps(true);
+    markCurrent(db);
+}
+
+void ChangeHistory::markCurrent(Database& db)
+{
+    db.quotes.takeStepOriginals();
+    db.authors.takeStepOriginals();
+    m_quoteCount = db.quotes.size();
+    m_authorCount = db.authors.size();
+    m_folders = SerializeFolders(db.folders);
+    m_foldersKey = foldersKey(db.folders);
+    m_nextFolderId = db.NextFolderId;
+}
+
+bool ChangeHistory::record(const QString& name, Database& db)
+{
+    if (db.quotes.size() < m_quoteCount || db.authors.size() < m_authorCount) {
+        reset(db); // replaced, not changed: no step can say it
+        return false;
+    }
+    ChangeStep step;
+    step.name = name;
+    for (auto& [i, before] : db.quotes.takeStepOriginals())
+        if (i < m_quoteCount && !sameQuote(before, db.quotes[i]))
+            step.quotes.push_back({i, false, std::move(before), db.quotes[i]});
+    for (std::size_t i = m_quoteCount; i < db.quotes.size(); ++i)
+        step.quotes.push_back({i, true, {}, db.quotes[i]});
+    std::sort(step.quotes.begin(), step.quotes.end(),
+              [](const auto& a, const auto& b) { return a.index < b.index; });
+
+    for (auto& [i, before] : db.authors.takeStepOriginals())
+        if (i < m_authorCount && !sameAuthor(before, db.authors[i]))
+            step.authors.push_back({i, false, std::move(before), db.authors[i]});
+    for (int i = m_authorCount; i < db.authors.size(); ++i)
+        step.authors.push_back({i, true, {}, db.authors[i]});
+    const QByteArray key = foldersKey(db.folders);
+    if (key != m_foldersKey) {
+        step.foldersBefore = m_folders;
+        step.foldersAfter = SerializeFolders(db.folders);
+        step.nextFolderIdBefore = m_nextFolderId;
+        step.nextFolderIdAfter = db.NextFolderId;
+    }
+    markCurrent(db);
+    if (step.isEmpty())
+        return false;
+
+    drop(m_done, m_list.size());
+    const std::size_t size = step.bytes();
+    if (size > m_limit.bytes) {
+        drop(0, m_list.size());
+        m_done = 0;
+        return false;
+    }
+    m_list.push_back(std::move(step));
+    m_held += size;
+    m_done = m_list.size();
+    while (m_list.size() > std::size_t(std::max(m_limit.steps, 0)) || m_held > m_limit.bytes) {
+        drop(0, 1);
+        --m_done;
+    }
+    return true;
+}
+
+bool ChangeHistory::undo(Database& db)
+{
+    if (!canUndo())
+        return false;
+    ApplyStep(db, m_list[--m_done], true);
+    markCurrent(db);
+    return true;
+}
+
+bool ChangeHistory::redo(Database& db)
+{
+    if (!canRedo())
+        return false;
+    ApplyStep(db, m_list[m_done++], false);
+    markCurrent(db);
+    return true;
+}
+
+void ChangeHistory::drop(std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i)
+        m_held -= m_list[i].bytes();
+    m_list.erase(m_list.begin() + std::ptrdiff_t(from), m_list.begin() + std::ptrdiff_t(to));
+}
