@@ -2036,6 +2036,10 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
         <source>Remove Colour</source>
         <translation>Farbe entfernen</translation>
     </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
 </context>
 <context>
     <name>TPageSetupForm</name>

@@ -90,7 +90,9 @@ void TMain::importFromFile()
     if (Ask::exec(form) != MrOk)
         return;
 
-    // The import is written at once: a crash after it was reported must not lose it.
+    // The import is one step, written at once: a crash after it was
+    // reported must not lose it.
+    m_session.noteChange(QCoreApplication::translate("TMain", "Import"));
     const SaveResult saved = m_session.SaveDatabase();
     if (!saved.ok())
         showSaveError(saved);
