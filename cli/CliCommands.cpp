@@ -206,15 +206,12 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     const QString& dbDir = args.positionals[0];
     if (!requireDatabase(dbDir, err))
         return 1;
-    // The CSV rows need every quotation at hand. The JSON is written as the
-    // quotations are read, in one pass that never holds them; only when the
-    // folder file is lost are they looked through first, as the folder id
-    // counter at the top of the document depends on them.
+    // Written as the quotations are read, in one pass that never holds them;
+    // only when the folder file is lost are they looked through first, as
+    // the folder id counter at the top of the JSON depends on them.
     Database db;
     DatabaseLoadReport report;
-    if (options.csv)
-        report = ReadDatabaseFiles(dbDir, db);
-    else if ((report = ReadFoldersAndAuthors(dbDir, db)).defaultTree)
+    if ((report = ReadFoldersAndAuthors(dbDir, db)).defaultTree)
         report = ReadDatabaseFilesButQuotes(dbDir, db);
     if (!reportLoad(report, err))
         return 1;
@@ -227,24 +224,22 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         }
     }
     out.flush();
-    if (options.csv) {
-        const bool written = QuoteExport::writeCsv(
-            db, folderId, /*byteOrderMark=*/false, [](const QByteArray& chunk) {
-                return std::fwrite(chunk.constData(), 1, std::size_t(chunk.size()), stdout) ==
-                       std::size_t(chunk.size());
-            });
-        if (!written || std::fflush(stdout) != 0) {
-            err << "pithbook-cli: the output could not be written whole\n";
-            return 1;
-        }
-        return 0;
-    }
     // Nothing is written before the quotes file has shown itself readable: a
     // file of another kind gives no output at all.
     JsonWriter w(stdout);
+    bool csvWritten = true;
+    QuoteExport::CsvWriter csv(db, [&csvWritten](const QByteArray& chunk) {
+        csvWritten = csvWritten && std::fwrite(chunk.constData(), 1, std::size_t(chunk.size()),
+                                               stdout) == std::size_t(chunk.size());
+        return csvWritten;
+    });
     bool begun = false;
     const auto begin = [&] {
         begun = true;
+        if (options.csv) {
+            csv.header(/*byteOrderMark=*/false);
+            return;
+        }
         w.raw("{\"NextFolderId\":");
         w.raw(QByteArray::number(db.NextFolderId).constData());
         w.raw(",\"folders\":");
@@ -259,8 +254,12 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         w.beginArray();
     };
     // The quotations are written on a second thread while this one reads on.
-    QuoteHandOver writer(
-        [&w](const TQuoteNodeData& q, QByteArrayView text) { writeQuote(w, q, text); });
+    QuoteHandOver writer([&](const TQuoteNodeData& q, QByteArrayView text) {
+        if (options.csv)
+            csv.row(q, text);
+        else
+            writeQuote(w, q, text);
+    });
     const FileReport quotes = ReadQuotesOneByOne(
         dbDir, [&writer, &begun, &begin, folderId](const TQuoteNodeData& q, QByteArrayView text) {
             if (!begun)
@@ -272,11 +271,11 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     const bool lookedThrough = report.quotes.state != FileReport::State::Missing;
     if (!begun && !quotes.isUnreadable())
         begin();
-    if (begun) {
+    if (begun && !options.csv) {
         w.endArray();
         w.raw("}\n");
     }
-    const bool written = w.flush();
+    const bool written = options.csv ? csv.finish() && std::fflush(stdout) == 0 : w.flush();
     if (!lookedThrough) {
         DatabaseLoadReport quotesOnly;
         quotesOnly.quotes = quotes;
@@ -441,8 +440,7 @@ bool CommitWithBackup(DatabaseTransaction& change, const char* what, QTextStream
     return true;
 }
 
-bool Refused(DatabaseTransaction::Begun step, const DatabaseTransaction& change,
-             QTextStream& err)
+bool Refused(DatabaseTransaction::Begun step, const DatabaseTransaction& change, QTextStream& err)
 {
     if (step == DatabaseTransaction::Begun::Ready)
         return false;

@@ -3,6 +3,9 @@
 #include "Database.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QSet>
 
 #include <cstdint>
 #include <functional>
@@ -25,9 +28,40 @@ QByteArray csvField(const QString& value);
 // The folder column of a quotation.
 QString folderPaths(const Database& db, const TQuoteNodeData& q);
 
-// Hands the text to `write` piece by piece (the header first, with a UTF-8
-// byte-order mark when asked); only the quotations filed in `folderId` when
-// it is not -1. `write` returns false to stop (a failed write); so does this.
+// The rows one quotation at a time, as they are read: `db` needs its
+// folders and authors only. The text goes to `write` a piece at a time;
+// `write` returns false to stop (a failed write), and so do these.
+class CsvWriter
+{
+public:
+    using Write = std::function<bool(const QByteArray&)>;
+    CsvWriter(const Database& db, Write write);
+
+    // The header, with a UTF-8 byte-order mark when asked.
+    bool header(bool byteOrderMark);
+    // The row of a quotation with its stored text.
+    bool row(const TQuoteNodeData& q, QByteArrayView text);
+    // What is left.
+    bool finish();
+    int rows() const { return m_rows; }
+
+private:
+    bool flushFull();
+    void appendFolders(const TQuoteNodeData& q);
+
+    const Database& m_db;
+    Write m_write;
+    QByteArray m_chunk;
+    int m_rows = 0;
+    // Each author's field and each folder's path, made once.
+    QHash<std::int32_t, QByteArray> m_authorFields;
+    QHash<std::int32_t, QByteArray> m_folderPaths;
+    QSet<std::int32_t> m_missingFolders;
+    QByteArray m_folders; // the field being made
+};
+
+// The live quotations of `db` (only those filed in `folderId` when it is
+// not -1), in list order, through a CsvWriter.
 bool writeCsv(const Database& db, std::int32_t folderId, bool byteOrderMark,
               const std::function<bool(const QByteArray&)>& write, int* rows = nullptr);
 } // namespace QuoteExport

@@ -384,6 +384,38 @@ private Q_SLOTS:
             QCOMPARE(StoredText::decode(out), DecodeField(field, encoding));
     }
 
+    // Stored texts of every kind come out of the CSV export as their
+    // characters, quoted where they must be.
+    void csvFieldsFromStoredBytes()
+    {
+        Database db;
+        db.buildDefaultTree();
+        db.authors.append(authorWith(100, "Hugo", "Victor"));
+        const QList<QByteArray> texts{"plain", "a, b", "say \"hi\"", "two\r\nlines",
+                                      "caf\xE9 \x80 \x93q\x94 \x81\x9D", "&#321;\xF3" "d&#378;, \"x\"",
+                                      "&#38;#321; & &#169;", "\"", ""};
+        for (const QByteArray& t : texts) {
+            TQuoteNodeData q = quoteWith(t, 100, 101);
+            q.Source.assign(t);
+            db.quotes.push_back(q);
+        }
+        QByteArray csv;
+        QVERIFY(QuoteExport::writeCsv(db, -1, false, [&csv](const QByteArray& b) {
+            csv += b;
+            return true;
+        }));
+        DelimitedReader reader(csv);
+        QByteArrayList fields;
+        reader.skip();
+        for (const QByteArray& t : texts) {
+            QVERIFY(reader.next(fields));
+            QCOMPARE(DecodeField(fields.value(0), TextEncoding::Utf8), StoredText::decode(t));
+            QCOMPARE(DecodeField(fields.value(3), TextEncoding::Utf8), StoredText::decode(t));
+            QCOMPARE(fields.value(1), QByteArray("Hugo, Victor"));
+        }
+        QVERIFY(!reader.next(fields));
+    }
+
     void authorRules_data()
     {
         QTest::addColumn<QString>("line");
