@@ -10,8 +10,8 @@
 // milliseconds of each step.
 
 #include "app/MainWindow.h"
-#include "app/core/DatabaseSession.h"
-#include "app/core/Settings.h"
+#include "session/DatabaseSession.h"
+#include "session/Settings.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
 #include "storage/Database.h"

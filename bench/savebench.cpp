@@ -13,7 +13,7 @@
 // calls meanwhile (/proc/self/io's wchar); for sweep and daily also the seconds until
 // the background work ended (the window stays usable meanwhile).
 
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

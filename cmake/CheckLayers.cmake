@@ -1,17 +1,17 @@
 # Fails the build when a source file includes a folder above its own layer:
-#   storage -> app/core -> ui -> the parts (navigator, quotelist, editing,
+#   storage -> session -> ui -> the parts (navigator, quotelist, editing,
 #   search, import, printing, appearance) -> app
-# printing/layout (the printed pages, no widgets) stands on app/core and is
+# printing/layout (the printed pages, no widgets) stands on session and is
 # used by printing and by the command-line program.
 # A part never includes another part, nor app/. Run with -DSRC=<src dir>.
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 set(parts navigator quotelist editing search import printing appearance)
 set(allowed_storage storage)
-set(allowed_app/core storage app/core)
-set(allowed_ui storage app/core ui)
-set(allowed_printing/layout storage app/core printing/layout)
+set(allowed_session storage session)
+set(allowed_ui storage session ui)
+set(allowed_printing/layout storage session printing/layout)
 foreach(part ${parts})
-  set(allowed_${part} storage app/core ui ${part})
+  set(allowed_${part} storage session ui ${part})
 endforeach()
 
 file(GLOB_RECURSE sources RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
@@ -30,8 +30,8 @@ foreach(file ${sources})
       if(at EQUAL 0)
         string(LENGTH "${prefix}/" plen)
         string(SUBSTRING "${path}" ${plen} -1 rest)
-        # "app/core/x.h" must not pass as "app/..." and "ui/x/y.h" stays in ui.
-        if(NOT (prefix STREQUAL "app/core" AND rest MATCHES "/") )
+        # The session layer has no sub-folders: "session/x/y.h" is none of its headers.
+        if(NOT (prefix STREQUAL "session" AND rest MATCHES "/") )
           set(ok TRUE)
         endif()
       endif()

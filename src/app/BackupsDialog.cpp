@@ -1,6 +1,6 @@
 #include "BackupsDialog.h"
 
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 #include "ui/BackupPrompt.h"
 #include "ui/HelpWindow.h"
 

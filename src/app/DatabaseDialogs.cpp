@@ -1,6 +1,6 @@
 #include "DatabaseDialogs.h"
 
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 #include "ui/HelpWindow.h"
 
 #include <QCoreApplication>

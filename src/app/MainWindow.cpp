@@ -2,8 +2,8 @@
 #include "ui/Theme.h"
 
 #include "MenuBuilder.h"
-#include "app/core/BuildInfo.h"
-#include "app/core/Settings.h"
+#include "session/BuildInfo.h"
+#include "session/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/DatabaseSession.h"
-#include "app/core/ViewState.h"
+#include "session/DatabaseSession.h"
+#include "session/ViewState.h"
 #include "printing/layout/PrintDocument.h"
 #include "ui/Commands.h"
 #include "ui/PartContext.h"

@@ -1,7 +1,7 @@
 // Appearance: the two colour themes and the two views of the window.
 
 #include "MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "quotelist/QuoteListView.h"
 #include "search/SearchForm.h"
 #include "ui/HistoryComboBox.h"

@@ -2,7 +2,7 @@
 // commands with the author editor.
 
 #include "MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "editing/AuthorEntry.h"
 #include "editing/AuthorForm.h"
 #include "editing/AuthorListModel.h"

@@ -3,7 +3,7 @@
 
 #include "BackupsDialog.h"
 #include "MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"
 #include "ui/MessageDialog.h"

@@ -3,7 +3,7 @@
 
 #include "MainWindow.h"
 #include "UndoController.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"

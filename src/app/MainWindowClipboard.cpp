@@ -2,7 +2,7 @@
 // quotations dragged from the quote list onto a folder.
 
 #include "MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "navigator/FolderMoves.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"

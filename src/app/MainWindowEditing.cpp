@@ -2,9 +2,9 @@
 // flows around the quote editor.
 
 #include "GlobalHotKey.h"
-#include "app/core/Chance.h"
+#include "session/Chance.h"
 #include "MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "editing/AuthorChooser.h"
 #include "editing/FolderChooser.h"
 #include "editing/QuoteForm.h"

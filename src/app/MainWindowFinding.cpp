@@ -1,8 +1,8 @@
 // Finding: the advanced search window and the random quotation.
 
 #include "MainWindow.h"
-#include "app/core/Chance.h"
-#include "app/core/Settings.h"
+#include "session/Chance.h"
+#include "session/Settings.h"
 #include "editing/FolderChooser.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/PreviewPane.h"

@@ -2,8 +2,8 @@
 // printing the quote list and writing it as a PDF file.
 
 #include "MainWindow.h"
-#include "app/core/Chance.h"
-#include "app/core/Settings.h"
+#include "session/Chance.h"
+#include "session/Settings.h"
 #include "printing/PageSetupForm.h"
 #include "printing/PrintPreview.h"
 #include "printing/layout/PdfOutput.h"

@@ -1,7 +1,7 @@
 // The marking commands of the quote list: icons, ratings, styles, selection.
 
 #include "MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 #include "quotelist/QuoteMarking.h"

@@ -2,7 +2,7 @@
 
 #include "MainWindow.h"
 #include "TooltipSwitch.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "quotelist/QuoteListView.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/WindowPlace.h"

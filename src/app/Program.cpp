@@ -2,9 +2,9 @@
 
 #include "MainWindow.h"
 #include "SplashWindow.h"
-#include "app/core/BuildInfo.h"
-#include "app/core/Settings.h"
-#include "app/core/SingleInstance.h"
+#include "session/BuildInfo.h"
+#include "session/Settings.h"
+#include "session/SingleInstance.h"
 #include "storage/DatabaseDir.h"
 #include "ui/MessageDialog.h"
 #include "ui/Translations.h"

@@ -1,8 +1,8 @@
 #include "SettingsDialog.h"
 
-#include "app/core/Chance.h"
-#include "app/core/Settings.h"
-#include "app/core/Utilities.h"
+#include "session/Chance.h"
+#include "session/Settings.h"
+#include "session/Utilities.h"
 #include "quotelist/QuoteCellPainting.h"
 #include "storage/TDateTime.h"
 #include "ui/Ask.h"

@@ -1,6 +1,6 @@
 #include "SplashWindow.h"
 
-#include "app/core/BuildInfo.h"
+#include "session/BuildInfo.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "UndoController.h"
 
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 #include "ui/Commands.h"
 
 #include <QAction>

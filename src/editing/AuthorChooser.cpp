@@ -1,7 +1,7 @@
 #include "AuthorChooser.h"
 
 #include "ChooserParts.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "ui/Theme.h"
 
 #include <QAbstractTableModel>

@@ -1,6 +1,6 @@
 #include "AuthorEntry.h"
 
-#include "app/core/DateField.h"
+#include "session/DateField.h"
 #include "storage/Database.h"
 #include "storage/StoredText.h"
 

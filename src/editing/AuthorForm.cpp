@@ -1,7 +1,7 @@
 #include "AuthorForm.h"
 
-#include "app/core/DateField.h"
-#include "app/core/Utilities.h"
+#include "session/DateField.h"
+#include "session/Utilities.h"
 #include "storage/TDateTime.h"
 #include "ui/HelpWindow.h"
 #include "ui/Launch.h"

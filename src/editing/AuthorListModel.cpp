@@ -1,6 +1,6 @@
 #include "AuthorListModel.h"
 
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 
 #include "storage/StoredText.h"
 

@@ -1,6 +1,6 @@
 #include "ChooserParts.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "ui/HelpWindow.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "FolderChooser.h"
 
 #include "ChooserParts.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "ui/FolderRowDrawing.h"
 #include "ui/Theme.h"
 

@@ -1,6 +1,6 @@
 #include "QuoteForm.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "editing/QuoteTextEdit.h"
 #include "storage/StoredText.h"
 #include "ui/HelpWindow.h"

@@ -4,7 +4,7 @@
 
 #include "QuoteForm.h"
 
-#include "app/core/DateField.h"
+#include "session/DateField.h"
 #include "editing/QuoteTextEdit.h"
 #include "ui/Ask.h"
 #include "ui/HelpWindow.h"

@@ -3,7 +3,7 @@
 
 #include "QuoteForm.h"
 
-#include "app/core/DateField.h"
+#include "session/DateField.h"
 #include "editing/QuoteTextEdit.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/StoredLength.h"

@@ -1,8 +1,8 @@
 #include "QuoteFormRules.h"
 #include <QCoreApplication>
 
-#include "app/core/DateField.h"
-#include "app/core/Utilities.h"
+#include "session/DateField.h"
+#include "session/Utilities.h"
 #include "storage/StoredText.h"
 
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "ImportForm.h"
-#include "app/core/Chance.h"
+#include "session/Chance.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "storage/TDateTime.h"
 #include "ui/HelpWindow.h"
 #include "ui/MessageDialog.h"

@@ -1,7 +1,7 @@
 #include "FolderTreeDelegate.h"
 
 #include "FolderTreeModel.h"
-#include "app/core/ViewState.h"
+#include "session/ViewState.h"
 #include "ui/FolderRowDrawing.h"
 #include "ui/StoredLength.h"
 #include "ui/Theme.h"

@@ -1,6 +1,6 @@
 #include "FolderTreeModel.h"
 
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 
 #include "FolderRules.h"
 

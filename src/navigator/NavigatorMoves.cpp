@@ -2,9 +2,9 @@
 
 #include "FolderRules.h"
 #include "FolderTreeModel.h"
-#include "app/core/DatabaseSession.h"
-#include "app/core/Settings.h"
-#include "app/core/ViewState.h"
+#include "session/DatabaseSession.h"
+#include "session/Settings.h"
+#include "session/ViewState.h"
 #include "storage/Win1252.h"
 #include "ui/DragData.h"
 #include "ui/MessageDialog.h"

@@ -1,6 +1,6 @@
 #include "PrintPreview.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "printing/layout/PrintDocument.h"
 #include "ui/Ask.h"
 #include "ui/HelpWindow.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "storage/Records.h"
 
 #include <QColor>

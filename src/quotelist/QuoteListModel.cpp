@@ -1,8 +1,8 @@
 #include "QuoteListModel.h"
 
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 #include "storage/StoredText.h"
 #include "storage/StoredText.h"
 

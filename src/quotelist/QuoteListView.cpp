@@ -1,7 +1,7 @@
 #include "QuoteListView.h"
 #include "ui/DragData.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 
 #include <QAction>
 #include <QCoreApplication>

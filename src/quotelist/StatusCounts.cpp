@@ -2,7 +2,7 @@
 
 #include <QCoreApplication>
 
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 #include "storage/FolderTree.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "RandomQuoteForm.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "ui/HelpWindow.h"
 #include "ui/Theme.h"
 

@@ -1,6 +1,6 @@
 #include "SearchForm.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "storage/QuoteSearch.h"
 #include "storage/StoredText.h"
 #include "ui/HelpWindow.h"

@@ -1,7 +1,7 @@
 #include "BackupPrompt.h"
 #include <QCoreApplication>
 
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 #include "ui/MessageDialog.h"
 
 bool BackUpBeforeChangeOf(DatabaseSession& session, std::size_t quotations)

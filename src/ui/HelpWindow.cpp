@@ -1,6 +1,6 @@
 #include "HelpWindow.h"
 
-#include "app/core/BuildInfo.h"
+#include "session/BuildInfo.h"
 #include "ui/Launch.h"
 
 #include <QAction>

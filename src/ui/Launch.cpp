@@ -1,6 +1,6 @@
 #include "Launch.h"
 
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 
 #include <QDesktopServices>
 #include <QProcess>

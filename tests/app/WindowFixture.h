@@ -5,7 +5,7 @@
 
 #include "FileBytes.h"
 #include "app/MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "storage/DatabaseDir.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The advanced search window and the random quotation, driven through the main window.
 
 #include "WindowFixture.h"
-#include "app/core/Chance.h"
+#include "session/Chance.h"
 #include "editing/FolderChooser.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/PreviewPane.h"

@@ -3,7 +3,7 @@
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
 #include "app/Program.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"

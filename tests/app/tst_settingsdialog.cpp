@@ -4,9 +4,9 @@
 
 #include "WindowFixture.h"
 #include "app/SettingsDialog.h"
-#include "app/core/Autostart.h"
-#include "app/core/Settings.h"
-#include "app/core/WindowSnap.h"
+#include "session/Autostart.h"
+#include "session/Settings.h"
+#include "session/WindowSnap.h"
 #include "quotelist/QuoteListView.h"
 #include "ui/Ask.h"
 #include "ui/MessageDialog.h"

@@ -2,9 +2,9 @@
 // restored through File > "Restore From Backup...".
 
 #include "WindowFixture.h"
-#include "app/core/Chance.h"
+#include "session/Chance.h"
 #include "app/BackupsDialog.h"
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 #include "navigator/NavigatorController.h"
 #include "navigator/NavigatorMoves.h"
 #include "quotelist/QuoteListModel.h"

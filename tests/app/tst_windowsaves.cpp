@@ -4,7 +4,7 @@
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
 #include "app/MainWindow.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "navigator/NavigatorController.h"
 #include "storage/DatabaseLock.h"
 #include "ui/MessageDialog.h"

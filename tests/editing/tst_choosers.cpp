@@ -1,5 +1,5 @@
 #include "FileBytes.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "editing/AuthorChooser.h"
 #include "editing/FolderChooser.h"
 #include "ui/HelpWindow.h"

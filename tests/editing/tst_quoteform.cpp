@@ -1,5 +1,5 @@
 #include "storage/StoredText.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "editing/QuoteForm.h"
 #include "storage/TDateTime.h"
 #include "ui/Ask.h"

@@ -1,4 +1,4 @@
-#include "app/core/DateField.h"
+#include "session/DateField.h"
 #include "editing/QuoteFormRules.h"
 #include "storage/Records.h"
 #include "storage/TDateTime.h"

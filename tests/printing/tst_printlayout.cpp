@@ -1,6 +1,6 @@
 #include "FileBytes.h"
 #include "RecordingDevice.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "printing/layout/PdfOutput.h"
 #include "printing/layout/PrintDocument.h"
 #include "storage/Database.h"

@@ -2,7 +2,7 @@
 // offscreen.
 
 #include "FileBytes.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "printing/PageSetupForm.h"
 #include "printing/PrintPreview.h"
 #include "printing/layout/PrintDocument.h"

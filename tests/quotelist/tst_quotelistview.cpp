@@ -1,5 +1,5 @@
 #include "QuoteListFixture.h"
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 #include "quotelist/QuoteListView.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "PageSetup.h"
 
-#include "app/core/Settings.h"
+#include "session/Settings.h"
 
 #include <algorithm>
 

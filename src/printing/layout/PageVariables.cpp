@@ -1,6 +1,6 @@
 #include "PageVariables.h"
 
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 #include "storage/TDateTime.h"
 
 PageVariableValues PageVariableValues::at(const QDateTime& now, int dateFormat)

@@ -1,5 +1,5 @@
 #include "DatabaseSession.h"
-#include "app/core/Chance.h"
+#include "session/Chance.h"
 #include "storage/ConflictCopies.h"
 #include "storage/DatabaseCommit.h"
 #include "storage/DatabaseMerge.h"

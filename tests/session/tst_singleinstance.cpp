@@ -1,4 +1,4 @@
-#include "app/core/SingleInstance.h"
+#include "session/SingleInstance.h"
 
 #include <QDir>
 #include <QFile>

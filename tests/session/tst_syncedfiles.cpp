@@ -3,7 +3,7 @@
 // has not read; it merges what came in with its own changes.
 
 #include "FileBytes.h"
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

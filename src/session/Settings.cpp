@@ -1,5 +1,5 @@
 #include "Settings.h"
-#include "app/core/Chance.h"
+#include "session/Chance.h"
 
 #include "Autostart.h"
 #include "storage/Backups.h"

@@ -1,5 +1,5 @@
-#include "app/core/Autostart.h"
-#include "app/core/Settings.h"
+#include "session/Autostart.h"
+#include "session/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // nothing did; the list keeps its order across a reload.
 
 #include "FileBytes.h"
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 
 #include <QFileInfo>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
-#include "app/core/Chance.h"
-#include "app/core/DatabaseSession.h"
+#include "session/Chance.h"
+#include "session/DatabaseSession.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

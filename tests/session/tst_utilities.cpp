@@ -1,4 +1,4 @@
-#include "app/core/Utilities.h"
+#include "session/Utilities.h"
 #include "storage/TDateTime.h"
 
 #include <QTest>

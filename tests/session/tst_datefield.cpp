@@ -1,7 +1,7 @@
 // Date entry fields: a stored date shown in the short date format with a
 // four-digit year, and the typed text read back.
 
-#include "app/core/DateField.h"
+#include "session/DateField.h"
 #include "storage/TDateTime.h"
 
 #include <QTest>

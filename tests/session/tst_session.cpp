@@ -1,6 +1,6 @@
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
-#include "app/core/DatabaseSession.h"
+#include "session/DatabaseSession.h"
 
 #include <QLockFile>
 #include <QSignalSpy>
