@@ -40,6 +40,20 @@ public:
             std::memcpy(m_image + offset + 1, s.view().data(), std::size_t(s.size()));
     }
 
+    // A field of the record at its offset, by its type.
+    void field(int offset, std::uint8_t v) { byte(offset, v); }
+    void field(int offset, std::int32_t v) { int32(offset, v); }
+    void field(int offset, double v) { float64(offset, v); }
+    template <std::size_t K> void field(int offset, const std::array<std::int32_t, K>& v)
+    {
+        int32s(offset, v);
+    }
+    template <std::size_t K> void field(int offset, const std::array<std::uint8_t, K>& v)
+    {
+        bytes(offset, v);
+    }
+    template <int N> void field(int offset, const ShortString<N>& v) { shortString(offset, v); }
+
 private:
     char* m_image;
 };
@@ -78,6 +92,20 @@ public:
         s.assign(QByteArrayView(m_image + offset + 1, length));
     }
 
+    // A field of the record from its offset, by its type.
+    void field(int offset, std::uint8_t& v) const { v = byte(offset); }
+    void field(int offset, std::int32_t& v) const { v = int32(offset); }
+    void field(int offset, double& v) const { v = float64(offset); }
+    template <std::size_t K> void field(int offset, std::array<std::int32_t, K>& v) const
+    {
+        int32s(offset, v);
+    }
+    template <std::size_t K> void field(int offset, std::array<std::uint8_t, K>& v) const
+    {
+        bytes(offset, v);
+    }
+    template <int N> void field(int offset, ShortString<N>& v) const { shortString(offset, v); }
+
 private:
     const char* m_image;
 };
@@ -94,6 +122,70 @@ template <int RecordSize, typename Decode> void withWholeImage(QByteArrayView im
     if (!image.isEmpty())
         std::memcpy(padded, image.data(), std::size_t(image.size()));
     decode(ImageReader(padded));
+}
+
+// Each record's fields at their offsets, written once for both ways: `io`
+// is an ImageWriter (writing a const record) or an ImageReader.
+template <typename Quote, typename Io> void quoteLayout(Quote& q, Io& io)
+{
+    io.field(0, q.Deleted);
+    io.field(1, q.Reserved1);
+    io.field(4, q.Reserved4);
+    io.field(8, q.FolderIds);
+    io.field(48, q.AuthorId);
+    io.field(52, q.Source);
+    io.field(160, q.DateAdded);
+    io.field(168, q.Reserved168);
+    io.field(180, q.QuoteYear);
+    io.field(184, q.IconIndex);
+    io.field(188, q.Rating);
+    io.field(192, q.Reserved192);
+    io.field(212, q.Favorite);
+    io.field(216, q.FontName);
+    io.field(252, q.TextColor);
+    io.field(256, q.FontSize);
+    io.field(260, q.Bold);
+    io.field(261, q.Underline);
+    io.field(262, q.StrikeOut);
+    io.field(263, q.Italic);
+    io.field(264, q.Edition);
+    io.field(305, q.PageNumber);
+    io.field(346, q.Publisher);
+    io.field(407, q.City);
+    io.field(468, q.Language);
+    io.field(504, q.CopyrightDate);
+    io.field(512, q.TextLength);
+    // 516..519, the in-memory text reference, stays zero.
+}
+
+template <typename Author, typename Io> void authorLayout(Author& a, Io& io)
+{
+    io.field(0, a.Deleted);
+    io.field(4, a.AuthorId);
+    io.field(8, a.FirstName);
+    io.field(39, a.Surname);
+    io.field(80, a.QuoteCount);
+    io.field(88, a.BirthDate);
+    io.field(96, a.DeathDate);
+    io.field(104, a.Reserved104);
+    io.field(112, a.Email);
+    io.field(213, a.HomePage);
+    io.field(469, a.Description);
+}
+
+template <typename Folder, typename Io> void folderLayout(Folder& f, Io& io)
+{
+    io.field(0, f.Expanded);
+    io.field(4, f.FolderId);
+    io.field(8, f.Reserved8);
+    io.field(12, f.Name);
+    io.field(96, f.Level);
+    io.field(100, f.QuoteCount);
+    io.field(104, f.Reserved104);
+    io.field(112, f.FlagMarker);
+    io.field(116, f.IconIndex);
+    io.field(120, f.Reserved120);
+    io.field(128, f.TextColor);
 }
 
 } // namespace
@@ -124,67 +216,14 @@ void encodeInto(const TQuoteNodeData& q, char* image)
 void encodeInto(const TQuoteNodeData& q, char* image, std::int32_t textLength)
 {
     ImageWriter w(image, TQuoteNodeData::RecordSize);
-    w.byte(0, q.Deleted);
-    w.byte(1, q.Reserved1);
-    w.int32(4, q.Reserved4);
-    w.int32s(8, q.FolderIds);
-    w.int32(48, q.AuthorId);
-    w.shortString(52, q.Source);
-    w.float64(160, q.DateAdded);
-    w.bytes(168, q.Reserved168);
-    w.int32(180, q.QuoteYear);
-    w.int32(184, q.IconIndex);
-    w.int32(188, q.Rating);
-    w.int32s(192, q.Reserved192);
-    w.int32(212, q.Favorite);
-    w.shortString(216, q.FontName);
-    w.int32(252, q.TextColor);
-    w.int32(256, q.FontSize);
-    w.byte(260, q.Bold);
-    w.byte(261, q.Underline);
-    w.byte(262, q.StrikeOut);
-    w.byte(263, q.Italic);
-    w.shortString(264, q.Edition);
-    w.shortString(305, q.PageNumber);
-    w.shortString(346, q.Publisher);
-    w.shortString(407, q.City);
-    w.shortString(468, q.Language);
-    w.float64(504, q.CopyrightDate);
+    quoteLayout(q, w);
     w.int32(512, textLength);
-    // 516..519, the in-memory text reference, stays zero.
 }
 
 void decodeQuoteInto(QByteArrayView image, TQuoteNodeData& q)
 {
-    withWholeImage<TQuoteNodeData::RecordSize>(image, [&q](const ImageReader& r) {
-        q.Deleted = r.byte(0);
-        q.Reserved1 = r.byte(1);
-        q.Reserved4 = r.int32(4);
-        r.int32s(8, q.FolderIds);
-        q.AuthorId = r.int32(48);
-        r.shortString(52, q.Source);
-        q.DateAdded = r.float64(160);
-        r.bytes(168, q.Reserved168);
-        q.QuoteYear = r.int32(180);
-        q.IconIndex = r.int32(184);
-        q.Rating = r.int32(188);
-        r.int32s(192, q.Reserved192);
-        q.Favorite = r.int32(212);
-        r.shortString(216, q.FontName);
-        q.TextColor = r.int32(252);
-        q.FontSize = r.int32(256);
-        q.Bold = r.byte(260);
-        q.Underline = r.byte(261);
-        q.StrikeOut = r.byte(262);
-        q.Italic = r.byte(263);
-        r.shortString(264, q.Edition);
-        r.shortString(305, q.PageNumber);
-        r.shortString(346, q.Publisher);
-        r.shortString(407, q.City);
-        r.shortString(468, q.Language);
-        q.CopyrightDate = r.float64(504);
-        q.TextLength = r.int32(512);
-    });
+    withWholeImage<TQuoteNodeData::RecordSize>(image,
+                                               [&q](const ImageReader& r) { quoteLayout(q, r); });
 }
 
 TQuoteNodeData decodeQuote(QByteArrayView image)
@@ -197,70 +236,28 @@ TQuoteNodeData decodeQuote(QByteArrayView image)
 void encodeInto(const TAuthorNodeData& a, char* image)
 {
     ImageWriter w(image, TAuthorNodeData::RecordSize);
-    w.int32(0, a.Deleted);
-    w.int32(4, a.AuthorId);
-    w.shortString(8, a.FirstName);
-    w.shortString(39, a.Surname);
-    w.int32(80, a.QuoteCount);
-    w.float64(88, a.BirthDate);
-    w.float64(96, a.DeathDate);
-    w.bytes(104, a.Reserved104);
-    w.shortString(112, a.Email);
-    w.shortString(213, a.HomePage);
-    w.shortString(469, a.Description);
+    authorLayout(a, w);
 }
 
 TAuthorNodeData decodeAuthor(QByteArrayView image)
 {
     TAuthorNodeData a;
-    withWholeImage<TAuthorNodeData::RecordSize>(image, [&a](const ImageReader& r) {
-        a.Deleted = r.int32(0);
-        a.AuthorId = r.int32(4);
-        r.shortString(8, a.FirstName);
-        r.shortString(39, a.Surname);
-        a.QuoteCount = r.int32(80);
-        a.BirthDate = r.float64(88);
-        a.DeathDate = r.float64(96);
-        r.bytes(104, a.Reserved104);
-        r.shortString(112, a.Email);
-        r.shortString(213, a.HomePage);
-        r.shortString(469, a.Description);
-    });
+    withWholeImage<TAuthorNodeData::RecordSize>(image,
+                                                [&a](const ImageReader& r) { authorLayout(a, r); });
     return a;
 }
 
 void encodeInto(const TFolderNodeData& f, char* image)
 {
     ImageWriter w(image, TFolderNodeData::RecordSize);
-    w.byte(0, f.Expanded);
-    w.int32(4, f.FolderId);
-    w.int32(8, f.Reserved8);
-    w.shortString(12, f.Name);
-    w.int32(96, f.Level);
-    w.int32(100, f.QuoteCount);
-    w.int32s(104, f.Reserved104);
-    w.int32(112, f.FlagMarker);
-    w.int32(116, f.IconIndex);
-    w.int32s(120, f.Reserved120);
-    w.int32(128, f.TextColor);
+    folderLayout(f, w);
 }
 
 TFolderNodeData decodeFolder(QByteArrayView image)
 {
     TFolderNodeData f;
-    withWholeImage<TFolderNodeData::RecordSize>(image, [&f](const ImageReader& r) {
-        f.Expanded = r.byte(0);
-        f.FolderId = r.int32(4);
-        f.Reserved8 = r.int32(8);
-        r.shortString(12, f.Name);
-        f.Level = r.int32(96);
-        f.QuoteCount = r.int32(100);
-        r.int32s(104, f.Reserved104);
-        f.FlagMarker = r.int32(112);
-        f.IconIndex = r.int32(116);
-        r.int32s(120, f.Reserved120);
-        f.TextColor = r.int32(128);
-    });
+    withWholeImage<TFolderNodeData::RecordSize>(image,
+                                                [&f](const ImageReader& r) { folderLayout(f, r); });
     return f;
 }
 
