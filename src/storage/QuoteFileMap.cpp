@@ -102,7 +102,28 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
         const TQuoteNodeData& q = quotes[i];
         const qint64 offset = after.m_offsets[i];
         if (offset < 0 || after.m_deleted[i]) {
-            if (q.isLive() && !appendRecord(i, -1))
+            if (!q.isLive())
+                continue;
+            // Live again (a deletion undone). Its entry still in the file
+            // is written over, or it is written anew with that place marked,
+            // so that it keeps its place in the list; with no entry left (the
+            // file was swept since) only a whole write keeps the order.
+            if (offset < 0)
+                return false;
+            after.m_deleted[i] = 0;
+            after.m_deadBytes -= EntryOverhead + after.m_lengths[i];
+            if (q.Text.size() == after.m_lengths[i]) {
+                QByteArray entry;
+                TQuoteNodeData same = q;
+                if (after.m_origins[i] >= 0)
+                    markMoved(same, after.m_origins[i]);
+                appendEntry(entry, same);
+                patch.overwrites.emplace_back(offset, entry);
+                continue;
+            }
+            const qint64 origin = after.m_origins[i] >= 0 ? after.m_origins[i] : offset;
+            markDeleted(i);
+            if (!appendRecord(i, origin))
                 return false;
             continue;
         }
