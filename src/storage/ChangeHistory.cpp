@@ -125,11 +125,29 @@ bool ChangeHistory::record(const QString& name, Database& db)
     }
     ChangeStep step;
     step.name = name;
+    // A step larger than the whole bound is given up as soon as it is seen
+    // to be (removing all of a million quotations), not after it was made.
+    std::size_t size = sizeof(ChangeStep);
+    const auto fits = [&](const ChangeStep::Quote& q) {
+        size += sizeof q + std::size_t(q.before.Text.size() + q.after.Text.size());
+        return size <= m_limit.bytes;
+    };
+    bool fitting = true;
     for (auto& [i, before] : db.quotes.takeStepOriginals())
-        if (i < m_quoteCount && !sameQuote(before, db.quotes[i]))
+        if (fitting && i < m_quoteCount && !sameQuote(before, db.quotes[i])) {
             step.quotes.push_back({i, false, std::move(before), db.quotes[i]});
-    for (std::size_t i = m_quoteCount; i < db.quotes.size(); ++i)
+            fitting = fits(step.quotes.back());
+        }
+    for (std::size_t i = m_quoteCount; fitting && i < db.quotes.size(); ++i) {
         step.quotes.push_back({i, true, {}, db.quotes[i]});
+        fitting = fits(step.quotes.back());
+    }
+    if (!fitting) {
+        drop(0, m_list.size());
+        m_done = 0;
+        markCurrent(db);
+        return false;
+    }
     std::sort(step.quotes.begin(), step.quotes.end(),
               [](const auto& a, const auto& b) { return a.index < b.index; });
 
@@ -150,14 +168,14 @@ bool ChangeHistory::record(const QString& name, Database& db)
         return false;
 
     drop(m_done, m_list.size());
-    const std::size_t size = step.bytes();
-    if (size > m_limit.bytes) {
+    const std::size_t bytes = step.bytes();
+    if (bytes > m_limit.bytes) {
         drop(0, m_list.size());
         m_done = 0;
         return false;
     }
     m_list.push_back(std::move(step));
-    m_held += size;
+    m_held += bytes;
     m_done = m_list.size();
     while (m_list.size() > std::size_t(std::max(m_limit.steps, 0)) || m_held > m_limit.bytes) {
         drop(0, 1);
