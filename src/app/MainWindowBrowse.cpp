@@ -174,7 +174,16 @@ void TMain::wireUndo()
             folder = db.folders.firstNode();
         if (folder)
             m_navigator->focusFolder(folder);
-        if (const int row = m_vdt->quoteModel()->rowOfQuote(place.quoteIndex); row >= 0)
+        // On the first quotation the step brought back or changed that the
+        // list shows, else where the user was.
+        const QuoteListModel* list = m_vdt->quoteModel();
+        int row = -1;
+        for (const std::size_t i : m_session.history().lastTouched())
+            if ((row = list->rowOfQuote(int(i))) >= 0)
+                break;
+        if (row < 0)
+            row = list->rowOfQuote(place.quoteIndex);
+        if (row >= 0)
             m_vdt->focusRow(row);
         RefreshStatus();
         ShowFocusedQuote();

@@ -189,6 +189,7 @@ bool ChangeHistory::undo(Database& db)
     if (!canUndo())
         return false;
     ApplyStep(db, m_list[--m_done], true);
+    noteTouched(m_list[m_done]);
     markCurrent(db);
     return true;
 }
@@ -197,9 +198,17 @@ bool ChangeHistory::redo(Database& db)
 {
     if (!canRedo())
         return false;
-    ApplyStep(db, m_list[m_done++], false);
+    ApplyStep(db, m_list[m_done], false);
+    noteTouched(m_list[m_done++]);
     markCurrent(db);
     return true;
+}
+
+void ChangeHistory::noteTouched(const ChangeStep& step)
+{
+    m_touched.clear();
+    for (const ChangeStep::Quote& q : step.quotes)
+        m_touched.push_back(q.index);
 }
 
 void ChangeHistory::drop(std::size_t from, std::size_t to)

@@ -73,12 +73,16 @@ public:
     bool undo(Database& db);
     bool redo(Database& db);
 
+    // The quotations the last undo or redo changed, in list order.
+    const std::vector<std::size_t>& lastTouched() const { return m_touched; }
+
     int count() const { return int(m_list.size()); }
     std::size_t bytes() const { return m_held; }
 
 private:
     void markCurrent(Database& db);
     void drop(std::size_t from, std::size_t to);
+    void noteTouched(const ChangeStep& step);
 
     struct {
         int steps;
@@ -87,6 +91,7 @@ private:
     std::deque<ChangeStep> m_list;
     std::size_t m_done = 0; // steps [0, m_done) are made, the rest undone
     std::size_t m_held = 0; // bytes
+    std::vector<std::size_t> m_touched;
     // The database as the last step left it.
     std::size_t m_quoteCount = 0;
     int m_authorCount = 0;

@@ -74,6 +74,7 @@ private Q_SLOTS:
         QCOMPARE(liveOnDisk(f.databaseDir()), 3); // written at once
         QCOMPARE(w.session().db().liveQuoteCount(), 3);
         QCOMPARE(list->quoteModel()->rowCount(), 3); // the folder is shown again
+        QCOMPARE(list->quoteModel()->quoteIndex(list->focusedRow()), 1); // on the one brought back
         QCOMPARE(w.navigatorController()->focusedFolder()->data().FolderId, 101);
         QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 3);
         QCOMPARE(redo->text(), QStringLiteral("&Redo Delete Quotation"));
