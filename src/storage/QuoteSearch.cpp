@@ -119,8 +119,7 @@ bool TextMatcher::matches(QByteArrayView text) const
     if (m_pattern.isEmpty())
         return false;
     if (StoredText::hasReference(text))
-        return TextFolding::find(m_pattern, StoredText::decode(text), 0, m_options, m_wholeWords) >=
-               0;
+        return TextFolding::foundInStored(m_pattern, text, m_options, m_wholeWords);
     // A text of code-page characters only folds to code-page characters.
     if (!m_folded)
         return false;

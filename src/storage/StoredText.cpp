@@ -161,10 +161,16 @@ QString decode(QByteArrayView stored)
     if (!hasAmpersand(stored))
         return Win1252::toUnicode(stored);
     QString out;
+    decodeInto(stored, out);
+    return out;
+}
+
+void decodeInto(QByteArrayView stored, QString& out)
+{
+    out.resize(0);
     out.reserve(stored.size());
     for (qsizetype i = 0; i < stored.size();)
         appendCodePoint(out, nextStored(stored, i));
-    return out;
 }
 
 QByteArray encode(QStringView text)

@@ -24,6 +24,8 @@ namespace StoredText
 {
 
 QString decode(QByteArrayView stored);
+// The same into `out`, whose room is used again.
+void decodeInto(QByteArrayView stored, QString& out);
 QByteArray encode(QStringView text);
 
 // True when the stored bytes hold at least one reference; a text without

@@ -1,5 +1,6 @@
 #include "TextFolding.h"
 
+#include "StoredText.h"
 #include "Win1252.h"
 
 #include <QChar>
@@ -186,11 +187,13 @@ char32_t fold(char32_t c, FoldOptions options)
     return c <= 0xFFFF && !QChar::isSurrogate(c) ? unitTable(options)[c] : foldOne(c, options);
 }
 
-QString fold(QStringView text, FoldOptions options)
+namespace
 {
-    QString out = text.toString();
+
+void foldInPlace(QString& out, FoldOptions options)
+{
     if (options.foldsNothing())
-        return out;
+        return;
     const UnitTable& t = unitTable(options);
     char16_t* d = reinterpret_cast<char16_t*>(out.data());
     for (qsizetype i = 0; i < out.size(); ++i) {
@@ -205,6 +208,32 @@ QString fold(QStringView text, FoldOptions options)
             d[i] = t[d[i]];
         }
     }
+}
+
+// Where the folded needle stands in `folded` (the folded form of `text`),
+// with whole words judged on `text`.
+qsizetype findFolded(QStringView foldedNeedle, QStringView folded, QStringView text, qsizetype from,
+                     bool wholeWords)
+{
+    const qsizetype m = foldedNeedle.size();
+    for (qsizetype at = folded.indexOf(foldedNeedle, from); at >= 0;
+         at = folded.indexOf(foldedNeedle, at + 1)) {
+        if (!wholeWords)
+            return at;
+        const bool startsWord = at == 0 || !isWordCharacter(codePointBefore(text, at));
+        const bool endsWord = at + m >= text.size() || !isWordCharacter(codePointAt(text, at + m));
+        if (startsWord && endsWord)
+            return at;
+    }
+    return -1;
+}
+
+} // namespace
+
+QString fold(QStringView text, FoldOptions options)
+{
+    QString out = text.toString();
+    foldInPlace(out, options);
     return out;
 }
 
@@ -223,18 +252,24 @@ qsizetype find(QStringView foldedNeedle, QStringView text, qsizetype from, FoldO
 {
     if (foldedNeedle.isEmpty() || from < 0)
         return -1;
-    const QString folded = fold(text, options);
-    const qsizetype m = foldedNeedle.size();
-    for (qsizetype at = folded.indexOf(foldedNeedle, from); at >= 0;
-         at = folded.indexOf(foldedNeedle, at + 1)) {
-        if (!wholeWords)
-            return at;
-        const bool startsWord = at == 0 || !isWordCharacter(codePointBefore(text, at));
-        const bool endsWord = at + m >= text.size() || !isWordCharacter(codePointAt(text, at + m));
-        if (startsWord && endsWord)
-            return at;
-    }
-    return -1;
+    thread_local QString folded;
+    folded.resize(0);
+    folded.append(text);
+    foldInPlace(folded, options);
+    return findFolded(foldedNeedle, folded, text, from, wholeWords);
+}
+
+bool foundInStored(QStringView foldedNeedle, QByteArrayView stored, FoldOptions options,
+                   bool wholeWords)
+{
+    if (foldedNeedle.isEmpty())
+        return false;
+    thread_local QString text, folded;
+    StoredText::decodeInto(stored, text);
+    folded.resize(0);
+    folded.append(text);
+    foldInPlace(folded, options);
+    return findFolded(foldedNeedle, folded, text, 0, wholeWords) >= 0;
 }
 
 } // namespace TextFolding

@@ -35,5 +35,9 @@ bool isWordCharacter(char32_t c);
 // is neither preceded nor followed by a letter or digit.
 qsizetype find(QStringView foldedNeedle, QStringView text, qsizetype from, FoldOptions options,
                bool wholeWords = false);
+// The same in a stored text (see StoredText), read and folded into room
+// that is used again from one text to the next.
+bool foundInStored(QStringView foldedNeedle, QByteArrayView stored, FoldOptions options,
+                   bool wholeWords = false);
 
 } // namespace TextFolding

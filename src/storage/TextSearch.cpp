@@ -26,7 +26,7 @@ bool FoldedSearch::containedIn(QByteArrayView stored) const
     if (m_needle.isEmpty())
         return true;
     if (StoredText::hasReference(stored))
-        return indexIn(StoredText::decode(stored)) >= 0;
+        return TextFolding::foundInStored(m_needle, stored, m_options);
     // A text of code-page characters only folds to code-page characters.
     return m_inBytes && indexInBytes(stored) >= 0;
 }
