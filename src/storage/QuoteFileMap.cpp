@@ -101,9 +101,10 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
             continue; // appended: written below
         const TQuoteNodeData& q = quotes[i];
         const qint64 offset = after.m_offsets[i];
-        if (offset < 0 || after.m_deleted[i]) {
-            if (!q.isLive())
-                continue;
+        const bool wasDeleted = offset < 0 || after.m_deleted[i];
+        if (wasDeleted && !q.isLive())
+            continue;
+        if (wasDeleted) {
             // Live again (a deletion undone). Its entry still in the file
             // is written over, or it is written anew with that place marked,
             // so that it keeps its place in the list; with no entry left (the
@@ -112,22 +113,7 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
                 return false;
             after.m_deleted[i] = 0;
             after.m_deadBytes -= EntryOverhead + after.m_lengths[i];
-            if (q.Text.size() == after.m_lengths[i]) {
-                QByteArray entry;
-                TQuoteNodeData same = q;
-                if (after.m_origins[i] >= 0)
-                    markMoved(same, after.m_origins[i]);
-                appendEntry(entry, same);
-                patch.overwrites.emplace_back(offset, entry);
-                continue;
-            }
-            const qint64 origin = after.m_origins[i] >= 0 ? after.m_origins[i] : offset;
-            markDeleted(i);
-            if (!appendRecord(i, origin))
-                return false;
-            continue;
-        }
-        if (!q.isLive()) {
+        } else if (!q.isLive()) {
             markDeleted(i);
             continue;
         }
