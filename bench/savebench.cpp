@@ -40,8 +40,8 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3) {
-        std::fprintf(stderr,
-                     "usage: pithbook-savebench DATA_DIR NAME rating|text|add|none|sweep|daily\n");
+        std::fprintf(stderr, "usage: pithbook-savebench DATA_DIR NAME "
+                             "rating|text|add|none|sweep|daily|delete|undo\n");
         return 2;
     }
     DatabaseSession session(args[0]);
@@ -64,6 +64,19 @@ int main(int argc, char** argv)
         TQuoteNodeData q = db.quotes[middle];
         q.Text = "A new quotation, added in the window.";
         db.quotes.push_back(q);
+    } else if (kind == QLatin1String("delete") || kind == QLatin1String("undo")) {
+        // One quotation deleted and saved; `undo` then times taking it back.
+        db.quotes.edit(middle).Deleted = 1;
+        session.noteChange(QStringLiteral("Delete"));
+        if (!session.SaveDatabase().ok())
+            return 1;
+        if (kind == QLatin1String("undo")) {
+            QElapsedTimer t;
+            t.start();
+            const SaveResult r = session.undo();
+            std::printf("%.4f\n", double(t.nsecsElapsed()) / 1e9);
+            return r.ok() ? 0 : 1;
+        }
     }
     const bool background = kind == QLatin1String("sweep") || kind == QLatin1String("daily");
     if (kind == QLatin1String("sweep"))
