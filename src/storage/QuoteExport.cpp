@@ -12,23 +12,6 @@
 namespace QuoteExport
 {
 
-QByteArray csvField(const QString& value)
-{
-    const QByteArray utf8 = value.toUtf8();
-    if (!utf8.contains(',') && !utf8.contains('"') && !utf8.contains('\n') && !utf8.contains('\r'))
-        return utf8;
-    QByteArray out;
-    out.reserve(utf8.size() + 8);
-    out += '"';
-    for (char c : utf8) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-    return out;
-}
-
 namespace
 {
 
@@ -39,6 +22,34 @@ bool needsQuotes(QByteArrayView bytes)
             return true;
     return false;
 }
+
+// A field's UTF-8 as it is written: quoted, its quotes doubled, where needed.
+void appendField(QByteArray& out, QByteArrayView utf8)
+{
+    if (!needsQuotes(utf8)) {
+        out += utf8;
+        return;
+    }
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+} // namespace
+
+QByteArray csvField(const QString& value)
+{
+    QByteArray out;
+    appendField(out, value.toUtf8());
+    return out;
+}
+
+namespace
+{
 
 // A stored text as its field: code-page bytes straight to UTF-8, a text
 // holding references through its characters.
@@ -175,17 +186,7 @@ void CsvWriter::appendFolders(const TQuoteNodeData& q)
         first = false;
         m_folders += *path;
     }
-    if (!needsQuotes(m_folders)) {
-        m_chunk += m_folders;
-        return;
-    }
-    m_chunk += '"';
-    for (const char c : std::as_const(m_folders)) {
-        if (c == '"')
-            m_chunk += '"';
-        m_chunk += c;
-    }
-    m_chunk += '"';
+    appendField(m_chunk, m_folders);
 }
 
 bool CsvWriter::flushFull()
