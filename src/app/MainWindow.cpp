@@ -14,6 +14,8 @@
 #include "ui/MessageDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -90,7 +92,45 @@ TMain::TMain(const MainWindowOptions& options, QWidget* parent)
     m_idleRefresh->setSingleShot(true);
     m_idleRefresh->setInterval(0);
     connect(m_idleRefresh, &QTimer::timeout, this, &TMain::RefreshStatus);
-    qApp->installEventFilter(this);
+    wireRefresh();
+}
+
+// The status and the command states follow what they are made of: the
+// database, the focused folder or author, the selected rows, the keyboard
+// focus (cut, copy and paste go where it is), the clipboard and the search
+// box. Many of these come at once; one refresh runs when they are done.
+void TMain::wireRefresh()
+{
+    const auto later = [this] { scheduleRefresh(); };
+    connect(qApp, &QApplication::focusChanged, this, later);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, later);
+    for (auto signal : {&DatabaseSession::replaced, &DatabaseSession::quotesChanged,
+                        &DatabaseSession::authorsChanged, &DatabaseSession::foldersChanged,
+                        &DatabaseSession::historyChanged, &DatabaseSession::stepApplied})
+        connect(&m_session, signal, this, later);
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_vst),
+                                    static_cast<QAbstractItemView*>(m_vstAuthors),
+                                    static_cast<QAbstractItemView*>(m_vdt)}) {
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, later);
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, later);
+        QAbstractItemModel* model = view->model();
+        connect(model, &QAbstractItemModel::modelReset, this, later);
+        connect(model, &QAbstractItemModel::rowsInserted, this, later);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+        connect(model, &QAbstractItemModel::dataChanged, this, later);
+    }
+    connect(m_prve, &QTextBrowser::selectionChanged, this, later);
+    connect(m_searchBox, &QComboBox::editTextChanged, this, later);
+    // The focused folder's stored count is what its list shows.
+    QuoteListModel* list = m_vdt->quoteModel();
+    const auto keepCount = [this, list] {
+        FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
+        if (focused && focused->data().QuoteCount != list->rowCount())
+            m_navigator->setQuoteCount(focused, list->rowCount());
+    };
+    connect(list, &QAbstractItemModel::modelReset, this, keepCount);
+    connect(list, &QAbstractItemModel::rowsInserted, this, keepCount);
+    connect(list, &QAbstractItemModel::rowsRemoved, this, keepCount);
 }
 
 TMain::~TMain() = default;
@@ -450,26 +490,6 @@ void TMain::fitMenuBarCorner()
         m_menuCorner->hide();
 }
 
-bool TMain::eventFilter(QObject* watched, QEvent* event)
-{
-    switch (event->type()) {
-    case QEvent::Show:
-        // Every dialog takes the window's colours when it is shown.
-        if (auto* dialog = qobject_cast<QDialog*>(watched); dialog && dialog->isWindow())
-            Theme::applyToDialog(dialog, Theme::current(), QApplication::palette());
-        scheduleRefresh();
-        break;
-    case QEvent::MouseButtonRelease:
-    case QEvent::KeyRelease:
-    case QEvent::FocusIn:
-        scheduleRefresh();
-        break;
-    default:
-        break;
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void TMain::scheduleRefresh()
 {
     if (m_idleRefresh && !m_idleRefresh->isActive())
@@ -483,9 +503,6 @@ void TMain::RefreshStatus()
     m_refreshing = true;
     refreshCaption();
     FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
-    // The focused folder's count is what its list shows now.
-    if (focused && focused->data().QuoteCount != m_vdt->quoteModel()->rowCount())
-        m_navigator->setQuoteCount(focused, m_vdt->quoteModel()->rowCount());
     const StatusCounts counts = CountFolderSubtree(focused);
     m_panelFolders->setText(FoldersPanelText(counts.folders));
     m_panelQuotes->setText(QuotesPanelText(counts.quotes));

@@ -144,7 +144,6 @@ private:
     void snapToDesktop();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -161,6 +160,7 @@ private:
                        const char* captionName, const char* toolbarName,
                        std::initializer_list<Cmd> commands, QWidget** captionOut);
     void wireCommands();
+    void wireRefresh();
     void wireViewToggles();
     void wireBrowsing();
     PartContext partContext()

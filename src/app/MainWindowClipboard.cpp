@@ -139,7 +139,7 @@ void TMain::dropQuotationsOn(FolderNode* target)
     const std::vector<int> moved = m_vdt->removeSelectedRows();
     const FolderMoves::CountChanges c = FolderMoves::dropQuotations(
         m_session.db(), moved, source->data().FolderId, target->data().FolderId);
-    m_folderModel->setQuoteCount(source, source->data().QuoteCount - c.sourceLowered);
+    // The source is the listed folder: its count followed its rows.
     m_folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
     m_session.db().TreeModified = true;
     m_viewState.LastDropFolder = target;

@@ -3,6 +3,7 @@
 
 #include "DatabaseDialogs.h"
 #include "MainWindow.h"
+#include "ui/Theme.h"
 #include "MenuBuilder.h"
 #include "TooltipSwitch.h"
 #include "session/BuildInfo.h"
@@ -165,6 +166,7 @@ void TMain::showLoadProgress(qint64 done, qint64 total)
         m_loadProgress->setCancelButton(nullptr);
         m_loadProgress->setRange(0, 1000);
         m_loadProgress->setMinimumDuration(0);
+        Theme::dress(m_loadProgress);
         m_loadProgress->setWindowModality(Qt::ApplicationModal);
     }
     // A modal progress dialog keeps the window painted while it advances.
@@ -326,6 +328,7 @@ bool TMain::openStartDatabase()
 void TMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
+    scheduleRefresh(); // the tray's show and minimise entries
     if (!m_firstShow)
         return;
     m_firstShow = false;

@@ -1,6 +1,7 @@
 // Finding: the advanced search window and the random quotation.
 
 #include "MainWindow.h"
+#include "ui/Theme.h"
 #include "session/Chance.h"
 #include "session/Settings.h"
 #include "editing/FolderChooser.h"
@@ -50,6 +51,7 @@ void TMain::openSearchForm()
         m_searchForm = new TSearchForm(std::move(services), m_options.store, this);
     }
     m_searchForm->setSearchText(m_searchBox->currentText());
+    Theme::dress(m_searchForm);
     m_searchForm->show();
     m_searchForm->raise();
     m_searchForm->activateWindow();

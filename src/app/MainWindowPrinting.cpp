@@ -2,6 +2,7 @@
 // printing the quote list and writing it as a PDF file.
 
 #include "MainWindow.h"
+#include "ui/Theme.h"
 #include "session/Chance.h"
 #include "session/Settings.h"
 #include "printing/PageSetupForm.h"
@@ -86,6 +87,7 @@ std::unique_ptr<PrintDocument> TMain::makePrintDocument(QWidget* parent)
         progress->setObjectName(QStringLiteral("printProgress"));
         progress->setWindowTitle(QCoreApplication::translate("TMain", "Pithbook"));
         progress->setWindowModality(Qt::WindowModal);
+        Theme::dress(progress.get());
         progress->setMinimumDuration(0);
     }
     const bool done = doc->addQuotations(*db, rows, m_printDetails, [&progress](int n, int total) {

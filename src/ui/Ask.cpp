@@ -1,4 +1,5 @@
 #include "Ask.h"
+#include "Theme.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -26,6 +27,18 @@ bool unanswered(const QString& what)
     g_unanswered(what);
     return true;
 }
+QString askFileName(QWidget* parent, const QString& caption, const QString& dir,
+                    const QString& filter, QFileDialog::AcceptMode mode)
+{
+    QFileDialog dialog(parent, caption, dir, filter);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    Theme::dress(&dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
 } // namespace
 
 std::optional<QColor> Ask::color(const QColor& initial, QWidget* parent, const QString& title)
@@ -35,8 +48,12 @@ std::optional<QColor> Ask::color(const QColor& initial, QWidget* parent, const Q
         return g_colors.takeFirst();
     if (unanswered(QStringLiteral("colour dialog \"%1\"").arg(title)))
         return std::nullopt;
-    const QColor c = QColorDialog::getColor(initial, parent, title);
-    return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    QColorDialog dialog(initial, parent);
+    dialog.setWindowTitle(title);
+    Theme::dress(&dialog);
+    if (dialog.exec() != QDialog::Accepted || !dialog.selectedColor().isValid())
+        return std::nullopt;
+    return dialog.selectedColor();
 }
 
 std::optional<QFont> Ask::font(const QFont& initial, QWidget* parent, const QString& title)
@@ -46,9 +63,12 @@ std::optional<QFont> Ask::font(const QFont& initial, QWidget* parent, const QStr
         return g_fonts.takeFirst();
     if (unanswered(QStringLiteral("font dialog \"%1\"").arg(title)))
         return std::nullopt;
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, initial, parent, title);
-    return ok ? std::optional<QFont>(f) : std::nullopt;
+    QFontDialog dialog(initial, parent);
+    dialog.setWindowTitle(title);
+    Theme::dress(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.selectedFont();
 }
 
 QString Ask::openFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -59,7 +79,7 @@ QString Ask::openFileName(QWidget* parent, const QString& caption, const QString
         return g_fileNames.takeFirst();
     if (unanswered(QStringLiteral("open file dialog \"%1\"").arg(caption)))
         return QString();
-    return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+    return askFileName(parent, caption, dir, filter, QFileDialog::AcceptOpen);
 }
 
 QString Ask::saveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -70,11 +90,12 @@ QString Ask::saveFileName(QWidget* parent, const QString& caption, const QString
         return g_fileNames.takeFirst();
     if (unanswered(QStringLiteral("save file dialog \"%1\"").arg(caption)))
         return QString();
-    return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+    return askFileName(parent, caption, dir, filter, QFileDialog::AcceptSave);
 }
 
 int Ask::exec(QDialog& dialog)
 {
+    Theme::dress(&dialog);
     if (!g_dialogs.isEmpty()) {
         const auto answer = g_dialogs.takeFirst();
         return answer(dialog);

@@ -1,4 +1,5 @@
 #include "MessageDialog.h"
+#include "Theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -108,6 +109,7 @@ int showMessage(MessageKind kind, const QString& text, const QString& helpRefere
         QPointer<TDynaMess> dialog = new TDynaMess(currentOwner());
         dialog->setMessage(kind, text, helpReference);
         useButtons(*dialog);
+        Theme::dress(dialog);
         const int result = dialog->exec();
         delete dialog.data();
         entry.result = (result == MrYes || result == MrNo) ? result : MrCancel;

@@ -1,5 +1,6 @@
 #include "Theme.h"
 
+#include <QApplication>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -376,6 +377,11 @@ void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system)
         if (belongsTo(menu, dialog))
             skinned.append(menu);
     applySkin(skinned, kind, system);
+}
+
+void dress(QWidget* dialog)
+{
+    applyToDialog(dialog, current(), QApplication::palette());
 }
 
 Kind current()

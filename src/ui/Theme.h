@@ -110,6 +110,10 @@ void restyle(QWidget* widget, const QString& sheet, const QString& own = {});
 void applySkin(const QList<QWidget*>& widgets, Kind kind, const QPalette& system);
 // A dialog when it is shown: the theme's palette, then applyTo().
 void applyToDialog(QWidget* dialog, Kind kind, const QPalette& system);
+// The same with the current theme and the desktop's palette: every dialog of
+// the program is dressed so just before it is shown (Ask::exec, messages,
+// progress and the windows that stay open).
+void dress(QWidget* dialog);
 
 // `wanted` when it reads on `background`; otherwise the same hue made light
 // enough (on a dark background) or dark enough to read. For the fixed colours

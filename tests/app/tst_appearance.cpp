@@ -10,6 +10,7 @@
 #include "quotelist/QuoteListView.h"
 #include "search/RandomQuoteForm.h"
 #include "search/SearchForm.h"
+#include "ui/Ask.h"
 #include "ui/Commands.h"
 #include "ui/MessageDialog.h"
 #include "ui/Theme.h"
@@ -35,6 +36,17 @@
 
 namespace
 {
+// Shown the way the program shows its windows, through Ask, which dresses
+// them in the theme; the window stays up instead of running modal.
+void showAsTheProgramDoes(QDialog& dialog)
+{
+    AskSeam::queueDialog([](QDialog& d) {
+        d.show();
+        return int(QDialog::Accepted);
+    });
+    Ask::exec(dialog);
+}
+
 enum class DialogKind {
     FolderChooser,
     AuthorChooser,
@@ -187,11 +199,11 @@ private Q_SLOTS:
     {
         f.run(Cmd::ThemeBlue);
         QDialog dialog(&w());
-        dialog.show();
+        showAsTheProgramDoes(dialog);
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC8, 0xD0, 0xE0));
         dialog.hide();
         f.run(Cmd::ThemeStandard);
-        dialog.show();
+        showAsTheProgramDoes(dialog);
         QCOMPARE(dialog.palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
         // An open dialog other than the search window keeps its colours
@@ -200,7 +212,7 @@ private Q_SLOTS:
         QCOMPARE(dialog.palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Window));
         dialog.hide();
-        dialog.show();
+        showAsTheProgramDoes(dialog);
         QCOMPARE(dialog.palette().color(QPalette::Window), QColor(0xC8, 0xD0, 0xE0));
     }
 
@@ -239,7 +251,7 @@ private Q_SLOTS:
             f.run(theme == Theme::Blue ? Cmd::ThemeBlue : Cmd::ThemeStandard);
             std::unique_ptr<QDialog> dialog = makeDialog(kind);
             QVERIFY(dialog);
-            dialog->show();
+            showAsTheProgramDoes(*dialog);
             QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
             const bool blue = theme == Theme::Blue;
             saveShot(dialog.get(), QStringLiteral("%1-%2").arg(
@@ -272,7 +284,7 @@ private Q_SLOTS:
         f.run(Cmd::ThemeBlue);
         // A tree: the bar follows its scrolling and its collapsing, and scrolls it.
         TfChooseCateg chooser(f.databaseDir(), nullptr, &w());
-        chooser.show();
+        showAsTheProgramDoes(chooser);
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         auto* tree = chooser.findChild<QTreeView*>(QStringLiteral("vstCateg"));
         auto* bar = chooser.findChild<RangeBar*>();
@@ -288,7 +300,7 @@ private Q_SLOTS:
 
         // A rich text: range and position in pixels of the laid-out text.
         TfRandomQuote random(std::function<RandomQuote()>{}, nullptr, &w());
-        random.show();
+        showAsTheProgramDoes(random);
         QVERIFY(QTest::qWaitForWindowExposed(&random));
         QStringList lines;
         for (int i = 0; i < 60; ++i)
@@ -318,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(search);
         QVERIFY(QTest::qWaitForWindowExposed(search));
         TfRandomQuote other(std::function<RandomQuote()>{}, nullptr, &w());
-        other.show();
+        showAsTheProgramDoes(other);
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QVERIFY(search->findChild<RangeBar*>()->isVisible());
 
@@ -331,7 +343,7 @@ private Q_SLOTS:
         QVERIFY(other.findChild<RangeBar*>()->isVisible());
         QCOMPARE(other.palette().color(QPalette::Window), QColor(0xC8, 0xD0, 0xE0));
         other.hide();
-        other.show();
+        showAsTheProgramDoes(other);
         QVERIFY(!other.findChild<RangeBar*>()->isVisible());
         search->close();
     }
@@ -368,7 +380,7 @@ private Q_SLOTS:
         // A dialog's toolbar takes the set at its showing.
         f.run(Cmd::ThemeStandard);
         TQuoteForm editor(w().session().db(), nullptr, QuoteFormServices{}, &w());
-        editor.show();
+        showAsTheProgramDoes(editor);
         auto* cut = editor.findChild<QAction*>(QStringLiteral("actCut"));
         QVERIFY(cut);
         QCOMPARE(picture(cut->icon()),
