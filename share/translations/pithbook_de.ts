@@ -1985,10 +1985,6 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
         <translation>Änderungen aus der Zwischenzeit werden gespeichert, sobald dies fertig ist.</translation>
     </message>
     <message>
-        <source>Change Authors</source>
-        <translation>Autoren ändern</translation>
-    </message>
-    <message>
         <source>Remove the Author&apos;s Quotations</source>
         <translation>Zitate des Autors entfernen</translation>
     </message>
@@ -2039,6 +2035,18 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>Import</source>
         <translation>Import</translation>
+    </message>
+    <message>
+        <source>Add Author</source>
+        <translation>Autor hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Author</source>
+        <translation>Autor bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Author</source>
+        <translation>Autor löschen</translation>
     </message>
 </context>
 <context>

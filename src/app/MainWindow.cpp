@@ -5,6 +5,7 @@
 #include "session/BuildInfo.h"
 #include "session/Settings.h"
 #include "editing/AuthorListModel.h"
+#include "editing/AuthorPaneController.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
@@ -83,7 +84,6 @@ TMain::TMain(const MainWindowOptions& options, QWidget* parent)
         addAction(m_commands.action(Cmd(i)));
     buildFrame();
     wireCommands();
-    wireAuthors();
     setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
 
     // The status and the command states follow every user action once the

@@ -2,7 +2,6 @@
 
 #include "session/DatabaseSession.h"
 #include "session/ViewState.h"
-#include "printing/layout/PrintDocument.h"
 #include "ui/Commands.h"
 #include "ui/PartContext.h"
 
@@ -17,6 +16,8 @@
 #include <vector>
 
 class AuthorListModel;
+class AuthorPaneController;
+class PrintingController;
 class GlobalHotKey;
 class NavigatorMoves;
 class RangeBar;
@@ -165,7 +166,7 @@ private:
     void wireBrowsing();
     PartContext partContext()
     {
-        return PartContext{m_session, *m_settings, m_viewState, m_commands};
+        return PartContext{m_session, *m_settings, m_viewState, m_commands, m_fileFolder};
     }
     void buildPreviewMenu();
     void buildQuoteListMenu();
@@ -197,7 +198,6 @@ private:
     void collectSettings();
     void afterDatabaseOpened(const DatabaseLoadReport& report);
     void showLoadProblems(const DatabaseLoadReport& report);
-    void showSaveError(const SaveResult& result);
     void refreshCaption();
     void fitMenuBarCorner();
     void fillDatabaseMenu(QMenu* menu);
@@ -289,27 +289,13 @@ private:
 
     // Author pane
 public:
-    // Empties the author pane and gives it a row for every live author in
-    // AuthorList order, sorted by the pane's sort column and direction.
-    // Run after an author or a quotation was added, a quotation edited, an
-    // import, and when a database is opened.
-    void RebuildAuthorPane();
+    AuthorPaneController* authorPaneController() const { return m_authorPane; }
     QTreeView* authorPane() const { return m_vstAuthors; }
 
 private:
-    void wireAuthors();
-    void buildAuthorMenu();
-    void applyAuthorSettings();
-    void collectAuthorSettings();
-    void onAuthorFocused(int row);
-    void authorHeaderClicked(int column);
-    // The AuthorList index of the pane's focused (and selected) author, -1 when none.
-    int focusedAuthor() const;
-    void addAuthor();
-    void editAuthor();
-    void deleteAuthor();
-    void removeQuotesOfAuthor();
-    void saveAuthorsNow();
+    // The quote list shows an author's quotations (he was focused in the pane).
+    void showQuotesOfAuthor(int authorIndex);
+    AuthorPaneController* m_authorPane = nullptr;
 
     // Finding
 public:
@@ -339,33 +325,16 @@ private:
     // The folder an import files into; null when there is none (told) or the user cancelled.
     FolderNode* importTarget();
     void exportToFile();
-    // Where the file dialogs of import and the exports start: the folder used
-    // last, the home folder at first.
-    QString m_importDir = QDir::homePath();
+    // Where the file dialogs of import, the exports and printing start: the
+    // folder used last, the home folder at first.
+    QString m_fileFolder = QDir::homePath();
 
     // Printing
 public:
-    // The quote list's rows in display order as a print document, laid out
-    // and shown in the preview (preview) or sent through the print dialog.
-    enum class PrintMode { Preview, Print };
-    void BuildPrintDocument(PrintMode mode, QWidget* parent = nullptr);
-    // The page setup dialog ("&Print Page Setup").
-    void showPageSetup();
-    // The printer setup dialog on the program's printer; true when confirmed.
-    bool runPrinterSetup(QWidget* parent);
-    // "Export to PDF...": the same document written to a PDF file the user picks.
-    void exportPdf();
-    class QPrinter& printer();
-    // The details printed with each quotation; kept for the run only.
-    PrintDetails& printDetails() { return m_printDetails; }
+    PrintingController* printing() const { return m_printing; }
 
 private:
-    void wirePrinting();
-    // The document of the quote list's rows, paginated for the printer;
-    // null when the user stopped it.
-    std::unique_ptr<PrintDocument> makePrintDocument(QWidget* parent);
-    std::shared_ptr<class QPrinter> m_printer; // made when first needed
-    PrintDetails m_printDetails;
+    PrintingController* m_printing = nullptr;
     // Backups
 public:
     // File > "Restore From Backup...": the backups of the open database, a

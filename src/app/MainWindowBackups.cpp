@@ -3,6 +3,7 @@
 
 #include "BackupsDialog.h"
 #include "MainWindow.h"
+#include "ui/ChangeCommit.h"
 #include "session/Settings.h"
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"
@@ -25,7 +26,7 @@ void TMain::wireBackups()
         m_panelBackground->setText(what);
         m_panelBackground->setVisible(!what.isEmpty());
     });
-    connect(&m_session, &DatabaseSession::deferredSaveFailed, this, &TMain::showSaveError);
+    connect(&m_session, &DatabaseSession::deferredSaveFailed, this, &TellSaveFailure);
     // What another program (a sync tool) wrote was merged in: the views
     // start again from it, and the bottom bar says what came in.
     connect(&m_session, &DatabaseSession::changesTakenIn, this, [this](const QString& summary) {

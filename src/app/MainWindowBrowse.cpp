@@ -2,9 +2,11 @@
 // the preview, and the preview's commands.
 
 #include "MainWindow.h"
+#include "ui/ChangeCommit.h"
 #include "UndoController.h"
 #include "session/Settings.h"
 #include "editing/AuthorListModel.h"
+#include "editing/AuthorPaneController.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/PreviewPane.h"
@@ -29,6 +31,15 @@ void TMain::wireBrowsing()
     connect(m_navigator, &NavigatorController::folderFocused, this, &TMain::onFolderFocused);
     connect(m_navigator, &NavigatorController::treeChanged, this, &TMain::scheduleRefresh);
     connect(m_vdt, &QuoteListView::focusedRowChanged, this, &TMain::onQuoteFocused);
+    m_authorPane =
+        new AuthorPaneController(m_vstAuthors, m_authorModel, partContext(), m_options.store, this);
+    connect(m_authorPane, &AuthorPaneController::authorFocused, this, &TMain::showQuotesOfAuthor);
+    // Quotations deleted elsewhere leave the list; the folder counts drawn change.
+    connect(&m_session, &DatabaseSession::quotesChanged, this, [this] {
+        m_vdt->dropDeadRows();
+        m_vst->viewport()->update();
+        ShowFocusedQuote();
+    });
     wireUndo();
 
     auto hasRow = [this] { return focusedQuote() != nullptr; };
@@ -151,10 +162,7 @@ void TMain::buildQuoteListMenu()
 
 void TMain::saveFoldersNow()
 {
-    m_session.noteChange(QCoreApplication::translate("TMain", "Change Folders"));
-    const SaveResult r = m_session.saveChanges();
-    if (!r.ok())
-        showSaveError(r);
+    CommitChange(m_session, QCoreApplication::translate("TMain", "Change Folders"));
 }
 
 void TMain::wireUndo()
@@ -188,7 +196,7 @@ void TMain::wireUndo()
         RefreshStatus();
         ShowFocusedQuote();
     };
-    hooks.saveFailed = [this](const SaveResult& r) { showSaveError(r); };
+    hooks.saveFailed = [this](const SaveResult& r) { TellSaveFailure(r); };
     new UndoController(partContext(), std::move(hooks), this);
 }
 
@@ -203,8 +211,7 @@ void TMain::onFolderFocused(FolderNode* node)
     // loses its selection.
     m_vdt->quoteModel()->clear();
     m_prve->clear();
-    m_vstAuthors->clearSelection();
-    m_vstAuthors->setCurrentIndex(QModelIndex());
+    m_authorPane->clearFocus();
     if (node && m_viewState.LastDropFolder == node)
         m_viewState.LastDropFolder = nullptr;
     if (!node || FolderTreeModel::isRoot(node)) {
@@ -227,19 +234,41 @@ void TMain::onQuoteFocused(int row)
     if (!quote)
         return;
     m_viewState.FocusedQuoteOwner = m_vdt->quoteModel()->rowData(row).OwnerText;
-    m_authorModel->setBoldName(m_viewState.AuthorMode ? QString() : m_viewState.FocusedQuoteOwner);
     // The other pane shows the owner, in bold, without taking the focus.
     if (m_viewState.AuthorMode) {
+        m_authorPane->markOwnerOf(nullptr, QString());
         if (FolderNode* folder = m_session.db().FindFolderNode(quote->FolderIds[0]))
             m_vst->scrollTo(m_folderModel->indexOf(folder), QAbstractItemView::PositionAtCenter);
         m_vst->viewport()->update();
     } else {
-        const int authorRow = m_authorModel->rowOfAuthorId(quote->AuthorId);
-        if (authorRow >= 0)
-            m_vstAuthors->scrollTo(m_authorModel->index(authorRow, 0),
-                                   QAbstractItemView::PositionAtCenter);
-        m_vstAuthors->viewport()->update();
+        m_authorPane->markOwnerOf(quote, m_viewState.FocusedQuoteOwner);
     }
+}
+
+void TMain::showQuotesOfAuthor(int authorIndex)
+{
+    // The folder tree lets go of its folder: the current one first, so that
+    // the tree does not select it again when its selection empties.
+    QItemSelectionModel* folders = m_vst->selectionModel();
+    folders->clearCurrentIndex();
+    folders->clearSelection();
+
+    QuoteListModel* list = m_vdt->quoteModel();
+    list->clear();
+    m_viewState.FocusedQuoteOwner.clear();
+    m_authorPane->markOwnerOf(nullptr, QString());
+    ShowFocusedQuote(); // no row: the preview empties, its styles reset
+
+    m_viewState.AuthorMode = true;
+    m_rightArea->setCurrentWidget(m_quoteArea);
+    list->BuildQuoteList(m_session.db().authors[authorIndex].AuthorId, true);
+    m_authorPane->setQuoteCount(authorIndex, list->rowCount());
+    m_vdt->sortList();
+    if (list->rowCount() > 0) {
+        const std::vector<int> selected = m_vdt->selectedRows();
+        m_vdt->focusRow(selected.empty() ? 0 : selected.front());
+    }
+    m_vdt->viewport()->update();
 }
 
 void TMain::ShowFocusedQuote()

@@ -3,6 +3,9 @@
 
 #include "DatabaseDialogs.h"
 #include "MainWindow.h"
+#include "printing/PrintingController.h"
+#include "editing/AuthorPaneController.h"
+#include "ui/ChangeCommit.h"
 #include "ui/Theme.h"
 #include "MenuBuilder.h"
 #include "TooltipSwitch.h"
@@ -82,7 +85,16 @@ void TMain::wireCommands()
     wireAppearance();
     wireFinding();
     wireImportExport();
-    wirePrinting();
+    m_printing = new PrintingController(
+        partContext(), m_options.store,
+        [this] {
+            std::vector<PrintRow> rows;
+            rows.reserve(m_vdt->quoteModel()->rows().size());
+            for (const QuoteRowData& r : m_vdt->quoteModel()->rows())
+                rows.push_back({r.QuoteIndex, r.OwnerText});
+            return rows;
+        },
+        this);
     wireBackups();
     buildToolsMenu();
     buildTray();
@@ -122,22 +134,12 @@ void TMain::wireViewToggles()
 
 // ---- databases --------------------------------------------------------------------
 
-void TMain::showSaveError(const SaveResult& result)
-{
-    MessageOk(Error,
-              QStringLiteral(
-                  "The file \"%1\" could not be written: %2.\n\nNothing was lost: the file on disk "
-                  "is unchanged and everything is still open here.")
-                  .arg(QDir::toNativeSeparators(result.path), result.error),
-              HelpReference(QString::fromLatin1(kGeneralTopic)));
-}
-
 bool TMain::saveDatabaseOrTell(SaveTiming timing)
 {
     const SaveResult r =
         timing == SaveTiming::Now ? m_session.SaveDatabase() : m_session.saveChanges();
     if (!r.ok()) {
-        showSaveError(r);
+        TellSaveFailure(r);
         return false;
     }
     return true;
@@ -180,8 +182,7 @@ void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
         QTimer::singleShot(0, this, &QWidget::close);
     // The models follow the session; the views start at their tops.
     m_viewState = ViewState{};
-    m_authorModel->setBoldName(QString());
-    m_vstAuthors->scrollToTop();
+    m_authorPane->reset();
     m_navigator->reloadTree();
     // The root is focused, which shows the welcome panel.
     if (FolderNode* first = m_session.db().folders.firstNode())
@@ -210,7 +211,7 @@ void TMain::createDatabase()
     const DatabaseSession::CreateResult r = m_session.createDatabase(form.name());
     switch (r.outcome) {
     case DatabaseSession::CreateOutcome::SaveFailed:
-        showSaveError(r.save);
+        TellSaveFailure(r.save);
         return;
     case DatabaseSession::CreateOutcome::DirectoryFailed:
         MessageOk(Error,
@@ -275,7 +276,7 @@ void TMain::switchDatabase(const QString& name)
         showInUse(name, r.holder);
         return;
     case DatabaseSession::SwitchOutcome::SaveFailed:
-        showSaveError(r.save);
+        TellSaveFailure(r.save);
         return;
     case DatabaseSession::SwitchOutcome::Switched:
         afterDatabaseOpened(r.report);

@@ -4,6 +4,7 @@
 #include "GlobalHotKey.h"
 #include "session/Chance.h"
 #include "MainWindow.h"
+#include "editing/AuthorPaneController.h"
 #include "session/Settings.h"
 #include "editing/AuthorChooser.h"
 #include "editing/FolderChooser.h"
@@ -147,7 +148,7 @@ void TMain::addQuote()
     m_session.noteChange(QCoreApplication::translate("TMain", "Add Quotation"));
     saveDatabaseOrTell();
 
-    RebuildAuthorPane();
+    m_authorPane->rebuild();
     onFolderFocused(folder);
     m_vdt->clearSelection();
     const int row = m_vdt->quoteModel()->rowOfQuote(newIndex);
@@ -208,7 +209,7 @@ void TMain::editQuote()
     }
     m_vdt->quoteModel()->setOwnerText(row, owner);
     m_vdt->quoteModel()->refreshRow(row);
-    RebuildAuthorPane();
+    m_authorPane->rebuild();
     m_vdt->viewport()->update();
     onQuoteFocused(row);
     RefreshStatus();

@@ -2,6 +2,8 @@
 // comma-separated file through the import window, and written out as one.
 
 #include "MainWindow.h"
+#include "editing/AuthorPaneController.h"
+#include "ui/ChangeCommit.h"
 #include "editing/FolderChooser.h"
 #include "import/ImportForm.h"
 #include "navigator/FolderTreeModel.h"
@@ -49,7 +51,7 @@ FolderNode* TMain::importTarget()
     if (m_session.db().TreeModified) { // the chooser shows the folders as saved
         const SaveResult saved = m_session.SaveDatabase();
         if (!saved.ok()) {
-            showSaveError(saved);
+            TellSaveFailure(saved);
             return nullptr;
         }
     }
@@ -67,12 +69,12 @@ void TMain::importFromFile()
     if (!target)
         return;
     const QString path =
-        Ask::openFileName(this, QCoreApplication::translate("TMain", "Import From"), m_importDir,
+        Ask::openFileName(this, QCoreApplication::translate("TMain", "Import From"), m_fileFolder,
                           QCoreApplication::translate(
                               "TMain", "Comma Separated Values files (*.csv);;Text files (*.txt)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
-    m_importDir = QFileInfo(path).absolutePath();
+    m_fileFolder = QFileInfo(path).absolutePath();
 
     // A bulk change: the database as it is now is kept as a backup first.
     if (!BackUpBeforeBulkChange(m_session))
@@ -95,12 +97,12 @@ void TMain::importFromFile()
     m_session.noteChange(QCoreApplication::translate("TMain", "Import"));
     const SaveResult saved = m_session.SaveDatabase();
     if (!saved.ok())
-        showSaveError(saved);
+        TellSaveFailure(saved);
     m_session.announceFoldersChanged();
     m_session.announceAuthorsChanged();
     m_session.announceQuotesChanged();
     m_navigator->reloadTree();
-    RebuildAuthorPane();
+    m_authorPane->rebuild();
     m_navigator->focusFolder(target);
     RefreshStatus();
     MessageOk(Information, form.report().summary(),
@@ -110,7 +112,7 @@ void TMain::importFromFile()
 void TMain::exportToFile()
 {
     const QString suggested =
-        QDir(m_importDir).filePath(m_session.CurrentDatabaseName() + QStringLiteral(".csv"));
+        QDir(m_fileFolder).filePath(m_session.CurrentDatabaseName() + QStringLiteral(".csv"));
     QString path = Ask::saveFileName(
         this, QCoreApplication::translate("TMain", "Export To"), suggested,
         QCoreApplication::translate("TMain", "Comma Separated Values files (*.csv)"));
@@ -118,7 +120,7 @@ void TMain::exportToFile()
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".csv");
-    m_importDir = QFileInfo(path).absolutePath();
+    m_fileFolder = QFileInfo(path).absolutePath();
 
     // Replaced only when every byte was written, like the database files.
     QSaveFile file(path);

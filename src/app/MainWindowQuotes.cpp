@@ -1,6 +1,7 @@
 // The marking commands of the quote list: icons, ratings, styles, selection.
 
 #include "MainWindow.h"
+#include "ui/ChangeCommit.h"
 #include "session/Settings.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
@@ -75,7 +76,7 @@ void TMain::deleteSelectedQuotes()
     // A deletion is written at once: the quotes file leaves them out.
     const SaveResult saved = m_session.saveChanges();
     if (!saved.ok())
-        showSaveError(saved);
+        TellSaveFailure(saved);
     m_session.announceQuotesChanged();
 }
 

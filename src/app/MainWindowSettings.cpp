@@ -1,6 +1,7 @@
 // Applying the settings to the main window and collecting them back.
 
 #include "MainWindow.h"
+#include "editing/AuthorPaneController.h"
 #include "TooltipSwitch.h"
 #include "session/Settings.h"
 #include "quotelist/QuoteListView.h"
@@ -50,7 +51,7 @@ void TMain::applySettings()
     applyPreferences();
 
     m_vdt->applySettings(s);
-    applyAuthorSettings();
+    m_authorPane->applySettings();
     // The history comes back in its stored order; the text does not.
     m_searchBox->setEntries(s.SearchHistory);
     m_searchBox->setEditText(QString());
@@ -107,7 +108,7 @@ void TMain::collectSettings()
         }
     }
     m_vdt->collectSettings(s);
-    collectAuthorSettings();
+    m_authorPane->collectSettings();
     s.SearchHistory = m_searchBox->entries();
     s.LastSearchText = m_searchBox->currentText();
     s.showhints = TooltipSwitch::isEnabled();

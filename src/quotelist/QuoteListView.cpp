@@ -317,6 +317,21 @@ void QuoteListView::focusRow(int row, ScrollHint hint)
     scrollTo(index, hint);
 }
 
+void QuoteListView::dropDeadRows()
+{
+    if (!m_model)
+        return;
+    std::vector<int> gone;
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        if (const TQuoteNodeData* q = m_model->quote(r); q && !q->isLive())
+            gone.push_back(r);
+    if (gone.empty())
+        return;
+    m_model->removeRowsAt(gone);
+    if (m_model->rowCount() > 0 && focusedRow() < 0)
+        focusRow(0);
+}
+
 std::vector<int> QuoteListView::removeSelectedRows()
 {
     std::vector<int> removed;

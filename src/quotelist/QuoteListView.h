@@ -62,6 +62,9 @@ public:
     // Removes the selected rows and focuses the row NodeToFocusAfterRemoval
     // names; returns the QuoteList indexes of the removed rows.
     std::vector<int> removeSelectedRows();
+    // Lets go of the rows of quotations deleted elsewhere (all of an
+    // author's, an undo...); the first row is focused when the focused one went.
+    void dropDeadRows();
 
     // Sort state kept by the header: a column (-1 none) and a direction.
     int sortColumn() const { return m_sortColumn; }

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <string>
 #include <vector>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,9 @@ private:
     {
         const pid_t pid = fork();
         if (pid == 0) {
+            // The server goes with the test, also when the test aborts: left
+            // behind it would hold the test's output open and stall the run.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             std::vector<char*> argv;
             for (const char* a : args)
                 argv.push_back(const_cast<char*>(a));

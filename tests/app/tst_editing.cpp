@@ -4,6 +4,7 @@
 // dialog seam, its buttons pressed as a person would.
 
 #include "WindowFixture.h"
+#include "editing/AuthorPaneController.h"
 #include "editing/FolderChooser.h"
 #include "editing/QuoteForm.h"
 #include "navigator/NavigatorController.h"
@@ -192,7 +193,7 @@ private Q_SLOTS:
     void editTakesTheEditorBackAndRewritesTheOwnerText()
     {
         // Listed by author: the owner text names the folders.
-        window().RebuildAuthorPane();
+        window().authorPaneController()->rebuild();
         QTreeView* authors = window().findChild<QTreeView*>("vstAuthors");
         authors->setCurrentIndex(authors->model()->index(0, 0));
         QuoteListView* list = window().quoteList();
@@ -258,7 +259,7 @@ private Q_SLOTS:
 
     void addNeedsAFocusedFolder()
     {
-        window().RebuildAuthorPane();
+        window().authorPaneController()->rebuild();
         QTreeView* authors = window().findChild<QTreeView*>("vstAuthors");
         authors->setCurrentIndex(authors->model()->index(0, 0)); // author mode: no folder
         window().RefreshStatus();

@@ -3,6 +3,7 @@
 // and the PDF export.
 
 #include "WindowFixture.h"
+#include "printing/PrintingController.h"
 #include "navigator/NavigatorController.h"
 #include "printing/PageSetupForm.h"
 #include "printing/PrintPreview.h"
@@ -129,7 +130,7 @@ private Q_SLOTS:
         });
         f.run(Cmd::PrintPageSetup);
         QCOMPARE(window().settings().LeftMarginMM, 33);
-        QVERIFY(window().printDetails().rating);
+        QVERIFY(window().printing()->printDetails().rating);
 
         AskSeam::queueDialog([](QDialog& d) {
             d.findChild<QSpinBox*>("edLeftMargin")->setValue(44);
@@ -138,7 +139,7 @@ private Q_SLOTS:
         });
         f.run(Cmd::PrintPageSetup);
         QCOMPARE(window().settings().LeftMarginMM, 33);
-        QVERIFY(!window().printDetails().source);
+        QVERIFY(!window().printing()->printDetails().source);
     }
 
     void previewFromPageSetupKeepsItsValuesAfterCancel()
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(previewed);
         QCOMPARE(window().settings().RightMarginMM, 55);
         // The details are taken on OK alone.
-        QVERIFY(!window().printDetails().source);
+        QVERIFY(!window().printing()->printDetails().source);
     }
 
     void exportsPdf()

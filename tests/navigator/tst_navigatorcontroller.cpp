@@ -44,6 +44,7 @@ struct Harness {
     DatabaseSession session{tmp.path()};
     PithbookSettings settings;
     ViewState view;
+    QString fileFolder;
     QMainWindow window;
     CommandMap* commands = nullptr;
     QTreeView* vst = nullptr;
@@ -66,7 +67,7 @@ struct Harness {
             model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         session.db().buildDefaultTree();
         QDir().mkpath(session.directory());
-        nav = new NavigatorController(vst, model, PartContext{session, settings, view, *commands},
+        nav = new NavigatorController(vst, model, PartContext{session, settings, view, *commands, fileFolder},
                                       [this] {
                                           ++writes;
                                           SaveFolders(session.directory(), session.db().folders);

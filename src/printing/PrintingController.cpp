@@ -1,17 +1,18 @@
-// The main window's printing: page setup, printer setup, the print preview,
-// printing the quote list and writing it as a PDF file.
+// Printing the quote list: page setup, printer setup, the print preview,
+// the print dialog and writing it as a PDF file.
 
-#include "MainWindow.h"
-#include "ui/Theme.h"
-#include "session/Chance.h"
-#include "session/Settings.h"
-#include "printing/PageSetupForm.h"
-#include "printing/PrintPreview.h"
+#include "PrintingController.h"
+
+#include "PageSetupForm.h"
+#include "PrintPreview.h"
 #include "printing/layout/PdfOutput.h"
-#include "quotelist/QuoteListModel.h"
-#include "quotelist/QuoteListView.h"
+#include "session/Chance.h"
+#include "session/DatabaseSession.h"
+#include "session/Settings.h"
 #include "ui/Ask.h"
+#include "ui/Commands.h"
 #include "ui/MessageDialog.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -37,17 +38,22 @@ struct BusyCursor {
 };
 } // namespace
 
-void TMain::wirePrinting()
+PrintingController::PrintingController(const PartContext& context, SettingsStore* store,
+                                       ListedRows rows, QWidget* window)
+    : QObject(window), m_context(context), m_store(store), m_rows(std::move(rows)),
+      m_window(window)
 {
-    CommandMap& c = m_commands;
+    CommandMap& c = m_context.commands;
     c.handle(Cmd::PrintPageSetup, [this] { showPageSetup(); });
-    c.handle(Cmd::PrinterSetup, [this] { runPrinterSetup(this); });
-    c.handle(Cmd::PrintPreview, [this] { BuildPrintDocument(PrintMode::Preview); });
-    c.handle(Cmd::PrintQuotations, [this] { BuildPrintDocument(PrintMode::Print); });
+    c.handle(Cmd::PrinterSetup, [this] { runPrinterSetup(m_window); });
+    c.handle(Cmd::PrintPreview, [this] { printList(Mode::Preview); });
+    c.handle(Cmd::PrintQuotations, [this] { printList(Mode::Print); });
     c.handle(Cmd::ExportPdf, [this] { exportPdf(); });
 }
 
-QPrinter& TMain::printer()
+PrintingController::~PrintingController() = default;
+
+QPrinter& PrintingController::printer()
 {
     if (!m_printer) {
         m_printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
@@ -57,40 +63,35 @@ QPrinter& TMain::printer()
     return *m_printer;
 }
 
-bool TMain::runPrinterSetup(QWidget* parent)
+bool PrintingController::runPrinterSetup(QWidget* parent)
 {
-    QPageSetupDialog dialog(&printer(), parent ? parent : this);
+    QPageSetupDialog dialog(&printer(), parent ? parent : m_window);
     return Ask::exec(dialog) == QDialog::Accepted;
 }
 
-std::unique_ptr<PrintDocument> TMain::makePrintDocument(QWidget* parent)
+std::unique_ptr<PrintDocument> PrintingController::makeDocument(QWidget* parent)
 {
-    const QuoteListModel* model = m_vdt->quoteModel();
-    const Database* db = model->database();
-    auto doc = std::make_unique<PrintDocument>(PageSetup::fromSettings(*m_settings),
-                                               variablesNow(*m_settings));
-    if (!db) {
+    auto doc = std::make_unique<PrintDocument>(PageSetup::fromSettings(m_context.settings),
+                                               variablesNow(m_context.settings));
+    const std::vector<PrintRow> rows = m_rows();
+    if (rows.empty()) {
         doc->paginate(&printer());
         return doc;
     }
-    std::vector<PrintRow> rows;
-    rows.reserve(model->rows().size());
-    for (const QuoteRowData& r : model->rows())
-        rows.push_back({r.QuoteIndex, r.OwnerText});
 
     std::unique_ptr<QProgressDialog> progress;
     if (int(rows.size()) >= kRowsWorthAProgressBar) {
         progress = std::make_unique<QProgressDialog>(
             QCoreApplication::translate("TMain", "Preparing the pages..."),
             QCoreApplication::translate("TMain", "&Cancel"), 0, int(rows.size()),
-            parent ? parent : this);
+            parent ? parent : m_window);
         progress->setObjectName(QStringLiteral("printProgress"));
         progress->setWindowTitle(QCoreApplication::translate("TMain", "Pithbook"));
         progress->setWindowModality(Qt::WindowModal);
         Theme::dress(progress.get());
         progress->setMinimumDuration(0);
     }
-    const bool done = doc->addQuotations(*db, rows, m_printDetails, [&progress](int n, int total) {
+    const bool done = doc->addQuotations(m_context.session.db(), rows, m_printDetails, [&progress](int n, int total) {
         if (!progress)
             return true;
         progress->setValue(std::min(n, total - 1));
@@ -111,41 +112,41 @@ std::unique_ptr<PrintDocument> TMain::makePrintDocument(QWidget* parent)
     return doc;
 }
 
-void TMain::BuildPrintDocument(PrintMode mode, QWidget* parent)
+void PrintingController::printList(Mode mode, QWidget* parent)
 {
     std::unique_ptr<PrintDocument> doc;
     {
         BusyCursor busy;
-        doc = makePrintDocument(parent);
+        doc = makeDocument(parent);
         if (!doc)
             return;
     }
     PrintPreviewServices services;
     services.printerSetup = [this](QWidget* p) { return runPrinterSetup(p); };
     services.print = [this, d = doc.get()](QWidget* p) { PrintWithDialog(*d, printer(), p); };
-    services.store = m_options.store;
-    if (mode == PrintMode::Print) {
-        PrintWithDialog(*doc, printer(), parent ? parent : this);
+    services.store = m_store;
+    if (mode == Mode::Print) {
+        PrintWithDialog(*doc, printer(), parent ? parent : m_window);
         return;
     }
-    TPrintPrev preview(*doc, printer(), services, parent ? parent : this);
+    TPrintPrev preview(*doc, printer(), services, parent ? parent : m_window);
     Ask::exec(preview);
 }
 
-void TMain::showPageSetup()
+void PrintingController::showPageSetup()
 {
-    TPageSetupForm form(PageSetup::fromSettings(*m_settings), m_printDetails,
-                        variablesNow(*m_settings), this);
+    TPageSetupForm form(PageSetup::fromSettings(m_context.settings), m_printDetails,
+                        variablesNow(m_context.settings), m_window);
     // "P&review" and "&Print" put the values on screen in force, except the
     // details, and they stay so even when the dialog is then cancelled.
-    const auto take = [this](const PageSetup& setup) { setup.toSettings(*m_settings); };
+    const auto take = [this](const PageSetup& setup) { setup.toSettings(m_context.settings); };
     form.setPreviewAction([this, take](const PageSetup& setup, QWidget* parent) {
         take(setup);
-        BuildPrintDocument(PrintMode::Preview, parent);
+        printList(Mode::Preview, parent);
     });
     form.setPrintAction([this, take](const PageSetup& setup, QWidget* parent) {
         take(setup);
-        BuildPrintDocument(PrintMode::Print, parent);
+        printList(Mode::Print, parent);
     });
     if (Ask::exec(form) != QDialog::Accepted)
         return;
@@ -153,22 +154,22 @@ void TMain::showPageSetup()
     m_printDetails = form.details();
 }
 
-void TMain::exportPdf()
+void PrintingController::exportPdf()
 {
-    QString path = Ask::saveFileName(this, QCoreApplication::translate("TMain", "Export to PDF"),
-                                     QDir(m_importDir).filePath(QStringLiteral("Quotations.pdf")),
+    QString path = Ask::saveFileName(m_window, QCoreApplication::translate("TMain", "Export to PDF"),
+                                     QDir(m_context.fileFolder).filePath(QStringLiteral("Quotations.pdf")),
                                      QCoreApplication::translate("TMain", "PDF files (*.pdf)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".pdf");
-    m_importDir = QFileInfo(path).absolutePath();
+    m_context.fileFolder = QFileInfo(path).absolutePath();
     std::unique_ptr<PrintDocument> doc;
     QString why;
     bool written = false;
     {
         BusyCursor busy;
-        doc = makePrintDocument(this);
+        doc = makeDocument(m_window);
         if (!doc)
             return;
         written = WritePdf(*doc, path, printer().pageLayout(), &why);
