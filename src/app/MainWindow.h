@@ -319,12 +319,6 @@ private:
     // The main window closes: so does the search window.
     void closeFindingWindows();
     QPointer<TSearchForm> m_searchForm;
-    // Import and export
-    void wireImportExport();
-    void importFromFile();
-    // The folder an import files into; null when there is none (told) or the user cancelled.
-    FolderNode* importTarget();
-    void exportToFile();
     // Where the file dialogs of import, the exports and printing start: the
     // folder used last, the home folder at first.
     QString m_fileFolder = QDir::homePath();
@@ -335,12 +329,6 @@ public:
 
 private:
     PrintingController* m_printing = nullptr;
-    // Backups
-public:
-    // File > "Restore From Backup...": the backups of the open database, a
-    // confirmation, then the chosen one replaces the database, which is read again.
-    void restoreFromBackup();
-
-private:
+    // What the session tells the window (backups, background work, changes taken in).
     void wireBackups();
 };

@@ -1,7 +1,7 @@
-// The main window's side of the backups: File > "Restore From Backup..." and
-// telling when the day's backup could not be made.
+// What the open database's session tells the window: the day's backup that
+// could not be made, work in the background, changes taken in from another
+// program, a lock that could not be had.
 
-#include "BackupsDialog.h"
 #include "MainWindow.h"
 #include "ui/ChangeCommit.h"
 #include "session/Settings.h"
@@ -49,49 +49,4 @@ void TMain::wireBackups()
         if (m_started && isVisible())
             tellPendingMessages();
     });
-    m_commands.handle(
-        Cmd::RestoreBackup, [this] { restoreFromBackup(); },
-        [this] { return m_started && !m_session.isLoading(); });
-}
-
-void TMain::restoreFromBackup()
-{
-    const QString help = HelpReference(QString::fromLatin1(BackupsHelpTopic));
-    const std::vector<Backups::BackupInfo> backups = m_session.listBackups();
-    if (backups.empty()) {
-        MessageOk(Information,
-                  QCoreApplication::translate(
-                      "TMain", "The database \"%1\" has no backups yet.\r\n\r\nPithbook makes "
-                               "one at the first save of each day and before changes to many "
-                               "quotations at once.")
-                      .arg(m_session.CurrentDatabaseName()),
-                  help);
-        return;
-    }
-    TBackupsForm dialog(m_session.CurrentDatabaseName(), backups, this);
-    if (Ask::exec(dialog) != QDialog::Accepted || dialog.chosenName().isEmpty())
-        return;
-    const QString name = dialog.chosenName();
-    QDateTime when;
-    for (const Backups::BackupInfo& b : backups)
-        if (b.name == name)
-            when = b.time;
-    const QString question =
-        QCoreApplication::translate(
-            "TMain", "Do you want to replace the database \"%1\" with its backup of %2?"
-                     "\r\n\r\nThe database as it is now is kept as a backup first.")
-            .arg(m_session.CurrentDatabaseName(), BackupDateText(when));
-    if (MessageYesNo(Confirmation, question, help) != MrYes)
-        return;
-    const DatabaseSession::RestoreResult r = m_session.restoreBackup(name);
-    if (!r.ok) {
-        MessageOk(Error,
-                  QCoreApplication::translate(
-                      "TMain", "The backup could not be restored: %1.\r\n\r\nThe database "
-                               "was left as it was.")
-                      .arg(r.error),
-                  help);
-        return;
-    }
-    afterDatabaseOpened(r.report);
 }

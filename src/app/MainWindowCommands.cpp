@@ -3,6 +3,8 @@
 
 #include "DatabaseDialogs.h"
 #include "MainWindow.h"
+#include "editing/FolderChooser.h"
+#include "import/ImportExportController.h"
 #include "printing/PrintingController.h"
 #include "editing/AuthorPaneController.h"
 #include "ui/ChangeCommit.h"
@@ -84,7 +86,22 @@ void TMain::wireCommands()
     wireSettingsDialog();
     wireAppearance();
     wireFinding();
-    wireImportExport();
+    ImportExportController::Services files;
+    files.focusedFolder = [this] { return m_navigator->focusedFolder(); };
+    files.chooseFolder = [this](QWidget* parent) {
+        TfChooseCateg chooser(m_session.directory(), m_options.store, parent);
+        chooser.setWindowTitle(QCoreApplication::translate("TMain", "Import Into Which Folder?"));
+        chooser.ExcludedFolderIds[0] = Database::RootFolderId;
+        return Ask::exec(chooser) == QDialog::Accepted ? chooser.ChosenFolderId : -1;
+    };
+    files.databaseReady = [this] { return m_started; };
+    auto* importExport = new ImportExportController(partContext(), m_options.store, files, this);
+    connect(importExport, &ImportExportController::imported, this, [this](FolderNode* target) {
+        m_navigator->reloadTree();
+        m_authorPane->rebuild();
+        m_navigator->focusFolder(target);
+    });
+    connect(importExport, &ImportExportController::restored, this, &TMain::afterDatabaseOpened);
     m_printing = new PrintingController(
         partContext(), m_options.store,
         [this] {

@@ -3,7 +3,7 @@
 
 #include "WindowFixture.h"
 #include "session/Chance.h"
-#include "app/BackupsDialog.h"
+#include "import/BackupsDialog.h"
 #include "session/Utilities.h"
 #include "navigator/NavigatorController.h"
 #include "navigator/NavigatorMoves.h"
