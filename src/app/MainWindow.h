@@ -17,6 +17,7 @@
 
 class AuthorListModel;
 class AuthorPaneController;
+class FindingController;
 class PrintingController;
 class GlobalHotKey;
 class NavigatorMoves;
@@ -41,8 +42,6 @@ class QTreeView;
 class QTextBrowser;
 class SettingsStore;
 struct PithbookSettings;
-class TSearchForm;
-struct RandomQuote;
 
 // What the program entry hands to the main window.
 struct MainWindowOptions {
@@ -299,26 +298,14 @@ private:
 
     // Finding
 public:
-    // The advanced search window, created on first use and kept until closed.
-    void openSearchForm();
-    TSearchForm* searchForm() const;
+    FindingController* finding() const { return m_finding; }
     // Goes to a hit of the search: its folder and row focused, the text
     // highlighted in the preview, one repaint. Nothing for a quotation
     // deleted since, or a folder that is gone.
     void showSearchHit(std::int32_t folderId, int quoteIndex, const QString& searchText);
-    // One live quotation drawn at random (through Random::bounded), with its
-    // author name and source; empty text when there is none.
-    RandomQuote PickRandomQuote();
-    // Shows a random quotation in its window; nothing when there is none.
-    void ShowRandomQuote();
 
 private:
-    void wireFinding();
-    // From the first showing: the random quotation, once the start's database is in.
-    void randomQuoteAtStartup();
-    // The main window closes: so does the search window.
-    void closeFindingWindows();
-    QPointer<TSearchForm> m_searchForm;
+    FindingController* m_finding = nullptr;
     // Where the file dialogs of import, the exports and printing start: the
     // folder used last, the home folder at first.
     QString m_fileFolder = QDir::homePath();

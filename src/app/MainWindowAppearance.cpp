@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 #include "session/Settings.h"
 #include "quotelist/QuoteListView.h"
+#include "search/FindingController.h"
 #include "search/SearchForm.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/Theme.h"
@@ -73,8 +74,8 @@ void TMain::ApplyTheme()
             split->handle(i)->update();
     // The search window takes the new colours at once; the other dialogs
     // take them the next time they are shown.
-    if (m_searchForm)
-        Theme::applyToDialog(m_searchForm, kind, system);
+    if (QWidget* search = m_finding->searchForm())
+        Theme::applyToDialog(search, kind, system);
     // A quotation without a colour of its own is drawn in the preview's text colour.
     if (m_prve->palette().color(QPalette::Text) != previewText)
         ShowFocusedQuote();

@@ -303,3 +303,28 @@ void TMain::copyQuoteText()
     QApplication::clipboard()->setText(text);
     scheduleRefresh();
 }
+
+void TMain::showSearchHit(std::int32_t folderId, int quoteIndex, const QString& searchText)
+{
+    Database& db = m_session.db();
+    if (quoteIndex < 0 || std::size_t(quoteIndex) >= db.quotes.size() ||
+        !db.quotes[std::size_t(quoteIndex)].isLive())
+        return; // deleted since the search
+    FolderNode* folder = db.FindFolderNode(folderId);
+    if (!folder)
+        return;
+    // One repaint for the folder, the list and the preview together.
+    setUpdatesEnabled(false);
+    m_vst->clearSelection();
+    m_navigator->focusFolder(folder);
+    const int row = m_vdt->quoteModel()->rowOfQuote(quoteIndex);
+    if (row >= 0) {
+        m_vdt->clearSelection();
+        m_vdt->focusRow(row, QAbstractItemView::PositionAtCenter);
+        PreviewPane::Render(m_prve->document(), &db.quotes[std::size_t(quoteIndex)],
+                            m_settings->CurrentFontScaling, searchText,
+                            m_prve->palette().color(QPalette::Text));
+        m_prve->moveCursor(QTextCursor::Start);
+    }
+    setUpdatesEnabled(true);
+}

@@ -3,6 +3,8 @@
 
 #include "DatabaseDialogs.h"
 #include "MainWindow.h"
+#include "ui/HistoryComboBox.h"
+#include "search/FindingController.h"
 #include "editing/FolderChooser.h"
 #include "import/ImportExportController.h"
 #include "printing/PrintingController.h"
@@ -85,7 +87,19 @@ void TMain::wireCommands()
     wireClipboard();
     wireSettingsDialog();
     wireAppearance();
-    wireFinding();
+    FindingController::Services finding;
+    finding.quickSearchText = [this] { return m_searchBox->currentText(); };
+    finding.chooseFolder = [this](QWidget* parent, std::int32_t current)
+        -> std::optional<std::pair<std::int32_t, QString>> {
+        TfChooseCateg chooser(m_session.directory(), m_options.store, parent);
+        chooser.IgnoreExclusions = true;
+        chooser.ChosenFolderId = current;
+        if (Ask::exec(chooser) != QDialog::Accepted || chooser.ChosenFolderId < 0)
+            return std::nullopt;
+        return std::make_pair(chooser.ChosenFolderId, chooser.ChosenFolderName);
+    };
+    m_finding = new FindingController(partContext(), m_options.store, finding, this);
+    connect(m_finding, &FindingController::hitChosen, this, &TMain::showSearchHit);
     ImportExportController::Services files;
     files.focusedFolder = [this] { return m_navigator->focusedFolder(); };
     files.chooseFolder = [this](QWidget* parent) {
@@ -368,7 +382,7 @@ void TMain::showEvent(QShowEvent* event)
     // them and the database is in.
     if (m_started)
         tellPendingMessages();
-    randomQuoteAtStartup();
+    m_finding->randomQuoteAtStartup(m_started);
 }
 
 void TMain::tellPendingMessages()
@@ -410,7 +424,7 @@ void TMain::closeEvent(QCloseEvent* event)
     }
     m_closing = true;
     CloseHelpWindows();
-    closeFindingWindows();
+    m_finding->closeWindows();
     if (m_tray)
         m_tray->hide();
     event->accept();

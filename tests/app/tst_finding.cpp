@@ -1,6 +1,7 @@
 // The advanced search window and the random quotation, driven through the main window.
 
 #include "WindowFixture.h"
+#include "search/FindingController.h"
 #include "session/Chance.h"
 #include "editing/FolderChooser.h"
 #include "navigator/NavigatorController.h"
@@ -101,7 +102,7 @@ private Q_SLOTS:
         TMain& w = *f.window;
         w.findChild<HistoryComboBox*>("RzMultiEdit1")->setEditText("COURAGE");
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        TSearchForm* form = w.searchForm();
+        TSearchForm* form = w.finding()->searchForm();
         QVERIFY(form && form->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Pithbook / Advanced Search"));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(startSample(f));
         TMain& w = *f.window;
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        TSearchForm* form = w.searchForm();
+        TSearchForm* form = w.finding()->searchForm();
         auto* text = form->findChild<HistoryComboBox*>("MultiEdit1");
         auto* surname = form->findChild<HistoryComboBox*>("RzComboBox1");
         auto* subs = form->findChild<QCheckBox*>("RzCheckBox1");
@@ -258,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(f.start(db));
         TMain& w = *f.window;
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        QPointer<TSearchForm> form = w.searchForm();
+        QPointer<TSearchForm> form = w.finding()->searchForm();
         auto* text = form->findChild<HistoryComboBox*>("MultiEdit1");
         auto* accents = form->findChild<QCheckBox*>("chkIgnoreAccents");
         QVERIFY(accents && !accents->isChecked());
@@ -286,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(startSample(f));
         TMain& w = *f.window;
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        QPointer<TSearchForm> form = w.searchForm();
+        QPointer<TSearchForm> form = w.finding()->searchForm();
         auto* text = form->findChild<HistoryComboBox*>("MultiEdit1");
         text->setEditText("beta");
         form->Search();
@@ -324,7 +325,7 @@ private Q_SLOTS:
 
         // The next command makes a new window from the settings.
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        TSearchForm* again = w.searchForm();
+        TSearchForm* again = w.finding()->searchForm();
         QVERIFY(again && again != form);
         QVERIFY(again->findChild<QRadioButton*>("RzRadioButton2")->isChecked());
         QVERIFY(again->findChild<QCheckBox*>("CheckBox2")->isChecked());
