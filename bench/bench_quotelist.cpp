@@ -4,6 +4,7 @@
 
 #include "DatabaseGenerator.h"
 #include "navigator/FolderMoves.h"
+#include "quotelist/QuickSearch.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 
@@ -238,6 +239,44 @@ BENCHMARK(BM_HeaderSort)
     ->Arg(QuoteColumn::Quotation)
     ->Arg(QuoteColumn::Rating)
     ->Unit(benchmark::kMillisecond);
+
+// The quick filter over 100,000 rows, a keystroke at a time: the first
+// `range(0)` characters of a word from the middle of a quotation (0: the
+// filter emptied, every row back), each followed by a paint of the list.
+void BM_QuickFilter(benchmark::State& state)
+{
+    HundredThousandRows list(false);
+    QuoteListModel& model = list.model;
+    QuoteListView& view = list.view;
+    const QByteArray& sample = list.db.quotes[list.db.quotes.size() / 2].Text;
+    const QByteArray word = sample.mid(sample.indexOf(' ') + 1, 6);
+    const QString typed = QString::fromLatin1(word.left(int(state.range(0))));
+    int shown = 0;
+    for (auto _ : state) {
+        if (typed.isEmpty()) {
+            state.PauseTiming();
+            const QuoteRowFilter narrow(QStringLiteral("zz"));
+            model.setFilter([&model, narrow](const QuoteRowData& r) {
+                return narrow.keeps(model.quoteOf(r), r);
+            });
+            state.ResumeTiming();
+            model.setFilter({});
+        } else {
+            const QuoteRowFilter filter(typed);
+            model.setFilter([&model, filter](const QuoteRowData& r) {
+                return filter.keeps(model.quoteOf(r), r);
+            });
+        }
+        if (model.rowCount() > 0)
+            view.focusRow(0);
+        const QPixmap shot = view.viewport()->grab();
+        benchmark::DoNotOptimize(shot.cacheKey());
+        shown = model.rowCount();
+    }
+    state.counters["shown"] = shown;
+    state.SetLabel(typed.toStdString());
+}
+BENCHMARK(BM_QuickFilter)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_EndHome)
     ->ArgsProduct({{0, 1}, {0, 1}})

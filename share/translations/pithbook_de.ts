@@ -651,6 +651,14 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>&amp;Redo</source>
         <translation>&amp;Wiederholen</translation>
     </message>
+    <message>
+        <source>&amp;Filter the List</source>
+        <translation>Liste &amp;filtern</translation>
+    </message>
+    <message>
+        <source>Show only the quotations holding a text</source>
+        <translation>Nur die Zitate zeigen, die einen Text enthalten</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseDialogs</name>
@@ -2047,6 +2055,18 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>Delete Author</source>
         <translation>Autor löschen</translation>
+    </message>
+    <message>
+        <source>Filter the list</source>
+        <translation>Liste filtern</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Shows only the quotations whose text, author or source holds what you type (Ctrl+Shift+F; Esc clears)</source>
+        <translation>Zeigt nur die Zitate, deren Text, Autor oder Quelle das Eingegebene enthält (Strg+Umschalt+F; Esc leert das Feld)</translation>
     </message>
 </context>
 <context>

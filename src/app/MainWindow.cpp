@@ -8,6 +8,7 @@
 #include "editing/AuthorPaneController.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
+#include "quotelist/QuickFilterBox.h"
 #include "quotelist/QuoteListView.h"
 #include "quotelist/StatusCounts.h"
 #include "ui/HelpWindow.h"
@@ -125,8 +126,8 @@ void TMain::wireRefresh()
     QuoteListModel* list = m_vdt->quoteModel();
     const auto keepCount = [this, list] {
         FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
-        if (focused && focused->data().QuoteCount != list->rowCount())
-            m_navigator->setQuoteCount(focused, list->rowCount());
+        if (focused && focused->data().QuoteCount != list->listedCount())
+            m_navigator->setQuoteCount(focused, list->listedCount());
     };
     connect(list, &QAbstractItemModel::modelReset, this, keepCount);
     connect(list, &QAbstractItemModel::rowsInserted, this, keepCount);
@@ -457,6 +458,17 @@ QWidget* TMain::buildBottomBar()
     searchTools->addAction(m_commands.action(Cmd::ClearHistory));
     searchTools->addSeparator();
     searchTools->addAction(m_commands.action(Cmd::AdvancedSearch));
+    m_filterBox = new QuickFilterBox(search);
+    m_filterBox->setObjectName(QStringLiteral("edQuickFilter"));
+    m_filterBox->setAccessibleName(QCoreApplication::translate("TMain", "Filter the list"));
+    m_filterBox->setPlaceholderText(QCoreApplication::translate("TMain", "Filter"));
+    m_filterBox->setToolTip(QCoreApplication::translate(
+        "TMain", "Shows only the quotations whose text, author or source holds what you type "
+                 "(Ctrl+Shift+F; Esc clears)"));
+    m_filterBox->setClearButtonEnabled(true);
+    m_filterBox->setFixedWidth(110);
+    searchLayout->addWidget(m_filterBox);
+    searchLayout->addSpacing(6);
     searchLayout->addWidget(label);
     searchLayout->addWidget(m_searchBox);
     searchLayout->addWidget(searchTools);

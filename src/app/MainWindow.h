@@ -169,9 +169,6 @@ private:
     }
     void buildPreviewMenu();
     void buildQuoteListMenu();
-    // The quick search bar: find first (from the top) or next (after the
-    // focused row, without wrapping round).
-    void wireQuickSearch();
     // Icons, ratings, styles and the selection of the quote list's rows.
     void wireMarking();
     std::vector<int> selectedQuotes() const;
@@ -181,8 +178,6 @@ private:
     void removeAllQuotes();
     void changeQuoteFont();
     void changeQuoteColor();
-    void quickFind(bool next);
-    void clearSearchHistory();
     void saveFoldersNow();
     void onFolderFocused(FolderNode* node);
     void onQuoteFocused(int row);
@@ -283,6 +278,7 @@ private:
     QLabel* m_panelSize = nullptr;
     QLabel* m_panelBackground = nullptr; // what runs in the background (the day's backup...)
     HistoryComboBox* m_searchBox = nullptr;
+    QLineEdit* m_filterBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
 

@@ -2,6 +2,7 @@
 // the preview, and the preview's commands.
 
 #include "MainWindow.h"
+#include "quotelist/QuickSearchController.h"
 #include "ui/ChangeCommit.h"
 #include "UndoController.h"
 #include "session/Settings.h"
@@ -81,7 +82,7 @@ void TMain::wireBrowsing()
     buildPreviewMenu();
     buildQuoteListMenu();
     wireMarking();
-    wireQuickSearch();
+    new QuickSearchController(m_vdt, m_searchBox, m_filterBox, partContext(), this);
 }
 
 // The preview's own menu; entries whose commands come later stay disabled.

@@ -174,6 +174,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 Sep,
                 {Cmd::FindFirst, false},
                 {Cmd::FindNext, false},
+                {Cmd::FilterList},
                 Sep,
                 {Cmd::RandomQuote},
                 {Cmd::CopyQuoteText}});

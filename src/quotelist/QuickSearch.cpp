@@ -14,3 +14,11 @@ int FindQuoteRow(const QuoteListModel& model, const QString& text, int from)
             return row;
     return -1;
 }
+
+bool QuoteRowFilter::keeps(const TQuoteNodeData* quote, const QuoteRowData& row) const
+{
+    if (!quote)
+        return false;
+    return m_search.containedIn(quote->Text) || m_search.containedIn(quote->Source.view()) ||
+           m_search.indexIn(row.OwnerText) >= 0;
+}

@@ -199,6 +199,7 @@ QuoteListModel::QuoteListModel(QObject* parent) : QAbstractTableModel(parent) {}
 void QuoteListModel::setDatabase(const Database* db)
 {
     beginResetModel();
+    dropFilter();
     m_db = db;
     m_rows.clear();
     endResetModel();
@@ -214,6 +215,7 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
     }
     beginResetModel();
     m_rows.clear();
+    dropFilter();
     const QuoteList& quotes = m_db->quotes;
     if (byAuthor) {
         const std::vector<int>& mine = m_db->QuotesByAuthor(id);
@@ -255,16 +257,18 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
 
 void QuoteListModel::clear()
 {
-    if (m_rows.empty())
+    if (m_rows.empty() && !isFiltered())
         return;
     beginResetModel();
     m_rows.clear();
+    dropFilter();
     endResetModel();
 }
 
 void QuoteListModel::setRows(std::vector<QuoteRowData> rows)
 {
     beginResetModel();
+    dropFilter();
     m_rows = std::move(rows);
     for (QuoteRowData& r : m_rows)
         r.OwnerText.truncate(QuoteRowData::OwnerTextLimit);
@@ -285,10 +289,41 @@ const QuoteRowData& QuoteListModel::rowData(int row) const
 
 const TQuoteNodeData* QuoteListModel::quote(int row) const
 {
-    const int i = quoteIndex(row);
+    return quoteOf(rowData(row));
+}
+
+const TQuoteNodeData* QuoteListModel::quoteOf(const QuoteRowData& row) const
+{
+    const int i = row.QuoteIndex;
     if (!m_db || i < 0 || std::size_t(i) >= m_db->quotes.size())
         return nullptr;
     return &m_db->quotes[std::size_t(i)];
+}
+
+void QuoteListModel::setFilter(std::function<bool(const QuoteRowData&)> keep)
+{
+    if (!keep && !isFiltered())
+        return;
+    beginResetModel();
+    if (!isFiltered())
+        m_all = std::move(m_rows);
+    m_rows.clear();
+    m_keep = std::move(keep);
+    if (m_keep) {
+        for (const QuoteRowData& r : m_all)
+            if (m_keep(r))
+                m_rows.push_back(r);
+    } else {
+        m_rows = std::move(m_all);
+        m_all.clear();
+    }
+    endResetModel();
+}
+
+void QuoteListModel::dropFilter()
+{
+    m_keep = {};
+    m_all.clear();
 }
 
 int QuoteListModel::rowOfQuote(int quoteIndex) const
@@ -304,6 +339,9 @@ void QuoteListModel::setOwnerText(int row, const QString& text)
     if (row < 0 || std::size_t(row) >= m_rows.size())
         return;
     m_rows[std::size_t(row)].OwnerText = text.left(QuoteRowData::OwnerTextLimit);
+    for (QuoteRowData& r : m_all)
+        if (r.QuoteIndex == m_rows[std::size_t(row)].QuoteIndex)
+            r.OwnerText = m_rows[std::size_t(row)].OwnerText;
     const QModelIndex cell = index(row, QuoteColumn::Owner);
     Q_EMIT dataChanged(cell, cell);
 }
@@ -324,6 +362,17 @@ void QuoteListModel::removeRowsAt(std::vector<int> rows)
                rows.end());
     if (rows.empty())
         return;
+    if (isFiltered()) {
+        // The rows go from the whole list as well.
+        std::vector<std::int32_t> gone;
+        gone.reserve(rows.size());
+        for (int r : rows)
+            gone.push_back(m_rows[std::size_t(r)].QuoteIndex);
+        std::sort(gone.begin(), gone.end());
+        std::erase_if(m_all, [&gone](const QuoteRowData& d) {
+            return std::binary_search(gone.begin(), gone.end(), d.QuoteIndex);
+        });
+    }
     const int firstRemoved = rows.front();
     if (rows.back() - rows.front() + 1 == int(rows.size())) {
         // One run of rows: removed as such.
@@ -362,12 +411,10 @@ void QuoteListModel::removeRowsAt(std::vector<int> rows)
                            index(int(m_rows.size()) - 1, QuoteColumn::Num));
 }
 
-void QuoteListModel::sortRows(int column, Qt::SortOrder order)
+std::vector<std::size_t> QuoteListModel::sortedOrder(const std::vector<QuoteRowData>& rows,
+                                                    int column, Qt::SortOrder order) const
 {
-    const std::size_t n = m_rows.size();
-    if (n < 2 || !(isNumericColumn(column) || isTextColumn(column) || column == QuoteColumn::Owner))
-        return;
-
+    const std::size_t n = rows.size();
     // Sort keys gathered once: the comparisons then touch no record, and an
     // invalid row (key missing) compares equal to every other row.
     // A text key also holds its first sixteen folded bytes as two numbers,
@@ -380,9 +427,9 @@ void QuoteListModel::sortRows(int column, Qt::SortOrder order)
     };
     std::vector<Key> keys(n);
     for (std::size_t r = 0; r < n; ++r) {
-        const TQuoteNodeData* q = quote(int(r));
+        const TQuoteNodeData* q = quoteOf(rows[r]);
         const QByteArrayView text = q ? textField(*q, column) : QByteArrayView();
-        const QString& owner = m_rows[r].OwnerText;
+        const QString& owner = rows[r].OwnerText;
         const StoredText::SortHead head = column == QuoteColumn::Owner
                                               ? StoredText::sortHead(QStringView(owner))
                                               : StoredText::sortHead(text);
@@ -399,8 +446,8 @@ void QuoteListModel::sortRows(int column, Qt::SortOrder order)
         if (ka.head != kb.head)
             return ka.head < kb.head ? -1 : 1;
         if (column == QuoteColumn::Owner)
-            return StoredText::compareAZ(QStringView(m_rows[a].OwnerText),
-                                         QStringView(m_rows[b].OwnerText));
+            return StoredText::compareAZ(QStringView(rows[a].OwnerText),
+                                         QStringView(rows[b].OwnerText));
         return StoredText::compareAZ(ka.bytes, kb.bytes);
     };
 
@@ -414,6 +461,26 @@ void QuoteListModel::sortRows(int column, Qt::SortOrder order)
     else
         std::stable_sort(order_.begin(), order_.end(),
                          [&](std::size_t a, std::size_t b) { return compare(a, b) > 0; });
+    return order_;
+}
+
+void QuoteListModel::sortRows(int column, Qt::SortOrder order)
+{
+    if (!(isNumericColumn(column) || isTextColumn(column) || column == QuoteColumn::Owner))
+        return;
+    // The rows filtered out keep the order they would have.
+    if (isFiltered() && m_all.size() > 1) {
+        const std::vector<std::size_t> all = sortedOrder(m_all, column, order);
+        std::vector<QuoteRowData> sorted;
+        sorted.reserve(all.size());
+        for (std::size_t r : all)
+            sorted.push_back(std::move(m_all[r]));
+        m_all = std::move(sorted);
+    }
+    const std::size_t n = m_rows.size();
+    if (n < 2)
+        return;
+    const std::vector<std::size_t> order_ = sortedOrder(m_rows, column, order);
 
     bool moved = false;
     for (std::size_t r = 0; r < n && !moved; ++r)

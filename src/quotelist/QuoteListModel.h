@@ -8,6 +8,7 @@ class DatabaseSession;
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // One row of the quote list: the quotation's index in QuoteList and the text
@@ -90,6 +91,13 @@ public:
     void clear();
     // Replaces the rows (search results and the like), in this order.
     void setRows(std::vector<QuoteRowData> rows);
+    // Shows only the rows `keep` accepts, taken from all the list's rows in
+    // their order; an empty function shows them all again. Building the list
+    // again (another folder...) ends the filter.
+    void setFilter(std::function<bool(const QuoteRowData&)> keep);
+    bool isFiltered() const { return bool(m_keep); }
+    // The rows of the list with those filtered out: what the folder or author holds.
+    int listedCount() const { return isFiltered() ? int(m_all.size()) : rowCount(); }
     // On while the rows are an author's quotations.
     bool authorMode() const { return m_authorMode; }
 
@@ -99,6 +107,7 @@ public:
     const QuoteRowData& rowData(int row) const;
     // The quotation of a valid row, null for an invalid one.
     const TQuoteNodeData* quote(int row) const;
+    const TQuoteNodeData* quoteOf(const QuoteRowData& row) const;
     bool isValidRow(int row) const { return quote(row) != nullptr; }
     // The first row showing QuoteList[quoteIndex]; -1 when none does.
     int rowOfQuote(int quoteIndex) const;
@@ -126,7 +135,14 @@ public:
     }
 
 private:
+    void dropFilter();
+    // The order the rows would have sorted by `column`: positions into `rows`.
+    std::vector<std::size_t> sortedOrder(const std::vector<QuoteRowData>& rows, int column,
+                                         Qt::SortOrder order) const;
+
     const Database* m_db = nullptr;
-    std::vector<QuoteRowData> m_rows;
+    std::vector<QuoteRowData> m_rows; // the rows shown
+    std::vector<QuoteRowData> m_all;  // every row of the list while a filter hides some
+    std::function<bool(const QuoteRowData&)> m_keep;
     bool m_authorMode = false;
 };

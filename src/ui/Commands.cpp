@@ -69,6 +69,7 @@ const CommandInfo kCommands[] = {
     {Cmd::AdvancedSearch, "actAdvancedSearch", QT_TRANSLATE_NOOP("Commands", "&Search For Text in Quotations"), "Ctrl+F", "search", QT_TRANSLATE_NOOP("Commands", "Advanced search")},
     {Cmd::FindFirst, "actFindFirst", QT_TRANSLATE_NOOP("Commands", "Find First Matc&h"), "", "find-first", QT_TRANSLATE_NOOP("Commands", "Search for the first match")},
     {Cmd::FindNext, "actFindNext", QT_TRANSLATE_NOOP("Commands", "Find Ne&xt Match"), "", "find-next", QT_TRANSLATE_NOOP("Commands", "Search for the Next match")},
+    {Cmd::FilterList, "actFilterList", QT_TRANSLATE_NOOP("Commands", "&Filter the List"), "Ctrl+Shift+F", "", QT_TRANSLATE_NOOP("Commands", "Show only the quotations holding a text")},
     {Cmd::ClearHistory, "actClearHistory", QT_TRANSLATE_NOOP("Commands", "Clear search history"), "", "clear-history", QT_TRANSLATE_NOOP("Commands", "Clear search history")},
     {Cmd::RandomQuote, "actRandomQuote", QT_TRANSLATE_NOOP("Commands", "Sho&w a Random Quote"), "", "random-quote", QT_TRANSLATE_NOOP("Commands", "Show a random quote")},
     {Cmd::CopyQuoteText, "actCopyQuoteText", QT_TRANSLATE_NOOP("Commands", "Cop&y Quote Text to Clipboard"), "", "copy-quote", QT_TRANSLATE_NOOP("Commands", "Copy quote text to clipboard")},

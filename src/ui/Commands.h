@@ -74,6 +74,7 @@ enum class Cmd {
     FindFirst,
     FindNext,
     ClearHistory,
+    FilterList,
     RandomQuote,
     CopyQuoteText,
     ChangeIcon,

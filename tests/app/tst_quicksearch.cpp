@@ -154,6 +154,77 @@ private Q_SLOTS:
         QVERIFY(!clear->isEnabled());
     }
 
+    // The quick filter narrows the list as the user types (text, author,
+    // source), keeps the focused quotation, is applied again to another
+    // folder's list, keeps the folder's count whole, and Escape brings every
+    // row back in the order the list was sorted to meanwhile.
+    void quickFilterNarrowsTheList()
+    {
+        Database db;
+        db.buildDefaultTree();
+        const std::int32_t otherId = db.AddFolderNode(db.folders.firstNode(), "Other");
+        db.authors.append(authorWith(100, "Seneca"));
+        db.authors.append(authorWith(101, "\xA3ukasz")); // a code-page name: "Łukasz" is not, "£ukasz" is
+        const struct {
+            const char* text;
+            std::int32_t author;
+            std::int32_t folder;
+            const char* source;
+        } quotes[] = {{"Alpha truth", 100, 101, ""},    {"Beta", 101, 101, ""},
+                      {"Gamma", 100, 101, "On TRUTH"},  {"Delta truth", 100, otherId, ""},
+                      {"Epsilon", 100, 101, ""}};
+        for (const auto& q : quotes) {
+            TQuoteNodeData r = quoteWith(q.text, q.author, q.folder);
+            r.Source.assign(q.source);
+            db.quotes.push_back(r);
+        }
+        WindowFixture f;
+        QVERIFY(f.start(db));
+        TMain& w = *f.window;
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        QuoteListView* list = w.quoteList();
+        QuoteListModel* model = list->quoteModel();
+        auto* filter = w.findChild<QLineEdit*>("edQuickFilter");
+        QVERIFY(filter);
+        const auto shown = [model] {
+            QStringList texts;
+            for (int r = 0; r < model->rowCount(); ++r)
+                texts << QString::fromLatin1(model->quote(r)->Text);
+            return texts;
+        };
+        QCOMPARE(shown().size(), 4);
+
+        QTest::keyClicks(filter, "TRUTH");
+        QCOMPARE(shown(), (QStringList{"Alpha truth", "Gamma"})); // text and source
+        filter->setText(QString::fromLatin1("\xA3UK"));
+        QCOMPARE(shown(), QStringList{"Beta"}); // the author as listed
+        filter->clear();
+        list->focusRow(model->rowOfQuote(2)); // Gamma
+        filter->setText("M"); // Gamma moves up to the first row, and keeps the focus
+        QCOMPARE(shown(), QStringList{"Gamma"});
+        QCOMPARE(model->quoteIndex(list->focusedRow()), 2);
+
+        // Another folder's list is filtered too; the folder keeps its count.
+        filter->setText("truth");
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(otherId));
+        QTRY_VERIFY(model->isFiltered());
+        QCOMPARE(shown(), QStringList{"Delta truth"});
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        QTRY_COMPARE(shown(), (QStringList{"Alpha truth", "Gamma"}));
+        QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 4);
+        model->removeRowsAt({0}); // Alpha goes, shown or not
+        QCOMPARE(model->listedCount(), 3);
+        QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 3);
+
+        // Sorted while filtered; Escape shows every row in that order.
+        model->sortRows(QuoteColumn::Quotation, Qt::DescendingOrder);
+        filter->setFocus();
+        QTest::keyClick(filter, Qt::Key_Escape);
+        QVERIFY(filter->text().isEmpty());
+        QVERIFY(!model->isFiltered());
+        QCOMPARE(shown(), (QStringList{"Gamma", "Epsilon", "Beta"}));
+    }
+
     void historyIsKeptAcrossStarts()
     {
         qputenv("XDG_CONFIG_HOME", m_tmp.filePath("config2").toUtf8());
