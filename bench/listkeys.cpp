@@ -80,7 +80,7 @@ int main(int argc, char** argv)
     MainWindowOptions options;
     options.dataDir = args[0];
     options.store = &store;
-    TMain window(options);
+    MainWindow window(options);
     if (!window.start())
         return 1;
     window.resize(1200, 800);

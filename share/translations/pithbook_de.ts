@@ -868,6 +868,30 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
         <source>&lt;html&gt;&lt;head&gt;&lt;title&gt;Page not found&lt;/title&gt;&lt;/head&gt;&lt;body&gt;&lt;h2&gt;Page not found&lt;/h2&gt;&lt;p&gt;The help page &quot;%1&quot; could not be found.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;Pithbook Help contents&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
         <translation>&lt;html&gt;&lt;head&gt;&lt;title&gt;Seite nicht gefunden&lt;/title&gt;&lt;/head&gt;&lt;body&gt;&lt;h2&gt;Seite nicht gefunden&lt;/h2&gt;&lt;p&gt;Die Hilfeseite &quot;%1&quot; wurde nicht gefunden.&lt;/p&gt;&lt;p&gt;&lt;a href=&quot;%2&quot;&gt;Inhalt der Pithbook-Hilfe&lt;/a&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
+    <message>
+        <source>Pithbook Help</source>
+        <translation>Pithbook-Hilfe</translation>
+    </message>
+    <message>
+        <source>Navigation</source>
+        <translation>Navigation</translation>
+    </message>
+    <message>
+        <source>&amp;Back</source>
+        <translation>&amp;Zurück</translation>
+    </message>
+    <message>
+        <source>&amp;Forward</source>
+        <translation>&amp;Vorwärts</translation>
+    </message>
+    <message>
+        <source>&amp;Home</source>
+        <translation>S&amp;tartseite</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
 </context>
 <context>
     <name>HistoryComboBox</name>
@@ -964,6 +988,65 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
     </message>
 </context>
 <context>
+    <name>ImportWindow</name>
+    <message>
+        <source>Please define which columns data goes to which field by clicking on the column headers.</source>
+        <translation>Legen Sie durch Klicken auf die Spaltenköpfe fest, welche Spalte in welches Feld übernommen wird.</translation>
+    </message>
+    <message>
+        <source>Pithbook - Import Quotes from File</source>
+        <translation>Pithbook - Zitate aus Datei importieren</translation>
+    </message>
+    <message>
+        <source>This grid will only show the first few lines of the file. When you press OK, the whole file will be imported.</source>
+        <translation>Diese Tabelle zeigt nur die ersten Zeilen der Datei. Wenn Sie auf OK klicken, wird die gesamte Datei importiert.</translation>
+    </message>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Western (Windows-1252)</source>
+        <translation>Westeuropäisch (Windows-1252)</translation>
+    </message>
+    <message>
+        <source>Read the file as:</source>
+        <translation>Datei lesen als:</translation>
+    </message>
+    <message>
+        <source>Skip quotations already in the database</source>
+        <translation>Zitate überspringen, die bereits in der Datenbank sind</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Special</source>
+        <translation>Spezial</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read: %2. Nothing was imported.</source>
+        <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2. Es wurde nichts importiert.</translation>
+    </message>
+    <message>
+        <source>Importing quotes...</source>
+        <translation>Zitate werden importiert...</translation>
+    </message>
+    <message>
+        <source>%1 lines</source>
+        <translation>%1 Zeilen</translation>
+    </message>
+</context>
+<context>
     <name>MenuBuilder</name>
     <message>
         <source>&amp;File</source>
@@ -1051,6 +1134,29 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
     <message>
         <source>&amp;No</source>
         <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+</context>
+<context>
+    <name>MessageWindow</name>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nein</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
     <message>
         <source>&amp;OK</source>
@@ -1165,6 +1271,236 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
         <translation>&quot;
 <byte value="xd"/>
 <byte value="xd"/>In diesem Ordner gibt es bereits einen Eintrag mit diesem Namen. Wenn Sie doppelte Einträge zulassen möchten, müssen Sie die Einstellungen von Pithbook anpassen.</translation>
+    </message>
+</context>
+<context>
+    <name>PageSetupDialog</name>
+    <message>
+        <source>Change the font name, color, size and style</source>
+        <translation>Schriftart, -farbe, -größe und -stil ändern</translation>
+    </message>
+    <message>
+        <source>Ovix Pithbook - Print Page Setup</source>
+        <translation>Ovix Pithbook - Druckseite einrichten</translation>
+    </message>
+    <message>
+        <source> Header </source>
+        <translation> Kopfzeile </translation>
+    </message>
+    <message>
+        <source>Print this header on the top of each page</source>
+        <translation>Diese Kopfzeile oben auf jeder Seite drucken</translation>
+    </message>
+    <message>
+        <source>Header text</source>
+        <translation>Kopfzeilentext</translation>
+    </message>
+    <message>
+        <source> Footer </source>
+        <translation> Fußzeile </translation>
+    </message>
+    <message>
+        <source>Print this footer on the bottom of each page</source>
+        <translation>Diese Fußzeile unten auf jeder Seite drucken</translation>
+    </message>
+    <message>
+        <source>Footer text</source>
+        <translation>Fußzeilentext</translation>
+    </message>
+    <message>
+        <source>P&amp;review</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Print</source>
+        <translation>&amp;Drucken</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
+        <translation>&amp;Abbrechen</translation>
+    </message>
+    <message>
+        <source> Margins </source>
+        <translation> Ränder </translation>
+    </message>
+    <message>
+        <source>Left margin</source>
+        <translation>Linker Rand</translation>
+    </message>
+    <message>
+        <source>Right margin</source>
+        <translation>Rechter Rand</translation>
+    </message>
+    <message>
+        <source>Top margin</source>
+        <translation>Oberer Rand</translation>
+    </message>
+    <message>
+        <source>Bottom margin</source>
+        <translation>Unterer Rand</translation>
+    </message>
+    <message>
+        <source>MM</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source> Details To Print </source>
+        <translation> Zu druckende Angaben </translation>
+    </message>
+    <message>
+        <source>Author name</source>
+        <translation>Name des Autors</translation>
+    </message>
+    <message>
+        <source>Author birth/death dates</source>
+        <translation>Lebensdaten des Autors</translation>
+    </message>
+    <message>
+        <source>Year of quote</source>
+        <translation>Jahr des Zitats</translation>
+    </message>
+    <message>
+        <source>Rating of quote</source>
+        <translation>Bewertung des Zitats</translation>
+    </message>
+    <message>
+        <source>Source of quote</source>
+        <translation>Quelle des Zitats</translation>
+    </message>
+    <message>
+        <source> Format Of Quote </source>
+        <translation> Format des Zitats </translation>
+    </message>
+    <message>
+        <source>Text of Quotation or Comment</source>
+        <translation>Text des Zitats oder Kommentars</translation>
+    </message>
+    <message>
+        <source>Font...</source>
+        <translation>Schrift...</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Einfügen</translation>
+    </message>
+    <message>
+        <source>Insert a special variable...</source>
+        <translation>Eine spezielle Variable einfügen...</translation>
+    </message>
+    <message>
+        <source>Left-aligned</source>
+        <translation>Linksbündig</translation>
+    </message>
+    <message>
+        <source>Centered</source>
+        <translation>Zentriert</translation>
+    </message>
+    <message>
+        <source>Right-aligned</source>
+        <translation>Rechtsbündig</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>Beispiel</translation>
+    </message>
+    <message>
+        <source>Page number</source>
+        <translation>Seitenzahl</translation>
+    </message>
+    <message>
+        <source>Page count</source>
+        <translation>Seitenanzahl</translation>
+    </message>
+    <message>
+        <source>Current date</source>
+        <translation>Aktuelles Datum</translation>
+    </message>
+    <message>
+        <source>Current time</source>
+        <translation>Aktuelle Uhrzeit</translation>
+    </message>
+    <message>
+        <source>Note title/name</source>
+        <translation>Titel/Name der Notiz</translation>
+    </message>
+    <message>
+        <source>Colour...</source>
+        <translation>Farbe...</translation>
+    </message>
+    <message>
+        <source>Change the colour of the text</source>
+        <translation>Textfarbe ändern</translation>
+    </message>
+</context>
+<context>
+    <name>PrintPreviewDialog</name>
+    <message>
+        <source>Zoom: %1% </source>
+        <translation>Zoom: %1% </translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Seite %1 von %2</translation>
+    </message>
+    <message>
+        <source>Ovix Pithbook - Print Preview</source>
+        <translation>Ovix Pithbook - Druckvorschau</translation>
+    </message>
+    <message>
+        <source>Go to page:</source>
+        <translation>Gehe zu Seite:</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Zoom in</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Zoom to 100%</source>
+        <translation>Auf 100% zoomen</translation>
+    </message>
+    <message>
+        <source>Fit to window</source>
+        <translation>An Fenster anpassen</translation>
+    </message>
+    <message>
+        <source>Printer setup</source>
+        <translation>Drucker einrichten</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>The printer &quot;%1&quot; could not be started. Check that it is installed and switched on, then print again.</source>
+        <translation>Der Drucker &quot;%1&quot; konnte nicht gestartet werden. Prüfen Sie, ob er installiert und eingeschaltet ist, und drucken Sie dann erneut.</translation>
     </message>
 </context>
 <context>
@@ -1340,6 +1676,53 @@ Sollen sie nach %2 verschoben werden, wo ein Aktualisieren oder Entfernen des Pr
     </message>
 </context>
 <context>
+    <name>RandomQuoteWindow</name>
+    <message>
+        <source>Ovix - Pithbook / Random Quote</source>
+        <translation>Ovix - Pithbook / Zufälliges Zitat</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Get Another Quote</source>
+        <translation>Anderes Zitat anzeigen</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Copy selected text</source>
+        <translation>Ausgewählten Text kopieren</translation>
+    </message>
+    <message>
+        <source>Copy full quote (includes author)</source>
+        <translation>Vollständiges Zitat kopieren (mit Autor)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Another quote</source>
+        <translation>&amp;Weiteres Zitat</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+</context>
+<context>
     <name>SearchResultsModel</name>
     <message>
         <source>Num</source>
@@ -1352,6 +1735,137 @@ Sollen sie nach %2 verschoben werden, wo ein Aktualisieren oder Entfernen des Pr
     <message>
         <source>Folder</source>
         <translation>Ordner</translation>
+    </message>
+</context>
+<context>
+    <name>SearchWindow</name>
+    <message>
+        <source>Pithbook / Advanced Search</source>
+        <translation>Pithbook / Erweiterte Suche</translation>
+    </message>
+    <message>
+        <source>Search for text in your database. After starting the search, the results are displayed in the grid below. Double click on the result to go to the quote.</source>
+        <translation>Suchen Sie nach Text in Ihrer Datenbank. Nach dem Start der Suche werden die Ergebnisse in der Tabelle unten angezeigt. Doppelklicken Sie auf ein Ergebnis, um zum Zitat zu gelangen.</translation>
+    </message>
+    <message>
+        <source>Search for a Quote containing the text:</source>
+        <translation>Nach einem Zitat mit folgendem Text suchen:</translation>
+    </message>
+    <message>
+        <source>Text to search for</source>
+        <translation>Zu suchender Text</translation>
+    </message>
+    <message>
+        <source>Case sensitive</source>
+        <translation>Groß-/Kleinschreibung beachten</translation>
+    </message>
+    <message>
+        <source>Whole words</source>
+        <translation>Ganze Wörter</translation>
+    </message>
+    <message>
+        <source>Search for Authors last name:</source>
+        <translation>Nach Nachname des Autors suchen:</translation>
+    </message>
+    <message>
+        <source>Author&apos;s last name to search for</source>
+        <translation>Zu suchender Nachname des Autors</translation>
+    </message>
+    <message>
+        <source>Search all folders</source>
+        <translation>Alle Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Select a folder to search in:</source>
+        <translation>Zu durchsuchenden Ordner auswählen:</translation>
+    </message>
+    <message>
+        <source>Choose a mailbox folder</source>
+        <translation>Ordner auswählen</translation>
+    </message>
+    <message>
+        <source>Also search sub-folders</source>
+        <translation>Auch Unterordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erstes</translation>
+    </message>
+    <message>
+        <source>Last</source>
+        <translation>Letztes</translation>
+    </message>
+    <message>
+        <source>Previous</source>
+        <translation>Vorheriges</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Nächstes</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Start Search</source>
+        <translation>Suche s&amp;tarten</translation>
+    </message>
+    <message>
+        <source>C&amp;lear</source>
+        <translation>&amp;Leeren</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Alles auswählen</translation>
+    </message>
+    <message>
+        <source>Remove this item from history</source>
+        <translation>Diesen Eintrag aus dem Verlauf entfernen</translation>
+    </message>
+    <message>
+        <source>Clear all items from history</source>
+        <translation>Alle Einträge aus dem Verlauf entfernen</translation>
+    </message>
+    <message>
+        <source>Please choose a folder to search.</source>
+        <translation>Bitte wählen Sie einen Ordner, der durchsucht werden soll.</translation>
+    </message>
+    <message>
+        <source>Searching...</source>
+        <translation>Suche läuft...</translation>
+    </message>
+    <message>
+        <source>No matching results found.</source>
+        <translation>Keine passenden Ergebnisse gefunden.</translation>
+    </message>
+    <message>
+        <source>1 result. Double click on an item to go to quote.</source>
+        <translation>1 Ergebnis. Doppelklicken Sie auf einen Eintrag, um zum Zitat zu gelangen.</translation>
+    </message>
+    <message>
+        <source> results. Double click on an item to go to quote.</source>
+        <translation> Ergebnisse. Doppelklicken Sie auf einen Eintrag, um zum Zitat zu gelangen.</translation>
+    </message>
+    <message>
+        <source> seconds</source>
+        <translation> Sekunden</translation>
+    </message>
+    <message>
+        <source>Ignore accents</source>
+        <translation>Akzente ignorieren</translation>
+    </message>
+    <message>
+        <source>Find letters with or without their accents: &quot;cafe&quot; finds &quot;café&quot;, &quot;lodz&quot; finds &quot;Łódź&quot;</source>
+        <translation>Findet Buchstaben mit oder ohne Akzente: &quot;cafe&quot; findet &quot;café&quot;, &quot;lodz&quot; findet &quot;Łódź&quot;</translation>
     </message>
 </context>
 <context>
@@ -1485,115 +1999,6 @@ Sollen sie nach %2 verschoben werden, wo ein Aktualisieren oder Entfernen des Pr
     <message>
         <source>An author already exists under this name.</source>
         <translation>Unter diesem Namen gibt es bereits einen Autor.</translation>
-    </message>
-</context>
-<context>
-    <name>TDynaMess</name>
-    <message>
-        <source>&amp;Yes</source>
-        <translation>&amp;Ja</translation>
-    </message>
-    <message>
-        <source>&amp;No</source>
-        <translation>&amp;Nein</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-</context>
-<context>
-    <name>THelpWindow</name>
-    <message>
-        <source>Pithbook Help</source>
-        <translation>Pithbook-Hilfe</translation>
-    </message>
-    <message>
-        <source>Navigation</source>
-        <translation>Navigation</translation>
-    </message>
-    <message>
-        <source>&amp;Back</source>
-        <translation>&amp;Zurück</translation>
-    </message>
-    <message>
-        <source>&amp;Forward</source>
-        <translation>&amp;Vorwärts</translation>
-    </message>
-    <message>
-        <source>&amp;Home</source>
-        <translation>S&amp;tartseite</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
-    </message>
-</context>
-<context>
-    <name>TImportForm</name>
-    <message>
-        <source>Please define which columns data goes to which field by clicking on the column headers.</source>
-        <translation>Legen Sie durch Klicken auf die Spaltenköpfe fest, welche Spalte in welches Feld übernommen wird.</translation>
-    </message>
-    <message>
-        <source>Pithbook - Import Quotes from File</source>
-        <translation>Pithbook - Zitate aus Datei importieren</translation>
-    </message>
-    <message>
-        <source>This grid will only show the first few lines of the file. When you press OK, the whole file will be imported.</source>
-        <translation>Diese Tabelle zeigt nur die ersten Zeilen der Datei. Wenn Sie auf OK klicken, wird die gesamte Datei importiert.</translation>
-    </message>
-    <message>
-        <source>Automatic</source>
-        <translation>Automatisch</translation>
-    </message>
-    <message>
-        <source>Western (Windows-1252)</source>
-        <translation>Westeuropäisch (Windows-1252)</translation>
-    </message>
-    <message>
-        <source>Read the file as:</source>
-        <translation>Datei lesen als:</translation>
-    </message>
-    <message>
-        <source>Skip quotations already in the database</source>
-        <translation>Zitate überspringen, die bereits in der Datenbank sind</translation>
-    </message>
-    <message>
-        <source>&amp;Help</source>
-        <translation>&amp;Hilfe</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source>Special</source>
-        <translation>Spezial</translation>
-    </message>
-    <message>
-        <source>The file &quot;%1&quot; cannot be read: %2. Nothing was imported.</source>
-        <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2. Es wurde nichts importiert.</translation>
-    </message>
-    <message>
-        <source>Importing quotes...</source>
-        <translation>Zitate werden importiert...</translation>
-    </message>
-    <message>
-        <source>%1 lines</source>
-        <translation>%1 Zeilen</translation>
     </message>
 </context>
 <context>
@@ -2070,236 +2475,6 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     </message>
 </context>
 <context>
-    <name>TPageSetupForm</name>
-    <message>
-        <source>Change the font name, color, size and style</source>
-        <translation>Schriftart, -farbe, -größe und -stil ändern</translation>
-    </message>
-    <message>
-        <source>Ovix Pithbook - Print Page Setup</source>
-        <translation>Ovix Pithbook - Druckseite einrichten</translation>
-    </message>
-    <message>
-        <source> Header </source>
-        <translation> Kopfzeile </translation>
-    </message>
-    <message>
-        <source>Print this header on the top of each page</source>
-        <translation>Diese Kopfzeile oben auf jeder Seite drucken</translation>
-    </message>
-    <message>
-        <source>Header text</source>
-        <translation>Kopfzeilentext</translation>
-    </message>
-    <message>
-        <source> Footer </source>
-        <translation> Fußzeile </translation>
-    </message>
-    <message>
-        <source>Print this footer on the bottom of each page</source>
-        <translation>Diese Fußzeile unten auf jeder Seite drucken</translation>
-    </message>
-    <message>
-        <source>Footer text</source>
-        <translation>Fußzeilentext</translation>
-    </message>
-    <message>
-        <source>P&amp;review</source>
-        <translation>&amp;Vorschau</translation>
-    </message>
-    <message>
-        <source>&amp;Print</source>
-        <translation>&amp;Drucken</translation>
-    </message>
-    <message>
-        <source>&amp;OK</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Cancel</source>
-        <translation>&amp;Abbrechen</translation>
-    </message>
-    <message>
-        <source> Margins </source>
-        <translation> Ränder </translation>
-    </message>
-    <message>
-        <source>Left margin</source>
-        <translation>Linker Rand</translation>
-    </message>
-    <message>
-        <source>Right margin</source>
-        <translation>Rechter Rand</translation>
-    </message>
-    <message>
-        <source>Top margin</source>
-        <translation>Oberer Rand</translation>
-    </message>
-    <message>
-        <source>Bottom margin</source>
-        <translation>Unterer Rand</translation>
-    </message>
-    <message>
-        <source>MM</source>
-        <translation>mm</translation>
-    </message>
-    <message>
-        <source> Details To Print </source>
-        <translation> Zu druckende Angaben </translation>
-    </message>
-    <message>
-        <source>Author name</source>
-        <translation>Name des Autors</translation>
-    </message>
-    <message>
-        <source>Author birth/death dates</source>
-        <translation>Lebensdaten des Autors</translation>
-    </message>
-    <message>
-        <source>Year of quote</source>
-        <translation>Jahr des Zitats</translation>
-    </message>
-    <message>
-        <source>Rating of quote</source>
-        <translation>Bewertung des Zitats</translation>
-    </message>
-    <message>
-        <source>Source of quote</source>
-        <translation>Quelle des Zitats</translation>
-    </message>
-    <message>
-        <source> Format Of Quote </source>
-        <translation> Format des Zitats </translation>
-    </message>
-    <message>
-        <source>Text of Quotation or Comment</source>
-        <translation>Text des Zitats oder Kommentars</translation>
-    </message>
-    <message>
-        <source>Font...</source>
-        <translation>Schrift...</translation>
-    </message>
-    <message>
-        <source>Insert</source>
-        <translation>Einfügen</translation>
-    </message>
-    <message>
-        <source>Insert a special variable...</source>
-        <translation>Eine spezielle Variable einfügen...</translation>
-    </message>
-    <message>
-        <source>Left-aligned</source>
-        <translation>Linksbündig</translation>
-    </message>
-    <message>
-        <source>Centered</source>
-        <translation>Zentriert</translation>
-    </message>
-    <message>
-        <source>Right-aligned</source>
-        <translation>Rechtsbündig</translation>
-    </message>
-    <message>
-        <source>Sample</source>
-        <translation>Beispiel</translation>
-    </message>
-    <message>
-        <source>Page number</source>
-        <translation>Seitenzahl</translation>
-    </message>
-    <message>
-        <source>Page count</source>
-        <translation>Seitenanzahl</translation>
-    </message>
-    <message>
-        <source>Current date</source>
-        <translation>Aktuelles Datum</translation>
-    </message>
-    <message>
-        <source>Current time</source>
-        <translation>Aktuelle Uhrzeit</translation>
-    </message>
-    <message>
-        <source>Note title/name</source>
-        <translation>Titel/Name der Notiz</translation>
-    </message>
-    <message>
-        <source>Colour...</source>
-        <translation>Farbe...</translation>
-    </message>
-    <message>
-        <source>Change the colour of the text</source>
-        <translation>Textfarbe ändern</translation>
-    </message>
-</context>
-<context>
-    <name>TPrintPrev</name>
-    <message>
-        <source>Zoom: %1% </source>
-        <translation>Zoom: %1% </translation>
-    </message>
-    <message>
-        <source>Page %1 of %2</source>
-        <translation>Seite %1 von %2</translation>
-    </message>
-    <message>
-        <source>Ovix Pithbook - Print Preview</source>
-        <translation>Ovix Pithbook - Druckvorschau</translation>
-    </message>
-    <message>
-        <source>Go to page:</source>
-        <translation>Gehe zu Seite:</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
-    </message>
-    <message>
-        <source>First page</source>
-        <translation>Erste Seite</translation>
-    </message>
-    <message>
-        <source>Last page</source>
-        <translation>Letzte Seite</translation>
-    </message>
-    <message>
-        <source>Previous page</source>
-        <translation>Vorherige Seite</translation>
-    </message>
-    <message>
-        <source>Next page</source>
-        <translation>Nächste Seite</translation>
-    </message>
-    <message>
-        <source>Zoom in</source>
-        <translation>Vergrößern</translation>
-    </message>
-    <message>
-        <source>Zoom out</source>
-        <translation>Verkleinern</translation>
-    </message>
-    <message>
-        <source>Zoom to 100%</source>
-        <translation>Auf 100% zoomen</translation>
-    </message>
-    <message>
-        <source>Fit to window</source>
-        <translation>An Fenster anpassen</translation>
-    </message>
-    <message>
-        <source>Printer setup</source>
-        <translation>Drucker einrichten</translation>
-    </message>
-    <message>
-        <source>Print</source>
-        <translation>Drucken</translation>
-    </message>
-    <message>
-        <source>The printer &quot;%1&quot; could not be started. Check that it is installed and switched on, then print again.</source>
-        <translation>Der Drucker &quot;%1&quot; konnte nicht gestartet werden. Prüfen Sie, ob er installiert und eingeschaltet ist, und drucken Sie dann erneut.</translation>
-    </message>
-</context>
-<context>
     <name>TQuoteForm</name>
     <message>
         <source>Ovix - Pithbook / Quote Details</source>
@@ -2560,137 +2735,6 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>Quote Icon:</source>
         <translation>Zitatsymbol:</translation>
-    </message>
-</context>
-<context>
-    <name>TSearchForm</name>
-    <message>
-        <source>Pithbook / Advanced Search</source>
-        <translation>Pithbook / Erweiterte Suche</translation>
-    </message>
-    <message>
-        <source>Search for text in your database. After starting the search, the results are displayed in the grid below. Double click on the result to go to the quote.</source>
-        <translation>Suchen Sie nach Text in Ihrer Datenbank. Nach dem Start der Suche werden die Ergebnisse in der Tabelle unten angezeigt. Doppelklicken Sie auf ein Ergebnis, um zum Zitat zu gelangen.</translation>
-    </message>
-    <message>
-        <source>Search for a Quote containing the text:</source>
-        <translation>Nach einem Zitat mit folgendem Text suchen:</translation>
-    </message>
-    <message>
-        <source>Text to search for</source>
-        <translation>Zu suchender Text</translation>
-    </message>
-    <message>
-        <source>Case sensitive</source>
-        <translation>Groß-/Kleinschreibung beachten</translation>
-    </message>
-    <message>
-        <source>Whole words</source>
-        <translation>Ganze Wörter</translation>
-    </message>
-    <message>
-        <source>Search for Authors last name:</source>
-        <translation>Nach Nachname des Autors suchen:</translation>
-    </message>
-    <message>
-        <source>Author&apos;s last name to search for</source>
-        <translation>Zu suchender Nachname des Autors</translation>
-    </message>
-    <message>
-        <source>Search all folders</source>
-        <translation>Alle Ordner durchsuchen</translation>
-    </message>
-    <message>
-        <source>Select a folder to search in:</source>
-        <translation>Zu durchsuchenden Ordner auswählen:</translation>
-    </message>
-    <message>
-        <source>Choose a mailbox folder</source>
-        <translation>Ordner auswählen</translation>
-    </message>
-    <message>
-        <source>Also search sub-folders</source>
-        <translation>Auch Unterordner durchsuchen</translation>
-    </message>
-    <message>
-        <source>Results</source>
-        <translation>Ergebnisse</translation>
-    </message>
-    <message>
-        <source>First</source>
-        <translation>Erstes</translation>
-    </message>
-    <message>
-        <source>Last</source>
-        <translation>Letztes</translation>
-    </message>
-    <message>
-        <source>Previous</source>
-        <translation>Vorheriges</translation>
-    </message>
-    <message>
-        <source>Next</source>
-        <translation>Nächstes</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>&amp;Start Search</source>
-        <translation>Suche s&amp;tarten</translation>
-    </message>
-    <message>
-        <source>C&amp;lear</source>
-        <translation>&amp;Leeren</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
-    </message>
-    <message>
-        <source>Select all</source>
-        <translation>Alles auswählen</translation>
-    </message>
-    <message>
-        <source>Remove this item from history</source>
-        <translation>Diesen Eintrag aus dem Verlauf entfernen</translation>
-    </message>
-    <message>
-        <source>Clear all items from history</source>
-        <translation>Alle Einträge aus dem Verlauf entfernen</translation>
-    </message>
-    <message>
-        <source>Please choose a folder to search.</source>
-        <translation>Bitte wählen Sie einen Ordner, der durchsucht werden soll.</translation>
-    </message>
-    <message>
-        <source>Searching...</source>
-        <translation>Suche läuft...</translation>
-    </message>
-    <message>
-        <source>No matching results found.</source>
-        <translation>Keine passenden Ergebnisse gefunden.</translation>
-    </message>
-    <message>
-        <source>1 result. Double click on an item to go to quote.</source>
-        <translation>1 Ergebnis. Doppelklicken Sie auf einen Eintrag, um zum Zitat zu gelangen.</translation>
-    </message>
-    <message>
-        <source> results. Double click on an item to go to quote.</source>
-        <translation> Ergebnisse. Doppelklicken Sie auf einen Eintrag, um zum Zitat zu gelangen.</translation>
-    </message>
-    <message>
-        <source> seconds</source>
-        <translation> Sekunden</translation>
-    </message>
-    <message>
-        <source>Ignore accents</source>
-        <translation>Akzente ignorieren</translation>
-    </message>
-    <message>
-        <source>Find letters with or without their accents: &quot;cafe&quot; finds &quot;café&quot;, &quot;lodz&quot; finds &quot;Łódź&quot;</source>
-        <translation>Findet Buchstaben mit oder ohne Akzente: &quot;cafe&quot; findet &quot;café&quot;, &quot;lodz&quot; findet &quot;Łódź&quot;</translation>
     </message>
 </context>
 <context>
@@ -3011,53 +3055,6 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>&amp;Cancel</source>
         <translation>&amp;Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>TfRandomQuote</name>
-    <message>
-        <source>Ovix - Pithbook / Random Quote</source>
-        <translation>Ovix - Pithbook / Zufälliges Zitat</translation>
-    </message>
-    <message>
-        <source>Author</source>
-        <translation>Autor</translation>
-    </message>
-    <message>
-        <source>Source</source>
-        <translation>Quelle</translation>
-    </message>
-    <message>
-        <source>Get Another Quote</source>
-        <translation>Anderes Zitat anzeigen</translation>
-    </message>
-    <message>
-        <source>Select all</source>
-        <translation>Alles auswählen</translation>
-    </message>
-    <message>
-        <source>Copy selected text</source>
-        <translation>Ausgewählten Text kopieren</translation>
-    </message>
-    <message>
-        <source>Copy full quote (includes author)</source>
-        <translation>Vollständiges Zitat kopieren (mit Autor)</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hilfe</translation>
-    </message>
-    <message>
-        <source>&amp;Another quote</source>
-        <translation>&amp;Weiteres Zitat</translation>
-    </message>
-    <message>
-        <source>&amp;Close</source>
-        <translation>&amp;Schließen</translation>
     </message>
 </context>
 <context>

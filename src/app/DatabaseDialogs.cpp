@@ -55,7 +55,7 @@ QString NewDatabaseNameProblem(NameCheck check)
     return {};
 }
 
-TDatabaseForm::TDatabaseForm(std::function<bool(const QString&)> check, QWidget* parent)
+DatabaseNameDialog::DatabaseNameDialog(std::function<bool(const QString&)> check, QWidget* parent)
     : QDialog(parent), m_check(std::move(check))
 {
     setObjectName(QStringLiteral("TDatabaseForm"));
@@ -91,12 +91,12 @@ TDatabaseForm::TDatabaseForm(std::function<bool(const QString&)> check, QWidget*
     setMinimumWidth(340);
 }
 
-QString TDatabaseForm::name() const
+QString DatabaseNameDialog::name() const
 {
     return m_name->text().trimmed();
 }
 
-TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place,
+DatabaseChooserDialog::DatabaseChooserDialog(const std::vector<DatabaseEntry>& databases, WindowPlace place,
                        QWidget* parent)
     : QDialog(parent), m_place(std::move(place))
 {
@@ -158,12 +158,12 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    connect(m_searchFor, &QLineEdit::textChanged, this, &TfChooseDB::updateButtons);
+    connect(m_searchFor, &QLineEdit::textChanged, this, &DatabaseChooserDialog::updateButtons);
     // Enter in the search box searches; it must not also open the database
     // the search has just found, as the dialog's default button would.
     m_searchFor->installEventFilter(this);
     connect(m_search, &QPushButton::clicked, this, [this] { search(m_searchFor->text()); });
-    connect(m_list, &QTreeWidget::currentItemChanged, this, &TfChooseDB::updateButtons);
+    connect(m_list, &QTreeWidget::currentItemChanged, this, &DatabaseChooserDialog::updateButtons);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { m_open->click(); });
     connect(m_open, &QPushButton::clicked, this, [this] {
         if (QTreeWidgetItem* item = m_list->currentItem()) {
@@ -179,7 +179,7 @@ TfChooseDB::TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace 
     updateButtons();
 }
 
-void TfChooseDB::fitColumns()
+void DatabaseChooserDialog::fitColumns()
 {
     // The laid-out widths, unless the header's caption or the longest date or
     // size in this font and style needs more; the names may shorten.
@@ -201,7 +201,7 @@ void TfChooseDB::fitColumns()
     resize(std::max(width(), total + chrome), height());
 }
 
-bool TfChooseDB::eventFilter(QObject* watched, QEvent* event)
+bool DatabaseChooserDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_searchFor && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -213,13 +213,13 @@ bool TfChooseDB::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfChooseDB::updateButtons()
+void DatabaseChooserDialog::updateButtons()
 {
     m_search->setEnabled(!m_searchFor->text().trimmed().isEmpty());
     m_open->setEnabled(m_list->currentItem() != nullptr);
 }
 
-bool TfChooseDB::search(const QString& text)
+bool DatabaseChooserDialog::search(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return false;
@@ -238,7 +238,7 @@ bool TfChooseDB::search(const QString& text)
     return false;
 }
 
-void TfChooseDB::done(int result)
+void DatabaseChooserDialog::done(int result)
 {
     m_place.remember(this);
     QDialog::done(result);

@@ -13,11 +13,11 @@ class QTreeWidget;
 
 // "Pithbook - Create A New Database": asks for the new database's name. OK
 // runs `check`, which shows its own warning and answers whether the name will do.
-class TDatabaseForm : public QDialog
+class DatabaseNameDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TDatabaseForm(std::function<bool(const QString& trimmedName)> check, QWidget* parent = nullptr);
+    DatabaseNameDialog(std::function<bool(const QString& trimmedName)> check, QWidget* parent = nullptr);
     QString name() const;
 
 private:
@@ -27,11 +27,11 @@ private:
 
 // "Open A Pithbook Database": the databases of the data directory with their
 // last change and size; OK gives the chosen name.
-class TfChooseDB : public QDialog
+class DatabaseChooserDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TfChooseDB(const std::vector<DatabaseEntry>& databases, WindowPlace place,
+    DatabaseChooserDialog(const std::vector<DatabaseEntry>& databases, WindowPlace place,
                QWidget* parent = nullptr);
     QString chosenName() const { return m_chosen; }
     // Focuses the first row from the focused one on whose name holds `text`.

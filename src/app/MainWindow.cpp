@@ -65,7 +65,7 @@ QToolBar* paneToolbar(QWidget* parent, const char* objectName)
 
 } // namespace
 
-TMain::TMain(const MainWindowOptions& options, QWidget* parent)
+MainWindow::MainWindow(const MainWindowOptions& options, QWidget* parent)
     : QMainWindow(parent), m_options(options), m_commands(this), m_session(options.dataDir),
       m_settings(std::make_unique<PithbookSettings>())
 {
@@ -92,7 +92,7 @@ TMain::TMain(const MainWindowOptions& options, QWidget* parent)
     m_idleRefresh = new QTimer(this);
     m_idleRefresh->setSingleShot(true);
     m_idleRefresh->setInterval(0);
-    connect(m_idleRefresh, &QTimer::timeout, this, &TMain::RefreshStatus);
+    connect(m_idleRefresh, &QTimer::timeout, this, &MainWindow::refreshStatus);
     wireRefresh();
 }
 
@@ -100,7 +100,7 @@ TMain::TMain(const MainWindowOptions& options, QWidget* parent)
 // database, the focused folder or author, the selected rows, the keyboard
 // focus (cut, copy and paste go where it is), the clipboard and the search
 // box. Many of these come at once; one refresh runs when they are done.
-void TMain::wireRefresh()
+void MainWindow::wireRefresh()
 {
     const auto later = [this] { scheduleRefresh(); };
     connect(qApp, &QApplication::focusChanged, this, later);
@@ -109,9 +109,9 @@ void TMain::wireRefresh()
                         &DatabaseSession::authorsChanged, &DatabaseSession::foldersChanged,
                         &DatabaseSession::historyChanged, &DatabaseSession::stepApplied})
         connect(&m_session, signal, this, later);
-    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_vst),
-                                    static_cast<QAbstractItemView*>(m_vstAuthors),
-                                    static_cast<QAbstractItemView*>(m_vdt)}) {
+    for (QAbstractItemView* view : {static_cast<QAbstractItemView*>(m_folderTree),
+                                    static_cast<QAbstractItemView*>(m_authorView),
+                                    static_cast<QAbstractItemView*>(m_quoteList)}) {
         connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, later);
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, later);
         QAbstractItemModel* model = view->model();
@@ -120,10 +120,10 @@ void TMain::wireRefresh()
         connect(model, &QAbstractItemModel::rowsRemoved, this, later);
         connect(model, &QAbstractItemModel::dataChanged, this, later);
     }
-    connect(m_prve, &QTextBrowser::selectionChanged, this, later);
+    connect(m_preview, &QTextBrowser::selectionChanged, this, later);
     connect(m_searchBox, &QComboBox::editTextChanged, this, later);
     // The focused folder's stored count is what its list shows.
-    QuoteListModel* list = m_vdt->quoteModel();
+    QuoteListModel* list = m_quoteList->quoteModel();
     const auto keepCount = [this, list] {
         FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
         if (focused && focused->data().QuoteCount != list->listedCount())
@@ -134,9 +134,9 @@ void TMain::wireRefresh()
     connect(list, &QAbstractItemModel::rowsRemoved, this, keepCount);
 }
 
-TMain::~TMain() = default;
+MainWindow::~MainWindow() = default;
 
-QWidget* TMain::captionBar(const QString& caption, QToolBar* toolbar, const char* objectName)
+QWidget* MainWindow::captionBar(const QString& caption, QToolBar* toolbar, const char* objectName)
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QString::fromLatin1(objectName));
@@ -157,7 +157,7 @@ QWidget* TMain::captionBar(const QString& caption, QToolBar* toolbar, const char
 
 // A pane: its caption bar (title and toolbar of commands) above the view the
 // caller adds, which takes the rest of the height.
-QWidget* TMain::paneBlock(QWidget* parent, const char* objectName, const QString& caption,
+QWidget* MainWindow::paneBlock(QWidget* parent, const char* objectName, const QString& caption,
                           const char* captionName, const char* toolbarName,
                           std::initializer_list<Cmd> commands, QWidget** captionOut)
 {
@@ -174,7 +174,7 @@ QWidget* TMain::paneBlock(QWidget* parent, const char* objectName, const QString
     return block;
 }
 
-void TMain::buildFrame()
+void MainWindow::buildFrame()
 {
     // Menu bar with the help links and the small picture at its right edge.
     QMenuBar* bar = menuBar();
@@ -252,7 +252,7 @@ void TMain::buildFrame()
     statusBar()->hide();
 }
 
-QWidget* TMain::buildSidePanel()
+QWidget* MainWindow::buildSidePanel()
 {
     auto* side = new QWidget(this);
     side->setObjectName(QStringLiteral("RzPanel1"));
@@ -268,32 +268,32 @@ QWidget* TMain::buildSidePanel()
                   {Cmd::FolderAdd, Cmd::SubfolderAdd, Cmd::FolderRename, Cmd::FolderDelete,
                    Cmd::FolderIcon, Cmd::FolderFlag, Cmd::FolderColor},
                   &m_navigatorCaption);
-    m_vst = new QTreeView(navBlock);
-    m_vst->setObjectName(QStringLiteral("vst"));
-    m_vst->setAccessibleName(QCoreApplication::translate("TMain", "Folders"));
-    m_vst->setHeaderHidden(true);
-    m_vst->setUniformRowHeights(true);
+    m_folderTree = new QTreeView(navBlock);
+    m_folderTree->setObjectName(QStringLiteral("vst"));
+    m_folderTree->setAccessibleName(QCoreApplication::translate("TMain", "Folders"));
+    m_folderTree->setHeaderHidden(true);
+    m_folderTree->setUniformRowHeights(true);
     m_folderModel = new FolderTreeModel(this);
-    m_vst->setModel(m_folderModel);
-    navBlock->layout()->addWidget(WithRangeBar(m_vst, &m_rangeBars[0], navBlock));
+    m_folderTree->setModel(m_folderModel);
+    navBlock->layout()->addWidget(WithRangeBar(m_folderTree, &m_rangeBars[0], navBlock));
 
     QWidget* authorBlock = paneBlock(
         m_splitter3, "RzPanel5", QCoreApplication::translate("TMain", " Authors"), "AuthorsCaption",
         "TBToolbar6",
         {Cmd::AuthorAdd, Cmd::AuthorEdit, Cmd::AuthorDelete, Cmd::AuthorEmail, Cmd::AuthorHomePage},
         &m_authorsCaption);
-    m_vstAuthors = new QTreeView(authorBlock);
-    m_vstAuthors->setObjectName(QStringLiteral("vstAuthors"));
-    m_vstAuthors->setAccessibleName(QCoreApplication::translate("TMain", "Authors"));
-    m_vstAuthors->setRootIsDecorated(false);
-    m_vstAuthors->setUniformRowHeights(true);
-    m_vstAuthors->setSortingEnabled(false);
+    m_authorView = new QTreeView(authorBlock);
+    m_authorView->setObjectName(QStringLiteral("vstAuthors"));
+    m_authorView->setAccessibleName(QCoreApplication::translate("TMain", "Authors"));
+    m_authorView->setRootIsDecorated(false);
+    m_authorView->setUniformRowHeights(true);
+    m_authorView->setSortingEnabled(false);
     m_authorModel = new AuthorListModel(this);
-    m_vstAuthors->setModel(m_authorModel);
-    m_vstAuthors->header()->resizeSection(AuthorListModel::NameColumn, 164);
-    m_vstAuthors->header()->resizeSection(AuthorListModel::QuotesColumn, 50);
-    Theme::markHeader(m_vstAuthors->header());
-    authorBlock->layout()->addWidget(WithRangeBar(m_vstAuthors, &m_rangeBars[1], authorBlock));
+    m_authorView->setModel(m_authorModel);
+    m_authorView->header()->resizeSection(AuthorListModel::NameColumn, 164);
+    m_authorView->header()->resizeSection(AuthorListModel::QuotesColumn, 50);
+    Theme::markHeader(m_authorView->header());
+    authorBlock->layout()->addWidget(WithRangeBar(m_authorView, &m_rangeBars[1], authorBlock));
 
     m_splitter3->addWidget(navBlock);
     m_splitter3->addWidget(authorBlock);
@@ -303,7 +303,7 @@ QWidget* TMain::buildSidePanel()
     return side;
 }
 
-QWidget* TMain::buildWelcomePanel()
+QWidget* MainWindow::buildWelcomePanel()
 {
     auto* panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("RzPanelHome"));
@@ -373,7 +373,7 @@ QWidget* TMain::buildWelcomePanel()
     return panel;
 }
 
-QWidget* TMain::buildQuoteArea()
+QWidget* MainWindow::buildQuoteArea()
 {
     auto* area = new QWidget(this);
     area->setObjectName(QStringLiteral("RzPanel3"));
@@ -383,10 +383,10 @@ QWidget* TMain::buildQuoteArea()
     split->setObjectName(QStringLiteral("ExSplitter1"));
     split->setChildrenCollapsible(false);
 
-    m_vdt = new QuoteListView(area);
-    m_vdt->setModel(new QuoteListModel(m_vdt));
-    m_vdt->setAccessibleName(QCoreApplication::translate("TMain", "Quotations"));
-    Theme::markHeader(m_vdt->header());
+    m_quoteList = new QuoteListView(area);
+    m_quoteList->setModel(new QuoteListModel(m_quoteList));
+    m_quoteList->setAccessibleName(QCoreApplication::translate("TMain", "Quotations"));
+    Theme::markHeader(m_quoteList->header());
 
     QWidget* preview =
         paneBlock(split, "RzPanel15", QCoreApplication::translate("TMain", " Quote Preview"),
@@ -395,12 +395,12 @@ QWidget* TMain::buildQuoteArea()
                    Cmd::PreviewCopyAll, Cmd::PreviewZoomIn, Cmd::PreviewZoomOut,
                    Cmd::PreviewZoomNormal, Cmd::PreviewPrevious, Cmd::PreviewNext},
                   &m_previewCaption);
-    m_prve = new QTextBrowser(preview);
-    m_prve->setObjectName(QStringLiteral("prve"));
-    m_prve->setAccessibleName(QCoreApplication::translate("TMain", "Quotation text"));
-    preview->layout()->addWidget(WithRangeBar(m_prve, &m_rangeBars[3], preview));
+    m_preview = new QTextBrowser(preview);
+    m_preview->setObjectName(QStringLiteral("prve"));
+    m_preview->setAccessibleName(QCoreApplication::translate("TMain", "Quotation text"));
+    preview->layout()->addWidget(WithRangeBar(m_preview, &m_rangeBars[3], preview));
 
-    split->addWidget(WithRangeBar(m_vdt, &m_rangeBars[2], split));
+    split->addWidget(WithRangeBar(m_quoteList, &m_rangeBars[2], split));
     split->addWidget(preview);
     split->setStretchFactor(0, 1);
     split->setSizes({300, 118});
@@ -408,7 +408,7 @@ QWidget* TMain::buildQuoteArea()
     return area;
 }
 
-QWidget* TMain::buildBottomBar()
+QWidget* MainWindow::buildBottomBar()
 {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("CyberGradPanel2"));
@@ -476,7 +476,7 @@ QWidget* TMain::buildBottomBar()
     return bar;
 }
 
-void TMain::resizeEvent(QResizeEvent* event)
+void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     fitMenuBarCorner();
@@ -487,7 +487,7 @@ void TMain::resizeEvent(QResizeEvent* event)
 
 // The menus come first: when the window is too narrow for them and the help
 // links beside them, the small picture goes, then the links.
-void TMain::fitMenuBarCorner()
+void MainWindow::fitMenuBarCorner()
 {
     if (!m_menuCorner)
         return;
@@ -502,13 +502,13 @@ void TMain::fitMenuBarCorner()
         m_menuCorner->hide();
 }
 
-void TMain::scheduleRefresh()
+void MainWindow::scheduleRefresh()
 {
     if (m_idleRefresh && !m_idleRefresh->isActive())
         m_idleRefresh->start();
 }
 
-void TMain::RefreshStatus()
+void MainWindow::refreshStatus()
 {
     if (m_refreshing)
         return;
@@ -526,7 +526,7 @@ void TMain::RefreshStatus()
     m_refreshing = false;
 }
 
-void TMain::refreshCaption()
+void MainWindow::refreshCaption()
 {
     setWindowTitle(QCoreApplication::translate("TMain", "Ovix - Pithbook / ") +
                    m_session.CurrentDatabaseName());

@@ -56,27 +56,27 @@ struct MainWindowOptions {
 
 // The main window: owns the open database for the whole run, its frame of
 // bars and panes, and the command map.
-class TMain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TMain(const MainWindowOptions& options, QWidget* parent = nullptr);
-    ~TMain() override;
+    explicit MainWindow(const MainWindowOptions& options, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     DatabaseSession& session() { return m_session; }
     CommandMap& commands() { return m_commands; }
     PithbookSettings& settings() { return *m_settings; }
     FolderTreeModel* folderModel() const { return m_folderModel; }
-    QTreeView* navigator() const { return m_vst; }
+    QTreeView* navigator() const { return m_folderTree; }
     NavigatorController* navigatorController() const { return m_navigator; }
-    QuoteListView* quoteList() const { return m_vdt; }
-    QTextBrowser* preview() const { return m_prve; }
+    QuoteListView* quoteList() const { return m_quoteList; }
+    QTextBrowser* preview() const { return m_preview; }
     // The quotation of the quote list's focused row, or null.
     const TQuoteNodeData* focusedQuote() const;
     void wireUndo();
     // Shows the focused quotation in the preview at the zoom, with the search
     // box's text highlighted.
-    void ShowFocusedQuote();
+    void showFocusedQuote();
 
     // The start: settings, then the database they name, unless it is in use
     // and the user chose no other (false). Problems are shown once the window
@@ -100,7 +100,7 @@ public:
     ViewState& viewState() { return m_viewState; }
     // Caption, the four status panels and every command's state; run when the
     // program is idle, so it only reads rows and stored counts.
-    void RefreshStatus();
+    void refreshStatus();
     void scheduleRefresh();
 
     // Database commands (also reached through the command map).
@@ -263,11 +263,11 @@ private:
     QWidget* m_navigatorCaption = nullptr;
     QWidget* m_authorsCaption = nullptr;
     QWidget* m_previewCaption = nullptr;
-    QTreeView* m_vst = nullptr;
-    QTreeView* m_vstAuthors = nullptr;
-    QuoteListView* m_vdt = nullptr;
+    QTreeView* m_folderTree = nullptr;
+    QTreeView* m_authorView = nullptr;
+    QuoteListView* m_quoteList = nullptr;
     NavigatorController* m_navigator = nullptr;
-    QTextBrowser* m_prve = nullptr;
+    QTextBrowser* m_preview = nullptr;
     QStackedWidget* m_rightArea = nullptr;
     QWidget* m_welcome = nullptr;
     QWidget* m_quoteArea = nullptr;
@@ -285,7 +285,7 @@ private:
     // Author pane
 public:
     AuthorPaneController* authorPaneController() const { return m_authorPane; }
-    QTreeView* authorPane() const { return m_vstAuthors; }
+    QTreeView* authorPane() const { return m_authorView; }
 
 private:
     // The quote list shows an author's quotations (he was focused in the pane).

@@ -21,7 +21,7 @@
 #include <QToolBar>
 #include <QTreeView>
 
-void TMain::wireAppearance()
+void MainWindow::wireAppearance()
 {
     m_commands.handle(Cmd::ThemeBlue, [this] {
         m_settings->PithTheme = Theme::Blue;
@@ -34,7 +34,7 @@ void TMain::wireAppearance()
     m_commands.handle(Cmd::SwitchView, [this] { ViewButtonClick(); });
 }
 
-void TMain::ApplyTheme()
+void MainWindow::ApplyTheme()
 {
     const Theme::Kind kind = Theme::chosen(m_settings->PithTheme, QApplication::palette());
     Theme::setCurrent(kind);
@@ -43,13 +43,13 @@ void TMain::ApplyTheme()
 
     const QPalette system = QApplication::palette();
     const Theme::Colours c = Theme::colours(kind, system);
-    const QColor previewText = m_prve->palette().color(QPalette::Text);
+    const QColor previewText = m_preview->palette().color(QPalette::Text);
     setPalette(Theme::palette(kind, system));
 
     m_gradient->setVisible(c.topGradientShown);
     Theme::setGradient(m_gradient, c.topGradientFrom, c.topGradientTo);
     Theme::setGradient(m_bottomBar, c.bottomGradientFrom, c.bottomGradientTo);
-    for (QWidget* list : {static_cast<QWidget*>(m_vdt), static_cast<QWidget*>(m_vstAuthors)}) {
+    for (QWidget* list : {static_cast<QWidget*>(m_quoteList), static_cast<QWidget*>(m_authorView)}) {
         QPalette p = list->palette();
         p.setColor(QPalette::Base, c.listBackground);
         list->setPalette(p);
@@ -77,12 +77,12 @@ void TMain::ApplyTheme()
     if (QWidget* search = m_finding->searchForm())
         Theme::applyToDialog(search, kind, system);
     // A quotation without a colour of its own is drawn in the preview's text colour.
-    if (m_prve->palette().color(QPalette::Text) != previewText)
-        ShowFocusedQuote();
+    if (m_preview->palette().color(QPalette::Text) != previewText)
+        showFocusedQuote();
     update();
 }
 
-void TMain::ViewButtonClick()
+void MainWindow::ViewButtonClick()
 {
     PithbookSettings& s = *m_settings;
     // The size is the client area's, the place the frame's: move() places
@@ -108,7 +108,7 @@ void TMain::ViewButtonClick()
     ApplyView();
 }
 
-void TMain::ApplyView()
+void MainWindow::ApplyView()
 {
     const PithbookSettings& s = *m_settings;
     const bool vertical = s.ViewButtontag == 1;

@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QTimer>
 
-void TMain::wireBackups()
+void MainWindow::wireBackups()
 {
     connect(&m_session, &DatabaseSession::dailyBackupFailed, this, [](const QString& error) {
         MessageOk(Warning,

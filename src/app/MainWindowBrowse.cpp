@@ -25,48 +25,48 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 
-void TMain::wireBrowsing()
+void MainWindow::wireBrowsing()
 {
     m_navigator = new NavigatorController(
-        m_vst, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
-    connect(m_navigator, &NavigatorController::folderFocused, this, &TMain::onFolderFocused);
-    connect(m_navigator, &NavigatorController::treeChanged, this, &TMain::scheduleRefresh);
-    connect(m_vdt, &QuoteListView::focusedRowChanged, this, &TMain::onQuoteFocused);
+        m_folderTree, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
+    connect(m_navigator, &NavigatorController::folderFocused, this, &MainWindow::onFolderFocused);
+    connect(m_navigator, &NavigatorController::treeChanged, this, &MainWindow::scheduleRefresh);
+    connect(m_quoteList, &QuoteListView::focusedRowChanged, this, &MainWindow::onQuoteFocused);
     m_authorPane =
-        new AuthorPaneController(m_vstAuthors, m_authorModel, partContext(), m_options.store, this);
-    connect(m_authorPane, &AuthorPaneController::authorFocused, this, &TMain::showQuotesOfAuthor);
+        new AuthorPaneController(m_authorView, m_authorModel, partContext(), m_options.store, this);
+    connect(m_authorPane, &AuthorPaneController::authorFocused, this, &MainWindow::showQuotesOfAuthor);
     // Quotations deleted elsewhere leave the list; the folder counts drawn change.
     connect(&m_session, &DatabaseSession::quotesChanged, this, [this] {
-        m_vdt->dropDeadRows();
-        m_vst->viewport()->update();
-        ShowFocusedQuote();
+        m_quoteList->dropDeadRows();
+        m_folderTree->viewport()->update();
+        showFocusedQuote();
     });
     wireUndo();
 
     auto hasRow = [this] { return focusedQuote() != nullptr; };
     auto hasSelection = [this] {
-        return m_vdt->focusedRow() >= 0 && m_vdt->selectionModel()->hasSelection();
+        return m_quoteList->focusedRow() >= 0 && m_quoteList->selectionModel()->hasSelection();
     };
     m_commands.handle(
         Cmd::CopyQuoteText, [this] { copyQuoteText(); }, hasSelection);
     m_commands.handle(
         Cmd::PreviewCopyAll, [this] { copyQuoteText(); }, hasSelection);
     m_commands.handle(
-        Cmd::PreviewSelectAll, [this] { m_prve->selectAll(); }, hasRow);
+        Cmd::PreviewSelectAll, [this] { m_preview->selectAll(); }, hasRow);
     m_commands.handle(
         Cmd::PreviewDeselect,
         [this] {
-            QTextCursor c = m_prve->textCursor();
+            QTextCursor c = m_preview->textCursor();
             c.clearSelection();
-            m_prve->setTextCursor(c);
+            m_preview->setTextCursor(c);
         },
         hasRow);
     m_commands.handle(
-        Cmd::PreviewCopySelected, [this] { m_prve->copy(); },
-        [this] { return m_prve->textCursor().hasSelection(); });
+        Cmd::PreviewCopySelected, [this] { m_preview->copy(); },
+        [this] { return m_preview->textCursor().hasSelection(); });
     auto zoom = [this](int value) {
         m_settings->CurrentFontScaling = value;
-        ShowFocusedQuote();
+        showFocusedQuote();
     };
     m_commands.handle(Cmd::PreviewZoomIn,
                       [this, zoom] { zoom(PreviewPane::ZoomIn(m_settings->CurrentFontScaling)); });
@@ -75,20 +75,20 @@ void TMain::wireBrowsing()
     m_commands.handle(Cmd::PreviewZoomNormal, [zoom] { zoom(PreviewPane::NormalZoom); });
     m_commands.handle(
         Cmd::PreviewPrevious, [this] { stepQuote(-1); },
-        [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+        [this] { return m_quoteList->quoteModel()->rowCount() > 0; });
     m_commands.handle(
         Cmd::PreviewNext, [this] { stepQuote(+1); },
-        [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+        [this] { return m_quoteList->quoteModel()->rowCount() > 0; });
     buildPreviewMenu();
     buildQuoteListMenu();
     wireMarking();
-    new QuickSearchController(m_vdt, m_searchBox, m_filterBox, partContext(), this);
+    new QuickSearchController(m_quoteList, m_searchBox, m_filterBox, partContext(), this);
 }
 
 // The preview's own menu; entries whose commands come later stay disabled.
-void TMain::buildPreviewMenu()
+void MainWindow::buildPreviewMenu()
 {
-    auto* menu = new CommandMenu(m_commands, m_prve, QStringLiteral("menuPreview"));
+    auto* menu = new CommandMenu(m_commands, m_preview, QStringLiteral("menuPreview"));
     menu->add(Cmd::QuoteAdd, QCoreApplication::translate("TMain", "Add a New Quote"),
               QStringLiteral("Ctrl+N"));
     menu->add(Cmd::QuoteEdit, QCoreApplication::translate("TMain", "Edit Selected Quote Details"),
@@ -110,9 +110,9 @@ void TMain::buildPreviewMenu()
 }
 
 // The quote list's menu; entries whose commands come later stay disabled.
-void TMain::buildQuoteListMenu()
+void MainWindow::buildQuoteListMenu()
 {
-    auto* menu = new CommandMenu(m_commands, m_vdt, QStringLiteral("menuQuoteList"));
+    auto* menu = new CommandMenu(m_commands, m_quoteList, QStringLiteral("menuQuoteList"));
     menu->add(Cmd::QuoteAdd, QCoreApplication::translate("TMain", "Add a New Quote"),
               QStringLiteral("Ctrl+N"));
     menu->add(Cmd::QuoteEdit, QCoreApplication::translate("TMain", "Edit Selected Quote Details"),
@@ -161,18 +161,18 @@ void TMain::buildQuoteListMenu()
     menu->addCancel();
 }
 
-void TMain::saveFoldersNow()
+void MainWindow::saveFoldersNow()
 {
     CommitChange(m_session, QCoreApplication::translate("TMain", "Change Folders"));
 }
 
-void TMain::wireUndo()
+void MainWindow::wireUndo()
 {
     UndoController::Hooks hooks;
     hooks.place = [this] {
         const FolderNode* folder = m_navigator->focusedFolder();
         return UndoController::Place{folder ? folder->data().FolderId : -1,
-                                     m_vdt->quoteModel()->quoteIndex(m_vdt->focusedRow())};
+                                     m_quoteList->quoteModel()->quoteIndex(m_quoteList->focusedRow())};
     };
     // The records were replaced: the views start again where the user was.
     hooks.restore = [this](const UndoController::Place& place) {
@@ -185,7 +185,7 @@ void TMain::wireUndo()
             m_navigator->focusFolder(folder);
         // On the first quotation the step brought back or changed that the
         // list shows, else where the user was.
-        const QuoteListModel* list = m_vdt->quoteModel();
+        const QuoteListModel* list = m_quoteList->quoteModel();
         int row = -1;
         for (const std::size_t i : m_session.history().lastTouched())
             if ((row = list->rowOfQuote(int(i))) >= 0)
@@ -193,25 +193,25 @@ void TMain::wireUndo()
         if (row < 0)
             row = list->rowOfQuote(place.quoteIndex);
         if (row >= 0)
-            m_vdt->focusRow(row);
-        RefreshStatus();
-        ShowFocusedQuote();
+            m_quoteList->focusRow(row);
+        refreshStatus();
+        showFocusedQuote();
     };
     hooks.saveFailed = [this](const SaveResult& r) { TellSaveFailure(r); };
     new UndoController(partContext(), std::move(hooks), this);
 }
 
-const TQuoteNodeData* TMain::focusedQuote() const
+const TQuoteNodeData* MainWindow::focusedQuote() const
 {
-    return m_vdt->quoteModel()->quote(m_vdt->focusedRow());
+    return m_quoteList->quoteModel()->quote(m_quoteList->focusedRow());
 }
 
-void TMain::onFolderFocused(FolderNode* node)
+void MainWindow::onFolderFocused(FolderNode* node)
 {
     // A new folder: the list and the preview start empty, the author list
     // loses its selection.
-    m_vdt->quoteModel()->clear();
-    m_prve->clear();
+    m_quoteList->quoteModel()->clear();
+    m_preview->clear();
     m_authorPane->clearFocus();
     if (node && m_viewState.LastDropFolder == node)
         m_viewState.LastDropFolder = nullptr;
@@ -220,92 +220,92 @@ void TMain::onFolderFocused(FolderNode* node)
     } else {
         m_rightArea->setCurrentWidget(m_quoteArea);
         m_viewState.AuthorMode = false;
-        m_vdt->quoteModel()->BuildQuoteList(node->data().FolderId, false);
-        m_vdt->sortList();
-        if (m_vdt->quoteModel()->rowCount() > 0)
-            m_vdt->focusRow(0);
+        m_quoteList->quoteModel()->BuildQuoteList(node->data().FolderId, false);
+        m_quoteList->sortList();
+        if (m_quoteList->quoteModel()->rowCount() > 0)
+            m_quoteList->focusRow(0);
     }
-    RefreshStatus();
+    refreshStatus();
 }
 
-void TMain::onQuoteFocused(int row)
+void MainWindow::onQuoteFocused(int row)
 {
-    ShowFocusedQuote();
-    const TQuoteNodeData* quote = m_vdt->quoteModel()->quote(row);
+    showFocusedQuote();
+    const TQuoteNodeData* quote = m_quoteList->quoteModel()->quote(row);
     if (!quote)
         return;
-    m_viewState.FocusedQuoteOwner = m_vdt->quoteModel()->rowData(row).OwnerText;
+    m_viewState.FocusedQuoteOwner = m_quoteList->quoteModel()->rowData(row).OwnerText;
     // The other pane shows the owner, in bold, without taking the focus.
     if (m_viewState.AuthorMode) {
         m_authorPane->markOwnerOf(nullptr, QString());
         if (FolderNode* folder = m_session.db().FindFolderNode(quote->FolderIds[0]))
-            m_vst->scrollTo(m_folderModel->indexOf(folder), QAbstractItemView::PositionAtCenter);
-        m_vst->viewport()->update();
+            m_folderTree->scrollTo(m_folderModel->indexOf(folder), QAbstractItemView::PositionAtCenter);
+        m_folderTree->viewport()->update();
     } else {
         m_authorPane->markOwnerOf(quote, m_viewState.FocusedQuoteOwner);
     }
 }
 
-void TMain::showQuotesOfAuthor(int authorIndex)
+void MainWindow::showQuotesOfAuthor(int authorIndex)
 {
     // The folder tree lets go of its folder: the current one first, so that
     // the tree does not select it again when its selection empties.
-    QItemSelectionModel* folders = m_vst->selectionModel();
+    QItemSelectionModel* folders = m_folderTree->selectionModel();
     folders->clearCurrentIndex();
     folders->clearSelection();
 
-    QuoteListModel* list = m_vdt->quoteModel();
+    QuoteListModel* list = m_quoteList->quoteModel();
     list->clear();
     m_viewState.FocusedQuoteOwner.clear();
     m_authorPane->markOwnerOf(nullptr, QString());
-    ShowFocusedQuote(); // no row: the preview empties, its styles reset
+    showFocusedQuote(); // no row: the preview empties, its styles reset
 
     m_viewState.AuthorMode = true;
     m_rightArea->setCurrentWidget(m_quoteArea);
     list->BuildQuoteList(m_session.db().authors[authorIndex].AuthorId, true);
     m_authorPane->setQuoteCount(authorIndex, list->rowCount());
-    m_vdt->sortList();
+    m_quoteList->sortList();
     if (list->rowCount() > 0) {
-        const std::vector<int> selected = m_vdt->selectedRows();
-        m_vdt->focusRow(selected.empty() ? 0 : selected.front());
+        const std::vector<int> selected = m_quoteList->selectedRows();
+        m_quoteList->focusRow(selected.empty() ? 0 : selected.front());
     }
-    m_vdt->viewport()->update();
+    m_quoteList->viewport()->update();
 }
 
-void TMain::ShowFocusedQuote()
+void MainWindow::showFocusedQuote()
 {
-    PreviewPane::Render(m_prve->document(), focusedQuote(), m_settings->CurrentFontScaling,
-                        m_searchBox->currentText(), m_prve->palette().color(QPalette::Text));
-    m_prve->moveCursor(QTextCursor::Start);
+    PreviewPane::Render(m_preview->document(), focusedQuote(), m_settings->CurrentFontScaling,
+                        m_searchBox->currentText(), m_preview->palette().color(QPalette::Text));
+    m_preview->moveCursor(QTextCursor::Start);
 }
 
-void TMain::stepQuote(int step)
+void MainWindow::stepQuote(int step)
 {
-    const int rows = m_vdt->quoteModel()->rowCount();
+    const int rows = m_quoteList->quoteModel()->rowCount();
     if (rows == 0)
         return;
-    const int current = m_vdt->focusedRow();
+    const int current = m_quoteList->focusedRow();
     int target;
     if (step < 0)
         target = current <= 0 ? rows - 1 : current - 1;
     else
         target = (current < 0 || current >= rows - 1) ? 0 : current + 1;
-    m_vdt->focusRow(target, QAbstractItemView::PositionAtCenter);
+    m_quoteList->focusRow(target, QAbstractItemView::PositionAtCenter);
 }
 
-void TMain::copyQuoteText()
+void MainWindow::copyQuoteText()
 {
     QString text;
-    for (int row : m_vdt->selectedRows())
-        if (const TQuoteNodeData* q = m_vdt->quoteModel()->quote(row))
-            text += PreviewPane::CopyLine(*q, m_vdt->quoteModel()->rowData(row).OwnerText);
+    for (int row : m_quoteList->selectedRows())
+        if (const TQuoteNodeData* q = m_quoteList->quoteModel()->quote(row))
+            text += PreviewPane::CopyLine(*q, m_quoteList->quoteModel()->rowData(row).OwnerText);
     if (text.isEmpty())
         return;
     QApplication::clipboard()->setText(text);
     scheduleRefresh();
 }
 
-void TMain::showSearchHit(std::int32_t folderId, int quoteIndex, const QString& searchText)
+void MainWindow::showSearchHit(std::int32_t folderId, int quoteIndex, const QString& searchText)
 {
     Database& db = m_session.db();
     if (quoteIndex < 0 || std::size_t(quoteIndex) >= db.quotes.size() ||
@@ -316,16 +316,16 @@ void TMain::showSearchHit(std::int32_t folderId, int quoteIndex, const QString& 
         return;
     // One repaint for the folder, the list and the preview together.
     setUpdatesEnabled(false);
-    m_vst->clearSelection();
+    m_folderTree->clearSelection();
     m_navigator->focusFolder(folder);
-    const int row = m_vdt->quoteModel()->rowOfQuote(quoteIndex);
+    const int row = m_quoteList->quoteModel()->rowOfQuote(quoteIndex);
     if (row >= 0) {
-        m_vdt->clearSelection();
-        m_vdt->focusRow(row, QAbstractItemView::PositionAtCenter);
-        PreviewPane::Render(m_prve->document(), &db.quotes[std::size_t(quoteIndex)],
+        m_quoteList->clearSelection();
+        m_quoteList->focusRow(row, QAbstractItemView::PositionAtCenter);
+        PreviewPane::Render(m_preview->document(), &db.quotes[std::size_t(quoteIndex)],
                             m_settings->CurrentFontScaling, searchText,
-                            m_prve->palette().color(QPalette::Text));
-        m_prve->moveCursor(QTextCursor::Start);
+                            m_preview->palette().color(QPalette::Text));
+        m_preview->moveCursor(QTextCursor::Start);
     }
     setUpdatesEnabled(true);
 }

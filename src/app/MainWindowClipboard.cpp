@@ -20,17 +20,17 @@
 #include <QTextBrowser>
 #include <QTreeView>
 
-void TMain::wireClipboard()
+void MainWindow::wireClipboard()
 {
     m_moves = new NavigatorMoves(
-        m_vst, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
-    connect(m_moves, &NavigatorMoves::treeChanged, this, &TMain::scheduleRefresh);
-    connect(m_moves, &NavigatorMoves::quotationsDropped, this, &TMain::dropQuotationsOn);
+        m_folderTree, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
+    connect(m_moves, &NavigatorMoves::treeChanged, this, &MainWindow::scheduleRefresh);
+    connect(m_moves, &NavigatorMoves::quotationsDropped, this, &MainWindow::dropQuotationsOn);
     connect(&m_session, &DatabaseSession::aboutToReplace, this, [this] { m_quoteClip = {}; });
 
     // The root folder never goes to the clipboard; other panes decide for themselves.
     auto canTake = [this] {
-        return QApplication::focusWidget() != m_vst || m_moves->canCopyFolder();
+        return QApplication::focusWidget() != m_folderTree || m_moves->canCopyFolder();
     };
     m_commands.handle(
         Cmd::Copy, [this] { clipboardCommand(ClipCopy); }, canTake);
@@ -39,10 +39,10 @@ void TMain::wireClipboard()
     m_commands.handle(Cmd::Paste, [this] { clipboardCommand(ClipPaste); });
 }
 
-void TMain::clipboardCommand(ClipCommand command)
+void MainWindow::clipboardCommand(ClipCommand command)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == m_vst) {
+    if (focus == m_folderTree) {
         if (command == ClipCopy)
             m_moves->copyFolder();
         else if (command == ClipCut)
@@ -53,7 +53,7 @@ void TMain::clipboardCommand(ClipCommand command)
             pasteQuotations();
         return;
     }
-    if (focus == m_vdt) {
+    if (focus == m_quoteList) {
         if (command == ClipPaste)
             pasteQuotations();
         else
@@ -69,17 +69,17 @@ void TMain::clipboardCommand(ClipCommand command)
     }
 }
 
-void TMain::takeQuotations(bool cut)
+void MainWindow::takeQuotations(bool cut)
 {
-    const std::vector<int> rows = m_vdt->selectedRows();
+    const std::vector<int> rows = m_quoteList->selectedRows();
     if (rows.empty())
         return;
     QuoteClip clip;
     QString text;
     for (int row : rows)
-        if (const TQuoteNodeData* q = m_vdt->quoteModel()->quote(row)) {
-            clip.quotes.push_back(m_vdt->quoteModel()->quoteIndex(row));
-            text += PreviewPane::CopyLine(*q, m_vdt->quoteModel()->rowData(row).OwnerText);
+        if (const TQuoteNodeData* q = m_quoteList->quoteModel()->quote(row)) {
+            clip.quotes.push_back(m_quoteList->quoteModel()->quoteIndex(row));
+            text += PreviewPane::CopyLine(*q, m_quoteList->quoteModel()->rowData(row).OwnerText);
         }
     const FolderNode* source = m_navigator->focusedFolder();
     clip.cut = cut && source;
@@ -93,7 +93,7 @@ void TMain::takeQuotations(bool cut)
     scheduleRefresh();
 }
 
-void TMain::pasteQuotations()
+void MainWindow::pasteQuotations()
 {
     QByteArray serial;
     FolderNode* target = m_navigator->focusedFolder();
@@ -101,7 +101,7 @@ void TMain::pasteQuotations()
         !DragData::isOurs(QApplication::clipboard()->mimeData(), DragData::QuotationsClipMime,
                           &serial) ||
         serial.toLongLong() != m_quoteClip.serial) {
-        m_vdt->clearSelection();
+        m_quoteList->clearSelection();
         return;
     }
     Database& db = m_session.db();
@@ -125,25 +125,25 @@ void TMain::pasteQuotations()
     }
     db.TreeModified = true;
     onFolderFocused(target);
-    m_vst->viewport()->update();
+    m_folderTree->viewport()->update();
 }
 
-void TMain::dropQuotationsOn(FolderNode* target)
+void MainWindow::dropQuotationsOn(FolderNode* target)
 {
     FolderNode* source = m_navigator->focusedFolder();
-    if (!source || !target || source == target || m_vdt->selectedRows().empty())
+    if (!source || !target || source == target || m_quoteList->selectedRows().empty())
         return;
-    if (!BackUpBeforeChangeOf(m_session, m_vdt->selectedRows().size()))
+    if (!BackUpBeforeChangeOf(m_session, m_quoteList->selectedRows().size()))
         return;
     // The rows go first (the focus moves as they do), then the slots.
-    const std::vector<int> moved = m_vdt->removeSelectedRows();
+    const std::vector<int> moved = m_quoteList->removeSelectedRows();
     const FolderMoves::CountChanges c = FolderMoves::dropQuotations(
         m_session.db(), moved, source->data().FolderId, target->data().FolderId);
     // The source is the listed folder: its count followed its rows.
     m_folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
     m_session.db().TreeModified = true;
     m_viewState.LastDropFolder = target;
-    m_vst->viewport()->update();
-    ShowFocusedQuote();
-    RefreshStatus();
+    m_folderTree->viewport()->update();
+    showFocusedQuote();
+    refreshStatus();
 }

@@ -47,11 +47,11 @@ const char kNotInstalledTopic[] = "Application Dialog Messages\\Not in installed
 const char kGeneralTopic[] = "Application Dialog Messages\\General Information.htm";
 } // namespace
 
-void TMain::wireCommands()
+void MainWindow::wireCommands()
 {
     CommandMap& c = m_commands;
     // The views let go of the records before another database replaces them.
-    m_vdt->quoteModel()->follow(m_session);
+    m_quoteList->quoteModel()->follow(m_session);
     m_folderModel->follow(m_session);
     m_authorModel->follow(m_session);
     connect(&m_session, &DatabaseSession::aboutToReplace, this,
@@ -91,7 +91,7 @@ void TMain::wireCommands()
     finding.quickSearchText = [this] { return m_searchBox->currentText(); };
     finding.chooseFolder = [this](QWidget* parent, std::int32_t current)
         -> std::optional<std::pair<std::int32_t, QString>> {
-        TfChooseCateg chooser(m_session.directory(), m_options.store, parent);
+        FolderChooserDialog chooser(m_session.directory(), m_options.store, parent);
         chooser.IgnoreExclusions = true;
         chooser.ChosenFolderId = current;
         if (Ask::exec(chooser) != QDialog::Accepted || chooser.ChosenFolderId < 0)
@@ -99,11 +99,11 @@ void TMain::wireCommands()
         return std::make_pair(chooser.ChosenFolderId, chooser.ChosenFolderName);
     };
     m_finding = new FindingController(partContext(), m_options.store, finding, this);
-    connect(m_finding, &FindingController::hitChosen, this, &TMain::showSearchHit);
+    connect(m_finding, &FindingController::hitChosen, this, &MainWindow::showSearchHit);
     ImportExportController::Services files;
     files.focusedFolder = [this] { return m_navigator->focusedFolder(); };
     files.chooseFolder = [this](QWidget* parent) {
-        TfChooseCateg chooser(m_session.directory(), m_options.store, parent);
+        FolderChooserDialog chooser(m_session.directory(), m_options.store, parent);
         chooser.setWindowTitle(QCoreApplication::translate("TMain", "Import Into Which Folder?"));
         chooser.ExcludedFolderIds[0] = Database::RootFolderId;
         return Ask::exec(chooser) == QDialog::Accepted ? chooser.ChosenFolderId : -1;
@@ -115,13 +115,13 @@ void TMain::wireCommands()
         m_authorPane->rebuild();
         m_navigator->focusFolder(target);
     });
-    connect(importExport, &ImportExportController::restored, this, &TMain::afterDatabaseOpened);
+    connect(importExport, &ImportExportController::restored, this, &MainWindow::afterDatabaseOpened);
     m_printing = new PrintingController(
         partContext(), m_options.store,
         [this] {
             std::vector<PrintRow> rows;
-            rows.reserve(m_vdt->quoteModel()->rows().size());
-            for (const QuoteRowData& r : m_vdt->quoteModel()->rows())
+            rows.reserve(m_quoteList->quoteModel()->rows().size());
+            for (const QuoteRowData& r : m_quoteList->quoteModel()->rows())
                 rows.push_back({r.QuoteIndex, r.OwnerText});
             return rows;
         },
@@ -131,7 +131,7 @@ void TMain::wireCommands()
     buildTray();
 }
 
-void TMain::fillDatabaseMenu(QMenu* menu)
+void MainWindow::fillDatabaseMenu(QMenu* menu)
 {
     QStringList names;
     for (const DatabaseEntry& e : m_session.listDatabases(/*plainOnly=*/true))
@@ -142,7 +142,7 @@ void TMain::fillDatabaseMenu(QMenu* menu)
         [this](const QString& n) { switchDatabase(n); });
 }
 
-void TMain::wireViewToggles()
+void MainWindow::wireViewToggles()
 {
     auto toggle = [this](Cmd cmd, QWidget* part) {
         QAction* a = m_commands.action(cmd);
@@ -165,7 +165,7 @@ void TMain::wireViewToggles()
 
 // ---- databases --------------------------------------------------------------------
 
-bool TMain::saveDatabaseOrTell(SaveTiming timing)
+bool MainWindow::saveDatabaseOrTell(SaveTiming timing)
 {
     const SaveResult r =
         timing == SaveTiming::Now ? m_session.SaveDatabase() : m_session.saveChanges();
@@ -176,13 +176,13 @@ bool TMain::saveDatabaseOrTell(SaveTiming timing)
     return true;
 }
 
-void TMain::showLoadProblems(const DatabaseLoadReport& report)
+void MainWindow::showLoadProblems(const DatabaseLoadReport& report)
 {
     for (const QString& text : report.messages())
         MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
 
-void TMain::showLoadProgress(qint64 done, qint64 total)
+void MainWindow::showLoadProgress(qint64 done, qint64 total)
 {
     if (!m_started && m_options.whileStartOpens)
         m_options.whileStartOpens();
@@ -206,7 +206,7 @@ void TMain::showLoadProgress(qint64 done, qint64 total)
     m_loadProgress->setValue(int(done * 1000 / std::max<qint64>(total, 1)));
 }
 
-void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
+void MainWindow::afterDatabaseOpened(const DatabaseLoadReport& report)
 {
     delete m_loadProgress;
     if (m_closeWhenOpened) // a close asked for while the database was being read
@@ -218,16 +218,16 @@ void TMain::afterDatabaseOpened(const DatabaseLoadReport& report)
     // The root is focused, which shows the welcome panel.
     if (FolderNode* first = m_session.db().folders.firstNode())
         m_navigator->focusFolder(first);
-    RefreshStatus();
+    refreshStatus();
     if (isVisible())
         showLoadProblems(report);
     else
         m_pendingMessages << report.messages();
 }
 
-void TMain::createDatabase()
+void MainWindow::createDatabase()
 {
-    TDatabaseForm form(
+    DatabaseNameDialog form(
         [this](const QString& name) {
             const NameCheck check = m_session.checkNewName(name);
             if (check == NameCheck::Ok)
@@ -261,10 +261,10 @@ void TMain::createDatabase()
         break;
     }
     afterDatabaseOpened(DatabaseLoadReport{});
-    m_vst->expandAll();
+    m_folderTree->expandAll();
 }
 
-QString TMain::chooseDatabase()
+QString MainWindow::chooseDatabase()
 {
     SettingsStore* store = m_options.store;
     const QString subkey = QString::fromLatin1(SettingsKeys::ChooseDBForm);
@@ -277,26 +277,26 @@ QString TMain::chooseDatabase()
             store->writeSubkeyInt(subkey, name, v);
         };
     }
-    TfChooseDB dialog(m_session.listDatabases(), place, this);
+    DatabaseChooserDialog dialog(m_session.listDatabases(), place, this);
     if (Ask::exec(dialog) != QDialog::Accepted)
         return QString();
     return dialog.chosenName();
 }
 
-void TMain::openDatabase()
+void MainWindow::openDatabase()
 {
     const QString name = chooseDatabase();
     if (!name.isEmpty())
         switchDatabase(name);
 }
 
-void TMain::showInUse(const QString& name, const QString& holder)
+void MainWindow::showInUse(const QString& name, const QString& holder)
 {
     MessageOk(Warning, DatabaseInUseText(name, holder),
               HelpReference(QString::fromLatin1(kGeneralTopic)));
 }
 
-void TMain::switchDatabase(const QString& name)
+void MainWindow::switchDatabase(const QString& name)
 {
     const DatabaseSession::SwitchResult r = m_session.SwitchDatabase(name);
     switch (r.outcome) {
@@ -317,13 +317,13 @@ void TMain::switchDatabase(const QString& name)
 
 // ---- start, first showing, end --------------------------------------------------------
 
-bool TMain::start()
+bool MainWindow::start()
 {
     startSettings();
     return openStartDatabase();
 }
 
-void TMain::startSettings()
+void MainWindow::startSettings()
 {
     const QStringList problems = LoadSettings(*m_options.store, *m_settings);
     m_pendingMessages << problems;
@@ -331,7 +331,7 @@ void TMain::startSettings()
     registerHotKey();
 }
 
-bool TMain::openStartDatabase()
+bool MainWindow::openStartDatabase()
 {
     QString name = m_settings->CurrentDatabaseName;
     for (;;) {
@@ -357,7 +357,7 @@ bool TMain::openStartDatabase()
     }
 }
 
-void TMain::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     scheduleRefresh(); // the tray's show and minimise entries
@@ -376,8 +376,8 @@ void TMain::showEvent(QShowEvent* event)
         if (total > side + m_splitter1->handleWidth())
             m_splitter1->setSizes({side, total - side - m_splitter1->handleWidth()});
     });
-    if (m_vst->currentIndex().isValid())
-        m_vst->scrollTo(m_vst->currentIndex());
+    if (m_folderTree->currentIndex().isValid())
+        m_folderTree->scrollTo(m_folderTree->currentIndex());
     // Problems found while starting are told once the window is there to own
     // them and the database is in.
     if (m_started)
@@ -385,7 +385,7 @@ void TMain::showEvent(QShowEvent* event)
     m_finding->randomQuoteAtStartup(m_started);
 }
 
-void TMain::tellPendingMessages()
+void MainWindow::tellPendingMessages()
 {
     QTimer::singleShot(0, this, [this] {
         const QStringList messages = std::exchange(m_pendingMessages, {});
@@ -394,7 +394,7 @@ void TMain::tellPendingMessages()
     });
 }
 
-bool TMain::saveAll()
+bool MainWindow::saveAll()
 {
     collectSettings();
     const SettingsSaveResult settingsResult = SaveSettings(*m_options.store, *m_settings, m_options.autostartArguments);
@@ -403,14 +403,14 @@ bool TMain::saveAll()
     return saveDatabaseOrTell(SaveTiming::Now);
 }
 
-void TMain::saveForSessionEnd()
+void MainWindow::saveForSessionEnd()
 {
     // Whatever changed, not only folders and marks: imports and other changes
     // would otherwise be lost when the desktop session ends.
     saveAll();
 }
 
-void TMain::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (m_session.isLoading()) {
         // Half-read records must never be saved: the close comes once they are in.
@@ -433,7 +433,7 @@ void TMain::closeEvent(QCloseEvent* event)
 
 // ---- tray, minimising -------------------------------------------------------------------
 
-void TMain::buildTray()
+void MainWindow::buildTray()
 {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return; // the program works without one; minimising goes to the taskbar
@@ -443,7 +443,7 @@ void TMain::buildTray()
     m_trayMenu->setObjectName(QStringLiteral("menuTray"));
     // The random quotation under the tray's own wording.
     QAction* random = m_commands.action(Cmd::RandomQuote);
-    QAction* trayRandom = m_trayMenu->addAction(random->icon(), tr("Show Random Quote"));
+    QAction* trayRandom = m_trayMenu->addAction(random->icon(), QCoreApplication::translate("TMain", "Show Random Quote"));
     trayRandom->setEnabled(random->isEnabled());
     connect(random, &QAction::enabledChanged, trayRandom, &QAction::setEnabled);
     connect(trayRandom, &QAction::triggered, random, &QAction::trigger);
@@ -458,7 +458,7 @@ void TMain::buildTray()
     m_trayMenu->addSeparator();
     m_trayMenu->addAction(m_commands.action(Cmd::TrayExit));
     m_tray->setContextMenu(m_trayMenu);
-    connect(m_trayMenu, &QMenu::aboutToShow, this, &TMain::updateTrayEntries);
+    connect(m_trayMenu, &QMenu::aboutToShow, this, &MainWindow::updateTrayEntries);
     connect(m_tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason != QSystemTrayIcon::Trigger)
@@ -470,12 +470,12 @@ void TMain::buildTray()
             });
 }
 
-void TMain::updateTrayEntries()
+void MainWindow::updateTrayEntries()
 {
     m_commands.refresh();
 }
 
-void TMain::minimizeToTray()
+void MainWindow::minimizeToTray()
 {
     if (m_tray && m_settings->MinimizeToTray)
         hide();
@@ -484,7 +484,7 @@ void TMain::minimizeToTray()
     updateTrayEntries();
 }
 
-void TMain::restoreFromTray()
+void MainWindow::restoreFromTray()
 {
     show();
     if (isMinimized())
@@ -494,12 +494,12 @@ void TMain::restoreFromTray()
     updateTrayEntries();
 }
 
-void TMain::comeForward()
+void MainWindow::comeForward()
 {
     restoreFromTray();
 }
 
-void TMain::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray &&
@@ -515,7 +515,7 @@ void TMain::changeEvent(QEvent* event)
 
 // ---- Tools menu, about ----------------------------------------------------------------------
 
-void TMain::buildToolsMenu()
+void MainWindow::buildToolsMenu()
 {
     if (!m_options.store)
         return;
@@ -553,7 +553,7 @@ void TMain::buildToolsMenu()
     }
 }
 
-void TMain::showAbout()
+void MainWindow::showAbout()
 {
     QMessageBox box(this);
     box.setWindowTitle(QCoreApplication::translate("TMain", "About Ovix Pithbook"));

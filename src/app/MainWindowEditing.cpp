@@ -29,7 +29,7 @@ namespace
 // The modal result of a quote editor that was saved.
 constexpr int kSaved = 6;
 
-TypedAuthor typedAuthor(const TQuoteForm::AuthorFields& f)
+TypedAuthor typedAuthor(const QuoteEditor::AuthorFields& f)
 {
     return TypedAuthor{StoredText::encode(f.surname),
                        StoredText::encode(f.firstName),
@@ -41,7 +41,7 @@ TypedAuthor typedAuthor(const TQuoteForm::AuthorFields& f)
 
 } // namespace
 
-void TMain::wireEditing()
+void MainWindow::wireEditing()
 {
     // Adding needs a folder other than the root; the tray's entry is always
     // there and adds for whatever folder is focused.
@@ -57,8 +57,8 @@ void TMain::wireEditing()
     });
     m_commands.handle(
         Cmd::QuoteEdit, [this] { editQuote(); },
-        [this] { return focusedQuote() != nullptr && m_vdt->selectionModel()->hasSelection(); });
-    connect(m_vdt, &QAbstractItemView::doubleClicked, this, [this] { editQuote(); });
+        [this] { return focusedQuote() != nullptr && m_quoteList->selectionModel()->hasSelection(); });
+    connect(m_quoteList, &QAbstractItemView::doubleClicked, this, [this] { editQuote(); });
 
     m_hotKey = new GlobalHotKey(this);
     connect(m_hotKey, &GlobalHotKey::pressed, this, [this] {
@@ -71,7 +71,7 @@ void TMain::wireEditing()
     });
 }
 
-void TMain::registerHotKey()
+void MainWindow::registerHotKey()
 {
     const QString why = registerHotKeyNow();
     if (why.isEmpty() || std::exchange(m_hotKeyProblemTold, true))
@@ -85,18 +85,18 @@ void TMain::registerHotKey()
         tellPendingMessages();
 }
 
-void TMain::unregisterHotKey()
+void MainWindow::unregisterHotKey()
 {
     if (m_hotKey)
         m_hotKey->unregisterKey();
 }
 
-QuoteFormServices TMain::quoteFormServices()
+QuoteFormServices MainWindow::quoteFormServices()
 {
     QuoteFormServices services;
     services.chooseFolder = [this](const std::array<std::int32_t, 10>& excluded,
                                    std::int32_t current) -> std::optional<ChosenFolder> {
-        TfChooseCateg chooser(m_session.directory(), m_options.store, activeWindowOrThis());
+        FolderChooserDialog chooser(m_session.directory(), m_options.store, activeWindowOrThis());
         std::copy(excluded.begin(), excluded.end(), chooser.ExcludedFolderIds.begin());
         chooser.IgnoreExclusions = false;
         chooser.ChosenFolderId = current;
@@ -105,7 +105,7 @@ QuoteFormServices TMain::quoteFormServices()
         return ChosenFolder{chooser.ChosenFolderId, chooser.ChosenFolderName};
     };
     services.chooseAuthor = [this](const QString& surname) -> std::optional<int> {
-        TfChooseAuthor chooser(m_session.db().authors, m_options.store, activeWindowOrThis());
+        AuthorChooserDialog chooser(m_session.db().authors, m_options.store, activeWindowOrThis());
         chooser.setSearchText(surname);
         if (Ask::exec(chooser) != QDialog::Accepted)
             return std::nullopt;
@@ -117,19 +117,19 @@ QuoteFormServices TMain::quoteFormServices()
     return services;
 }
 
-QWidget* TMain::activeWindowOrThis()
+QWidget* MainWindow::activeWindowOrThis()
 {
     QWidget* active = QApplication::activeModalWidget();
     return active ? active : this;
 }
 
-void TMain::addQuote()
+void MainWindow::addQuote()
 {
     FolderNode* folder = m_navigator->focusedFolder();
     if (!folder)
         return;
     Database& db = m_session.db();
-    TQuoteForm form(db, m_options.store, quoteFormServices(), this);
+    QuoteEditor form(db, m_options.store, quoteFormServices(), this);
     form.FolderSlots.fill(-1);
     form.FolderSlots[0] = folder->data().FolderId;
     form.RefreshFolderList();
@@ -150,22 +150,22 @@ void TMain::addQuote()
 
     m_authorPane->rebuild();
     onFolderFocused(folder);
-    m_vdt->clearSelection();
-    const int row = m_vdt->quoteModel()->rowOfQuote(newIndex);
+    m_quoteList->clearSelection();
+    const int row = m_quoteList->quoteModel()->rowOfQuote(newIndex);
     if (row >= 0)
-        m_vdt->focusRow(row, QAbstractItemView::PositionAtCenter);
-    m_vdt->viewport()->update();
-    RefreshStatus();
+        m_quoteList->focusRow(row, QAbstractItemView::PositionAtCenter);
+    m_quoteList->viewport()->update();
+    refreshStatus();
 }
 
-void TMain::editQuote()
+void MainWindow::editQuote()
 {
-    const int row = m_vdt->focusedRow();
-    const int index = m_vdt->quoteModel()->quoteIndex(row);
+    const int row = m_quoteList->focusedRow();
+    const int index = m_quoteList->quoteModel()->quoteIndex(row);
     Database& db = m_session.db();
     if (row < 0 || index < 0 || index >= int(db.quotes.size()))
         return;
-    TQuoteForm form(db, m_options.store, quoteFormServices(), this);
+    QuoteEditor form(db, m_options.store, quoteFormServices(), this);
     const TQuoteNodeData before = db.quotes[std::size_t(index)];
     form.FolderSlots.fill(-1);
     std::copy(before.FolderIds.begin(), before.FolderIds.end(), form.FolderSlots.begin());
@@ -187,7 +187,7 @@ void TMain::editQuote()
     TQuoteNodeData quote = before;
     std::copy(form.FolderSlots.begin(), form.FolderSlots.end(), quote.FolderIds.begin());
     // Names typed for a quotation without an author find or make one, as adding does.
-    const TQuoteForm::AuthorFields typed = form.authorFields();
+    const QuoteEditor::AuthorFields typed = form.authorFields();
     quote.AuthorId = ResolveAuthor(db, form.ChosenAuthorId, typedAuthor(typed));
     form.takeInto(quote);
     db.quotes.edit(std::size_t(index)) = quote;
@@ -207,10 +207,10 @@ void TMain::editQuote()
                 owner += QStringLiteral(" | ") +
                          StoredText::decode(db.FindFolderName(quote.FolderIds[std::size_t(slot)]));
     }
-    m_vdt->quoteModel()->setOwnerText(row, owner);
-    m_vdt->quoteModel()->refreshRow(row);
+    m_quoteList->quoteModel()->setOwnerText(row, owner);
+    m_quoteList->quoteModel()->refreshRow(row);
     m_authorPane->rebuild();
-    m_vdt->viewport()->update();
+    m_quoteList->viewport()->update();
     onQuoteFocused(row);
-    RefreshStatus();
+    refreshStatus();
 }

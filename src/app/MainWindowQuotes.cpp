@@ -18,26 +18,26 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
-std::vector<int> TMain::selectedQuotes() const
+std::vector<int> MainWindow::selectedQuotes() const
 {
     std::vector<int> out;
-    const QuoteListModel* model = m_vdt->quoteModel();
-    for (const int row : m_vdt->selectedRows())
+    const QuoteListModel* model = m_quoteList->quoteModel();
+    for (const int row : m_quoteList->selectedRows())
         if (model->quote(row))
             out.push_back(model->quoteIndex(row));
     return out;
 }
 
-void TMain::afterMarking(bool showQuote, const char* what)
+void MainWindow::afterMarking(bool showQuote, const char* what)
 {
     m_session.noteChange(QCoreApplication::translate("TMain", what));
-    m_vdt->viewport()->update();
-    RefreshStatus();
+    m_quoteList->viewport()->update();
+    refreshStatus();
     if (showQuote)
-        ShowFocusedQuote();
+        showFocusedQuote();
 }
 
-void TMain::setIconOfSelected(int icon)
+void MainWindow::setIconOfSelected(int icon)
 {
     const std::vector<int> quotes = selectedQuotes();
     if (quotes.empty())
@@ -48,7 +48,7 @@ void TMain::setIconOfSelected(int icon)
     afterMarking(false, QT_TRANSLATE_NOOP("TMain", "Change Icon"));
 }
 
-void TMain::deleteSelectedQuotes()
+void MainWindow::deleteSelectedQuotes()
 {
     const std::size_t selected = selectedQuotes().size();
     if (selected == 0)
@@ -65,14 +65,14 @@ void TMain::deleteSelectedQuotes()
     if (!BackUpBeforeChangeOf(m_session, selected))
         return;
     // The rows go first (the focus moves as they do), then the records.
-    const std::vector<int> removed = m_vdt->removeSelectedRows();
+    const std::vector<int> removed = m_quoteList->removeSelectedRows();
     QuoteMarking::deleteQuotes(m_session.db(), removed);
     m_session.noteChange(removed.size() == 1
                              ? QCoreApplication::translate("TMain", "Delete Quotation")
                              : QCoreApplication::translate("TMain", "Delete %1 Quotations")
                                    .arg(removed.size()));
-    RefreshStatus();
-    ShowFocusedQuote();
+    refreshStatus();
+    showFocusedQuote();
     // A deletion is written at once: the quotes file leaves them out.
     const SaveResult saved = m_session.saveChanges();
     if (!saved.ok())
@@ -80,7 +80,7 @@ void TMain::deleteSelectedQuotes()
     m_session.announceQuotesChanged();
 }
 
-void TMain::removeAllQuotes()
+void MainWindow::removeAllQuotes()
 {
     const QString help =
         HelpReference(QStringLiteral("Application Dialog Messages\\Deleting All Items.htm"));
@@ -100,18 +100,18 @@ void TMain::removeAllQuotes()
             return;
     if (!BackUpBeforeBulkChange(m_session))
         return;
-    m_vdt->quoteModel()->clear();
+    m_quoteList->quoteModel()->clear();
     m_viewState.FocusEventsMuted = true;
     QuoteMarking::removeAllQuotes(m_session.db());
     m_session.noteChange(QCoreApplication::translate("TMain", "Remove All Quotations"));
-    m_vst->viewport()->update();
+    m_folderTree->viewport()->update();
     m_viewState.FocusEventsMuted = false;
-    RefreshStatus();
-    ShowFocusedQuote();
+    refreshStatus();
+    showFocusedQuote();
     m_session.announceQuotesChanged();
 }
 
-void TMain::changeQuoteFont()
+void MainWindow::changeQuoteFont()
 {
     const std::vector<int> quotes = selectedQuotes();
     if (quotes.empty())
@@ -136,7 +136,7 @@ void TMain::changeQuoteFont()
     afterMarking(true, QT_TRANSLATE_NOOP("TMain", "Change Font"));
 }
 
-void TMain::changeQuoteColor()
+void MainWindow::changeQuoteColor()
 {
     const std::vector<int> quotes = selectedQuotes();
     if (quotes.empty())
@@ -150,23 +150,23 @@ void TMain::changeQuoteColor()
     afterMarking(true, QT_TRANSLATE_NOOP("TMain", "Change Colour"));
 }
 
-void TMain::wireMarking()
+void MainWindow::wireMarking()
 {
     // Asked at every idle refresh: cheap, no list of rows.
     const auto hasSelection = [this] {
-        return m_vdt->selectionModel() && m_vdt->selectionModel()->hasSelection();
+        return m_quoteList->selectionModel() && m_quoteList->selectionModel()->hasSelection();
     };
     m_commands.handle(
         Cmd::SelectAll,
         [this] {
-            if (m_prve->hasFocus())
-                m_prve->selectAll(); // the key of the focused preview
+            if (m_preview->hasFocus())
+                m_preview->selectAll(); // the key of the focused preview
             else
-                m_vdt->selectAll();
+                m_quoteList->selectAll();
         },
-        [this] { return m_vdt->quoteModel()->rowCount() > 0; });
+        [this] { return m_quoteList->quoteModel()->rowCount() > 0; });
     m_commands.handle(
-        Cmd::DeselectAll, [this] { m_vdt->clearSelection(); }, hasSelection);
+        Cmd::DeselectAll, [this] { m_quoteList->clearSelection(); }, hasSelection);
     m_commands.handle(
         Cmd::QuoteRemoveColor,
         [this] {
@@ -183,7 +183,7 @@ void TMain::wireMarking()
         hasSelection);
     m_commands.handle(
         Cmd::QuoteDelete, [this] { deleteSelectedQuotes(); }, hasSelection);
-    connect(m_vdt, &QuoteListView::deleteKeyReleased, this,
+    connect(m_quoteList, &QuoteListView::deleteKeyReleased, this,
             [this] { m_commands.action(Cmd::QuoteDelete)->trigger(); });
     m_commands.handle(Cmd::RemoveAllQuotes, [this] { removeAllQuotes(); });
     m_commands.handle(
@@ -200,7 +200,7 @@ void TMain::wireMarking()
         Cmd::RateQuotes, [] {}, hasSelection);
 
     // The "Icon" header's menu.
-    auto* headerMenu = new QMenu(m_vdt);
+    auto* headerMenu = new QMenu(m_quoteList);
     headerMenu->setObjectName(QStringLiteral("menuIconHeader"));
     headerMenu->addAction(QCoreApplication::translate("TMain", "None"))->setData(-1);
     headerMenu->addSeparator();
@@ -213,6 +213,6 @@ void TMain::wireMarking()
         if (a->data().isValid())
             setIconOfSelected(a->data().toInt());
     });
-    connect(m_vdt, &QuoteListView::iconHeaderClicked, this,
-            [this, headerMenu](QPoint pos) { headerMenu->popup(m_vdt->mapToGlobal(pos)); });
+    connect(m_quoteList, &QuoteListView::iconHeaderClicked, this,
+            [this, headerMenu](QPoint pos) { headerMenu->popup(m_quoteList->mapToGlobal(pos)); });
 }

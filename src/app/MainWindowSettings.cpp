@@ -30,14 +30,14 @@ constexpr ViewChoice kViewChoices[] = {
 };
 } // namespace
 
-void TMain::setViewChoice(Cmd command, bool on)
+void MainWindow::setViewChoice(Cmd command, bool on)
 {
     // The command carries the choice out, check mark included.
     if (QAction* a = m_commands.action(command); a->isChecked() != on)
         a->trigger();
 }
 
-void TMain::applySettings()
+void MainWindow::applySettings()
 {
     const PithbookSettings& s = *m_settings;
     if (!s.MainWindowMaximized) {
@@ -50,7 +50,7 @@ void TMain::applySettings()
     }
     applyPreferences();
 
-    m_vdt->applySettings(s);
+    m_quoteList->applySettings(s);
     m_authorPane->applySettings();
     // The history comes back in its stored order; the text does not.
     m_searchBox->setEntries(s.SearchHistory);
@@ -82,7 +82,7 @@ void TMain::applySettings()
         m_tray->setVisible(m_settings->MinimizeToTray);
 }
 
-void TMain::collectSettings()
+void MainWindow::collectSettings()
 {
     PithbookSettings& s = *m_settings;
     s.MainWindowMaximized = isMaximized();
@@ -107,7 +107,7 @@ void TMain::collectSettings()
             s.LastVY = place.y();
         }
     }
-    m_vdt->collectSettings(s);
+    m_quoteList->collectSettings(s);
     m_authorPane->collectSettings();
     s.SearchHistory = m_searchBox->entries();
     s.LastSearchText = m_searchBox->currentText();

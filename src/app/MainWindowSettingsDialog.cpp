@@ -52,13 +52,13 @@ private:
 
 } // namespace
 
-void TMain::wireSettingsDialog()
+void MainWindow::wireSettingsDialog()
 {
     m_commands.handle(Cmd::Settings, [this] { openSettingsDialog(); });
     new DesktopSnapper(this, [this] { snapToDesktop(); });
 }
 
-void TMain::snapToDesktop()
+void MainWindow::snapToDesktop()
 {
     if (!isVisible() || isMaximized() || isFullScreen() || !screen())
         return;
@@ -72,7 +72,7 @@ void TMain::snapToDesktop()
         move(place);
 }
 
-void TMain::applyPreferences()
+void MainWindow::applyPreferences()
 {
     const PithbookSettings& s = *m_settings;
     m_session.setBackupsToKeep(s.BackupsToKeep);
@@ -80,11 +80,11 @@ void TMain::applyPreferences()
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
     if (m_tray)
         m_tray->setVisible(s.MinimizeToTray);
-    m_vdt->quoteDelegate()->setRatingColours(QuoteCellPainting::RatingTextColours::fromSettings(s));
-    m_vst->setAutoScroll(s.AutoScrollNavigatorOnDrag);
+    m_quoteList->quoteDelegate()->setRatingColours(QuoteCellPainting::RatingTextColours::fromSettings(s));
+    m_folderTree->setAutoScroll(s.AutoScrollNavigatorOnDrag);
 }
 
-QString TMain::registerHotKeyNow()
+QString MainWindow::registerHotKeyNow()
 {
     if (!m_hotKey)
         return QString();
@@ -107,18 +107,18 @@ QString TMain::registerHotKeyNow()
     return QString();
 }
 
-void TMain::openSettingsDialog()
+void MainWindow::openSettingsDialog()
 {
     // Pressing the present key in the key field must not add a quotation.
     unregisterHotKey();
 
     PithbookSettings shown = *m_settings;
     shown.shownavtoolbar = m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
-    TSettingsForm::CommandStates bars{};
+    SettingsDialog::CommandStates bars{};
     for (std::size_t i = 0; i < bars.size(); ++i)
         bars[i] = m_commands.action(SettingsPage::CommandBoxes()[i].command)->isChecked();
 
-    TSettingsForm form(shown, bars, this);
+    SettingsDialog form(shown, bars, this);
     if (Ask::exec(form) != QDialog::Accepted) {
         registerHotKey();
         return;
@@ -129,7 +129,7 @@ void TMain::openSettingsDialog()
     s.RzPanel7visible = s.shownavtoolbar;
     // The View menu's commands carry out the toolbar boxes, check marks included.
     setViewChoice(Cmd::ViewNavigatorToolbar, s.shownavtoolbar);
-    const TSettingsForm::CommandStates wanted = form.commandStates();
+    const SettingsDialog::CommandStates wanted = form.commandStates();
     for (std::size_t i = 0; i < wanted.size(); ++i)
         setViewChoice(SettingsPage::CommandBoxes()[i].command, wanted[i]);
     applyPreferences();
@@ -142,9 +142,9 @@ void TMain::openSettingsDialog()
             MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
     }
 
-    m_vst->viewport()->update();
-    m_vdt->viewport()->update();
-    RefreshStatus();
+    m_folderTree->viewport()->update();
+    m_quoteList->viewport()->update();
+    refreshStatus();
 
     // The key is kept in the settings even when it cannot be had now.
     if (const QString why = registerHotKeyNow(); !why.isEmpty()) {

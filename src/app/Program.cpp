@@ -218,8 +218,8 @@ int RunPithbook(int argc, char** argv)
     // SIGTERM and SIGINT end the program the orderly way whenever they come:
     // before the main window exists nothing needs saving and the start simply
     // stops; once it exists it is closed as by the user, saves included.
-    std::unique_ptr<TSplash> splash;
-    std::unique_ptr<TMain> window;
+    std::unique_ptr<SplashWindow> splash;
+    std::unique_ptr<MainWindow> window;
     bool windowStarted = false;
     bool windowClosed = false;
     auto endOnQuit = [&] {
@@ -270,7 +270,7 @@ int RunPithbook(int argc, char** argv)
                 .arg(QDir::toNativeSeparators(dataDir)));
 
     if (entry.ShowSplash && !cmd.noSplash && !quitSignalled())
-        splash = std::make_unique<TSplash>();
+        splash = std::make_unique<SplashWindow>();
     if (quitSignalled())
         return 0;
 
@@ -296,7 +296,7 @@ int RunPithbook(int argc, char** argv)
         if (!splash || splash->hasBeenUpLongEnough())
             showWindow();
     };
-    window = std::make_unique<TMain>(options);
+    window = std::make_unique<MainWindow>(options);
     window->startSettings();
     if (!splash)
         showWindow();
@@ -311,7 +311,7 @@ int RunPithbook(int argc, char** argv)
     }
     if (instance)
         QObject::connect(&*instance, &SingleInstance::comeForwardRequested, window.get(),
-                         &TMain::comeForward);
+                         &MainWindow::comeForward);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window.get(),
                      [&window](QSessionManager&) { window->saveForSessionEnd(); });
 

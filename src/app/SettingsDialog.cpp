@@ -315,7 +315,7 @@ QString caption(const char* text)
 
 } // namespace
 
-TSettingsForm::TSettingsForm(const PithbookSettings& settings, const CommandStates& commands,
+SettingsDialog::SettingsDialog(const PithbookSettings& settings, const CommandStates& commands,
                              QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint)
@@ -396,7 +396,7 @@ TSettingsForm::TSettingsForm(const PithbookSettings& settings, const CommandStat
     load(settings, commands);
 }
 
-QWidget* TSettingsForm::buildPage(const Page& page)
+QWidget* SettingsDialog::buildPage(const Page& page)
 {
     auto* w = new QWidget(m_pages);
     w->setObjectName(name(page.objectName));
@@ -433,7 +433,7 @@ QWidget* TSettingsForm::buildPage(const Page& page)
     return w;
 }
 
-void TSettingsForm::addControl(QWidget* page, const Control& c)
+void SettingsDialog::addControl(QWidget* page, const Control& c)
 {
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
     const QString objectName = name(c.objectName);
@@ -535,7 +535,7 @@ void TSettingsForm::addControl(QWidget* page, const Control& c)
     }
 }
 
-void TSettingsForm::load(const PithbookSettings& settings, const CommandStates& commands)
+void SettingsDialog::load(const PithbookSettings& settings, const CommandStates& commands)
 {
     for (const Control& c : Controls()) {
         const SettingDef* def = FindSetting(name(c.setting));
@@ -576,14 +576,14 @@ void TSettingsForm::load(const PithbookSettings& settings, const CommandStates& 
 
     auto* snap = findChild<QCheckBox*>(QStringLiteral("chkSnapToDesk"));
     auto* useKey = findChild<QCheckBox*>(QStringLiteral("chkUseAddURL_hotkey"));
-    connect(snap, &QCheckBox::toggled, this, &TSettingsForm::followTicks);
-    connect(useKey, &QCheckBox::toggled, this, &TSettingsForm::followTicks);
+    connect(snap, &QCheckBox::toggled, this, &SettingsDialog::followTicks);
+    connect(useKey, &QCheckBox::toggled, this, &SettingsDialog::followTicks);
     followTicks();
 }
 
 // The snap distance is editable only while snapping is on; the key field
 // only while the key is used.
-void TSettingsForm::followTicks()
+void SettingsDialog::followTicks()
 {
     auto* spin = findChild<QSpinBox*>(QStringLiteral("edSnapThreshold"));
     const bool readOnly = !findChild<QCheckBox*>(QStringLiteral("chkSnapToDesk"))->isChecked();
@@ -598,7 +598,7 @@ void TSettingsForm::followTicks()
         ->setEnabled(findChild<QCheckBox*>(QStringLiteral("chkUseAddURL_hotkey"))->isChecked());
 }
 
-void TSettingsForm::store(PithbookSettings& settings) const
+void SettingsDialog::store(PithbookSettings& settings) const
 {
     for (const Control& c : Controls()) {
         const SettingDef* def = FindSetting(name(c.setting));
@@ -629,7 +629,7 @@ void TSettingsForm::store(PithbookSettings& settings) const
     }
 }
 
-TSettingsForm::CommandStates TSettingsForm::commandStates() const
+SettingsDialog::CommandStates SettingsDialog::commandStates() const
 {
     CommandStates states{};
     for (std::size_t i = 0; i < CommandBoxes().size(); ++i)
@@ -637,12 +637,12 @@ TSettingsForm::CommandStates TSettingsForm::commandStates() const
     return states;
 }
 
-QString TSettingsForm::currentPage() const
+QString SettingsDialog::currentPage() const
 {
     return m_pages->currentWidget() ? m_pages->currentWidget()->objectName() : QString();
 }
 
-void TSettingsForm::chooseColour(TColourSample* sample)
+void SettingsDialog::chooseColour(TColourSample* sample)
 {
     const QColor now = QuoteCellPainting::ToQColor(sample->colour(), palette());
     if (const auto chosen =
@@ -650,7 +650,7 @@ void TSettingsForm::chooseColour(TColourSample* sample)
         sample->setColour(SettingsPage::ToTColor(*chosen));
 }
 
-void TSettingsForm::showEvent(QShowEvent* event)
+void SettingsDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // Centred on the screen, not over the main window.

@@ -120,7 +120,7 @@ private:
     TColor m_colour = 0;
 };
 
-class TSettingsForm : public QDialog
+class SettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -131,7 +131,7 @@ public:
     // Ticks of the boxes of CommandBoxes(), in their order.
     using CommandStates = std::array<bool, SettingsPage::CommandBoxCount>;
 
-    TSettingsForm(const PithbookSettings& settings, const CommandStates& commands,
+    SettingsDialog(const PithbookSettings& settings, const CommandStates& commands,
                   QWidget* parent = nullptr);
 
     // Copies every control of Controls() into its setting; nothing else of

@@ -9,7 +9,7 @@
 #include <QSvgRenderer>
 #include <QThread>
 
-TSplash::TSplash()
+SplashWindow::SplashWindow()
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("TSplash"));
@@ -23,7 +23,7 @@ TSplash::TSplash()
     m_shown.start();
 }
 
-void TSplash::paintEvent(QPaintEvent*)
+void SplashWindow::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
@@ -44,7 +44,7 @@ void TSplash::paintEvent(QPaintEvent*)
     p.drawText(QPoint(358 - QFontMetrics(font).horizontalAdvance(version), 306), version);
 }
 
-void TSplash::finish()
+void SplashWindow::finish()
 {
     while (!m_cancelled && m_shown.elapsed() < MinimumMs) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);

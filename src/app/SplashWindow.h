@@ -5,12 +5,12 @@
 
 // The picture shown while the program starts: borderless, centred, 378 × 327,
 // on screen for at least two seconds.
-class TSplash : public QWidget
+class SplashWindow : public QWidget
 {
     Q_OBJECT
 public:
     static constexpr int MinimumMs = 2000;
-    TSplash();
+    SplashWindow();
     // Waits, handling events, until the splash has been up two seconds (or
     // the wait is cancelled); then closes.
     void finish();

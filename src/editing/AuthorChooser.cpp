@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, QWidget* parent)
+AuthorChooserDialog::AuthorChooserDialog(const AuthorList& authors, SettingsStore* store, QWidget* parent)
     : QDialog(parent), m_choice(authors),
       m_place(ChooserPlace(store, SettingsKeys::ChooseAuthorForm))
 {
@@ -128,15 +128,15 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
 
-    connect(m_edit, &QLineEdit::textChanged, this, &TfChooseAuthor::updateButtons);
+    connect(m_edit, &QLineEdit::textChanged, this, &AuthorChooserDialog::updateButtons);
     // Enter in the search field searches; it must not also take the row the
     // search has just found, as the dialog's default button would.
     m_edit->installEventFilter(this);
-    connect(m_search, &QPushButton::clicked, this, &TfChooseAuthor::search);
+    connect(m_search, &QPushButton::clicked, this, &AuthorChooserDialog::search);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            &TfChooseAuthor::updateButtons);
-    connect(m_list, &QAbstractItemView::doubleClicked, this, &TfChooseAuthor::okClicked);
-    connect(m_ok, &QPushButton::clicked, this, &TfChooseAuthor::okClicked);
+            &AuthorChooserDialog::updateButtons);
+    connect(m_list, &QAbstractItemView::doubleClicked, this, &AuthorChooserDialog::okClicked);
+    connect(m_ok, &QPushButton::clicked, this, &AuthorChooserDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     // Small enough to tuck away, large enough to show a few rows.
@@ -147,24 +147,24 @@ TfChooseAuthor::TfChooseAuthor(const AuthorList& authors, SettingsStore* store, 
     updateButtons();
 }
 
-TfChooseAuthor::~TfChooseAuthor()
+AuthorChooserDialog::~AuthorChooserDialog()
 {
     // The list's model reads m_choice, which goes before the children.
     delete m_list;
 }
 
-void TfChooseAuthor::setSearchText(const QString& text)
+void AuthorChooserDialog::setSearchText(const QString& text)
 {
     m_edit->setText(text);
 }
 
-void TfChooseAuthor::updateButtons()
+void AuthorChooserDialog::updateButtons()
 {
     m_search->setEnabled(AuthorChoice::canSearch(m_edit->text()));
     m_ok->setEnabled(m_list->currentIndex().isValid());
 }
 
-bool TfChooseAuthor::search()
+bool AuthorChooserDialog::search()
 {
     // The same text again goes on to the next author it finds; new text
     // starts at the top.
@@ -183,7 +183,7 @@ bool TfChooseAuthor::search()
     return true;
 }
 
-bool TfChooseAuthor::eventFilter(QObject* watched, QEvent* event)
+bool AuthorChooserDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -195,7 +195,7 @@ bool TfChooseAuthor::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TfChooseAuthor::okClicked()
+void AuthorChooserDialog::okClicked()
 {
     const QModelIndex current = m_list->currentIndex();
     if (!current.isValid())
@@ -205,7 +205,7 @@ void TfChooseAuthor::okClicked()
     accept();
 }
 
-void TfChooseAuthor::done(int result)
+void AuthorChooserDialog::done(int result)
 {
     m_place.remember(this);
     QDialog::done(result);

@@ -29,15 +29,15 @@ class SettingsStore;
 // the search text holds more than blanks, "&OK" while the list has a focused
 // row; nothing is focused until a search finds a row or the person picks one.
 // Enter in the search field searches; double-clicking a row acts as "&OK".
-class TfChooseAuthor : public QDialog
+class AuthorChooserDialog : public QDialog
 {
     Q_OBJECT
 public:
     // Rows for every live author of `authors`; place from
     // SettingsKeys::ChooseAuthorForm (store may be null: nothing read or
     // written). The place is written back however it closes.
-    TfChooseAuthor(const AuthorList& authors, SettingsStore* store, QWidget* parent = nullptr);
-    ~TfChooseAuthor() override;
+    AuthorChooserDialog(const AuthorList& authors, SettingsStore* store, QWidget* parent = nullptr);
+    ~AuthorChooserDialog() override;
 
     void setSearchText(const QString& text); // presets Edit1
 

@@ -36,7 +36,7 @@ QPushButton* linkButton(QWidget* parent, const char* objectName, const char* ico
 }
 } // namespace
 
-TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* parent)
+AuthorEditor::AuthorEditor(const AuthorList& authors, WindowPlace place, QWidget* parent)
     : QDialog(parent), m_authors(authors), m_place(std::move(place))
 {
     setObjectName(QStringLiteral("TAuthorForm"));
@@ -111,7 +111,7 @@ TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* 
     auto* cancel = new QPushButton(QCoreApplication::translate("TAuthorForm", "&Cancel"), this);
     cancel->setObjectName(QStringLiteral("bCancelQ"));
     cancel->setAutoDefault(false);
-    connect(save, &QPushButton::clicked, this, &TAuthorForm::bSaveQClick);
+    connect(save, &QPushButton::clicked, this, &AuthorEditor::bSaveQClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(help);
     buttons->addStretch();
@@ -131,14 +131,14 @@ TAuthorForm::TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* 
     m_surname->setFocus();
 }
 
-QLineEdit* TAuthorForm::addField(const char* objectName)
+QLineEdit* AuthorEditor::addField(const char* objectName)
 {
     auto* field = new QLineEdit(this);
     field->setObjectName(QString::fromLatin1(objectName));
     return field;
 }
 
-void TAuthorForm::setFields(const AuthorEntry::Fields& f)
+void AuthorEditor::setFields(const AuthorEntry::Fields& f)
 {
     m_surname->setText(f.surname);
     m_firstName->setText(f.firstName);
@@ -148,19 +148,19 @@ void TAuthorForm::setFields(const AuthorEntry::Fields& f)
     m_homePage->setText(f.homePage);
 }
 
-void TAuthorForm::setFieldFrames(bool shown)
+void AuthorEditor::setFieldFrames(bool shown)
 {
     for (QLineEdit* f : {m_surname, m_firstName, m_birth, m_death, m_email, m_homePage})
         f->setFrame(shown);
 }
 
-AuthorEntry::Fields TAuthorForm::fields() const
+AuthorEntry::Fields AuthorEditor::fields() const
 {
     return AuthorEntry::Fields{m_surname->text(), m_firstName->text(), m_birth->text(),
                                m_death->text(),   m_email->text(),     m_homePage->text()};
 }
 
-void TAuthorForm::bSaveQClick()
+void AuthorEditor::bSaveQClick()
 {
     const AuthorEntry::Fields f = fields();
     const AuthorEntry::Check found = AuthorEntry::check(f, m_authors, m_isNewAuthor);
@@ -196,14 +196,14 @@ void TAuthorForm::bSaveQClick()
     }
 }
 
-void TAuthorForm::showEvent(QShowEvent* event)
+void AuthorEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     // People start with the name.
     m_surname->setFocus();
 }
 
-void TAuthorForm::done(int result)
+void AuthorEditor::done(int result)
 {
     m_place.remember(this);
     QDialog::done(result);

@@ -12,7 +12,7 @@ class QPushButton;
 // "Pithbook - Add/Edit Author Details": the six fields of one author. The
 // caller fills it, runs it through Ask::exec and, when it closes with OK,
 // takes fields() back through AuthorEntry. Its checks are AuthorEntry's.
-class TAuthorForm : public QDialog
+class AuthorEditor : public QDialog
 {
     Q_OBJECT
 public:
@@ -20,7 +20,7 @@ public:
     static constexpr int ClientHeight = 205;
 
     // `authors` is asked for an author of the same names when adding.
-    TAuthorForm(const AuthorList& authors, WindowPlace place, QWidget* parent = nullptr);
+    AuthorEditor(const AuthorList& authors, WindowPlace place, QWidget* parent = nullptr);
 
     // Adding (empty fields) or editing; only adding looks for duplicates.
     void setNewAuthor(bool isNew) { m_isNewAuthor = isNew; }

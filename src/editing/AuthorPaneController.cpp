@@ -265,7 +265,7 @@ int AuthorPaneController::focusedAuthor() const
 
 void AuthorPaneController::addAuthor()
 {
-    TAuthorForm form(m_context.session.db().authors, authorFormPlace(m_store), m_pane->window());
+    AuthorEditor form(m_context.session.db().authors, authorFormPlace(m_store), m_pane->window());
     form.setNewAuthor(true);
     form.setFieldFrames(Theme::current() == Theme::Blue);
     if (Ask::exec(form) != QDialog::Accepted)
@@ -281,7 +281,7 @@ void AuthorPaneController::editAuthor()
     const int index = focusedAuthor();
     if (index < 0 || index >= m_context.session.db().authors.size())
         return;
-    TAuthorForm form(m_context.session.db().authors, authorFormPlace(m_store), m_pane->window());
+    AuthorEditor form(m_context.session.db().authors, authorFormPlace(m_store), m_pane->window());
     form.setNewAuthor(false);
     form.setFieldFrames(Theme::current() == Theme::Blue);
     form.setFields(AuthorEntry::fieldsOf(m_context.session.db().authors[index]));

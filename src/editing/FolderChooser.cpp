@@ -18,7 +18,7 @@
 
 #include <functional>
 
-static_assert(std::tuple_size_v<decltype(TfChooseCateg::ExcludedFolderIds)> ==
+static_assert(std::tuple_size_v<decltype(FolderChooserDialog::ExcludedFolderIds)> ==
               FolderChoice::ExclusionSlots);
 
 namespace
@@ -42,7 +42,7 @@ public:
         ExcludedRole,
     };
 
-    FolderChoiceModel(const FolderChoice& choice, const TfChooseCateg& dialog, QObject* parent)
+    FolderChoiceModel(const FolderChoice& choice, const FolderChooserDialog& dialog, QObject* parent)
         : QAbstractItemModel(parent), m_choice(choice), m_dialog(dialog)
     {
     }
@@ -123,7 +123,7 @@ public:
 
 private:
     const FolderChoice& m_choice;
-    const TfChooseCateg& m_dialog;
+    const FolderChooserDialog& m_dialog;
 };
 
 namespace
@@ -219,7 +219,7 @@ private:
 
 } // namespace
 
-TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, QWidget* parent)
+FolderChooserDialog::FolderChooserDialog(const QString& databaseDir, SettingsStore* store, QWidget* parent)
     : QDialog(parent), ExcludedFolderIds(FolderChoice::noExclusions()),
       m_place(ChooserPlace(store, SettingsKeys::ChooseCateg))
 {
@@ -271,7 +271,7 @@ TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, Q
     setTabOrder(help, ok);
     setTabOrder(ok, cancel);
 
-    connect(ok, &QPushButton::clicked, this, &TfChooseCateg::okClicked);
+    connect(ok, &QPushButton::clicked, this, &FolderChooserDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     setMinimumSize(278, 170);
@@ -280,14 +280,14 @@ TfChooseCateg::TfChooseCateg(const QString& databaseDir, SettingsStore* store, Q
     m_tree->setFocus();
 }
 
-TfChooseCateg::~TfChooseCateg()
+FolderChooserDialog::~FolderChooserDialog()
 {
     // The tree and its model read m_choice, which goes before the children.
     delete m_tree;
     delete m_model;
 }
 
-void TfChooseCateg::showEvent(QShowEvent* event)
+void FolderChooserDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (m_shown)
@@ -299,7 +299,7 @@ void TfChooseCateg::showEvent(QShowEvent* event)
     focusChosenFolder();
 }
 
-void TfChooseCateg::focusChosenFolder()
+void FolderChooserDialog::focusChosenFolder()
 {
     const FolderNode* node =
         m_choice.folderToFocus(ChosenFolderId, ExcludedFolderIds, IgnoreExclusions);
@@ -310,7 +310,7 @@ void TfChooseCateg::focusChosenFolder()
     m_tree->scrollTo(index);
 }
 
-void TfChooseCateg::okClicked()
+void FolderChooserDialog::okClicked()
 {
     ChosenFolderId = -1;
     const auto chosen = FolderChoice::choose(m_model->nodeOf(m_tree->currentIndex()),
@@ -322,7 +322,7 @@ void TfChooseCateg::okClicked()
     accept();
 }
 
-void TfChooseCateg::done(int result)
+void FolderChooserDialog::done(int result)
 {
     m_place.remember(this);
     QDialog::done(result);

@@ -28,7 +28,7 @@ class SettingsStore;
 // (unless IgnoreExclusions is set); OK on no folder, an excluded one or one
 // with a negative id keeps the dialog open. The folder named by
 // ChosenFolderId is focused when the dialog is shown.
-class TfChooseCateg : public QDialog
+class FolderChooserDialog : public QDialog
 {
     Q_OBJECT
 public:
@@ -36,8 +36,8 @@ public:
     // written (not the in-memory tree), and its place from the settings
     // subkey SettingsKeys::ChooseCateg of `store` (store may be null: nothing
     // read or written). The place is written back however it closes.
-    TfChooseCateg(const QString& databaseDir, SettingsStore* store, QWidget* parent = nullptr);
-    ~TfChooseCateg() override;
+    FolderChooserDialog(const QString& databaseDir, SettingsStore* store, QWidget* parent = nullptr);
+    ~FolderChooserDialog() override;
 
     std::array<std::int32_t, 50> ExcludedFolderIds; // every slot -1 at start
     bool IgnoreExclusions = false;

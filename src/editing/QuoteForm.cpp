@@ -50,7 +50,7 @@ void setComboEntries(QComboBox* box, const QStringList& entries)
 }
 } // namespace
 
-TQuoteForm::TQuoteForm(const Database& db, SettingsStore* store, QuoteFormServices services,
+QuoteEditor::QuoteEditor(const Database& db, SettingsStore* store, QuoteFormServices services,
                        QWidget* parent)
     : QDialog(parent), m_db(db), m_store(store), m_services(std::move(services))
 {
@@ -75,7 +75,7 @@ TQuoteForm::TQuoteForm(const Database& db, SettingsStore* store, QuoteFormServic
     edQName->setFocus();
 }
 
-void TQuoteForm::loadSettings()
+void QuoteEditor::loadSettings()
 {
     if (m_store && m_store->keyExists(subkey())) {
         RzMultiEdit4->setEntries(m_store->readSubkeyList(subkey(), kSourceCount, kSourcePrefix));
@@ -96,7 +96,7 @@ void TQuoteForm::loadSettings()
     }
 }
 
-void TQuoteForm::saveSettings()
+void QuoteEditor::saveSettings()
 {
     if (!m_store)
         return;
@@ -114,24 +114,24 @@ void TQuoteForm::saveSettings()
     m_store->writeSubkeyList(subkey(), kLanguageCount, kLanguagePrefix, languageHistory());
 }
 
-QStringList TQuoteForm::sourceHistory() const
+QStringList QuoteEditor::sourceHistory() const
 {
     return RzMultiEdit4->entries();
 }
-QStringList TQuoteForm::publisherHistory() const
+QStringList QuoteEditor::publisherHistory() const
 {
     return entriesOf(RzComboBox1);
 }
-QStringList TQuoteForm::cityHistory() const
+QStringList QuoteEditor::cityHistory() const
 {
     return entriesOf(RzComboBox2);
 }
-QStringList TQuoteForm::languageHistory() const
+QStringList QuoteEditor::languageHistory() const
 {
     return entriesOf(RzComboBox3);
 }
 
-void TQuoteForm::connectChanges()
+void QuoteEditor::connectChanges()
 {
     // The user's edits count; what the program puts in (setText) does not.
     for (QLineEdit* e : {edQName, RzMultiEdit1, RzMultiEdit2, RzMultiEdit3, RzMultiEdit5,
@@ -150,16 +150,16 @@ void TQuoteForm::connectChanges()
             note(FormEvent::TextChanged);
     });
 
-    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &TQuoteForm::updateFolderButtons);
-    connect(Button2, &QPushButton::clicked, this, &TQuoteForm::addFolder);
-    connect(MMButton1, &QPushButton::clicked, this, &TQuoteForm::editFolder);
-    connect(MMButton2, &QPushButton::clicked, this, &TQuoteForm::removeFolder);
+    connect(ListBox1, &QListWidget::itemSelectionChanged, this, &QuoteEditor::updateFolderButtons);
+    connect(Button2, &QPushButton::clicked, this, &QuoteEditor::addFolder);
+    connect(MMButton1, &QPushButton::clicked, this, &QuoteEditor::editFolder);
+    connect(MMButton2, &QPushButton::clicked, this, &QuoteEditor::removeFolder);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] {
         if (MMButton1->isEnabled())
             editFolder();
     });
 
-    connect(Button1, &QPushButton::clicked, this, &TQuoteForm::chooseAuthor);
+    connect(Button1, &QPushButton::clicked, this, &QuoteEditor::chooseAuthor);
     connect(MMButton3, &QPushButton::clicked, this,
             [this] { OpenUrlOrMail(RzMultiEdit5->text()); });
     connect(MMButton5, &QPushButton::clicked, this,
@@ -168,8 +168,8 @@ void TQuoteForm::connectChanges()
     connect(MMButton4, &QPushButton::clicked, this, [] {
         ShowHelpTopic(QStringLiteral("Using Pithbook\\Adding, editing and deleting quotes.htm"));
     });
-    connect(bSaveQ, &QPushButton::clicked, this, &TQuoteForm::bSaveQClick);
-    connect(bCancelQ, &QPushButton::clicked, this, &TQuoteForm::bCancelQClick);
+    connect(bSaveQ, &QPushButton::clicked, this, &QuoteEditor::bSaveQClick);
+    connect(bCancelQ, &QPushButton::clicked, this, &QuoteEditor::bCancelQClick);
 
     // The source box's history menu, with this window's captions and
     // entries enabled only when they can act.
@@ -202,12 +202,12 @@ void TQuoteForm::connectChanges()
     });
 }
 
-void TQuoteForm::note(FormEvent event)
+void QuoteEditor::note(FormEvent event)
 {
     Modified = modifiedAfter(Modified, event);
 }
 
-void TQuoteForm::showEvent(QShowEvent* event)
+void QuoteEditor::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (event->spontaneous())
@@ -219,13 +219,13 @@ void TQuoteForm::showEvent(QShowEvent* event)
     note(FormEvent::Shown);
 }
 
-void TQuoteForm::done(int result)
+void QuoteEditor::done(int result)
 {
     saveSettings();
     QDialog::done(result);
 }
 
-void TQuoteForm::RefreshFolderList()
+void QuoteEditor::RefreshFolderList()
 {
     m_rows.refresh(FolderSlots,
                    [this](std::int32_t id) { return StoredText::decode(m_db.FindFolderName(id)); });
@@ -235,13 +235,13 @@ void TQuoteForm::RefreshFolderList()
     updateFolderButtons();
 }
 
-int TQuoteForm::selectedRow() const
+int QuoteEditor::selectedRow() const
 {
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
     return selected.isEmpty() ? -1 : ListBox1->row(selected.first());
 }
 
-QStringList TQuoteForm::entriesOf(const QComboBox* box)
+QStringList QuoteEditor::entriesOf(const QComboBox* box)
 {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
@@ -249,7 +249,7 @@ QStringList TQuoteForm::entriesOf(const QComboBox* box)
     return out;
 }
 
-void TQuoteForm::updateFolderButtons()
+void QuoteEditor::updateFolderButtons()
 {
     const int row = selectedRow();
     const bool chooser = bool(m_services.chooseFolder);
@@ -258,7 +258,7 @@ void TQuoteForm::updateFolderButtons()
     MMButton2->setEnabled(m_rows.canRemove(row));
 }
 
-void TQuoteForm::SetQuoteText(const QString& text)
+void QuoteEditor::SetQuoteText(const QString& text)
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -268,7 +268,7 @@ void TQuoteForm::SetQuoteText(const QString& text)
     m_programChange = false;
 }
 
-QString TQuoteForm::GetQuoteText() const
+QString QuoteEditor::GetQuoteText() const
 {
     QString t = rve->document()->toRawText();
     t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
@@ -276,7 +276,7 @@ QString TQuoteForm::GetQuoteText() const
     return t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 }
 
-QuoteFields TQuoteForm::fields() const
+QuoteFields QuoteEditor::fields() const
 {
     QuoteFields f;
     f.source = RzMultiEdit4->currentText();
@@ -296,7 +296,7 @@ QuoteFields TQuoteForm::fields() const
     return f;
 }
 
-void TQuoteForm::setFields(const QuoteFields& f)
+void QuoteEditor::setFields(const QuoteFields& f)
 {
     RzMultiEdit4->setEditText(f.source);
     RzMultiEdit7->setText(f.edition);
@@ -315,19 +315,19 @@ void TQuoteForm::setFields(const QuoteFields& f)
     SetQuoteText(f.text);
 }
 
-void TQuoteForm::fillFrom(const TQuoteNodeData& quote)
+void QuoteEditor::fillFrom(const TQuoteNodeData& quote)
 {
     QuoteFields f = fields();
     f.fill(quote);
     setFields(f);
 }
 
-void TQuoteForm::takeInto(TQuoteNodeData& quote) const
+void QuoteEditor::takeInto(TQuoteNodeData& quote) const
 {
     fields().takeInto(quote);
 }
 
-void TQuoteForm::setAuthorFields(const AuthorFields& a)
+void QuoteEditor::setAuthorFields(const AuthorFields& a)
 {
     edQName->setText(a.surname);
     RzMultiEdit1->setText(a.firstName);
@@ -337,7 +337,7 @@ void TQuoteForm::setAuthorFields(const AuthorFields& a)
     RzMultiEdit6->setText(a.homePage);
 }
 
-TQuoteForm::AuthorFields TQuoteForm::authorFields() const
+QuoteEditor::AuthorFields QuoteEditor::authorFields() const
 {
     AuthorFields a;
     a.surname = edQName->text();
@@ -349,7 +349,7 @@ TQuoteForm::AuthorFields TQuoteForm::authorFields() const
     return a;
 }
 
-void TQuoteForm::setAuthorFieldsReadOnly(bool readOnly)
+void QuoteEditor::setAuthorFieldsReadOnly(bool readOnly)
 {
     m_authorReadOnly = readOnly;
     for (QLineEdit* e :

@@ -44,7 +44,7 @@ struct QuoteFormServices {
 // The quote editor ("Quote Details"). The add and edit flows fill it, run it
 // and, when it answers MrYes (saved), take its entries back; it never changes
 // the database itself. MrNo: cancelled; MrCancel: closed by the title bar.
-class TQuoteForm : public QDialog
+class QuoteEditor : public QDialog
 {
     Q_OBJECT
 public:
@@ -53,7 +53,7 @@ public:
 
     // `db` gives folder names and the authors to choose from; `store` (may be
     // null) the window's place and the four histories.
-    TQuoteForm(const Database& db, SettingsStore* store, QuoteFormServices services,
+    QuoteEditor(const Database& db, SettingsStore* store, QuoteFormServices services,
                QWidget* parent = nullptr);
 
     std::array<std::int32_t, 10> FolderSlots; // all -1 at start

@@ -60,7 +60,7 @@ bool carriesText(const QMimeData* mime)
 
 // ---- save, cancel, close ---------------------------------------------------
 
-void TQuoteForm::bSaveQClick()
+void QuoteEditor::bSaveQClick()
 {
     if (m_rows.count() == 0) {
         MessageOk(Error, QCoreApplication::translate("TQuoteForm", kNoFolderText),
@@ -93,7 +93,7 @@ void TQuoteForm::bSaveQClick()
     done(MrYes);
 }
 
-bool TQuoteForm::checkDates()
+bool QuoteEditor::checkDates()
 {
     const std::array<std::pair<const char*, QLineEdit*>, 3> dates{{
         {QT_TRANSLATE_NOOP("TQuoteForm", "Date Of Birth"), RzMultiEdit2},
@@ -114,7 +114,7 @@ bool TQuoteForm::checkDates()
     return true;
 }
 
-bool TQuoteForm::confirmCancel(const QString& text)
+bool QuoteEditor::confirmCancel(const QString& text)
 {
     // The buttons say what they do; closing the message keeps editing too.
     return MessageChoice(Confirmation, text, HelpReference(kCancelHelp), QString(),
@@ -122,26 +122,26 @@ bool TQuoteForm::confirmCancel(const QString& text)
                          QCoreApplication::translate("TQuoteForm", "&Discard Changes")) == MrYes;
 }
 
-void TQuoteForm::bCancelQClick()
+void QuoteEditor::bCancelQClick()
 {
     if (!Modified || confirmCancel(QCoreApplication::translate("TQuoteForm", kCancelText)))
         done(MrNo);
 }
 
-void TQuoteForm::escapePressed()
+void QuoteEditor::escapePressed()
 {
     if (!Modified || confirmCancel(QCoreApplication::translate("TQuoteForm", kAbortText)))
         done(MrNo);
 }
 
-void TQuoteForm::reject()
+void QuoteEditor::reject()
 {
     // The title bar: typed work is never thrown away without asking.
     if (!Modified || confirmCancel(QCoreApplication::translate("TQuoteForm", kCancelText)))
         done(MrCancel);
 }
 
-void TQuoteForm::keyPressEvent(QKeyEvent* event)
+void QuoteEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         event->accept();
@@ -153,7 +153,7 @@ void TQuoteForm::keyPressEvent(QKeyEvent* event)
 
 // ---- folders ---------------------------------------------------------------
 
-void TQuoteForm::addFolder()
+void QuoteEditor::addFolder()
 {
     if (!m_services.chooseFolder)
         return;
@@ -165,7 +165,7 @@ void TQuoteForm::addFolder()
     RefreshFolderList();
 }
 
-void TQuoteForm::editFolder()
+void QuoteEditor::editFolder()
 {
     const int slot = m_rows.slotOf(selectedRow());
     if (slot < 0 || !m_services.chooseFolder)
@@ -179,7 +179,7 @@ void TQuoteForm::editFolder()
     note(FormEvent::FolderCommand);
 }
 
-void TQuoteForm::removeFolder()
+void QuoteEditor::removeFolder()
 {
     const int row = selectedRow();
     if (!m_rows.canRemove(row))
@@ -191,7 +191,7 @@ void TQuoteForm::removeFolder()
 
 // ---- the author ------------------------------------------------------------
 
-void TQuoteForm::chooseAuthor()
+void QuoteEditor::chooseAuthor()
 {
     if (!m_services.chooseAuthor || !Button1->isEnabled())
         return;
@@ -208,7 +208,7 @@ void TQuoteForm::chooseAuthor()
 
 // ---- icon, font and colour -------------------------------------------------
 
-void TQuoteForm::setIcon(std::int32_t icon)
+void QuoteEditor::setIcon(std::int32_t icon)
 {
     m_icon = icon;
     const int image = (icon >= 1 && icon <= 20) ? icon : 0;
@@ -220,7 +220,7 @@ void TQuoteForm::setIcon(std::int32_t icon)
     TBSubmenuItem1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
-void TQuoteForm::applyFont()
+void QuoteEditor::applyFont()
 {
     QFont f(m_font.name);
     if (m_font.size > 0)
@@ -237,7 +237,7 @@ void TQuoteForm::applyFont()
     m_programChange = false;
 }
 
-void TQuoteForm::chooseFont()
+void QuoteEditor::chooseFont()
 {
     // The font dialog has no colour of its own: the colour stays as it is.
     const std::optional<QFont> chosen = Ask::font(
@@ -255,7 +255,7 @@ void TQuoteForm::chooseFont()
     note(FormEvent::FontChosen);
 }
 
-void TQuoteForm::chooseColour()
+void QuoteEditor::chooseColour()
 {
     const std::optional<QColor> chosen =
         Ask::color(paintColour(m_font.color, palette()), this,
@@ -269,7 +269,7 @@ void TQuoteForm::chooseColour()
 
 // ---- text commands ---------------------------------------------------------
 
-void TQuoteForm::changeCase(QString (*convert)(const QString&))
+void QuoteEditor::changeCase(QString (*convert)(const QString&))
 {
     QTextCursor c = rve->textCursor();
     if (!c.hasSelection())
@@ -283,7 +283,7 @@ void TQuoteForm::changeCase(QString (*convert)(const QString&))
     note(FormEvent::CaseCommand);
 }
 
-void TQuoteForm::clearText()
+void QuoteEditor::clearText()
 {
     if (GetQuoteText().isEmpty())
         return;
@@ -291,7 +291,7 @@ void TQuoteForm::clearText()
     note(FormEvent::TextChanged);
 }
 
-void TQuoteForm::routeEdit(EditOp op)
+void QuoteEditor::routeEdit(EditOp op)
 {
     // The toolbar takes no focus: it acts on the control that has it.
     QWidget* w = QApplication::focusWidget();
@@ -308,7 +308,7 @@ void TQuoteForm::routeEdit(EditOp op)
 
 // ---- keys and drops on the fields -------------------------------------------
 
-bool TQuoteForm::acceptsTextDrop(QObject* field) const
+bool QuoteEditor::acceptsTextDrop(QObject* field) const
 {
     for (QLineEdit* f : {edQName, RzMultiEdit1, RzMultiEdit5, RzMultiEdit6, edQDate, seRate,
                          RzMultiEdit7, RzMultiEdit8})
@@ -317,7 +317,7 @@ bool TQuoteForm::acceptsTextDrop(QObject* field) const
     return false;
 }
 
-bool TQuoteForm::textFieldDrop(QLineEdit* field, QEvent* event)
+bool QuoteEditor::textFieldDrop(QLineEdit* field, QEvent* event)
 {
     auto* drop = static_cast<QDropEvent*>(event);
     if (!acceptsTextDrop(field) || !carriesText(drop->mimeData())) {
@@ -338,7 +338,7 @@ bool TQuoteForm::textFieldDrop(QLineEdit* field, QEvent* event)
     return true;
 }
 
-bool TQuoteForm::eventFilter(QObject* watched, QEvent* event)
+bool QuoteEditor::eventFilter(QObject* watched, QEvent* event)
 {
     auto* field = qobject_cast<QLineEdit*>(watched);
     if (!field)

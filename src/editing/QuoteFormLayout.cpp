@@ -65,7 +65,7 @@ QIcon actionIcon(const char* name)
 
 // The entries take no more than their fields of the records hold, counted
 // in stored bytes, so that nothing typed is cut when it is saved.
-void TQuoteForm::limitToTheRecords()
+void QuoteEditor::limitToTheRecords()
 {
     using Q = TQuoteNodeData;
     using A = TAuthorNodeData;
@@ -79,7 +79,7 @@ void TQuoteForm::limitToTheRecords()
     LimitStoredLength(RzComboBox3->lineEdit(), decltype(Q::Language)::Capacity);
 }
 
-void TQuoteForm::buildControls()
+void QuoteEditor::buildControls()
 {
     edQName = lineEdit(this, "edQName");
     RzMultiEdit1 = lineEdit(this, "RzMultiEdit1");
@@ -177,7 +177,7 @@ void TQuoteForm::buildControls()
     }
 }
 
-void TQuoteForm::buildTextCommands()
+void QuoteEditor::buildTextCommands()
 {
     TBToolbar1 = new QToolBar(this);
     TBToolbar1->setObjectName(QStringLiteral("TBToolbar1"));
@@ -267,7 +267,7 @@ void TQuoteForm::buildTextCommands()
             [this](const QPoint& pos) { m_textMenu->popup(rve->viewport()->mapToGlobal(pos)); });
 }
 
-void TQuoteForm::buildIconMenu()
+void QuoteEditor::buildIconMenu()
 {
     TBSubmenuItem1 = new QToolButton(this);
     TBSubmenuItem1->setObjectName(QStringLiteral("TBSubmenuItem1"));
@@ -294,7 +294,7 @@ void TQuoteForm::buildIconMenu()
     setIcon(0);
 }
 
-void TQuoteForm::buildLayout()
+void QuoteEditor::buildLayout()
 {
     auto label = [this](const QString& text, QWidget* buddy) {
         auto* l = new QLabel(text, this);
@@ -422,7 +422,7 @@ void TQuoteForm::buildLayout()
         setTabOrder(order[i - 1], order[i]);
 }
 
-void TQuoteForm::markThemedFrames()
+void QuoteEditor::markThemedFrames()
 {
     // The entry fields, the folder list and the frame memo show their frames
     // in the blue theme only.

@@ -19,7 +19,7 @@ QString BackupDateText(const QDateTime& time)
            LongTimeText(time.time(), locale);
 }
 
-TBackupsForm::TBackupsForm(const QString& databaseName,
+BackupsDialog::BackupsDialog(const QString& databaseName,
                            const std::vector<Backups::BackupInfo>& backups, QWidget* parent)
     : QDialog(parent)
 {
@@ -100,7 +100,7 @@ TBackupsForm::TBackupsForm(const QString& databaseName,
     resize(460, 300);
 }
 
-QString TBackupsForm::chosenName() const
+QString BackupsDialog::chosenName() const
 {
     const QTreeWidgetItem* item = m_list->currentItem();
     return item ? item->data(0, Qt::UserRole).toString() : QString();

@@ -10,11 +10,11 @@ class QTreeWidget;
 
 // "Restore From Backup": the backups of the open database, newest first,
 // with their date and number of quotations; OK gives the chosen one.
-class TBackupsForm : public QDialog
+class BackupsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TBackupsForm(const QString& databaseName, const std::vector<Backups::BackupInfo>& backups,
+    BackupsDialog(const QString& databaseName, const std::vector<Backups::BackupInfo>& backups,
                  QWidget* parent = nullptr);
     // The chosen backup's name; empty until one is chosen.
     QString chosenName() const;

@@ -83,7 +83,7 @@ void ImportExportController::importFromFile()
     // A bulk change: the database as it is now is kept as a backup first.
     if (!BackUpBeforeBulkChange(m_context.session))
         return;
-    TImportForm form(m_context.session.db(), m_store, m_window);
+    ImportWindow form(m_context.session.db(), m_store, m_window);
     QString error;
     if (!form.LoadPreview(path, &error)) {
         MessageOk(Error,
@@ -161,7 +161,7 @@ void ImportExportController::restoreFromBackup()
                   help);
         return;
     }
-    TBackupsForm dialog(m_context.session.CurrentDatabaseName(), backups, m_window);
+    BackupsDialog dialog(m_context.session.CurrentDatabaseName(), backups, m_window);
     if (Ask::exec(dialog) != QDialog::Accepted || dialog.chosenName().isEmpty())
         return;
     const QString name = dialog.chosenName();

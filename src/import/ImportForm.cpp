@@ -31,7 +31,7 @@ namespace
 {
 const char kHelpTopic[] = "Using Pithbook\\Importing your quotes.htm";
 const char kNoColumnMapped[] = QT_TRANSLATE_NOOP(
-    "TImportForm",
+    "ImportWindow",
     "Please define which columns data goes to which field by clicking on the column headers.");
 
 QString placeKey(const QString& name)
@@ -40,7 +40,7 @@ QString placeKey(const QString& name)
 }
 } // namespace
 
-TImportForm::TImportForm(Database& db, SettingsStore* store, QWidget* parent)
+ImportWindow::ImportWindow(Database& db, SettingsStore* store, QWidget* parent)
     : QDialog(parent), m_db(db), m_store(store)
 {
     setObjectName(QStringLiteral("TImportForm"));
@@ -52,9 +52,9 @@ TImportForm::TImportForm(Database& db, SettingsStore* store, QWidget* parent)
     restorePlace();
 }
 
-TImportForm::~TImportForm() = default;
+ImportWindow::~ImportWindow() = default;
 
-void TImportForm::buildControls()
+void ImportWindow::buildControls()
 {
     m_label = new QLabel(tr("This grid will only show the first few lines of the "
                             "file. When you press OK, the whole file will be "
@@ -82,7 +82,7 @@ void TImportForm::buildControls()
     header->setMinimumSectionSize(50);
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    connect(header, &QHeaderView::sectionClicked, this, &TImportForm::vstHeaderClick);
+    connect(header, &QHeaderView::sectionClicked, this, &ImportWindow::vstHeaderClick);
     Theme::markHeader(header);
 
     cbEncoding = new QComboBox(this);
@@ -114,11 +114,11 @@ void TImportForm::buildControls()
     bSaveQ = new QPushButton(tr("&OK"), this);
     bSaveQ->setObjectName(QStringLiteral("bSaveQ"));
     bSaveQ->setDefault(true);
-    connect(bSaveQ, &QPushButton::clicked, this, &TImportForm::bSaveQClick);
+    connect(bSaveQ, &QPushButton::clicked, this, &ImportWindow::bSaveQClick);
     bCancelQ = new QPushButton(tr("&Cancel"), this);
     bCancelQ->setObjectName(QStringLiteral("bCancelQ"));
     bCancelQ->setAutoDefault(false);
-    connect(bCancelQ, &QPushButton::clicked, this, &TImportForm::reject);
+    connect(bCancelQ, &QPushButton::clicked, this, &ImportWindow::reject);
 
     auto* options = new QHBoxLayout;
     options->addWidget(encodingLabel);
@@ -144,7 +144,7 @@ void TImportForm::buildControls()
     layout->addLayout(bottom);
 }
 
-void TImportForm::buildFieldMenu()
+void ImportWindow::buildFieldMenu()
 {
     using namespace ImportField;
     PopupMenu1 = new QMenu(this);
@@ -172,7 +172,7 @@ void TImportForm::buildFieldMenu()
     add(special, Author);
 }
 
-bool TImportForm::LoadPreview(const QString& path, QString* error)
+bool ImportWindow::LoadPreview(const QString& path, QString* error)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -189,7 +189,7 @@ bool TImportForm::LoadPreview(const QString& path, QString* error)
 
 // The first lines of the file, one field per cell; as many columns as the
 // widest of those lines has fields, so a short last line hides none.
-void TImportForm::fillGrid()
+void ImportWindow::fillGrid()
 {
     TextEncoding encoding = TextEncoding(cbEncoding->currentData().toInt());
     if (encoding == TextEncoding::Auto)
@@ -235,12 +235,12 @@ void TImportForm::fillGrid()
     m_clickedColumn = -1;
 }
 
-int TImportForm::ColumnOfField(int code) const
+int ImportWindow::ColumnOfField(int code) const
 {
     return ::ColumnOfField(m_fieldOfColumn, code);
 }
 
-void TImportForm::vstHeaderClick(int column)
+void ImportWindow::vstHeaderClick(int column)
 {
     m_clickedColumn = column;
     if (column < 0 || m_importing)
@@ -248,7 +248,7 @@ void TImportForm::vstHeaderClick(int column)
     PopupMenu1->popup(QCursor::pos() - QPoint(20, 20));
 }
 
-void TImportForm::TBItem10Click(int code)
+void ImportWindow::TBItem10Click(int code)
 {
     if (m_clickedColumn < 0 || m_clickedColumn >= vst->columnCount())
         return;
@@ -256,7 +256,7 @@ void TImportForm::TBItem10Click(int code)
     vst->viewport()->update();
 }
 
-void TImportForm::setColumnField(int column, int code)
+void ImportWindow::setColumnField(int column, int code)
 {
     m_fieldOfColumn[std::size_t(column)] = code;
     if (QTableWidgetItem* head = vst->horizontalHeaderItem(column)) {
@@ -277,7 +277,7 @@ void TImportForm::setColumnField(int column, int code)
     }
 }
 
-void TImportForm::bSaveQClick()
+void ImportWindow::bSaveQClick()
 {
     if (m_importing || !QFileInfo::exists(m_path))
         return;
@@ -330,7 +330,7 @@ void TImportForm::bSaveQClick()
 
 // Every 250 lines: the caption counts them, the bar shows how much of the
 // file is read, and a click on Cancel is heard.
-bool TImportForm::importProgress(int lines, qsizetype done, qsizetype total)
+bool ImportWindow::importProgress(int lines, qsizetype done, qsizetype total)
 {
     if (lines % ProgressEvery == 0)
         setWindowTitle(tr("Importing quotes...") + QString::number(lines));
@@ -340,7 +340,7 @@ bool TImportForm::importProgress(int lines, qsizetype done, qsizetype total)
     return !m_cancelRequested;
 }
 
-void TImportForm::setImporting(bool on)
+void ImportWindow::setImporting(bool on)
 {
     m_importing = on;
     m_cancelRequested = false;
@@ -355,7 +355,7 @@ void TImportForm::setImporting(bool on)
     bHelp->setEnabled(!on);
 }
 
-void TImportForm::reject()
+void ImportWindow::reject()
 {
     // While importing, Cancel (or closing the window) stops the import,
     // which then leaves the database as it was.
@@ -366,13 +366,13 @@ void TImportForm::reject()
     QDialog::reject();
 }
 
-void TImportForm::done(int result)
+void ImportWindow::done(int result)
 {
     rememberPlace();
     QDialog::done(result);
 }
 
-void TImportForm::closeEvent(QCloseEvent* event)
+void ImportWindow::closeEvent(QCloseEvent* event)
 {
     if (m_importing) {
         m_cancelRequested = true;
@@ -382,7 +382,7 @@ void TImportForm::closeEvent(QCloseEvent* event)
     QDialog::closeEvent(event);
 }
 
-void TImportForm::restorePlace()
+void ImportWindow::restorePlace()
 {
     if (!m_store)
         return;
@@ -394,7 +394,7 @@ void TImportForm::restorePlace()
     place.restore(this);
 }
 
-void TImportForm::rememberPlace()
+void ImportWindow::rememberPlace()
 {
     if (!m_store || std::exchange(m_placeRemembered, true))
         return;

@@ -22,7 +22,7 @@ class SettingsStore;
 // a field chosen for each column through its header, and the import of the
 // whole file into the database when OK is pressed. The caller saves the
 // database and brings its panes up to date after OK.
-class TImportForm : public QDialog
+class ImportWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -30,8 +30,8 @@ public:
     static constexpr int PreviewColumns = 50;
     static constexpr int CellWidth = 255;
 
-    TImportForm(Database& db, SettingsStore* store, QWidget* parent = nullptr);
-    ~TImportForm() override;
+    ImportWindow(Database& db, SettingsStore* store, QWidget* parent = nullptr);
+    ~ImportWindow() override;
 
     // Fills the grid from the file and remembers its path; false (and
     // `error`) when it cannot be read.

@@ -48,36 +48,36 @@ bool isKey(const QKeyEvent* e, int key, Qt::KeyboardModifiers modifiers)
 NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
                                          const PartContext& context, FolderWriter writeFolders,
                                          QObject* parent)
-    : QObject(parent ? parent : vst), m_vst(vst), m_model(model), m_session(context.session),
+    : QObject(parent ? parent : vst), m_folderTree(vst), m_model(model), m_session(context.session),
       m_settings(context.settings), m_view(context.view), m_commands(context.commands),
       m_writeFolders(std::move(writeFolders))
 {
-    m_vst->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_vst->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-    m_delegate = new FolderTreeDelegate(m_view, m_vst);
-    m_vst->setItemDelegate(m_delegate);
+    m_folderTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_folderTree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    m_delegate = new FolderTreeDelegate(m_view, m_folderTree);
+    m_folderTree->setItemDelegate(m_delegate);
     m_delegate->setEditConfirmedHandler([this](FolderNode* node) { editConfirmed(node); });
     m_model->setRenameHandler(
         [this](FolderNode* node, const QString& text) { return applyRename(node, text); });
 
-    connect(m_vst->selectionModel(), &QItemSelectionModel::currentChanged, this,
+    connect(m_folderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) {
                 if (!m_reloading)
                     handleFocus(m_model->nodeOf(current));
             });
     // A click on the empty space below the folders clears the selection but
     // keeps the focused folder; the focused folder stays selected.
-    connect(m_vst->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        QItemSelectionModel* selection = m_vst->selectionModel();
+    connect(m_folderTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        QItemSelectionModel* selection = m_folderTree->selectionModel();
         if (!m_reloading && !selection->hasSelection() && selection->currentIndex().isValid())
             selection->select(selection->currentIndex(), QItemSelectionModel::Select);
     });
-    connect(m_vst, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+    connect(m_folderTree, &QTreeView::expanded, this, [this](const QModelIndex& index) {
         if (FolderNode* n = m_model->nodeOf(index))
             n->setExpanded(true);
     });
-    connect(m_vst, &QTreeView::collapsed, this, &NavigatorController::onCollapsed);
-    m_vst->installEventFilter(this);
+    connect(m_folderTree, &QTreeView::collapsed, this, &NavigatorController::onCollapsed);
+    m_folderTree->installEventFilter(this);
 
     attachCommands();
     attachMarkers();
@@ -86,7 +86,7 @@ NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
 
 FolderNode* NavigatorController::focusedFolder() const
 {
-    return m_model->nodeOf(m_vst->currentIndex());
+    return m_model->nodeOf(m_folderTree->currentIndex());
 }
 
 bool NavigatorController::focusedIsEditable() const
@@ -97,7 +97,7 @@ bool NavigatorController::focusedIsEditable() const
 
 bool NavigatorController::isExpanded(const FolderNode* node) const
 {
-    return m_vst->isExpanded(m_model->indexOf(node));
+    return m_folderTree->isExpanded(m_model->indexOf(node));
 }
 
 // ---- menus and commands ----------------------------------------------------------------
@@ -164,9 +164,9 @@ void NavigatorController::attachCommands()
     m_commands.handle(
         Cmd::Forward, [this] { forward(); }, hasFolder);
 
-    m_iconMenu = buildIconMenu(m_vst, [this](int image) { setFolderIcon(image); });
+    m_iconMenu = buildIconMenu(m_folderTree, [this](int image) { setFolderIcon(image); });
     m_commands.action(Cmd::FolderIcon)->setMenu(m_iconMenu);
-    m_flagMenu = buildFlagMenu(m_vst, [this](int flag) { setFolderFlag(flag); });
+    m_flagMenu = buildFlagMenu(m_folderTree, [this](int flag) { setFolderFlag(flag); });
     m_commands.action(Cmd::FolderFlag)->setMenu(m_flagMenu);
 }
 
@@ -177,7 +177,7 @@ void NavigatorController::attachMarkers()
 
 void NavigatorController::buildContextMenu()
 {
-    auto* menu = new CommandMenu(m_commands, m_vst, QStringLiteral("menuNavigatorPopup"));
+    auto* menu = new CommandMenu(m_commands, m_folderTree, QStringLiteral("menuNavigatorPopup"));
     m_contextMenu = menu->menu();
     menu->add(Cmd::FolderAdd, QCoreApplication::translate("NavigatorController", "New Folder"));
     menu->add(Cmd::SubfolderAdd,
@@ -208,7 +208,7 @@ void NavigatorController::handleFocus(FolderNode* node)
         return;
     if (m_view.LastDropFolder == node) {
         m_view.LastDropFolder = nullptr;
-        m_vst->viewport()->update();
+        m_folderTree->viewport()->update();
     }
     if (!FolderTreeModel::isRoot(node))
         m_view.AuthorMode = false;
@@ -219,7 +219,7 @@ void NavigatorController::handleFocus(FolderNode* node)
 void NavigatorController::makeCurrent(FolderNode* node)
 {
     const bool muted = std::exchange(m_view.FocusEventsMuted, true);
-    m_vst->selectionModel()->setCurrentIndex(m_model->indexOf(node),
+    m_folderTree->selectionModel()->setCurrentIndex(m_model->indexOf(node),
                                              QItemSelectionModel::ClearAndSelect);
     m_view.FocusEventsMuted = muted;
 }
@@ -227,7 +227,7 @@ void NavigatorController::makeCurrent(FolderNode* node)
 void NavigatorController::scrollToMiddle(FolderNode* node)
 {
     if (node)
-        m_vst->scrollTo(m_model->indexOf(node), QAbstractItemView::PositionAtCenter);
+        m_folderTree->scrollTo(m_model->indexOf(node), QAbstractItemView::PositionAtCenter);
 }
 
 void NavigatorController::focusFolder(FolderNode* node)
@@ -256,15 +256,15 @@ void NavigatorController::onCollapsed(const QModelIndex& index)
     if (m_reloading || node == focusedFolder())
         return;
     // Collapsing another folder moves the focus to it, which lists it.
-    m_vst->selectionModel()->clearSelection();
-    m_vst->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    m_folderTree->selectionModel()->clearSelection();
+    m_folderTree->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
 }
 
 void NavigatorController::reloadTree()
 {
     m_reloading = true;
     const bool muted = std::exchange(m_view.FocusEventsMuted, true);
-    m_vst->setUpdatesEnabled(false);
+    m_folderTree->setUpdatesEnabled(false);
     // The old nodes are gone.
     m_view.LastDropFolder = nullptr;
     m_model->setDatabase(&m_session.db(), m_session.CurrentDatabaseName());
@@ -274,11 +274,11 @@ void NavigatorController::reloadTree()
     constexpr int kDeepestOpened = 64;
     m_session.db().folders.forEachPreOrder([this](FolderNode* n, int depth) {
         const bool expanded = n->isExpanded();
-        m_vst->setExpanded(m_model->indexOf(n), expanded && depth < kDeepestOpened);
+        m_folderTree->setExpanded(m_model->indexOf(n), expanded && depth < kDeepestOpened);
         n->setExpanded(expanded);
     });
-    m_vst->selectionModel()->clear();
-    m_vst->setUpdatesEnabled(true);
+    m_folderTree->selectionModel()->clear();
+    m_folderTree->setUpdatesEnabled(true);
     m_view.FocusEventsMuted = muted;
     m_reloading = false;
     m_commands.refresh();
@@ -301,8 +301,8 @@ void NavigatorController::startEditing(FolderNode* node)
     if (!node || FolderRules::isRootFolder(node))
         return;
     const QModelIndex index = m_model->indexOf(node);
-    m_vst->scrollTo(index);
-    m_vst->edit(index);
+    m_folderTree->scrollTo(index);
+    m_folderTree->edit(index);
 }
 
 void NavigatorController::addFolder()
@@ -354,14 +354,14 @@ bool NavigatorController::applyRename(FolderNode* node, const QString& text)
     }
     m_model->renameFolder(node, name);
     sortTree();
-    m_vst->viewport()->update();
+    m_folderTree->viewport()->update();
     return true;
 }
 
 void NavigatorController::editConfirmed(FolderNode* node)
 {
     sortTree();
-    m_vst->viewport()->update();
+    m_folderTree->viewport()->update();
     scrollToMiddle(node);
     m_session.db().TreeModified = true;
     Q_EMIT treeChanged();
@@ -372,9 +372,9 @@ void NavigatorController::editConfirmed(FolderNode* node)
 void NavigatorController::showDuplicateName()
 {
     // An editor still open (one opened meanwhile) is cancelled.
-    if (QWidget* editor = m_vst->indexWidget(m_vst->currentIndex()))
+    if (QWidget* editor = m_folderTree->indexWidget(m_folderTree->currentIndex()))
         Q_EMIT m_delegate->closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-    m_vst->viewport()->update();
+    m_folderTree->viewport()->update();
     MessageOk(Error, FolderRules::duplicateNameMessage(m_rejectedName),
               HelpReference(QString::fromLatin1(DuplicateTopic)));
     startEditing(focusedFolder());
@@ -460,8 +460,8 @@ void NavigatorController::chooseFolderColor()
     if (!node)
         return;
     const QColor initial =
-        FolderTextColor(node->data().TextColor, m_vst->palette().color(QPalette::Text));
-    const std::optional<QColor> chosen = Ask::color(initial, m_vst->window());
+        FolderTextColor(node->data().TextColor, m_folderTree->palette().color(QPalette::Text));
+    const std::optional<QColor> chosen = Ask::color(initial, m_folderTree->window());
     if (!chosen || !chosen->isValid())
         return;
     const QColor c = chosen->toRgb();
@@ -510,7 +510,7 @@ void NavigatorController::nextMarker(int marker)
 
 bool NavigatorController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_vst)
+    if (watched != m_folderTree)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::ShortcutOverride: {
@@ -537,7 +537,7 @@ bool NavigatorController::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
-        m_vst->viewport()->update();
+        m_folderTree->viewport()->update();
         if (isKey(e, Qt::Key_Delete, Qt::NoModifier) && !e->isAutoRepeat()) {
             deleteFolder();
             return true;

@@ -101,7 +101,7 @@ private:
     bool isExpanded(const FolderNode* node) const;
     bool focusedIsEditable() const;
 
-    QTreeView* m_vst;
+    QTreeView* m_folderTree;
     FolderTreeModel* m_model;
     DatabaseSession& m_session;
     PithbookSettings& m_settings;

@@ -47,12 +47,12 @@ bool nameTakenUnder(const FolderNode* parent, const FolderNode* moved, bool allo
 
 NavigatorMoves::NavigatorMoves(QTreeView* vst, FolderTreeModel* model, const PartContext& context,
                                FolderWriter writeFolders, QObject* parent)
-    : QObject(parent ? parent : vst), m_vst(vst), m_model(model), m_session(context.session),
+    : QObject(parent ? parent : vst), m_folderTree(vst), m_model(model), m_session(context.session),
       m_settings(context.settings), m_view(context.view), m_writeFolders(std::move(writeFolders))
 {
-    m_vst->setAcceptDrops(true);
-    m_vst->viewport()->setAcceptDrops(true);
-    m_vst->viewport()->installEventFilter(this);
+    m_folderTree->setAcceptDrops(true);
+    m_folderTree->viewport()->setAcceptDrops(true);
+    m_folderTree->viewport()->installEventFilter(this);
     m_autoScroll = new QTimer(this);
     m_autoScroll->setInterval(60);
     connect(m_autoScroll, &QTimer::timeout, this, &NavigatorMoves::scrollNearEdges);
@@ -65,7 +65,7 @@ NavigatorMoves::NavigatorMoves(QTreeView* vst, FolderTreeModel* model, const Par
 
 FolderNode* NavigatorMoves::focusedFolder() const
 {
-    return m_model->nodeOf(m_vst->currentIndex());
+    return m_model->nodeOf(m_folderTree->currentIndex());
 }
 
 // ---- clipboard ---------------------------------------------------------------------------
@@ -148,7 +148,7 @@ void NavigatorMoves::pasteFolders()
         m_cutFolder = nullptr;
         m_cutData.clear();
     }
-    m_vst->expand(m_model->indexOf(target));
+    m_folderTree->expand(m_model->indexOf(target));
     m_model->sortTree(m_settings.AutoSortTree);
     Q_EMIT treeChanged();
 }
@@ -166,10 +166,10 @@ DragSource NavigatorMoves::sourceOf(const QMimeData* data) const
 
 FolderNode* NavigatorMoves::targetAt(const QPoint& pos, DropPosition* position) const
 {
-    const QModelIndex index = m_vst->indexAt(pos);
+    const QModelIndex index = m_folderTree->indexAt(pos);
     FolderNode* node = m_model->nodeOf(index);
     if (node && position) {
-        const QRect row = m_vst->visualRect(index);
+        const QRect row = m_folderTree->visualRect(index);
         *position = FolderMoves::positionInRow(pos.y(), row.top(), row.height());
     }
     return node;
@@ -213,9 +213,9 @@ bool NavigatorMoves::dropFolder(FolderNode* target, DropPosition position)
     if (!m_model->moveFolder(moved, target, position))
         return false;
     if (position == DropPosition::On)
-        m_vst->expand(m_model->indexOf(target));
+        m_folderTree->expand(m_model->indexOf(target));
     m_model->sortTree(m_settings.AutoSortTree);
-    m_vst->scrollTo(m_model->indexOf(moved));
+    m_folderTree->scrollTo(m_model->indexOf(moved));
     Q_EMIT treeChanged();
     m_writeFolders();
     return true;
@@ -226,7 +226,7 @@ void NavigatorMoves::startDrag()
     FolderNode* node = focusedFolder();
     if (!node || FolderRules::isRootFolder(node))
         return; // the root stays where it is
-    auto* drag = new QDrag(m_vst);
+    auto* drag = new QDrag(m_folderTree);
     drag->setMimeData(DragData::make(DragData::FolderMime));
     drag->exec(Qt::MoveAction);
 }
@@ -235,8 +235,8 @@ void NavigatorMoves::scrollNearEdges()
 {
     if (!m_settings.AutoScrollNavigatorOnDrag)
         return;
-    const int height = m_vst->viewport()->height();
-    QScrollBar* bar = m_vst->verticalScrollBar();
+    const int height = m_folderTree->viewport()->height();
+    QScrollBar* bar = m_folderTree->verticalScrollBar();
     if (m_dragPos.y() < kEdgeZone)
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (m_dragPos.y() > height - kEdgeZone)
@@ -245,7 +245,7 @@ void NavigatorMoves::scrollNearEdges()
 
 bool NavigatorMoves::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_vst->viewport())
+    if (watched != m_folderTree->viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

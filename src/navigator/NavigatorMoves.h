@@ -62,7 +62,7 @@ private:
     void scrollNearEdges();
     bool dropFolder(FolderNode* target, FolderMoves::DropPosition position);
 
-    QTreeView* m_vst;
+    QTreeView* m_folderTree;
     FolderTreeModel* m_model;
     DatabaseSession& m_session;
     PithbookSettings& m_settings;

@@ -23,7 +23,7 @@ namespace
 {
 const char kTopic[] = "Using Pithbook\\Print Page Setup.htm";
 const char kFontHint[] =
-    QT_TRANSLATE_NOOP("TPageSetupForm", "Change the font name, color, size and style");
+    QT_TRANSLATE_NOOP("PageSetupDialog", "Change the font name, color, size and style");
 
 QLabel* sampleLabel(const QString& name, QWidget* parent)
 {
@@ -48,7 +48,7 @@ void showFont(QLabel* sample, const FontSpec& setting)
 }
 } // namespace
 
-TPageSetupForm::TPageSetupForm(const PageSetup& setup, const PrintDetails& details,
+PageSetupDialog::PageSetupDialog(const PageSetup& setup, const PrintDetails& details,
                                const PageVariableValues& sampleValues, QWidget* parent)
     : QDialog(parent), m_sampleValues(sampleValues)
 {
@@ -96,7 +96,7 @@ TPageSetupForm::TPageSetupForm(const PageSetup& setup, const PrintDetails& detai
     fill(setup, details);
 }
 
-QWidget* TPageSetupForm::buildMargins()
+QWidget* PageSetupDialog::buildMargins()
 {
     auto* box = new QGroupBox(tr(" Margins "), this);
     auto* grid = new QGridLayout(box);
@@ -119,7 +119,7 @@ QWidget* TPageSetupForm::buildMargins()
     return box;
 }
 
-QWidget* TPageSetupForm::buildDetails()
+QWidget* PageSetupDialog::buildDetails()
 {
     auto* box = new QGroupBox(tr(" Details To Print "), this);
     auto* v = new QVBoxLayout(box);
@@ -135,7 +135,7 @@ QWidget* TPageSetupForm::buildDetails()
     return box;
 }
 
-QWidget* TPageSetupForm::buildBody()
+QWidget* PageSetupDialog::buildBody()
 {
     auto* box = new QGroupBox(tr(" Format Of Quote "), this);
     auto* h = new QHBoxLayout(box);
@@ -155,7 +155,7 @@ QWidget* TPageSetupForm::buildBody()
     return box;
 }
 
-QWidget* TPageSetupForm::buildPart(Part& part, const char* prefix, const QString& title,
+QWidget* PageSetupDialog::buildPart(Part& part, const char* prefix, const QString& title,
                                    const QString& showCaption, const QString& textCaption)
 {
     const QString p = QString::fromLatin1(prefix);
@@ -220,7 +220,7 @@ QWidget* TPageSetupForm::buildPart(Part& part, const char* prefix, const QString
     return box;
 }
 
-QMenu* TPageSetupForm::variablesMenu(QLineEdit* edit)
+QMenu* PageSetupDialog::variablesMenu(QLineEdit* edit)
 {
     auto* menu = new QMenu(this);
     const std::pair<const char*, const char*> entries[] = {
@@ -238,7 +238,7 @@ QMenu* TPageSetupForm::variablesMenu(QLineEdit* edit)
     return menu;
 }
 
-QPushButton* TPageSetupForm::colorButton(const QString& name, FontSpec& setting, QWidget* parent)
+QPushButton* PageSetupDialog::colorButton(const QString& name, FontSpec& setting, QWidget* parent)
 {
     // The font dialog has no colour of its own: the colour is chosen beside it.
     auto* button = new QPushButton(tr("Colour..."), parent);
@@ -254,14 +254,14 @@ QPushButton* TPageSetupForm::colorButton(const QString& name, FontSpec& setting,
     return button;
 }
 
-void TPageSetupForm::chooseFont(FontSpec& setting)
+void PageSetupDialog::chooseFont(FontSpec& setting)
 {
     const std::optional<QFont> font = Ask::font(setting.font(), this);
     if (font)
         setting = FontSpec::from(*font, setting.qcolor());
 }
 
-bool TPageSetupForm::eventFilter(QObject* watched, QEvent* event)
+bool PageSetupDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         if (watched == m_bodySample) {
@@ -280,7 +280,7 @@ bool TPageSetupForm::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void TPageSetupForm::fill(const PageSetup& setup, const PrintDetails& details)
+void PageSetupDialog::fill(const PageSetup& setup, const PrintDetails& details)
 {
     const int margins[] = {setup.leftMarginMM, setup.rightMarginMM, setup.topMarginMM,
                            setup.bottomMarginMM};
@@ -304,7 +304,7 @@ void TPageSetupForm::fill(const PageSetup& setup, const PrintDetails& details)
     refresh();
 }
 
-void TPageSetupForm::refresh()
+void PageSetupDialog::refresh()
 {
     for (QSpinBox* spin : m_margins)
         if (spin->value() != ClampMargin(spin->value()))
@@ -313,7 +313,7 @@ void TPageSetupForm::refresh()
     refreshPart(m_footer);
 }
 
-void TPageSetupForm::refreshPart(Part& part)
+void PageSetupDialog::refreshPart(Part& part)
 {
     const bool on = part.show->isChecked();
     for (QAbstractButton* b : part.alignment->buttons())
@@ -331,7 +331,7 @@ void TPageSetupForm::refreshPart(Part& part)
     part.sample->setText(ExpandPageVariables(part.text->text(), 0, 0, m_sampleValues));
 }
 
-PageSetup TPageSetupForm::pageSetup() const
+PageSetup PageSetupDialog::pageSetup() const
 {
     PageSetup s;
     s.leftMarginMM = ClampMargin(m_margins[0]->value());
@@ -350,7 +350,7 @@ PageSetup TPageSetupForm::pageSetup() const
     return s;
 }
 
-PrintDetails TPageSetupForm::details() const
+PrintDetails PageSetupDialog::details() const
 {
     return {m_details[0]->isChecked(), m_details[1]->isChecked(), m_details[2]->isChecked(),
             m_details[3]->isChecked(), m_details[4]->isChecked()};

@@ -19,13 +19,13 @@ class QSpinBox;
 // the header and the footer with their fonts, alignment and variables, and
 // the font of the quotations. "P&review" and "&Print" hand the values on
 // screen to `preview` and `print` and leave the dialog open.
-class TPageSetupForm : public QDialog
+class PageSetupDialog : public QDialog
 {
     Q_OBJECT
 public:
     using Run = std::function<void(const PageSetup& setup, QWidget* parent)>;
 
-    TPageSetupForm(const PageSetup& setup, const PrintDetails& details,
+    PageSetupDialog(const PageSetup& setup, const PrintDetails& details,
                    const PageVariableValues& sampleValues, QWidget* parent = nullptr);
 
     void setPreviewAction(Run run) { m_preview = std::move(run); }

@@ -58,15 +58,15 @@ int ZoomedOut(int percent)
 
 QString ZoomLabelText(int percent)
 {
-    return QCoreApplication::translate("TPrintPrev", "Zoom: %1% ").arg(percent);
+    return QCoreApplication::translate("PrintPreviewDialog", "Zoom: %1% ").arg(percent);
 }
 
 QString PageLabelText(int page, int pageCount)
 {
-    return QCoreApplication::translate("TPrintPrev", "Page %1 of %2").arg(page).arg(pageCount);
+    return QCoreApplication::translate("PrintPreviewDialog", "Page %1 of %2").arg(page).arg(pageCount);
 }
 
-TPrintPrev::TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServices services,
+PrintPreviewDialog::PrintPreviewDialog(PrintDocument& doc, QPrinter& printer, PrintPreviewServices services,
                        QWidget* parent)
     : QDialog(parent), m_doc(doc), m_printer(printer), m_services(std::move(services))
 {
@@ -142,9 +142,9 @@ TPrintPrev::TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServic
     goToPage(1);
 }
 
-TPrintPrev::~TPrintPrev() = default;
+PrintPreviewDialog::~PrintPreviewDialog() = default;
 
-void TPrintPrev::buildToolbar()
+void PrintPreviewDialog::buildToolbar()
 {
     struct Button {
         const char* name;
@@ -189,7 +189,7 @@ void TPrintPrev::buildToolbar()
     }
 }
 
-void TPrintPrev::paintPages(QPrinter* printer)
+void PrintPreviewDialog::paintPages(QPrinter* printer)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     printer->setFullPage(true);
@@ -205,28 +205,28 @@ void TPrintPrev::paintPages(QPrinter* printer)
     QApplication::restoreOverrideCursor();
 }
 
-int TPrintPrev::currentPage() const
+int PrintPreviewDialog::currentPage() const
 {
     return m_preview->currentPage();
 }
 
-int TPrintPrev::pageCount() const
+int PrintPreviewDialog::pageCount() const
 {
     return m_preview->pageCount();
 }
 
-int TPrintPrev::zoomPercent() const
+int PrintPreviewDialog::zoomPercent() const
 {
     return m_zoom;
 }
 
-void TPrintPrev::goToPage(int page)
+void PrintPreviewDialog::goToPage(int page)
 {
     m_preview->setCurrentPage(std::clamp(page, 1, std::max(pageCount(), 1)));
     updateLabels();
 }
 
-void TPrintPrev::setZoomPercent(int percent)
+void PrintPreviewDialog::setZoomPercent(int percent)
 {
     m_zoom = percent;
     m_preview->setZoomMode(QPrintPreviewWidget::CustomZoom);
@@ -234,14 +234,14 @@ void TPrintPrev::setZoomPercent(int percent)
     updateLabels();
 }
 
-void TPrintPrev::fitToWindow()
+void PrintPreviewDialog::fitToWindow()
 {
     m_preview->fitInView();
     m_zoom = qRound(m_preview->zoomFactor() * 100);
     updateLabels();
 }
 
-void TPrintPrev::printerSetup()
+void PrintPreviewDialog::printerSetup()
 {
     if (!m_services.printerSetup || !m_services.printerSetup(this))
         return;
@@ -250,7 +250,7 @@ void TPrintPrev::printerSetup()
     goToPage(1);
 }
 
-void TPrintPrev::updateLabels()
+void PrintPreviewDialog::updateLabels()
 {
     if (m_preview->zoomMode() == QPrintPreviewWidget::CustomZoom)
         m_zoom = qRound(m_preview->zoomFactor() * 100);
@@ -262,7 +262,7 @@ void TPrintPrev::updateLabels()
     m_settingTrack = false;
 }
 
-void TPrintPrev::restorePlace()
+void PrintPreviewDialog::restorePlace()
 {
     if (!m_services.store)
         return;
@@ -278,7 +278,7 @@ void TPrintPrev::restorePlace()
         .restore(this);
 }
 
-void TPrintPrev::rememberPlace()
+void PrintPreviewDialog::rememberPlace()
 {
     if (!m_services.store)
         return;
@@ -294,7 +294,7 @@ void TPrintPrev::rememberPlace()
     store.writeSubkeyInt(key, QStringLiteral("ZoomPercent"), m_zoom);
 }
 
-void TPrintPrev::done(int result)
+void PrintPreviewDialog::done(int result)
 {
     rememberPlace();
     QDialog::done(result);
@@ -332,7 +332,7 @@ void PrintWithDialog(PrintDocument& doc, QPrinter& printer, QWidget* parent)
     printer.setFullPage(true);
     const int pages = doc.paginate(&printer);
     QPrintDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QCoreApplication::translate("TPrintPrev", "Print"));
+    dialog.setWindowTitle(QCoreApplication::translate("PrintPreviewDialog", "Print"));
     dialog.setMinMax(1, pages);
     dialog.setFromTo(1, pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
@@ -346,7 +346,7 @@ void PrintWithDialog(PrintDocument& doc, QPrinter& printer, QWidget* parent)
     QApplication::restoreOverrideCursor();
     if (!ok)
         MessageOk(Error, QCoreApplication::translate(
-                             "TPrintPrev", "The printer \"%1\" could not be started. Check that it "
+                             "PrintPreviewDialog", "The printer \"%1\" could not be started. Check that it "
                                            "is installed and switched on, then print again.")
                              .arg(printer.printerName()));
 }

@@ -31,13 +31,13 @@ struct PrintPreviewServices {
 // The print preview window: one page of the document at a zoom or fitted to
 // the window, paging and zoom buttons, the page's number and a track bar to
 // go to a page. Remembers its place, size and zoom.
-class TPrintPrev : public QDialog
+class PrintPreviewDialog : public QDialog
 {
     Q_OBJECT
 public:
-    TPrintPrev(PrintDocument& doc, QPrinter& printer, PrintPreviewServices services,
+    PrintPreviewDialog(PrintDocument& doc, QPrinter& printer, PrintPreviewServices services,
                QWidget* parent = nullptr);
-    ~TPrintPrev() override;
+    ~PrintPreviewDialog() override;
 
     int currentPage() const;
     int pageCount() const;

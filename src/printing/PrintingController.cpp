@@ -129,13 +129,13 @@ void PrintingController::printList(Mode mode, QWidget* parent)
         PrintWithDialog(*doc, printer(), parent ? parent : m_window);
         return;
     }
-    TPrintPrev preview(*doc, printer(), services, parent ? parent : m_window);
+    PrintPreviewDialog preview(*doc, printer(), services, parent ? parent : m_window);
     Ask::exec(preview);
 }
 
 void PrintingController::showPageSetup()
 {
-    TPageSetupForm form(PageSetup::fromSettings(m_context.settings), m_printDetails,
+    PageSetupDialog form(PageSetup::fromSettings(m_context.settings), m_printDetails,
                         variablesNow(m_context.settings), m_window);
     // "P&review" and "&Print" put the values on screen in force, except the
     // details, and they stay so even when the dialog is then cancelled.

@@ -42,7 +42,7 @@ void FindingController::openSearchForm()
         services.showHit = [this](std::int32_t folderId, int quoteIndex, const QString& text) {
             Q_EMIT hitChosen(folderId, quoteIndex, text);
         };
-        m_searchForm = new TSearchForm(std::move(services), m_store, m_window);
+        m_searchForm = new SearchWindow(std::move(services), m_store, m_window);
     }
     m_searchForm->setSearchText(m_services.quickSearchText());
     Theme::dress(m_searchForm);
@@ -68,7 +68,7 @@ void FindingController::showRandomQuote()
     const RandomQuote first = pickRandomQuote();
     if (first.text.isEmpty())
         return;
-    TfRandomQuote form([this] { return pickRandomQuote(); }, m_store, m_window);
+    RandomQuoteWindow form([this] { return pickRandomQuote(); }, m_store, m_window);
     form.showQuote(first);
     Ask::exec(form);
 }
@@ -95,7 +95,7 @@ void FindingController::closeWindows()
         m_searchForm->close();
 }
 
-TSearchForm* FindingController::searchForm() const
+SearchWindow* FindingController::searchForm() const
 {
     return m_searchForm;
 }

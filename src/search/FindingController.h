@@ -13,7 +13,7 @@
 
 class QWidget;
 class SettingsStore;
-class TSearchForm;
+class SearchWindow;
 struct RandomQuote;
 
 // Finding: the advanced search window (made on first use, kept until
@@ -34,7 +34,7 @@ public:
                       QWidget* window);
 
     void openSearchForm();
-    TSearchForm* searchForm() const;
+    SearchWindow* searchForm() const;
     // Shows a random quotation in its window; nothing when there is none.
     void showRandomQuote();
     // At the window's first showing: the random quotation when the settings
@@ -57,5 +57,5 @@ private:
     SettingsStore* m_store;
     Services m_services;
     QWidget* m_window;
-    QPointer<TSearchForm> m_searchForm;
+    QPointer<SearchWindow> m_searchForm;
 };

@@ -28,7 +28,7 @@ QString subkey()
 }
 } // namespace
 
-TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* store,
+RandomQuoteWindow::RandomQuoteWindow(std::function<RandomQuote()> pick, SettingsStore* store,
                              QWidget* parent)
     : QDialog(parent), m_pick(std::move(pick))
 {
@@ -75,7 +75,7 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("menuRandomQuote"));
-    m_menu->addAction(tr("Get Another Quote"), this, &TfRandomQuote::anotherQuote);
+    m_menu->addAction(tr("Get Another Quote"), this, &RandomQuoteWindow::anotherQuote);
     m_menu->addSeparator();
     m_menu->addAction(tr("Select all"), this, [this] {
         m_rve->selectAll();
@@ -109,7 +109,7 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     top->addLayout(bottom);
     connect(help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QStringLiteral("Introduction/Intoduction.htm")); });
-    connect(another, &QPushButton::clicked, this, &TfRandomQuote::anotherQuote);
+    connect(another, &QPushButton::clicked, this, &RandomQuoteWindow::anotherQuote);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     close->setFocus();
 
@@ -124,7 +124,7 @@ TfRandomQuote::TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* s
     }
 }
 
-void TfRandomQuote::showQuote(const RandomQuote& quote)
+void RandomQuoteWindow::showQuote(const RandomQuote& quote)
 {
     m_text = quote.text;
     m_author->setText(quote.author);
@@ -150,7 +150,7 @@ void TfRandomQuote::showQuote(const RandomQuote& quote)
     m_rve->moveCursor(QTextCursor::Start);
 }
 
-void TfRandomQuote::anotherQuote()
+void RandomQuoteWindow::anotherQuote()
 {
     if (!m_pick)
         return;
@@ -162,12 +162,12 @@ void TfRandomQuote::anotherQuote()
     showQuote(q);
 }
 
-QString TfRandomQuote::fullQuote() const
+QString RandomQuoteWindow::fullQuote() const
 {
     return QLatin1Char('"') + m_text + QStringLiteral("\" - ") + m_author->text();
 }
 
-void TfRandomQuote::keyPressEvent(QKeyEvent* event)
+void RandomQuoteWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F12) {
         event->accept(); // acted on when released
@@ -176,7 +176,7 @@ void TfRandomQuote::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TfRandomQuote::keyReleaseEvent(QKeyEvent* event)
+void RandomQuoteWindow::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F12 && !event->isAutoRepeat()) {
         anotherQuote();
@@ -185,14 +185,14 @@ void TfRandomQuote::keyReleaseEvent(QKeyEvent* event)
     QDialog::keyReleaseEvent(event);
 }
 
-void TfRandomQuote::showEvent(QShowEvent* event)
+void RandomQuoteWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     activateWindow();
     findChild<QPushButton*>(QStringLiteral("MMButton2"))->setFocus();
 }
 
-void TfRandomQuote::done(int result)
+void RandomQuoteWindow::done(int result)
 {
     m_place.remember(this);
     QDialog::done(result);

@@ -27,14 +27,14 @@ struct RandomQuote {
 // Controls (object names): "edQName" (Author), "RzMultiEdit4" (Source), the
 // text "rve" with its menu "menuRandomQuote", "MMButton1" (Another quote),
 // "MMButton2" (Close), "bHelp".
-class TfRandomQuote : public QDialog
+class RandomQuoteWindow : public QDialog
 {
     Q_OBJECT
 public:
     static constexpr int MinimumWidth = 255;
     static constexpr int MinimumHeight = 198;
 
-    TfRandomQuote(std::function<RandomQuote()> pick, SettingsStore* store,
+    RandomQuoteWindow(std::function<RandomQuote()> pick, SettingsStore* store,
                   QWidget* parent = nullptr);
 
     // Shows a quotation: its text as plain paragraphs in Verdana, the author

@@ -46,7 +46,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text)
 
 } // namespace
 
-TSearchForm::TSearchForm(SearchFormServices services, SettingsStore* store, QWidget* parent)
+SearchWindow::SearchWindow(SearchFormServices services, SettingsStore* store, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint), m_services(std::move(services)),
       m_store(store), m_model(new SearchResultsModel(this))
 {
@@ -75,9 +75,9 @@ TSearchForm::TSearchForm(SearchFormServices services, SettingsStore* store, QWid
     updateButtons();
 }
 
-TSearchForm::~TSearchForm() = default;
+SearchWindow::~SearchWindow() = default;
 
-void TSearchForm::buildControls()
+void SearchWindow::buildControls()
 {
     auto* top = new QVBoxLayout(this);
 
@@ -231,24 +231,24 @@ void TSearchForm::buildControls()
 
     connect(help, &QPushButton::clicked, this,
             [] { ShowHelpTopic(QStringLiteral("Using Pithbook\\Search.htm")); });
-    connect(m_start, &QPushButton::clicked, this, &TSearchForm::Search);
-    connect(m_clear, &QPushButton::clicked, this, &TSearchForm::Clear);
+    connect(m_start, &QPushButton::clicked, this, &SearchWindow::Search);
+    connect(m_clear, &QPushButton::clicked, this, &SearchWindow::Clear);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_chooseFolder, &QPushButton::clicked, this, &TSearchForm::chooseFolder);
-    connect(m_first, &QPushButton::clicked, this, &TSearchForm::First);
-    connect(m_last, &QPushButton::clicked, this, &TSearchForm::Last);
-    connect(m_previous, &QPushButton::clicked, this, &TSearchForm::Previous);
-    connect(m_next, &QPushButton::clicked, this, &TSearchForm::Next);
+    connect(m_chooseFolder, &QPushButton::clicked, this, &SearchWindow::chooseFolder);
+    connect(m_first, &QPushButton::clicked, this, &SearchWindow::First);
+    connect(m_last, &QPushButton::clicked, this, &SearchWindow::Last);
+    connect(m_previous, &QPushButton::clicked, this, &SearchWindow::Previous);
+    connect(m_next, &QPushButton::clicked, this, &SearchWindow::Next);
     for (HistoryComboBox* box : {m_text, m_surname}) {
-        connect(box, &QComboBox::editTextChanged, this, &TSearchForm::updateButtons);
-        connect(box, &HistoryComboBox::enterReleased, this, &TSearchForm::Search);
+        connect(box, &QComboBox::editTextChanged, this, &SearchWindow::updateButtons);
+        connect(box, &HistoryComboBox::enterReleased, this, &SearchWindow::Search);
         setUpHistoryMenu(box);
     }
 }
 
 // The history boxes of this window name their entries in its own words and
 // offer only what can be done at the moment.
-void TSearchForm::setUpHistoryMenu(HistoryComboBox* box)
+void SearchWindow::setUpHistoryMenu(HistoryComboBox* box)
 {
     QMenu* menu = box->historyMenu();
     QList<QAction*> entries;
@@ -272,7 +272,7 @@ void TSearchForm::setUpHistoryMenu(HistoryComboBox* box)
     });
 }
 
-void TSearchForm::readSettings()
+void SearchWindow::readSettings()
 {
     if (!m_store || !m_store->keyExists(subkey()))
         return;
@@ -297,7 +297,7 @@ void TSearchForm::readSettings()
     m_text->setEditText(QString());
 }
 
-void TSearchForm::writeSettings()
+void SearchWindow::writeSettings()
 {
     if (!m_store || std::exchange(m_settingsWritten, true))
         return;
@@ -315,20 +315,20 @@ void TSearchForm::writeSettings()
                              QStringLiteral("MRU.SearchFor"), m_text->entries());
 }
 
-void TSearchForm::done(int result)
+void SearchWindow::done(int result)
 {
     writeSettings();
     QDialog::done(result);
     deleteLater(); // the next command makes a new window
 }
 
-void TSearchForm::setSearchText(const QString& text)
+void SearchWindow::setSearchText(const QString& text)
 {
     m_text->setEditText(text);
     updateButtons();
 }
 
-void TSearchForm::updateButtons()
+void SearchWindow::updateButtons()
 {
     const bool any = !m_text->currentText().isEmpty() || !m_surname->currentText().isEmpty();
     m_start->setEnabled(any);
@@ -338,7 +338,7 @@ void TSearchForm::updateButtons()
         b->setEnabled(rows);
 }
 
-void TSearchForm::Search()
+void SearchWindow::Search()
 {
     const QString text = m_text->currentText();
     const QString surname = m_surname->currentText();
@@ -406,7 +406,7 @@ void TSearchForm::Search()
         First();
 }
 
-void TSearchForm::Clear()
+void SearchWindow::Clear()
 {
     m_model->clear();
     m_resultCount = 0;
@@ -419,7 +419,7 @@ void TSearchForm::Clear()
     updateButtons();
 }
 
-void TSearchForm::forgetResults()
+void SearchWindow::forgetResults()
 {
     m_model->clear();
     m_resultCount = 0;
@@ -427,7 +427,7 @@ void TSearchForm::forgetResults()
     updateButtons();
 }
 
-void TSearchForm::chooseFolder()
+void SearchWindow::chooseFolder()
 {
     if (!m_services.chooseFolder)
         return;
@@ -439,7 +439,7 @@ void TSearchForm::chooseFolder()
     m_oneFolder->setChecked(true);
 }
 
-void TSearchForm::focusRow(int row)
+void SearchWindow::focusRow(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return;
@@ -450,29 +450,29 @@ void TSearchForm::focusRow(int row)
     m_grid->scrollTo(index);
 }
 
-void TSearchForm::First()
+void SearchWindow::First()
 {
     focusRow(0);
 }
 
-void TSearchForm::Last()
+void SearchWindow::Last()
 {
     focusRow(m_model->rowCount() - 1);
 }
 
-void TSearchForm::Previous()
+void SearchWindow::Previous()
 {
     const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
     focusRow(current < 0 ? 0 : current - 1);
 }
 
-void TSearchForm::Next()
+void SearchWindow::Next()
 {
     const int current = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() : -1;
     focusRow(current < 0 ? 0 : current + 1);
 }
 
-void TSearchForm::rowFocused(int row)
+void SearchWindow::rowFocused(int row)
 {
     if (!m_services.showHit || row < 0 || row >= m_model->rowCount())
         return;

@@ -47,7 +47,7 @@ struct SearchFormServices {
 // grid "vstSearch", "MFButton1".."MFButton4" (First, Last, Previous, Next),
 // the status line "RzPanel1", "MMButton1" (help), "Button1" (Start Search),
 // "MMButton2" (Clear), "Button3" (Close), the animation area "Anim".
-class TSearchForm : public QDialog
+class SearchWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -55,8 +55,8 @@ public:
     static constexpr int MinimumHeight = 460;
 
     // Reads its settings from SettingsKeys::Search of `store` (may be null).
-    TSearchForm(SearchFormServices services, SettingsStore* store, QWidget* parent = nullptr);
-    ~TSearchForm() override;
+    SearchWindow(SearchFormServices services, SettingsStore* store, QWidget* parent = nullptr);
+    ~SearchWindow() override;
 
     std::int32_t SearchFolderId = 0; // -1 after "C&lear"
     int resultCount() const { return m_resultCount; }

@@ -19,7 +19,7 @@ const QString kHelpRoot = QStringLiteral("/help/");
 const QString kHomeTopic = QStringLiteral("Welcome.htm");
 const QString kReferenceSeparator = QStringLiteral("::/");
 
-QPointer<THelpWindow> theHelpWindow;
+QPointer<HelpWindow> theHelpWindow;
 
 // The page path below the help root of a help URL ("A/B.htm").
 QString topicOfUrl(const QUrl& url)
@@ -81,7 +81,7 @@ QUrl HelpTopicUrl(const QString& topic)
 
 bool ShowHelpTopic(const QString& topic)
 {
-    THelpWindow::showTopic(topic);
+    HelpWindow::showTopic(topic);
     return true;
 }
 
@@ -134,16 +134,16 @@ void THelpBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType typ
     QTextBrowser::doSetSource(name, type);
 }
 
-THelpWindow* THelpWindow::instance()
+HelpWindow* HelpWindow::instance()
 {
     return theHelpWindow.data();
 }
 
-THelpWindow* THelpWindow::showTopic(const QString& topic)
+HelpWindow* HelpWindow::showTopic(const QString& topic)
 {
     if (!theHelpWindow)
-        theHelpWindow = new THelpWindow;
-    THelpWindow* window = theHelpWindow.data();
+        theHelpWindow = new HelpWindow;
+    HelpWindow* window = theHelpWindow.data();
     window->openTopic(topic);
     window->keepAboveModalWindow();
     if (window->isMinimized())
@@ -155,7 +155,7 @@ THelpWindow* THelpWindow::showTopic(const QString& topic)
     return window;
 }
 
-THelpWindow::THelpWindow()
+HelpWindow::HelpWindow()
 {
     setObjectName(QStringLiteral("THelpWindow"));
     setWindowTitle(tr("Pithbook Help"));
@@ -197,7 +197,7 @@ THelpWindow::THelpWindow()
     connect(closeAction, &QAction::triggered, this, &QWidget::close);
 }
 
-void THelpWindow::openTopic(const QString& topic)
+void HelpWindow::openTopic(const QString& topic)
 {
     browser_->setSource(HelpTopicUrl(topic));
 }
@@ -205,7 +205,7 @@ void THelpWindow::openTopic(const QString& topic)
 // A message or dialog that runs modally blocks every other window unless
 // that window is its transient child; help asked for from inside one must
 // stay usable, so it is tied to the modal window that is up right now.
-void THelpWindow::keepAboveModalWindow()
+void HelpWindow::keepAboveModalWindow()
 {
     createWinId();
     QWindow* modal = nullptr;

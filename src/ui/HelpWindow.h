@@ -40,20 +40,20 @@ protected:
     void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override;
 };
 
-class THelpWindow : public QMainWindow
+class HelpWindow : public QMainWindow
 {
     Q_OBJECT
 public:
     // The open help window, or nullptr.
-    static THelpWindow* instance();
+    static HelpWindow* instance();
     // Creates the window when needed, shows it on the topic and raises it.
-    static THelpWindow* showTopic(const QString& topic);
+    static HelpWindow* showTopic(const QString& topic);
 
     void openTopic(const QString& topic);
     THelpBrowser* browser() const { return browser_; }
 
 private:
-    THelpWindow();
+    HelpWindow();
     void keepAboveModalWindow();
 
     THelpBrowser* browser_ = nullptr;

@@ -88,7 +88,7 @@ QWidget* currentOwner()
 
 int showMessage(MessageKind kind, const QString& text, const QString& helpReference,
                 const QStringList& captions, int unattendedAnswer,
-                const std::function<void(TDynaMess&)>& useButtons)
+                const std::function<void(MessageWindow&)>& useButtons)
 {
     MessageSeam::Entry entry;
     entry.kind = kind;
@@ -106,7 +106,7 @@ int showMessage(MessageKind kind, const QString& text, const QString& helpRefere
         entry.unexpected = true;
     } else {
         // The owner may go away while the message is up; so may the message.
-        QPointer<TDynaMess> dialog = new TDynaMess(currentOwner());
+        QPointer<MessageWindow> dialog = new MessageWindow(currentOwner());
         dialog->setMessage(kind, text, helpReference);
         useButtons(*dialog);
         Theme::dress(dialog);
@@ -141,13 +141,13 @@ int MessageYesNo(MessageKind kind, const QString& text, const QString& helpRefer
     return showMessage(kind, text, helpReference,
                        {QCoreApplication::translate("Message", "&Yes"),
                         QCoreApplication::translate("Message", "&No")},
-                       MrCancel, [](TDynaMess& d) { d.useYesNo(); });
+                       MrCancel, [](MessageWindow& d) { d.useYesNo(); });
 }
 
 int MessageOk(MessageKind kind, const QString& text, const QString& helpReference)
 {
     return showMessage(kind, text, helpReference, {QCoreApplication::translate("Message", "&OK")},
-                       MrYes, [](TDynaMess& d) { d.useOk(); });
+                       MrYes, [](MessageWindow& d) { d.useOk(); });
 }
 
 int MessageChoice(MessageKind kind, const QString& text, const QString& helpReference,
@@ -156,10 +156,10 @@ int MessageChoice(MessageKind kind, const QString& text, const QString& helpRefe
 {
     return showMessage(
         kind, text, helpReference, {firstCaption, secondCaption, thirdCaption}, MrCancel,
-        [&](TDynaMess& d) { d.useChoice(thirdCaption, secondCaption, firstCaption); });
+        [&](MessageWindow& d) { d.useChoice(thirdCaption, secondCaption, firstCaption); });
 }
 
-TDynaMess::TDynaMess(QWidget* owner)
+MessageWindow::MessageWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                          Qt::MSWindowsFixedSizeDialogHint)
@@ -240,7 +240,7 @@ TDynaMess::TDynaMess(QWidget* owner)
     QFont helpFont = bHelp_->font();
     helpFont.setBold(true);
     bHelp_->setFont(helpFont);
-    connect(bHelp_, &QPushButton::clicked, this, &TDynaMess::showHelp);
+    connect(bHelp_, &QPushButton::clicked, this, &MessageWindow::showHelp);
 
     setMessage(Warning, QString(), QString());
     useYesNo();
@@ -251,7 +251,7 @@ TDynaMess::TDynaMess(QWidget* owner)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TDynaMess::setMessage(MessageKind kind, const QString& text, const QString& helpReference)
+void MessageWindow::setMessage(MessageKind kind, const QString& text, const QString& helpReference)
 {
     kind_ = kind;
     helpReference_ = helpReference;
@@ -268,7 +268,7 @@ void TDynaMess::setMessage(MessageKind kind, const QString& text, const QString&
     text_->setText(normalizedLineBreaks(text));
 }
 
-void TDynaMess::useYesNo()
+void MessageWindow::useYesNo()
 {
     const int right = ClientWidth - ButtonMargin;
     bYes_->setText(tr("&Yes"));
@@ -282,7 +282,7 @@ void TDynaMess::useYesNo()
     focusFirstVisibleButton();
 }
 
-void TDynaMess::useOk()
+void MessageWindow::useOk()
 {
     bYes_->setText(tr("&OK"));
     bYes_->setGeometry(ClientWidth - ButtonMargin - ButtonWidth, bYes_->y(), ButtonWidth,
@@ -293,7 +293,7 @@ void TDynaMess::useOk()
     focusFirstVisibleButton();
 }
 
-void TDynaMess::useChoice(const QString& thirdCaption, const QString& secondCaption,
+void MessageWindow::useChoice(const QString& thirdCaption, const QString& secondCaption,
                           const QString& firstCaption)
 {
     bYes_->setText(firstCaption);
@@ -317,7 +317,7 @@ void TDynaMess::useChoice(const QString& thirdCaption, const QString& secondCapt
     focusFirstVisibleButton();
 }
 
-QStringList TDynaMess::buttonCaptions() const
+QStringList MessageWindow::buttonCaptions() const
 {
     QStringList captions;
     for (QPushButton* button : {bYes_, bNo_, bCancel_}) {
@@ -327,12 +327,12 @@ QStringList TDynaMess::buttonCaptions() const
     return captions;
 }
 
-void TDynaMess::reject()
+void MessageWindow::reject()
 {
     done(MrCancel);
 }
 
-void TDynaMess::keyPressEvent(QKeyEvent* event)
+void MessageWindow::keyPressEvent(QKeyEvent* event)
 {
     // Esc is answered when the key comes up, so its press must not reach
     // QDialog, which would close the window at once.
@@ -343,7 +343,7 @@ void TDynaMess::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void TDynaMess::keyReleaseEvent(QKeyEvent* event)
+void MessageWindow::keyReleaseEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
         event->accept();
@@ -358,13 +358,13 @@ void TDynaMess::keyReleaseEvent(QKeyEvent* event)
     QDialog::keyReleaseEvent(event);
 }
 
-void TDynaMess::showEvent(QShowEvent* event)
+void MessageWindow::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     focusFirstVisibleButton();
 }
 
-void TDynaMess::focusFirstVisibleButton()
+void MessageWindow::focusFirstVisibleButton()
 {
     for (QPushButton* button : {bYes_, bNo_, bCancel_}) {
         if (button->isVisibleTo(this)) {
@@ -375,7 +375,7 @@ void TDynaMess::focusFirstVisibleButton()
     }
 }
 
-void TDynaMess::showHelp()
+void MessageWindow::showHelp()
 {
     ShowHelpReference(helpReference_);
 }

@@ -43,7 +43,7 @@ int MessageChoice(MessageKind kind, const QString& text, const QString& helpRefe
 
 // The message window. The message functions are the way to use it; tests
 // build one directly to look at it and drive it with keys.
-class TDynaMess : public QDialog
+class MessageWindow : public QDialog
 {
     Q_OBJECT
 public:
@@ -56,7 +56,7 @@ public:
     static constexpr int ButtonWidth = 80;
     static constexpr int ButtonMargin = 10;
 
-    explicit TDynaMess(QWidget* owner = nullptr);
+    explicit MessageWindow(QWidget* owner = nullptr);
 
     void setMessage(MessageKind kind, const QString& text, const QString& helpReference);
     // Button sets: "&Yes" "&No"; "&OK" alone; three captions sized to fit.

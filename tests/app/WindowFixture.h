@@ -17,7 +17,7 @@
 struct WindowFixture {
     QTemporaryDir tmp;
     std::unique_ptr<SettingsStore> store;
-    std::unique_ptr<TMain> window;
+    std::unique_ptr<MainWindow> window;
 
     QString databaseDir() const { return tmp.filePath(QStringLiteral("Data/Default")); }
 
@@ -34,7 +34,7 @@ struct WindowFixture {
         MainWindowOptions options;
         options.dataDir = tmp.filePath(QStringLiteral("Data/"));
         options.store = store.get();
-        window = std::make_unique<TMain>(options);
+        window = std::make_unique<MainWindow>(options);
         return window->start();
     }
 
@@ -42,7 +42,7 @@ struct WindowFixture {
     // brought its commands up to date; it must be enabled.
     void run(Cmd command)
     {
-        window->RefreshStatus();
+        window->refreshStatus();
         QAction* a = window->commands().action(command);
         QVERIFY(a->isEnabled());
         a->trigger();

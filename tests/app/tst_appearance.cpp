@@ -100,7 +100,7 @@ class TestAppearance : public QObject
     Q_OBJECT
 
     WindowFixture f;
-    TMain& w() { return *f.window; }
+    MainWindow& w() { return *f.window; }
     QList<RangeBar*> rangeBars()
     {
         QList<RangeBar*> bars;
@@ -115,15 +115,15 @@ class TestAppearance : public QObject
         Database& db = w().session().db();
         switch (kind) {
         case DialogKind::FolderChooser:
-            return std::make_unique<TfChooseCateg>(f.databaseDir(), nullptr, &w());
+            return std::make_unique<FolderChooserDialog>(f.databaseDir(), nullptr, &w());
         case DialogKind::AuthorChooser:
-            return std::make_unique<TfChooseAuthor>(db.authors, nullptr, &w());
+            return std::make_unique<AuthorChooserDialog>(db.authors, nullptr, &w());
         case DialogKind::QuoteEditor:
-            return std::make_unique<TQuoteForm>(db, nullptr, QuoteFormServices{}, &w());
+            return std::make_unique<QuoteEditor>(db, nullptr, QuoteFormServices{}, &w());
         case DialogKind::SearchWindow:
-            return std::make_unique<TSearchForm>(SearchFormServices{}, nullptr, &w());
+            return std::make_unique<SearchWindow>(SearchFormServices{}, nullptr, &w());
         case DialogKind::RandomQuote:
-            return std::make_unique<TfRandomQuote>(std::function<RandomQuote()>{}, nullptr, &w());
+            return std::make_unique<RandomQuoteWindow>(std::function<RandomQuote()>{}, nullptr, &w());
         case DialogKind::Import: {
             const QString csv = f.tmp.filePath(QStringLiteral("import.csv"));
             QFile file(csv);
@@ -131,13 +131,13 @@ class TestAppearance : public QObject
                 return nullptr;
             file.write("Text,Author\r\nOne,A\r\nTwo,B\r\n");
             file.close();
-            auto form = std::make_unique<TImportForm>(db, nullptr, &w());
+            auto form = std::make_unique<ImportWindow>(db, nullptr, &w());
             if (!form->LoadPreview(csv))
                 return nullptr;
             return form;
         }
         case DialogKind::PageSetup:
-            return std::make_unique<TPageSetupForm>(PageSetup{}, PrintDetails{},
+            return std::make_unique<PageSetupDialog>(PageSetup{}, PrintDetails{},
                                                     PageVariableValues{}, &w());
         }
         return nullptr;
@@ -283,7 +283,7 @@ private Q_SLOTS:
     {
         f.run(Cmd::ThemeBlue);
         // A tree: the bar follows its scrolling and its collapsing, and scrolls it.
-        TfChooseCateg chooser(f.databaseDir(), nullptr, &w());
+        FolderChooserDialog chooser(f.databaseDir(), nullptr, &w());
         showAsTheProgramDoes(chooser);
         QVERIFY(QTest::qWaitForWindowExposed(&chooser));
         auto* tree = chooser.findChild<QTreeView*>(QStringLiteral("vstCateg"));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(bar->maximum(), 0);
 
         // A rich text: range and position in pixels of the laid-out text.
-        TfRandomQuote random(std::function<RandomQuote()>{}, nullptr, &w());
+        RandomQuoteWindow random(std::function<RandomQuote()>{}, nullptr, &w());
         showAsTheProgramDoes(random);
         QVERIFY(QTest::qWaitForWindowExposed(&random));
         QStringList lines;
@@ -326,10 +326,10 @@ private Q_SLOTS:
     {
         f.run(Cmd::ThemeBlue);
         f.run(Cmd::AdvancedSearch);
-        auto* search = w().findChild<TSearchForm*>();
+        auto* search = w().findChild<SearchWindow*>();
         QVERIFY(search);
         QVERIFY(QTest::qWaitForWindowExposed(search));
-        TfRandomQuote other(std::function<RandomQuote()>{}, nullptr, &w());
+        RandomQuoteWindow other(std::function<RandomQuote()>{}, nullptr, &w());
         showAsTheProgramDoes(other);
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QVERIFY(search->findChild<RangeBar*>()->isVisible());
@@ -379,7 +379,7 @@ private Q_SLOTS:
 
         // A dialog's toolbar takes the set at its showing.
         f.run(Cmd::ThemeStandard);
-        TQuoteForm editor(w().session().db(), nullptr, QuoteFormServices{}, &w());
+        QuoteEditor editor(w().session().db(), nullptr, QuoteFormServices{}, &w());
         showAsTheProgramDoes(editor);
         auto* cut = editor.findChild<QAction*>(QStringLiteral("actCut"));
         QVERIFY(cut);

@@ -59,10 +59,10 @@ bool startOnSample(WindowFixture& f)
 
 // Answers the next author editor: `fill` types into its fields and presses
 // its buttons as a person would; its result is what the buttons made it.
-void answerAuthorForm(std::function<void(TAuthorForm&)> fill)
+void answerAuthorForm(std::function<void(AuthorEditor&)> fill)
 {
     AskSeam::queueDialog([fill](QDialog& dialog) {
-        auto* form = qobject_cast<TAuthorForm*>(&dialog);
+        auto* form = qobject_cast<AuthorEditor*>(&dialog);
         if (!form)
             return int(QDialog::Rejected);
         fill(*form);
@@ -70,14 +70,14 @@ void answerAuthorForm(std::function<void(TAuthorForm&)> fill)
     });
 }
 
-void type(TAuthorForm& form, const char* field, const QString& text)
+void type(AuthorEditor& form, const char* field, const QString& text)
 {
     auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(field));
     QVERIFY(edit);
     edit->setText(text);
 }
 
-QString field(TAuthorForm& form, const char* name)
+QString field(AuthorEditor& form, const char* name)
 {
     auto* edit = form.findChild<QLineEdit*>(QString::fromLatin1(name));
     return edit ? edit->text() : QStringLiteral("<none>");
@@ -96,7 +96,7 @@ class TestAuthors : public QObject
 {
     Q_OBJECT
 
-    static QStringList rows(TMain& w, int column = 0)
+    static QStringList rows(MainWindow& w, int column = 0)
     {
         QStringList out;
         QAbstractItemModel* m = w.authorPane()->model();
@@ -104,10 +104,10 @@ class TestAuthors : public QObject
             out << m->index(r, column).data().toString();
         return out;
     }
-    static void focusRow(TMain& w, int row)
+    static void focusRow(MainWindow& w, int row)
     {
         w.authorPane()->setCurrentIndex(w.authorPane()->model()->index(row, 0));
-        w.RefreshStatus();
+        w.refreshStatus();
     }
     static QString authorsFile(const WindowFixture& f)
     {
@@ -130,7 +130,7 @@ class TestAuthors : public QObject
             out << a.displayName();
         return out;
     }
-    static bool enabled(TMain& w, Cmd c) { return w.commands().action(c)->isEnabled(); }
+    static bool enabled(MainWindow& w, Cmd c) { return w.commands().action(c)->isEnabled(); }
 
 private Q_SLOTS:
     void init()
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         QTreeView* pane = w.authorPane();
         QCOMPARE(pane->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
         QCOMPARE(pane->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Quotes"));
@@ -210,7 +210,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QHeaderView* header = w.authorPane()->header();
@@ -238,7 +238,7 @@ private Q_SLOTS:
         ini.sync();
         qputenv("XDG_CONFIG_HOME", f.tmp.filePath("config").toUtf8());
         f.window.reset();
-        f.window = std::make_unique<TMain>(
+        f.window = std::make_unique<MainWindow>(
             MainWindowOptions{f.tmp.filePath("Data/"), f.store.get(), false, {}, {}});
         QVERIFY(f.window->start());
         QCOMPARE(rows(*f.window), (QStringList{"Wilde, Oscar", "austen, Jane", "Cato"}));
@@ -248,7 +248,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         makeOld(authorsFile(f));
         const QDateTime old = QFileInfo(authorsFile(f)).lastModified();
         const QByteArray before = readFile(authorsFile(f));
@@ -256,7 +256,7 @@ private Q_SLOTS:
 
         // Refused: empty surname, then the name of an author in other case;
         // the editor stays open with the entries; cancel writes nothing.
-        answerAuthorForm([](TAuthorForm& form) {
+        answerAuthorForm([](AuthorEditor& form) {
             QCOMPARE(form.windowTitle(), QStringLiteral("Pithbook - Add/Edit Author Details"));
             QVERIFY(form.IsNewAuthor());
             QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("edQName"));
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(authorsFile(f)).lastModified(), old);
 
         // Saved: appended, written at once, the pane rebuilt and sorted.
-        answerAuthorForm([](TAuthorForm& form) {
+        answerAuthorForm([](AuthorEditor& form) {
             type(form, "edQName", "Brontë");
             type(form, "RzMultiEdit1", "Anne");
             type(form, "RzMultiEdit2", "1820-01-17");
@@ -348,12 +348,12 @@ private Q_SLOTS:
             QVERIFY(WriteDatabaseFiles(dir, db).ok());
         }
         auto w =
-            std::make_unique<TMain>(MainWindowOptions{fs.filePath("Data/"), &store, false, {}, {}});
+            std::make_unique<MainWindow>(MainWindowOptions{fs.filePath("Data/"), &store, false, {}, {}});
         QVERIFY(w->start());
         const QString file = DatabaseFilePath(dir, DbFile::Authors);
         const QByteArray before = readFile(file);
         QVERIFY(fs.fill());
-        answerAuthorForm([](TAuthorForm& form) {
+        answerAuthorForm([](AuthorEditor& form) {
             type(form, "edQName", QString(30, QLatin1Char('x')));
             type(form, "RzMultiEdit6", "https://example.org/" + QString(200, QLatin1Char('p')));
             form.bSaveQClick();
@@ -378,7 +378,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         QVERIFY(!enabled(w, Cmd::AuthorEdit)); // nobody focused
         focusRow(w, 0);                        // austen, Jane
         QVERIFY(enabled(w, Cmd::AuthorEdit));
@@ -386,7 +386,7 @@ private Q_SLOTS:
         const QDateTime old = QFileInfo(authorsFile(f)).lastModified();
 
         w.commands().action(Cmd::ThemeStandard)->trigger(); // fields without frames
-        answerAuthorForm([](TAuthorForm& form) {
+        answerAuthorForm([](AuthorEditor& form) {
             QVERIFY(!form.IsNewAuthor());
             QVERIFY(!form.findChild<QLineEdit*>("edQName")->hasFrame());
             QCOMPARE(form.focusWidget()->objectName(), QStringLiteral("edQName"));
@@ -404,7 +404,7 @@ private Q_SLOTS:
 
         // Another author's name is accepted when editing; the id, count and
         // place in the pane stay.
-        answerAuthorForm([](TAuthorForm& form) {
+        answerAuthorForm([](AuthorEditor& form) {
             type(form, "edQName", "Wilde");
             type(form, "RzMultiEdit1", "Oscar");
             type(form, "RzMultiEdit6", QString());
@@ -438,7 +438,7 @@ private Q_SLOTS:
         QFETCH(int, focused);
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.settings().WarnIfDeleting = true;
         focusRow(w, row);
         const QString name = rows(w)[row];
@@ -489,7 +489,7 @@ private Q_SLOTS:
         db.quotes.push_back(quoteWith("Luck is", 100, 101));
         WindowFixture f;
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.settings().WarnIfDeleting = false;
         focusRow(w, 0);
         QCOMPARE(w.quoteList()->quoteModel()->rowCount(), 1);
@@ -501,7 +501,7 @@ private Q_SLOTS:
         QCOMPARE(w.quoteList()->quoteModel()->rowCount(), 1);
         QCOMPARE(readBack(f)->authors.size(), 0);
         QCOMPARE(QFileInfo(authorsFile(f)).size(), qint64(31));
-        w.RefreshStatus();
+        w.refreshStatus();
         QVERIFY(!enabled(w, Cmd::AuthorDelete));
         QTest::keyRelease(w.authorPane(), Qt::Key_Delete); // nothing left to delete
         QVERIFY(MessageSeam::log().isEmpty());
@@ -511,7 +511,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         QAction* remove = w.commands().action(Cmd::AuthorRemoveQuotes);
         QVERIFY(remove->isVisible());
         QVERIFY(!remove->isEnabled());
@@ -555,7 +555,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         focusRow(w, 1); // Cato: neither
         QVERIFY(!enabled(w, Cmd::AuthorEmail));
         QVERIFY(!enabled(w, Cmd::AuthorHomePage));
@@ -571,7 +571,7 @@ private Q_SLOTS:
         // The editor's buttons open what the fields hold.
         LaunchSeam::reset();
         LaunchSeam::setCapturing(true);
-        answerAuthorForm([](TAuthorForm& form) {
+        answerAuthorForm([](AuthorEditor& form) {
             type(form, "RzMultiEdit5", "ann@example.org");
             form.findChild<QPushButton*>("MMButton3")->click();
             form.findChild<QPushButton*>("MMButton5")->click();
@@ -586,7 +586,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startOnSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         auto* menu = w.authorPane()->findChild<QMenu*>("menuAuthorList");
         QVERIFY(menu);
         QStringList entries;
@@ -606,7 +606,7 @@ private Q_SLOTS:
         focusRow(w, 2);
         w.authorPane()->setFocus();
         int asked = 0;
-        const auto count = [&asked](TAuthorForm& form) {
+        const auto count = [&asked](AuthorEditor& form) {
             ++asked;
             QCOMPARE(field(form, "edQName"), asked == 1 ? QString() : QStringLiteral("Wilde"));
             form.reject();

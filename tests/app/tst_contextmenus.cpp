@@ -39,7 +39,7 @@ private Q_SLOTS:
         db.quotes.push_back(quoteWith("First", 100, 101));
         WindowFixture f;
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
 
         auto* menu = w.quoteList()->findChild<QMenu*>("menuQuoteList");
@@ -134,12 +134,12 @@ private Q_SLOTS:
         QCOMPARE(int(list->selectedRows().size()), 2);
         w.commands().action(Cmd::DeselectAll)->trigger();
         QVERIFY(list->selectedRows().empty());
-        w.RefreshStatus();
+        w.refreshStatus();
         QVERIFY(!w.commands().action(Cmd::QuoteRemoveStyle)->isEnabled()); // nothing selected
 
         // A font and a colour for several rows at once.
         w.commands().action(Cmd::SelectAll)->trigger();
-        w.RefreshStatus(); // as the idle refresh does after any input
+        w.refreshStatus(); // as the idle refresh does after any input
         QFont big(QStringLiteral("DejaVu Serif"), 14);
         big.setItalic(true);
         AskSeam::queueFont(big);
@@ -183,12 +183,12 @@ private Q_SLOTS:
         WindowFixture f;
         QVERIFY(f.start(db));
         const QString dir = f.databaseDir();
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.settings().WarnIfDeleting = true;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
         QuoteListView* list = w.quoteList();
         list->focusRow(1); // "two"
-        w.RefreshStatus();
+        w.refreshStatus();
         QAction* del = w.commands().action(Cmd::QuoteDelete);
 
         MessageSeam::queueAnswer(MrNo); // "Do not delete"

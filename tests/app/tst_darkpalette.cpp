@@ -83,7 +83,7 @@ class TestDarkPalette : public QObject
     Q_OBJECT
 
     WindowFixture f;
-    TMain& w() { return *f.window; }
+    MainWindow& w() { return *f.window; }
 
     // A field, a list or a label reads on the dark desktop: dark under light.
     void checkReadable(const QWidget* widget, const char* what)
@@ -124,7 +124,7 @@ private Q_SLOTS:
         w().navigatorController()->focusFolder(w().session().db().FindFolderNode(folderId));
         QTRY_VERIFY(w().quoteList()->model()->rowCount() > 0);
         w().quoteList()->setCurrentIndex(w().quoteList()->model()->index(0, 0));
-        w().ShowFocusedQuote();
+        w().showFocusedQuote();
     }
 
     void mainWindowKeepsToTheDesktopsColours()
@@ -212,7 +212,7 @@ private Q_SLOTS:
 
     void dialogsKeepToTheDesktopsColours()
     {
-        TQuoteForm editor(w().session().db(), nullptr, QuoteFormServices{}, &w());
+        QuoteEditor editor(w().session().db(), nullptr, QuoteFormServices{}, &w());
         editor.setAuthorFieldsReadOnly(true);
         editor.show();
         QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -221,7 +221,7 @@ private Q_SLOTS:
         checkReadable(editor.findChild<QLineEdit*>(QStringLiteral("RzMultiEdit7")), "edition");
         saveShot(&editor, QStringLiteral("dark-quote-editor"));
 
-        TfRandomQuote random(
+        RandomQuoteWindow random(
             [] {
                 return RandomQuote{QStringLiteral("Words"), {}, {}};
             },
@@ -236,7 +236,7 @@ private Q_SLOTS:
         QVERIFY(isLight(cursor.charFormat().foreground().color()));
         saveShot(&random, QStringLiteral("dark-random-quote"));
 
-        TDynaMess message(&w());
+        MessageWindow message(&w());
         message.setMessage(Warning, QStringLiteral("Something to read"), QString());
         message.useOk();
         message.show();
@@ -248,7 +248,7 @@ private Q_SLOTS:
     void searchGridKeepsToTheDesktopsColours()
     {
         f.run(Cmd::AdvancedSearch);
-        auto* search = w().findChild<TSearchForm*>();
+        auto* search = w().findChild<SearchWindow*>();
         QVERIFY(search);
         search->setSearchText(QStringLiteral("saying"));
         search->Search();

@@ -58,17 +58,17 @@ QMap<QString, QByteArray> fileStates(const QString& dir)
 }
 
 // The editor is answered by typing into its fields and pressing a button.
-void answerEditor(std::function<void(TQuoteForm&)> fill, const char* button = "bSaveQ")
+void answerEditor(std::function<void(QuoteEditor&)> fill, const char* button = "bSaveQ")
 {
     AskSeam::queueDialog([fill, button](QDialog& d) {
-        auto& form = dynamic_cast<TQuoteForm&>(d);
+        auto& form = dynamic_cast<QuoteEditor&>(d);
         fill(form);
         form.findChild<QPushButton*>(button)->click();
         return form.result();
     });
 }
 
-void type(TQuoteForm& form, const char* field, const QString& text)
+void type(QuoteEditor& form, const char* field, const QString& text)
 {
     form.findChild<QLineEdit*>(field)->setText(text);
 }
@@ -81,11 +81,11 @@ class TestEditing : public QObject
 
     WindowFixture f;
 
-    TMain& window() { return *f.window; }
+    MainWindow& window() { return *f.window; }
     void focusFolder(std::int32_t id)
     {
         window().navigatorController()->focusFolder(window().session().db().FindFolderNode(id));
-        window().RefreshStatus();
+        window().refreshStatus();
     }
 
 private Q_SLOTS:
@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         focusFolder(101);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-2);
-        answerEditor([](TQuoteForm& form) {
+        answerEditor([](QuoteEditor& form) {
             QCOMPARE(form.FolderSlots[0], 101);
             QCOMPARE(form.FolderSlots[1], -1);
             type(form, "edQName", "seneca");
@@ -143,10 +143,10 @@ private Q_SLOTS:
     void addMakesANewAuthorAndTheChooserSeesTheSlots()
     {
         focusFolder(101);
-        answerEditor([](TQuoteForm& form) {
+        answerEditor([](QuoteEditor& form) {
             // Another folder through the chooser, then the focused one removed.
             AskSeam::queueDialog([](QDialog& d) {
-                auto& chooser = dynamic_cast<TfChooseCateg&>(d);
+                auto& chooser = dynamic_cast<FolderChooserDialog&>(d);
                 [&] { QCOMPARE(chooser.ExcludedFolderIds[0], 101); }();
                 chooser.ChosenFolderId = 104;
                 chooser.ChosenFolderName = "Prose";
@@ -178,11 +178,11 @@ private Q_SLOTS:
     {
         focusFolder(101);
         const auto before = fileStates(f.databaseDir());
-        answerEditor([](TQuoteForm& form) { form.SetQuoteText("Never mind"); }, "bCancelQ");
+        answerEditor([](QuoteEditor& form) { form.SetQuoteText("Never mind"); }, "bCancelQ");
         MessageSeam::queueAnswer(MrYes); // "Cancel" in the cancel question
         f.run(Cmd::QuoteAdd);
         window().quoteList()->focusRow(0);
-        answerEditor([](TQuoteForm& form) { type(form, "seRate", "90"); }, "bCancelQ");
+        answerEditor([](QuoteEditor& form) { type(form, "seRate", "90"); }, "bCancelQ");
         MessageSeam::queueAnswer(MrYes);
         f.run(Cmd::QuoteEdit);
         QCOMPARE(window().session().db().quotes.size(), std::size_t(2));
@@ -200,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(list->quoteModel()->rowCount(), 2);
         list->focusRow(0);
         const int index = list->quoteModel()->quoteIndex(0);
-        answerEditor([](TQuoteForm& form) {
+        answerEditor([](QuoteEditor& form) {
             QCOMPARE(form.ChosenAuthorId, 100);
             QVERIFY(form.findChild<QLineEdit*>("edQName")->isReadOnly());
             form.FolderSlots[1] = 103;
@@ -231,7 +231,7 @@ private Q_SLOTS:
         focusFolder(101);
         QuoteListView* list = window().quoteList();
         list->focusRow(list->quoteModel()->rowOfQuote(1));
-        answerEditor([](TQuoteForm& form) {
+        answerEditor([](QuoteEditor& form) {
             QCOMPARE(form.ChosenAuthorId, -1);
             QVERIFY(!form.findChild<QLineEdit*>("edQName")->isReadOnly());
             type(form, "edQName", "Seneca");
@@ -262,7 +262,7 @@ private Q_SLOTS:
         window().authorPaneController()->rebuild();
         QTreeView* authors = window().findChild<QTreeView*>("vstAuthors");
         authors->setCurrentIndex(authors->model()->index(0, 0)); // author mode: no folder
-        window().RefreshStatus();
+        window().refreshStatus();
         QVERIFY(!window().commands().action(Cmd::QuoteAdd)->isEnabled());
         QVERIFY(window().commands().action(Cmd::TrayAddQuote)->isEnabled());
         window().commands().action(Cmd::TrayAddQuote)->trigger(); // nothing to add to
@@ -271,7 +271,7 @@ private Q_SLOTS:
         // The root: the tray's entry opens the editor with no folder in it.
         focusFolder(0);
         QVERIFY(!window().commands().action(Cmd::QuoteAdd)->isEnabled());
-        answerEditor([](TQuoteForm& form) {
+        answerEditor([](QuoteEditor& form) {
             QCOMPARE(form.FolderSlots[0], 0);
             QCOMPARE(form.findChild<QListWidget*>("ListBox1")->count(), 0);
             form.SetQuoteText("No folder yet");

@@ -68,13 +68,13 @@ bool startSample(WindowFixture& f)
     return f.start(db);
 }
 
-QString cell(TSearchForm* form, int row, int column)
+QString cell(SearchWindow* form, int row, int column)
 {
     return form->results()->index(row, column).data().toString();
 }
 
 // Where the main window stands: the focused folder's id and the focused row's quotation.
-QPair<int, int> mainWindowAt(TMain& w)
+QPair<int, int> mainWindowAt(MainWindow& w)
 {
     const FolderNode* f = w.navigatorController()->focusedFolder();
     const QuoteListView* list = w.quoteList();
@@ -99,10 +99,10 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.findChild<HistoryComboBox*>("RzMultiEdit1")->setEditText("COURAGE");
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        TSearchForm* form = w.finding()->searchForm();
+        SearchWindow* form = w.finding()->searchForm();
         QVERIFY(form && form->isVisible());
         QCOMPARE(form->windowTitle(), QStringLiteral("Pithbook / Advanced Search"));
         QVERIFY(form->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -174,9 +174,9 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        TSearchForm* form = w.finding()->searchForm();
+        SearchWindow* form = w.finding()->searchForm();
         auto* text = form->findChild<HistoryComboBox*>("MultiEdit1");
         auto* surname = form->findChild<HistoryComboBox*>("RzComboBox1");
         auto* subs = form->findChild<QCheckBox*>("RzCheckBox1");
@@ -184,7 +184,7 @@ private Q_SLOTS:
         // The folder comes from the chooser, with every folder choosable.
         bool ignoredExclusions = false;
         AskSeam::queueDialog([&ignoredExclusions](QDialog& d) {
-            auto& chooser = dynamic_cast<TfChooseCateg&>(d);
+            auto& chooser = dynamic_cast<FolderChooserDialog&>(d);
             ignoredExclusions = chooser.IgnoreExclusions;
             chooser.ChosenFolderId = 102;
             chooser.ChosenFolderName = QStringLiteral("Wisdom");
@@ -257,9 +257,9 @@ private Q_SLOTS:
         db.quotes.push_back(quoteWith(StoredText::encode(QString::fromUtf8("Γνῶθι σεαυτόν")), 101, 102));
         db.quotes.push_back(quoteWith(StoredText::encode(QString::fromUtf8("Łódź nocą")), 100, 103));
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        QPointer<TSearchForm> form = w.finding()->searchForm();
+        QPointer<SearchWindow> form = w.finding()->searchForm();
         auto* text = form->findChild<HistoryComboBox*>("MultiEdit1");
         auto* accents = form->findChild<QCheckBox*>("chkIgnoreAccents");
         QVERIFY(accents && !accents->isChecked());
@@ -285,9 +285,9 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        QPointer<TSearchForm> form = w.finding()->searchForm();
+        QPointer<SearchWindow> form = w.finding()->searchForm();
         auto* text = form->findChild<HistoryComboBox*>("MultiEdit1");
         text->setEditText("beta");
         form->Search();
@@ -325,7 +325,7 @@ private Q_SLOTS:
 
         // The next command makes a new window from the settings.
         w.commands().action(Cmd::AdvancedSearch)->trigger();
-        TSearchForm* again = w.finding()->searchForm();
+        SearchWindow* again = w.finding()->searchForm();
         QVERIFY(again && again != form);
         QVERIFY(again->findChild<QRadioButton*>("RzRadioButton2")->isChecked());
         QVERIFY(again->findChild<QCheckBox*>("CheckBox2")->isChecked());
@@ -342,7 +342,7 @@ private Q_SLOTS:
         db.quotes.edit(2).Deleted = 1; // left out by the writer: never drawn
         WindowFixture f;
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         QVERIFY(w.commands().action(Cmd::RandomQuote)->isEnabled());
 
         // Three live quotations: the draws 0, 2 and 1 pick the first, the
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QStringList shown;
         QString copied;
         AskSeam::queueDialog([&](QDialog& d) {
-            auto& form = dynamic_cast<TfRandomQuote&>(d);
+            auto& form = dynamic_cast<RandomQuoteWindow&>(d);
             auto author = [&form] { return form.findChild<QLineEdit*>("edQName")->text(); };
             auto source = [&form] { return form.findChild<QLineEdit*>("RzMultiEdit4")->text(); };
             auto* rve = form.findChild<QTextBrowser*>("rve");
@@ -398,7 +398,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startSample(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.settings().ShowRandomQuoteAtStartup = true;
         QString shown;
         AskSeam::queueDialog([&shown](QDialog& d) {

@@ -38,7 +38,7 @@ void fillSample(Database& db)
 
 // The header of `column` clicked and the menu entry of `code` chosen, as a
 // person does it.
-void chooseField(TImportForm& form, int column, int code)
+void chooseField(ImportWindow& form, int column, int code)
 {
     form.vstHeaderClick(column);
     QMenu* menu = form.fieldMenu();
@@ -93,14 +93,14 @@ private Q_SLOTS:
     {
         Database db;
         fillSample(db);
-        TImportForm form(db, nullptr);
+        ImportWindow form(db, nullptr);
         QByteArray text = "header\n" + QByteArray(300, 'x') + ",b,c,d\n";
         for (int i = 0; i < 999; ++i)
             text += "a,b\n";
         QVERIFY(form.LoadPreview(file("preview.csv", text)));
         QTableWidget* grid = form.grid();
         QCOMPARE(grid->objectName(), QStringLiteral("vst"));
-        QCOMPARE(grid->rowCount(), TImportForm::PreviewRows);
+        QCOMPARE(grid->rowCount(), ImportWindow::PreviewRows);
         // The widest line previewed, not the last, gives the columns.
         QCOMPARE(grid->columnCount(), 4);
         QCOMPARE(grid->item(0, 0)->text().size(), 255);
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(grid->horizontalHeaderItem(3)->text(), QStringLiteral("Unused"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Pithbook - Import Quotes from File"));
 
-        TImportForm empty(db, nullptr);
+        ImportWindow empty(db, nullptr);
         QVERIFY(empty.LoadPreview(file("header.csv", "only,a,header\n")));
         QCOMPARE(empty.grid()->rowCount(), 0);
         QCOMPARE(empty.grid()->columnCount(), 0);
@@ -122,7 +122,7 @@ private Q_SLOTS:
     {
         Database db;
         fillSample(db);
-        TImportForm form(db, nullptr);
+        ImportWindow form(db, nullptr);
         const QByteArray text = "h\ncaf\xC3\xA9\n" + QByteArray("more\n").repeated(400000) +
                                 "na\xEFve\n";
         QVERIFY(form.LoadPreview(file("late.csv", text)));
@@ -136,7 +136,7 @@ private Q_SLOTS:
     {
         Database db;
         fillSample(db);
-        TImportForm form(db, nullptr);
+        ImportWindow form(db, nullptr);
         QVERIFY(form.LoadPreview(file("menu.csv", "h\na,b,c\n")));
         QStringList captions;
         for (QAction* a : form.fieldMenu()->actions())
@@ -167,7 +167,7 @@ private Q_SLOTS:
     {
         Database db;
         fillSample(db);
-        TImportForm form(db, nullptr);
+        ImportWindow form(db, nullptr);
         form.TargetFolderId = 101;
         QVERIFY(form.LoadPreview(file("nomap.csv", "h\na\n")));
         form.findChild<QPushButton*>("bSaveQ")->click();
@@ -190,7 +190,7 @@ private Q_SLOTS:
         const QByteArray authorsBefore = SerializeAuthors(db.authors);
         const QByteArray foldersBefore = SerializeFolders(db.folders);
         const std::int32_t nextFolderBefore = db.NextFolderId;
-        TImportForm form(db, nullptr);
+        ImportWindow form(db, nullptr);
         form.TargetFolderId = 101;
         QVERIFY(form.LoadPreview(file("many.csv", manyLines(1000))));
         chooseField(form, 0, ImportField::Text);
@@ -231,14 +231,14 @@ private Q_SLOTS:
         Database db;
         fillSample(db);
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         QAction* import = w.commands().action(Cmd::Import);
         // With the root focused, the folder to import into is asked for.
         w.navigatorController()->focusFolder(w.session().db().folders.firstNode());
-        w.RefreshStatus();
+        w.refreshStatus();
         QVERIFY(import->isEnabled());
         AskSeam::queueDialog([](QDialog& d) {
-            auto& chooser = dynamic_cast<TfChooseCateg&>(d);
+            auto& chooser = dynamic_cast<FolderChooserDialog&>(d);
             [&] { QCOMPARE(chooser.ExcludedFolderIds[0], Database::RootFolderId); }();
             chooser.ChosenFolderId = 101;
             return int(QDialog::Accepted);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         AskSeam::queueFileName(path);
         int textColumn = -1, yearColumn = -1;
         AskSeam::queueDialog([&, this](QDialog& d) -> int {
-            auto& form = dynamic_cast<TImportForm&>(d);
+            auto& form = dynamic_cast<ImportWindow&>(d);
             form.resize(700, 420);
             // The header line has mapped what it names already.
             textColumn = form.ColumnOfField(ImportField::Text);
@@ -318,9 +318,9 @@ private Q_SLOTS:
         Database db;
         fillSample(db);
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
-        w.RefreshStatus();
+        w.refreshStatus();
         AskSeam::queueFileName(QString()); // cancelled
         w.commands().action(Cmd::Import)->trigger();
         QCOMPARE(AskSeam::lastInitial().toString(), QDir::homePath());

@@ -83,17 +83,17 @@ class TestMainWindow : public QObject
 
     QTemporaryDir m_tmp;
     std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
     QString dataDir() const { return m_tmp.filePath("Data/"); }
 
-    TMain& startWindow()
+    MainWindow& startWindow()
     {
         m_store = std::make_unique<SettingsStore>(m_tmp.filePath("config/Pithbook.ini"));
         MainWindowOptions options;
         options.dataDir = dataDir();
         options.store = m_store.get();
-        m_window = std::make_unique<TMain>(options);
+        m_window = std::make_unique<MainWindow>(options);
         m_window->start();
         return *m_window;
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
 
     void firstRunMakesDefaultAndSavesItAtClose()
     {
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         QVERIFY(QFileInfo(dataDir() + "Default").isDir());
         QCOMPARE(w.windowTitle(), QStringLiteral("Ovix - Pithbook / Default"));
         QVERIFY(w.findChild<QLabel*>("lblVersion")
@@ -146,7 +146,7 @@ private Q_SLOTS:
 
     void createFlowChecksNamesAndSavesFirst()
     {
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         struct Attempt {
             QString name;
             QString warning;
@@ -159,7 +159,7 @@ private Q_SLOTS:
         for (const Attempt& attempt : refused) {
             MessageSeam::reset();
             MessageSeam::setUnattended(true);
-            answerNextDialog<TDatabaseForm>([attempt](TDatabaseForm* form) {
+            answerNextDialog<DatabaseNameDialog>([attempt](DatabaseNameDialog* form) {
                 form->findChild<QLineEdit*>("edName")->setText(attempt.name);
                 form->findChild<QPushButton*>("bOK")->click();
                 // The dialog stays after the warning; leave it.
@@ -174,7 +174,7 @@ private Q_SLOTS:
             QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Default"));
         }
 
-        answerNextDialog<TDatabaseForm>([](TDatabaseForm* form) {
+        answerNextDialog<DatabaseNameDialog>([](DatabaseNameDialog* form) {
             form->findChild<QLineEdit*>("edName")->setText("  Poems ");
             form->findChild<QPushButton*>("bOK")->click();
         });
@@ -194,8 +194,8 @@ private Q_SLOTS:
     {
         makeDatabase(dataDir() + "Poems", "A poem");
         makeDatabase(dataDir() + "Zen", "Zen");
-        TMain& w = startWindow();
-        answerNextDialog<TfChooseDB>([](TfChooseDB* d) {
+        MainWindow& w = startWindow();
+        answerNextDialog<DatabaseChooserDialog>([](DatabaseChooserDialog* d) {
             auto* list = d->findChild<QTreeWidget*>("vstDatabases");
             QCOMPARE(list->topLevelItemCount(), 2); // Default has no files yet
             QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Poems"));
@@ -236,7 +236,7 @@ private Q_SLOTS:
     void chooseDialogEnterInSearchBoxOnlySearches()
     {
         QFETCH(int, key);
-        TfChooseDB d({{"Default", {}}, {"Poems", {}}, {"Zen", {}}}, WindowPlace{});
+        DatabaseChooserDialog d({{"Default", {}}, {"Poems", {}}, {"Zen", {}}}, WindowPlace{});
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         auto* search = d.findChild<QLineEdit*>("edSearchFor");
@@ -271,7 +271,7 @@ private Q_SLOTS:
         DatabaseEntry entry{"Poems", {}};
         entry.scan.newestTime = QDateTime(QDate(2026, 12, 28), QTime(23, 58, 58));
         entry.scan.totalSize = 987654321;
-        TfChooseDB d({entry, {"Zen", {}}}, WindowPlace{});
+        DatabaseChooserDialog d({entry, {"Zen", {}}}, WindowPlace{});
         auto* list = d.findChild<QTreeWidget*>("vstDatabases");
         QHeaderView* header = list->header();
         const QTreeWidgetItem* item = list->topLevelItem(0);
@@ -366,7 +366,7 @@ private Q_SLOTS:
                 return stored.width();
             return stored.height();
         };
-        TfChooseDB dialog({}, place);
+        DatabaseChooserDialog dialog({}, place);
         check(dialog.geometry());
 
         QDir().mkpath(m_tmp.filePath("config"));
@@ -379,7 +379,7 @@ private Q_SLOTS:
             qs->setValue("MainWindow.Width", stored.width());
             qs->setValue("MainWindow.Height", stored.height());
         }
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         check(w.geometry());
     }
 
@@ -389,7 +389,7 @@ private Q_SLOTS:
         for (int i = 0; i < 44; ++i)
             makeDatabase(dataDir() + QStringLiteral("Db%1").arg(i, 2, 10, QLatin1Char('0')), "q");
         makeDatabase(dataDir() + "Default", "q");
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         w.switchDatabase("Db03");
         QMenu* reopen = w.findChild<QMenu*>("menuReopen");
         QVERIFY(reopen);
@@ -421,7 +421,7 @@ private Q_SLOTS:
     void closeWhoseSaveFailsKeepsTheWindow()
     {
         makeDatabase(dataDir() + "Default", "keep me");
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         w.show();
         const QByteArray before = [this] {
             QFile f(dataDir() + "Default/Quotes.pbd");
@@ -455,7 +455,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("Ovix - Pithbook v9.0 - Quotes and then some");
         f.close();
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         QVERIFY(MessageSeam::log().isEmpty());
         w.show();
         QTRY_COMPARE(MessageSeam::log().size(), 1);
@@ -472,7 +472,7 @@ private Q_SLOTS:
         ini.write(
             "[Software]\nPithbook\\MainWindow.Top=abc\nPithbook\\CurrentDatabaseName=Poems\n");
         ini.close();
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
         QCOMPARE(w.session().db().quotes.size(), std::size_t(1));
         w.show();
@@ -512,7 +512,7 @@ private Q_SLOTS:
             ++shownWhileReading;
             toldWhileReading += MessageSeam::log().size();
         };
-        m_window = std::make_unique<TMain>(options);
+        m_window = std::make_unique<MainWindow>(options);
         m_window->startSettings();
         QVERIFY(m_window->openStartDatabase());
         QVERIFY2(shownWhileReading >= 2, QByteArray::number(shownWhileReading));
@@ -524,7 +524,7 @@ private Q_SLOTS:
 
     void hiddenEntriesKeepTheirKeys()
     {
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QMenu* file = w.findChild<QMenu*>("menuFile");
@@ -555,7 +555,7 @@ private Q_SLOTS:
         store.writeSubkeyString(ovix + "Gone", "DisplayName", "Gone");
         store.writeSubkeyString(ovix + "NoName", "Executable", tool.fileName());
 
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         QMenu* tools = w.findChild<QMenu*>("menuTools");
         QStringList captions;
         for (QAction* a : tools->actions())
@@ -592,7 +592,7 @@ private Q_SLOTS:
         db.quotes.push_back(quoteWith("Elsewhere", 100, sub));
         QVERIFY(WriteDatabaseFiles(dataDir() + "Default", db).ok());
 
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         auto* right = w.findChild<QStackedWidget*>("RightArea");
         QCOMPARE(right->currentWidget()->objectName(), QStringLiteral("RzPanelHome"));
         NavigatorController* nav = w.navigatorController();
@@ -604,7 +604,7 @@ private Q_SLOTS:
         QVERIFY(w.preview()->toPlainText().startsWith("Second"));
         QCOMPARE(w.viewState().FocusedQuoteOwner, QStringLiteral("Seneca, Lucius"));
 
-        w.RefreshStatus();
+        w.refreshStatus();
         QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 2);
         QCOMPARE(w.findChild<QLabel*>("pnlFolders")->text(), QStringLiteral(" Folders: 1"));
         QCOMPARE(w.findChild<QLabel*>("pnlQuotes")->text(), QStringLiteral(" Quotes: 2"));
@@ -619,7 +619,7 @@ private Q_SLOTS:
 
         // Copy quote text: every selected row in list order.
         list->selectAll();
-        w.RefreshStatus();
+        w.refreshStatus();
         w.commands().action(Cmd::CopyQuoteText)->trigger();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral(
@@ -633,7 +633,7 @@ private Q_SLOTS:
     void listColumnsAreRememberedAcrossStarts()
     {
         {
-            TMain& w = startWindow();
+            MainWindow& w = startWindow();
             QAction* language = w.quoteList()->columnAction(10);
             QVERIFY(language);
             QVERIFY(!w.quoteList()->isColumnShown(10));
@@ -643,7 +643,7 @@ private Q_SLOTS:
             QVERIFY(w.close());
             m_window.reset();
         }
-        TMain& again = startWindow();
+        MainWindow& again = startWindow();
         QVERIFY(again.quoteList()->isColumnShown(10));
         QCOMPARE(again.quoteList()->sortColumn(), 2);
         QCOMPARE(again.quoteList()->sortOrder(), Qt::DescendingOrder);
@@ -663,7 +663,7 @@ private Q_SLOTS:
             {Cmd::ViewFolders, "RzPanel1"},
             {Cmd::ViewTooltips, nullptr}};
         {
-            TMain& w = startWindow();
+            MainWindow& w = startWindow();
             for (const auto& [cmd, name] : choices) {
                 QAction* a = w.commands().action(cmd);
                 QVERIFY(a->isCheckable() && a->isChecked() && !a->isIconVisibleInMenu());
@@ -674,7 +674,7 @@ private Q_SLOTS:
             QVERIFY(w.close());
             m_window.reset();
         }
-        TMain& again = startWindow();
+        MainWindow& again = startWindow();
         for (const auto& [cmd, name] : choices) {
             QVERIFY2(!again.commands().action(cmd)->isChecked(), name);
             if (name) {
@@ -693,7 +693,7 @@ private Q_SLOTS:
         for (int i = 0; i < 40000; ++i)
             folders += RecordImage::encode(folderRecord(i ? 100 + i : 0, "F", i));
         QVERIFY(writeFile(dataDir() + "Default/Categories.pbd", folders));
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.session().db().folders.nodeCount(), 40000);
@@ -734,7 +734,7 @@ private Q_SLOTS:
     // and no key carries out two commands.
     void desktopKeysAndNoKeyTwice()
     {
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         const std::pair<Cmd, const char*> usual[] = {{Cmd::Exit, "Ctrl+Q"},
                                                      {Cmd::Settings, "Ctrl+,"},
                                                      {Cmd::HelpOnPithbook, "F1"},
@@ -759,7 +759,7 @@ private Q_SLOTS:
     // What a screen reader says of the main parts: each its own name.
     void mainPartsHaveAccessibleNames()
     {
-        TMain& w = startWindow();
+        MainWindow& w = startWindow();
         QStringList names;
         for (const char* part : {"vst", "vstAuthors", "vdt", "prve", "RzMultiEdit1"}) {
             auto* widget = w.findChild<QWidget*>(part);

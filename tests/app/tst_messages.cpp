@@ -24,7 +24,7 @@
 namespace
 {
 
-using DialogAction = std::function<void(TDynaMess*)>;
+using DialogAction = std::function<void(MessageWindow*)>;
 
 // Runs `action` on the message window once it is up inside its modal loop.
 // Should the action leave it open, the window is closed after a few seconds
@@ -42,7 +42,7 @@ public:
 private:
     void tick()
     {
-        auto* dialog = qobject_cast<TDynaMess*>(QApplication::activeModalWidget());
+        auto* dialog = qobject_cast<MessageWindow*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible())
             return;
         if (!acted_) {
@@ -77,7 +77,7 @@ int callMessage(Function f, MessageKind kind = Confirmation, const QString& help
     return -1;
 }
 
-void useButtons(TDynaMess& dialog, Function f)
+void useButtons(MessageWindow& dialog, Function f)
 {
     switch (f) {
     case Function::YesNo:
@@ -95,13 +95,13 @@ void useButtons(TDynaMess& dialog, Function f)
 
 QString helpPath()
 {
-    THelpWindow* w = THelpWindow::instance();
+    HelpWindow* w = HelpWindow::instance();
     return w ? w->browser()->source().path() : QString();
 }
 
 QString helpPageTitle()
 {
-    THelpWindow* w = THelpWindow::instance();
+    HelpWindow* w = HelpWindow::instance();
     return w ? w->browser()->documentTitle() : QString();
 }
 
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QStringList, captions);
 
         QStringList shownCaptions;
-        MessageDriver driver([&](TDynaMess* dialog) {
+        MessageDriver driver([&](MessageWindow* dialog) {
             shownCaptions = dialog->buttonCaptions();
             if (press == QLatin1String("close")) {
                 dialog->close();
@@ -191,7 +191,7 @@ private Q_SLOTS:
         QFETCH(QString, focused);
         QFETCH(int, expected);
 
-        TDynaMess dialog;
+        MessageWindow dialog;
         dialog.setMessage(Warning, QStringLiteral("Text"), QString());
         useButtons(dialog, function);
         QSignalSpy finished(&dialog, &QDialog::finished);
@@ -213,7 +213,7 @@ private Q_SLOTS:
 
     void escapeThroughMessageFunction()
     {
-        MessageDriver driver([](TDynaMess* dialog) {
+        MessageDriver driver([](MessageWindow* dialog) {
             QTest::keyPress(dialog->focusWidget(), Qt::Key_Escape);
             QTest::keyRelease(dialog->focusWidget(), Qt::Key_Escape);
         });
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QColor, colour);
 
-        TDynaMess dialog;
+        MessageWindow dialog;
         dialog.setMessage(kind, QStringLiteral("<b>Quotes</b>\n\rline two"), QString());
         QCOMPARE(dialog.windowTitle(), caption);
         auto* titleLabel = dialog.findChild<QLabel*>(QStringLiteral("lblTitle"));
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(text->text(), QStringLiteral("<b>Quotes</b>\nline two"));
         QCOMPARE(text->font().pixelSize(), 12);
         QVERIFY(text->wordWrap());
-        QCOMPARE(text->size(), QSize(TDynaMess::TextWidth, TDynaMess::TextHeight));
+        QCOMPARE(text->size(), QSize(MessageWindow::TextWidth, MessageWindow::TextHeight));
         // The strip stands beside the text, over its full height.
         QVERIFY(strip->geometry().right() < text->geometry().left());
         QCOMPARE(strip->geometry().top(), text->geometry().top());
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
     void windowFrame()
     {
-        TDynaMess dialog;
+        MessageWindow dialog;
         dialog.useYesNo();
         QCOMPARE(dialog.size(), QSize(393, 217));
         QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QFETCH(QString, second);
         QFETCH(QString, first);
 
-        TDynaMess dialog;
+        MessageWindow dialog;
         dialog.useYesNo(); // a previous layout must not leak into the choice
         dialog.useChoice(third, second, first);
         QCOMPARE(dialog.buttonCaptions(), (QStringList{first, second, third}));
@@ -353,7 +353,7 @@ private Q_SLOTS:
     void queuedAnswersOpenNoWindow()
     {
         bool windowAppeared = false;
-        MessageDriver guard([&](TDynaMess* dialog) {
+        MessageDriver guard([&](MessageWindow* dialog) {
             windowAppeared = true;
             dialog->done(MrCancel);
         });
@@ -387,7 +387,7 @@ private Q_SLOTS:
     void unattendedMessagesDoNotBlock()
     {
         bool windowAppeared = false;
-        MessageDriver guard([&](TDynaMess* dialog) {
+        MessageDriver guard([&](MessageWindow* dialog) {
             windowAppeared = true;
             dialog->done(MrYes);
         });
@@ -459,7 +459,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
 
         QVERIFY(ShowHelpTopic(topic));
-        THelpWindow* window = THelpWindow::instance();
+        HelpWindow* window = HelpWindow::instance();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->windowTitle(), QStringLiteral("Pithbook Help"));
@@ -471,7 +471,7 @@ private Q_SLOTS:
         QCOMPARE(reference, QStringLiteral("qrc:/help::/") + topic);
         ShowHelpTopic(QStringLiteral("Welcome.htm"));
         QVERIFY(ShowHelpReference(reference));
-        QCOMPARE(THelpWindow::instance(), window);
+        QCOMPARE(HelpWindow::instance(), window);
         QCOMPARE(helpPath(), path);
     }
 
@@ -479,7 +479,7 @@ private Q_SLOTS:
     void helpPageShowsTheProgramsVersion()
     {
         QVERIFY(ShowHelpTopic(QStringLiteral("Welcome.htm")));
-        const QString shown = THelpWindow::instance()->browser()->toPlainText();
+        const QString shown = HelpWindow::instance()->browser()->toPlainText();
         QVERIFY2(shown.contains(QStringLiteral("Pithbook version " PITHBOOK_VERSION)),
                  qPrintable(shown));
     }
@@ -510,7 +510,7 @@ private Q_SLOTS:
     void missingHelpPage()
     {
         QVERIFY(ShowHelpTopic(QStringLiteral("Application Dialog Messages\\No Such Page.htm")));
-        const QString shown = THelpWindow::instance()->browser()->toPlainText();
+        const QString shown = HelpWindow::instance()->browser()->toPlainText();
         QVERIFY2(shown.contains(QStringLiteral("not found"), Qt::CaseInsensitive),
                  qPrintable(shown));
         QVERIFY2(shown.contains(QStringLiteral("No Such Page.htm")), qPrintable(shown));
@@ -519,7 +519,7 @@ private Q_SLOTS:
     void helpNavigation()
     {
         ShowHelpTopic(QStringLiteral("Welcome.htm"));
-        THelpWindow* window = THelpWindow::instance();
+        HelpWindow* window = HelpWindow::instance();
         THelpBrowser* browser = window->browser();
         QVERIFY(QTest::qWaitForWindowExposed(window));
 
@@ -552,20 +552,20 @@ private Q_SLOTS:
 
         // One window, reused; closing it only hides it, releasing it ends it.
         ShowHelpTopic(QStringLiteral("Using Pithbook\\Search.htm"));
-        QCOMPARE(THelpWindow::instance(), window);
+        QCOMPARE(HelpWindow::instance(), window);
         int helpWindows = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
-            helpWindows += qobject_cast<THelpWindow*>(w) != nullptr;
+            helpWindows += qobject_cast<HelpWindow*>(w) != nullptr;
         QCOMPARE(helpWindows, 1);
         trigger("actClose");
         QVERIFY(!window->isVisible());
         CloseHelpWindows();
-        QVERIFY(!THelpWindow::instance());
+        QVERIFY(!HelpWindow::instance());
     }
 
     void messageHelpButton()
     {
-        TDynaMess dialog;
+        MessageWindow dialog;
         dialog.setMessage(
             Warning, QStringLiteral("Delete?"),
             HelpReference(QStringLiteral("Application Dialog Messages\\Deleting.htm")));
@@ -578,7 +578,7 @@ private Q_SLOTS:
         dialog.close();
 
         CloseHelpWindows();
-        TDynaMess plain;
+        MessageWindow plain;
         plain.setMessage(Warning, QStringLiteral("Please choose a folder to search."), QString());
         plain.useOk();
         plain.show();
@@ -586,7 +586,7 @@ private Q_SLOTS:
         QSignalSpy pressed(plain.helpButton(), &QPushButton::clicked);
         QTest::mouseClick(plain.helpButton(), Qt::LeftButton);
         QCOMPARE(pressed.count(), 1);
-        QVERIFY(!THelpWindow::instance());
+        QVERIFY(!HelpWindow::instance());
     }
 
     void helpFromRunningMessageIsUsable()
@@ -595,9 +595,9 @@ private Q_SLOTS:
         ShowHelpTopic(QStringLiteral("Using Pithbook\\Search.htm"));
         bool helpShown = false;
         bool helpReachable = false;
-        MessageDriver driver([&](TDynaMess* dialog) {
+        MessageDriver driver([&](MessageWindow* dialog) {
             QTest::mouseClick(dialog->helpButton(), Qt::LeftButton);
-            THelpWindow* help = THelpWindow::instance();
+            HelpWindow* help = HelpWindow::instance();
             helpShown =
                 help && help->isVisible() &&
                 helpPath() == QLatin1String("/help/Application Dialog Messages/Blank quote.htm");

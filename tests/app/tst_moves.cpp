@@ -55,13 +55,13 @@ class TestMoves : public QObject
 
     WindowFixture f;
 
-    TMain& w() { return *f.window; }
+    MainWindow& w() { return *f.window; }
     NavigatorMoves* moves() { return w().findChild<NavigatorMoves*>(); }
     FolderNode* folder(std::int32_t id) { return w().session().db().FindFolderNode(id); }
     void focusFolder(std::int32_t id)
     {
         w().navigatorController()->focusFolder(folder(id));
-        w().RefreshStatus();
+        w().refreshStatus();
     }
     // The middle, top or bottom edge of a folder's row in the navigator.
     QPoint pointOn(std::int32_t id, int where = 0)
@@ -77,7 +77,7 @@ class TestMoves : public QObject
         QVERIFY(QTest::qWaitForWindowActive(&w()));
         widget->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), widget);
-        w().RefreshStatus();
+        w().refreshStatus();
     }
 
 private Q_SLOTS:

@@ -50,7 +50,7 @@ class TestPrinting : public QObject
     Q_OBJECT
 
     WindowFixture f;
-    TMain& window() { return *f.window; }
+    MainWindow& window() { return *f.window; }
 
 private Q_SLOTS:
     void init()
@@ -77,7 +77,7 @@ private Q_SLOTS:
         for (Cmd c : {Cmd::PrintPageSetup, Cmd::PrinterSetup, Cmd::PrintPreview,
                       Cmd::PrintQuotations, Cmd::ExportPdf}) {
             QAction* a = window().commands().action(c);
-            window().RefreshStatus();
+            window().refreshStatus();
             QVERIFY2(a->isEnabled(), qPrintable(a->text()));
             QVERIFY(file->actions().contains(a) || [&] {
                 for (QAction* e : file->actions())
@@ -100,7 +100,7 @@ private Q_SLOTS:
         int pages = 0;
         QString firstRow;
         AskSeam::queueDialog([&](QDialog& d) {
-            auto& preview = dynamic_cast<TPrintPrev&>(d);
+            auto& preview = dynamic_cast<PrintPreviewDialog&>(d);
             pages = preview.pageCount();
             firstRow = preview.findChild<QLabel*>("lblPage")->text();
             return int(QDialog::Rejected);
@@ -149,7 +149,7 @@ private Q_SLOTS:
             d.findChild<QSpinBox*>("edRightMargin")->setValue(55);
             d.findChild<QCheckBox*>("cbSource")->setChecked(true);
             AskSeam::queueDialog([&](QDialog& inner) {
-                previewed = qobject_cast<TPrintPrev*>(&inner) != nullptr;
+                previewed = qobject_cast<PrintPreviewDialog*>(&inner) != nullptr;
                 return int(QDialog::Rejected);
             });
             d.findChild<QPushButton*>("MMButton5")->click();

@@ -98,7 +98,7 @@ private Q_SLOTS:
             db.quotes.push_back(quoteWith(text, 100, 101));
         WindowFixture f;
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
         QuoteListView* list = w.quoteList();
         auto* box = w.findChild<HistoryComboBox*>("RzMultiEdit1");
@@ -180,7 +180,7 @@ private Q_SLOTS:
         }
         WindowFixture f;
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
         QuoteListView* list = w.quoteList();
         QuoteListModel* model = list->quoteModel();
@@ -233,14 +233,14 @@ private Q_SLOTS:
         options.dataDir = m_tmp.filePath("Data2/");
         options.store = &store;
         {
-            TMain w(options);
+            MainWindow w(options);
             QVERIFY(w.start());
             auto* box = w.findChild<HistoryComboBox*>("RzMultiEdit1");
             box->setEntries({"zeta", "Alpha"}); // kept in their order, not sorted again
             box->setEditText("left over");
             QVERIFY(w.close());
         }
-        TMain again(options);
+        MainWindow again(options);
         QVERIFY(again.start());
         auto* box = again.findChild<HistoryComboBox*>("RzMultiEdit1");
         QCOMPARE(box->entries(), (QStringList{"zeta", "Alpha"}));

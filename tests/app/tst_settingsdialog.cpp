@@ -199,7 +199,7 @@ private Q_SLOTS:
 
     void everyControlHasItsSettingAndWidget()
     {
-        TSettingsForm form(PithbookSettings(), {});
+        SettingsDialog form(PithbookSettings(), {});
         QSet<QString> keys;
         for (const Control& c : Controls()) {
             QVERIFY2(FindSetting(key(c)), c.setting);
@@ -304,7 +304,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startSmall(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.show();
         QCOMPARE(w.minimumSize(), QSize(400, 332));
         QVERIFY(w.navigator()->hasAutoScroll());
@@ -433,7 +433,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         QFETCH(int, kept);
-        TSettingsForm form(PithbookSettings(), {});
+        SettingsDialog form(PithbookSettings(), {});
         auto* spin = form.findChild<QSpinBox*>(QStringLiteral("edSnapThreshold"));
         QVERIFY(!spin->isReadOnly());
         spin->findChild<QLineEdit*>()->selectAll();
@@ -449,7 +449,7 @@ private Q_SLOTS:
         PithbookSettings s;
         s.SnapToDesk = false;
         s.UseAddURL_hotkey = false;
-        TSettingsForm form(s, {});
+        SettingsDialog form(s, {});
         auto* spin = form.findChild<QSpinBox*>(QStringLiteral("edSnapThreshold"));
         auto* key = form.findChild<THotKeyEdit*>(QStringLiteral("edAddURL_hotkeytext"));
         QVERIFY(spin->isReadOnly());
@@ -492,7 +492,7 @@ private Q_SLOTS:
         PithbookSettings s;
         s.UseAddURL_hotkey = true;
         s.AddURL_hotkeytext = QStringLiteral("Ctrl+Q");
-        TSettingsForm form(s, {});
+        SettingsDialog form(s, {});
         auto* edit = form.findChild<THotKeyEdit*>(QStringLiteral("edAddURL_hotkeytext"));
         QCOMPARE(edit->shortcutText(), QStringLiteral("Ctrl+Q"));
         form.show();
@@ -507,7 +507,7 @@ private Q_SLOTS:
 
     void noneShowsAnEmptyField()
     {
-        TSettingsForm form(PithbookSettings(), {}); // default "None"
+        SettingsDialog form(PithbookSettings(), {}); // default "None"
         auto* edit = form.findChild<THotKeyEdit*>(QStringLiteral("edAddURL_hotkeytext"));
         QVERIFY(edit->text().isEmpty());
         QCOMPARE(edit->placeholderText(), QStringLiteral("None"));
@@ -538,7 +538,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, node);
         QFETCH(QString, page);
-        TSettingsForm form(PithbookSettings(), {});
+        SettingsDialog form(PithbookSettings(), {});
         QCOMPARE(form.windowTitle(), QStringLiteral("Pithbook - Settings"));
         QCOMPARE(form.header()->text(), QStringLiteral("Settings"));
         QCOMPARE(form.currentPage(), QStringLiteral("pgGeneral"));
@@ -557,7 +557,7 @@ private Q_SLOTS:
     void colourSampleOpensTheColourDialog()
     {
         PithbookSettings s;
-        TSettingsForm form(s, {});
+        SettingsDialog form(s, {});
         auto* sample = form.findChild<TColourSample*>(QStringLiteral("pnlListRatingTextColor02"));
         QCOMPARE(sample->colour(), 0x000080); // maroon
         AskSeam::queueColor(std::nullopt);    // cancelled
@@ -634,7 +634,7 @@ private Q_SLOTS:
     {
         WindowFixture f;
         QVERIFY(startSmall(f));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         const QRect area = w.screen()->availableGeometry();

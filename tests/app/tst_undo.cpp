@@ -45,7 +45,7 @@ private Q_SLOTS:
         Database db;
         fill(db);
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         QAction* undo = w.commands().action(Cmd::Undo);
         QAction* redo = w.commands().action(Cmd::Redo);
         QCOMPARE(undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
@@ -55,7 +55,7 @@ private Q_SLOTS:
         QMenu* edit = w.findChild<QMenu*>("menuEdit");
         QVERIFY(edit->menuAction()->isVisible());
         QVERIFY(edit->actions().contains(undo) && edit->actions().contains(redo));
-        w.RefreshStatus();
+        w.refreshStatus();
         QVERIFY(!undo->isEnabled() && !redo->isEnabled());
         QCOMPARE(undo->text(), QStringLiteral("&Undo"));
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(w.navigatorController()->focusedFolder()->data().FolderId, 101);
         QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 3);
         QCOMPARE(redo->text(), QStringLiteral("&Redo Delete Quotation"));
-        w.RefreshStatus();
+        w.refreshStatus();
         QVERIFY(!undo->isEnabled());
 
         f.run(Cmd::Redo);
@@ -97,7 +97,7 @@ private Q_SLOTS:
         QVERIFY(f.start(db));
         QVERIFY(QDir().mkpath(f.tmp.filePath("Data/Other")));
         QVERIFY(WriteDatabaseFiles(f.tmp.filePath("Data/Other"), db).ok());
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
         QuoteListView* list = w.quoteList();
         const int row = list->quoteModel()->rowOfQuote(0);
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(w.session().SwitchDatabase(QStringLiteral("Other")).outcome,
                  DatabaseSession::SwitchOutcome::Switched);
         QCOMPARE(undo->text(), QStringLiteral("&Undo"));
-        w.RefreshStatus();
+        w.refreshStatus();
         QVERIFY(!undo->isEnabled() && !w.commands().action(Cmd::Redo)->isEnabled());
     }
 };

@@ -55,8 +55,8 @@ private Q_SLOTS:
         Database db;
         fillSample(db);
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
-        w.RefreshStatus();
+        MainWindow& w = *f.window;
+        w.refreshStatus();
         for (int i = 0; i < 3; ++i)
             MessageSeam::queueAnswer(MrYes);
         w.commands().action(Cmd::RemoveAllQuotes)->trigger();
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QStringList shown;
         QString room;
         AskSeam::queueDialog([&shown, &room](QDialog& d) {
-            auto& form = dynamic_cast<TBackupsForm&>(d);
+            auto& form = dynamic_cast<BackupsDialog&>(d);
             for (int i = 0; i < form.list()->topLevelItemCount(); ++i)
                 shown << form.list()->topLevelItem(i)->text(1);
             room = form.roomLabel()->text();
@@ -105,7 +105,7 @@ private Q_SLOTS:
         Database db;
         fillSample(db);
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         NavigatorController* nav = w.navigatorController();
         nav->focusFolder(w.session().db().FindFolderNode(102));
         MessageSeam::queueAnswer(MrYes);
@@ -133,7 +133,7 @@ private Q_SLOTS:
         for (int i = 0; i < 30; ++i)
             db.quotes.push_back(quoteWith("More " + QByteArray::number(i), 100, 101));
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.session().db().quotes.edit(0).Rating = 5;
         QVERIFY(w.saveDatabaseOrTell()); // the day's backup, before the first change
         const auto backups = [&f] { return Backups::ListBackups(f.databaseDir()); };
@@ -178,7 +178,7 @@ private Q_SLOTS:
         Database db;
         fillSample(db);
         QVERIFY(f.start(db));
-        f.window->RefreshStatus();
+        f.window->refreshStatus();
         f.window->commands().action(Cmd::RestoreBackup)->trigger();
         QCOMPARE(MessageSeam::log().size(), 1);
         QVERIFY(MessageSeam::log().last().text.contains("has no backups yet"));

@@ -27,7 +27,7 @@ private Q_SLOTS:
         Database db;
         db.buildDefaultTree();
         QVERIFY(f.start(db));
-        TMain& w = *f.window;
+        MainWindow& w = *f.window;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         // Framed: the contents sit below the title bar.

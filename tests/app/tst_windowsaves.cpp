@@ -33,14 +33,14 @@ class TestWindowSaves : public QObject
 
     QTemporaryDir m_config;
     std::unique_ptr<SettingsStore> m_store;
-    std::unique_ptr<TMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
 
-    std::unique_ptr<TMain> makeWindow(const QString& dataDir)
+    std::unique_ptr<MainWindow> makeWindow(const QString& dataDir)
     {
         MainWindowOptions options;
         options.dataDir = dataDir;
         options.store = m_store.get();
-        return std::make_unique<TMain>(options);
+        return std::make_unique<MainWindow>(options);
     }
 
     QString lastMessage() const
@@ -72,7 +72,7 @@ private Q_SLOTS:
         makeDatabase(data + "Default", 40);
         makeDatabase(data + "Other", 1);
         m_window = makeWindow(data);
-        TMain& w = *m_window;
+        MainWindow& w = *m_window;
         QVERIFY(w.start());
         w.show();
         for (int i = 0; i < 100; ++i)

@@ -88,7 +88,7 @@ AuthorList sampleAuthors()
 
 QString helpShown()
 {
-    THelpWindow* w = THelpWindow::instance();
+    HelpWindow* w = HelpWindow::instance();
     return w ? w->browser()->source().path() : QString();
 }
 
@@ -219,7 +219,7 @@ private Q_SLOTS:
 
     void folderChooserFromTheEditor()
     {
-        TfChooseCateg dialog(m_db, m_store.get());
+        FolderChooserDialog dialog(m_db, m_store.get());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose a folder"));
         QCOMPARE(dialog.ChosenFolderId, -1);
         for (std::int32_t id : dialog.ExcludedFolderIds)
@@ -262,7 +262,7 @@ private Q_SLOTS:
 
     void excludedFolderDrawnInSilver()
     {
-        TfChooseCateg dialog(m_db, nullptr);
+        FolderChooserDialog dialog(m_db, nullptr);
         dialog.ExcludedFolderIds[0] = 101;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -289,7 +289,7 @@ private Q_SLOTS:
 
     void ignoringExclusionsFocusesAndChoosesThem()
     {
-        TfChooseCateg dialog(m_db, nullptr);
+        FolderChooserDialog dialog(m_db, nullptr);
         dialog.ExcludedFolderIds[0] = 101;
         dialog.IgnoreExclusions = true;
         dialog.ChosenFolderId = 101;
@@ -303,7 +303,7 @@ private Q_SLOTS:
 
     void excludedPreselectionFocusesNothing()
     {
-        TfChooseCateg dialog(m_db, nullptr);
+        FolderChooserDialog dialog(m_db, nullptr);
         dialog.ExcludedFolderIds[3] = 0;
         dialog.ChosenFolderId = 0;
         dialog.show();
@@ -326,7 +326,7 @@ private Q_SLOTS:
     void damagedFolderFileOnlyCancels()
     {
         QVERIFY(writeFile(m_db + "/Categories.pbd", QByteArray("Ovix - Pithbook v2.0 - Catego")));
-        TfChooseCateg dialog(m_db, nullptr);
+        FolderChooserDialog dialog(m_db, nullptr);
         dialog.ChosenFolderId = 0;
         dialog.show();
         QTreeView* tree = treeOf(dialog, "vstCateg");
@@ -409,7 +409,7 @@ private Q_SLOTS:
     void authorChooserSearchesAndChooses()
     {
         AuthorList authors = sampleAuthors();
-        TfChooseAuthor dialog(authors, m_store.get());
+        AuthorChooserDialog dialog(authors, m_store.get());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Choose an Author"));
         QTreeView* list = treeOf(dialog, "vstAuthors");
         auto* edit = dialog.findChild<QLineEdit*>("Edit1");
@@ -471,7 +471,7 @@ private Q_SLOTS:
     void authorChooserTypingAndDoubleClick()
     {
         AuthorList authors = sampleAuthors();
-        TfChooseAuthor dialog(authors, nullptr);
+        AuthorChooserDialog dialog(authors, nullptr);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTreeView* list = treeOf(dialog, "vstAuthors");
@@ -497,7 +497,7 @@ private Q_SLOTS:
     {
         QFETCH(int, how);
         AuthorList authors = sampleAuthors();
-        TfChooseAuthor dialog(authors, nullptr);
+        AuthorChooserDialog dialog(authors, nullptr);
         dialog.setSearchText(QStringLiteral("wilde"));
         dialog.show();
         QVERIFY(dialog.search());
@@ -528,8 +528,8 @@ private Q_SLOTS:
                                                            : SettingsKeys::ChooseAuthorForm);
         auto make = [&]() -> std::unique_ptr<QDialog> {
             if (folders)
-                return std::make_unique<TfChooseCateg>(m_db, m_store.get());
-            return std::make_unique<TfChooseAuthor>(authors, m_store.get());
+                return std::make_unique<FolderChooserDialog>(m_db, m_store.get());
+            return std::make_unique<AuthorChooserDialog>(authors, m_store.get());
         };
         const QSize designed = folders ? QSize(278, 300) : QSize(322, 368);
         const QRect place(40, 50, 350, 420);
@@ -562,9 +562,9 @@ private Q_SLOTS:
         const AuthorList authors = sampleAuthors();
         std::unique_ptr<QDialog> dialog;
         if (folders)
-            dialog = std::make_unique<TfChooseCateg>(m_db, nullptr);
+            dialog = std::make_unique<FolderChooserDialog>(m_db, nullptr);
         else
-            dialog = std::make_unique<TfChooseAuthor>(authors, nullptr);
+            dialog = std::make_unique<AuthorChooserDialog>(authors, nullptr);
         auto* help = dialog->findChild<QPushButton*>(folders ? "bHelp" : "MMButton4");
         QVERIFY(help);
         QVERIFY(help->text().isEmpty());

@@ -90,9 +90,9 @@ struct Fixture {
         return s;
     }
 
-    std::unique_ptr<TQuoteForm> form(std::initializer_list<std::int32_t> slots = {101})
+    std::unique_ptr<QuoteEditor> form(std::initializer_list<std::int32_t> slots = {101})
     {
-        auto f = std::make_unique<TQuoteForm>(db, &store, services());
+        auto f = std::make_unique<QuoteEditor>(db, &store, services());
         int i = 0;
         for (std::int32_t id : slots)
             f->FolderSlots[std::size_t(i++)] = id;
@@ -178,7 +178,7 @@ private Q_SLOTS:
     void opensEmpty()
     {
         Fixture fx;
-        TQuoteForm f(fx.db, &fx.store, fx.services());
+        QuoteEditor f(fx.db, &fx.store, fx.services());
         QCOMPARE(f.windowTitle(), QStringLiteral("Ovix - Pithbook / Quote Details"));
         QCOMPARE(f.minimumSize(), QSize(561, 500));
         for (std::int32_t slot : f.FolderSlots)
@@ -207,7 +207,7 @@ private Q_SLOTS:
 
         // No authors: the chooser button stays off.
         Database empty;
-        TQuoteForm none(empty, nullptr, fx.services());
+        QuoteEditor none(empty, nullptr, fx.services());
         QVERIFY(!child<QPushButton>(none, "Button1")->isEnabled());
     }
 

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         SettingsStore store(tmp.filePath("p.ini"));
         {
-            TPrintPrev w(doc, printer, PrintPreviewServices{{}, {}, &store});
+            PrintPreviewDialog w(doc, printer, PrintPreviewServices{{}, {}, &store});
             w.show();
             QVERIFY(QTest::qWaitForWindowExposed(&w));
             const int n = w.pageCount();
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QCOMPARE(store.readSubkeyInt(SettingsKeys::PrintPreview, "Width"), 500);
         QCOMPARE(store.readSubkeyBool(SettingsKeys::PrintPreview, "Maximized"), false);
         {
-            TPrintPrev w(doc, printer, PrintPreviewServices{{}, {}, &store});
+            PrintPreviewDialog w(doc, printer, PrintPreviewServices{{}, {}, &store});
             QCOMPARE(w.zoomPercent(), 60);
             QCOMPARE(w.size(), QSize(500, 600));
             w.showMaximized();
@@ -138,7 +138,7 @@ private Q_SLOTS:
             w.reject();
         }
         QCOMPARE(store.readSubkeyBool(SettingsKeys::PrintPreview, "Maximized"), true);
-        TPrintPrev w(doc, printer, PrintPreviewServices{{}, {}, &store});
+        PrintPreviewDialog w(doc, printer, PrintPreviewServices{{}, {}, &store});
         QVERIFY(w.windowState() & Qt::WindowMaximized);
     }
 
@@ -157,7 +157,7 @@ private Q_SLOTS:
             printer.setPageSize(QPageSize(QPageSize::A6));
             return true;
         };
-        TPrintPrev w(doc, printer, services);
+        PrintPreviewDialog w(doc, printer, services);
         const int before = w.pageCount();
         w.findChild<QAction*>("bNext")->trigger();
         w.findChild<QAction*>("bPrintSettings")->trigger();
@@ -218,7 +218,7 @@ private Q_SLOTS:
     {
         PageSetup setup;
         setup.header.font.bold = true;
-        TPageSetupForm form(setup, PrintDetails{}, kValues);
+        PageSetupDialog form(setup, PrintDetails{}, kValues);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.windowTitle(), QStringLiteral("Ovix Pithbook - Print Page Setup"));
