@@ -19,6 +19,7 @@ class AuthorListModel;
 class AuthorPaneController;
 class FindingController;
 class PrintingController;
+class QuoteListController;
 class GlobalHotKey;
 class NavigatorMoves;
 class RangeBar;
@@ -71,12 +72,8 @@ public:
     NavigatorController* navigatorController() const { return m_navigator; }
     QuoteListView* quoteList() const { return m_quoteList; }
     QTextBrowser* preview() const { return m_preview; }
-    // The quotation of the quote list's focused row, or null.
-    const TQuoteNodeData* focusedQuote() const;
     void wireUndo();
-    // Shows the focused quotation in the preview at the zoom, with the search
-    // box's text highlighted.
-    void showFocusedQuote();
+    QuoteListController* quoteListController() const { return m_quotes; }
 
     // The start: settings, then the database they name, unless it is in use
     // and the user chose no other (false). Problems are shown once the window
@@ -167,22 +164,9 @@ private:
     {
         return PartContext{m_session, *m_settings, m_viewState, m_commands, m_fileFolder};
     }
-    void buildPreviewMenu();
-    void buildQuoteListMenu();
-    // Icons, ratings, styles and the selection of the quote list's rows.
-    void wireMarking();
-    std::vector<int> selectedQuotes() const;
-    void setIconOfSelected(int icon);
-    void afterMarking(bool showQuote, const char* what);
-    void deleteSelectedQuotes();
-    void removeAllQuotes();
-    void changeQuoteFont();
-    void changeQuoteColor();
     void saveFoldersNow();
     void onFolderFocused(FolderNode* node);
     void onQuoteFocused(int row);
-    void stepQuote(int step);
-    void copyQuoteText();
     void buildToolsMenu();
     void buildTray();
     void updateTrayEntries();
@@ -267,6 +251,7 @@ private:
     QTreeView* m_authorView = nullptr;
     QuoteListView* m_quoteList = nullptr;
     NavigatorController* m_navigator = nullptr;
+    QuoteListController* m_quotes = nullptr;
     QTextBrowser* m_preview = nullptr;
     QStackedWidget* m_rightArea = nullptr;
     QWidget* m_welcome = nullptr;

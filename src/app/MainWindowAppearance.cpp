@@ -1,6 +1,7 @@
 // Appearance: the two colour themes and the two views of the window.
 
 #include "MainWindow.h"
+#include "quotelist/QuoteListController.h"
 #include "session/Settings.h"
 #include "quotelist/QuoteListView.h"
 #include "search/FindingController.h"
@@ -78,7 +79,7 @@ void MainWindow::ApplyTheme()
         Theme::applyToDialog(search, kind, system);
     // A quotation without a colour of its own is drawn in the preview's text colour.
     if (m_preview->palette().color(QPalette::Text) != previewText)
-        showFocusedQuote();
+        m_quotes->showFocusedQuote();
     update();
 }
 

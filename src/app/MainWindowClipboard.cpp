@@ -2,6 +2,7 @@
 // quotations dragged from the quote list onto a folder.
 
 #include "MainWindow.h"
+#include "quotelist/QuoteListController.h"
 #include "session/Settings.h"
 #include "navigator/FolderMoves.h"
 #include "navigator/FolderTreeModel.h"
@@ -144,6 +145,6 @@ void MainWindow::dropQuotationsOn(FolderNode* target)
     m_session.db().TreeModified = true;
     m_viewState.LastDropFolder = target;
     m_folderTree->viewport()->update();
-    showFocusedQuote();
+    m_quotes->showFocusedQuote();
     refreshStatus();
 }

@@ -4,6 +4,7 @@
 #include "GlobalHotKey.h"
 #include "session/Chance.h"
 #include "MainWindow.h"
+#include "quotelist/QuoteListController.h"
 #include "editing/AuthorPaneController.h"
 #include "session/Settings.h"
 #include "editing/AuthorChooser.h"
@@ -57,7 +58,7 @@ void MainWindow::wireEditing()
     });
     m_commands.handle(
         Cmd::QuoteEdit, [this] { editQuote(); },
-        [this] { return focusedQuote() != nullptr && m_quoteList->selectionModel()->hasSelection(); });
+        [this] { return m_quotes->focusedQuote() != nullptr && m_quoteList->selectionModel()->hasSelection(); });
     connect(m_quoteList, &QAbstractItemView::doubleClicked, this, [this] { editQuote(); });
 
     m_hotKey = new GlobalHotKey(this);

@@ -6,6 +6,7 @@
 
 #include "Shots.h"
 #include "WindowFixture.h"
+#include "quotelist/QuoteListController.h"
 #include "editing/QuoteForm.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
@@ -124,7 +125,7 @@ private Q_SLOTS:
         w().navigatorController()->focusFolder(w().session().db().FindFolderNode(folderId));
         QTRY_VERIFY(w().quoteList()->model()->rowCount() > 0);
         w().quoteList()->setCurrentIndex(w().quoteList()->model()->index(0, 0));
-        w().showFocusedQuote();
+        w().quoteListController()->showFocusedQuote();
     }
 
     void mainWindowKeepsToTheDesktopsColours()
