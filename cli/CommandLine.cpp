@@ -150,7 +150,7 @@ QList<CliCommand> makeCommands()
          QStringLiteral(
              "Lists the groups of live quotations whose texts are the same once case,\n"
              "spaces and punctuation are left aside; with --similarity N (50 to 99) also\n"
-             "those whose texts share at least N per cent of their five-letter pieces.\n"
+             "those whose texts share at least N per cent of their runs of three words.\n"
              "Each quotation is shown as ID<TAB>FOLDERS<TAB>AUTHOR<TAB>START OF TEXT, ID\n"
              "being its index in the quotes of export; groups are separated by an empty\n"
              "line.\n"

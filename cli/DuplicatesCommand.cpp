@@ -5,6 +5,7 @@
 
 #include "CliCommands.h"
 #include "CommandLine.h"
+#include "QuoteHandOver.h"
 
 #include "storage/DatabaseDir.h"
 #include "storage/DuplicateFinder.h"
@@ -67,12 +68,17 @@ int DuplicatesCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err
     if (!ReportLoad(report, err))
         return 1;
 
+    // The texts are folded on a second thread while this one reads on.
     DuplicateFinder finder(DuplicateOptions{similarity});
     std::int64_t live = 0;
-    const FileReport first = ReadQuotesOneByOne(dbDir, [&](const TQuoteNodeData& q, QByteArrayView text) {
-        if (q.isLive())
-            finder.add(live++, text);
+    QuoteHandOver folding([&finder, &live](const TQuoteNodeData&, QByteArrayView text) {
+        finder.add(live++, text);
     });
+    const FileReport first = ReadQuotesOneByOne(dbDir, [&folding](const TQuoteNodeData& q, QByteArrayView text) {
+        if (q.isLive())
+            folding.add(q, text);
+    });
+    folding.finish();
     DatabaseLoadReport quotesOnly;
     quotesOnly.quotes = first;
     if (!ReportLoad(quotesOnly, err))

@@ -17,7 +17,7 @@ namespace
 
 constexpr int kRows = 4;    // values a band
 constexpr int kMaxBands = 32;
-constexpr int kPiece = 5;   // characters a piece
+constexpr int kPiece = 3;   // words a piece
 
 std::uint64_t mix(std::uint64_t x)
 {
@@ -59,24 +59,66 @@ const std::array<unsigned char, 256>& keptBytes()
     return table;
 }
 
-// The pieces of a folded text: each five bytes as one number (a shorter
-// text is one piece of its own).
+// Runs of three words, each as one hash, from the words of a text as they
+// come: feed() each kept byte, wordEnd() at each break, finish() at the end
+// (a text of fewer words is one piece of its own).
+template <typename Visit> class WordPieces
+{
+public:
+    explicit WordPieces(Visit& visit) : m_visit(visit) {}
+    // Eight bytes of a word are gathered before they are mixed in.
+    void feed(unsigned char c)
+    {
+        m_bytes = m_bytes << 8 | c;
+        if (++m_gathered == 8) {
+            m_word = (m_word ^ m_bytes) * 0x100000001B3ULL;
+            m_bytes = 0;
+            m_gathered = 0;
+        }
+        m_inWord = true;
+    }
+    void wordEnd()
+    {
+        if (!m_inWord)
+            return;
+        m_inWord = false;
+        m_last[0] = m_last[1];
+        m_last[1] = m_last[2];
+        m_last[2] = (m_word ^ m_bytes ^ std::uint64_t(m_gathered) << 61) * 0x9E3779B97F4A7C15ULL;
+        m_word = 0xcbf29ce484222325ULL;
+        m_bytes = 0;
+        m_gathered = 0;
+        if (++m_words >= kPiece)
+            m_visit(mix(m_last[0] * 3 + m_last[1] * 5 + m_last[2]));
+    }
+    void finish()
+    {
+        wordEnd();
+        if (m_words > 0 && m_words < kPiece)
+            m_visit(mix(std::uint64_t(m_words) + m_last[0] * 3 + m_last[1] * 5 + m_last[2]));
+    }
+
+private:
+    Visit& m_visit;
+    std::uint64_t m_word = 0xcbf29ce484222325ULL;
+    std::uint64_t m_bytes = 0;
+    int m_gathered = 0;
+    std::uint64_t m_last[kPiece] = {};
+    int m_words = 0;
+    bool m_inWord = false;
+};
+
+// The pieces of a text folded with its word breaks.
 template <typename Visit> void forEachPiece(QByteArrayView folded, Visit visit)
 {
-    const auto* p = reinterpret_cast<const unsigned char*>(folded.data());
-    const qsizetype n = folded.size();
-    std::uint64_t v = 0;
-    if (n < kPiece) {
-        for (qsizetype i = 0; i < n; ++i)
-            v = v << 8 | p[i];
-        visit(v | std::uint64_t(n) << 56);
-        return;
+    WordPieces<Visit> pieces(visit);
+    for (const char c : folded) {
+        if (c == ' ')
+            pieces.wordEnd();
+        else
+            pieces.feed(static_cast<unsigned char>(c));
     }
-    for (qsizetype i = 0; i < n; ++i) {
-        v = (v << 8 | p[i]) & 0xFFFFFFFFFFULL;
-        if (i >= kPiece - 1)
-            visit(v);
-    }
+    pieces.finish();
 }
 
 std::vector<std::uint64_t> pieceSet(QByteArrayView folded)
@@ -127,13 +169,59 @@ DuplicateFinder::DuplicateFinder(DuplicateOptions options)
     m_bins.resize(std::size_t(m_bands * kRows));
 }
 
-void DuplicateFinder::fold(QByteArrayView stored, QByteArray& out)
+void DuplicateFinder::fold(QByteArrayView stored, QByteArray& out, bool wordBreaks)
 {
     const auto& keep = keptBytes();
     out.resize(stored.size());
     char* d = out.data();
     const auto* s = reinterpret_cast<const unsigned char*>(stored.data());
     const qsizetype n = stored.size();
+    if (wordBreaks) {
+        // One space where anything left out stands between two words.
+        if (!StoredText::hasReference(stored)) {
+            bool inWord = false;
+            for (qsizetype i = 0; i < n; ++i) {
+                const unsigned char c = keep[s[i]];
+                if (!c) {
+                    inWord = false;
+                    continue;
+                }
+                if (!inWord && d != out.data())
+                    *d++ = ' ';
+                *d++ = char(c);
+                inWord = true;
+            }
+            out.resize(d - out.data());
+            return;
+        }
+        QByteArray rest;
+        rest.reserve(n);
+        bool inWord = false;
+        const auto keepOne = [&](QByteArrayView kept) {
+            if (!inWord && !rest.isEmpty())
+                rest.append(' ');
+            rest.append(kept);
+            inWord = true;
+        };
+        for (qsizetype i = 0; i < n;) {
+            char32_t cp = 0;
+            if (const int len = s[i] == '&' ? StoredText::referenceAt(stored, i, &cp) : 0) {
+                i += len;
+                if (QChar::isLetterOrNumber(cp)) {
+                    const char32_t f = TextFolding::fold(cp, FoldOptions{});
+                    keepOne('\x01' + QString::fromUcs4(&f, 1).toUtf8());
+                } else {
+                    inWord = false;
+                }
+            } else if (const unsigned char c = keep[s[i++]]) {
+                keepOne(QByteArrayView(reinterpret_cast<const char*>(&c), 1));
+            } else {
+                inWord = false;
+            }
+        }
+        out = rest;
+        return;
+    }
     if (!StoredText::hasReference(stored)) {
         for (qsizetype i = 0; i < n; ++i) {
             *d = char(keep[s[i]]);
@@ -184,25 +272,40 @@ int DuplicateFinder::similarity(QByteArrayView a, QByteArrayView b)
 
 void DuplicateFinder::add(std::int64_t key, QByteArrayView storedText)
 {
+    m_buckets.reset();
     fold(storedText, m_folded);
     if (m_folded.isEmpty())
         return;
     m_keys.push_back(key);
     m_hashes.push_back(hashBytes(m_folded));
     if (m_bands)
-        sketch(m_folded);
+        sketch(storedText);
 }
 
 // One hash a piece, into one of the bins; each bin keeps its least value.
-void DuplicateFinder::sketch(QByteArrayView folded)
+void DuplicateFinder::sketch(QByteArrayView storedText)
 {
     const auto bins = std::uint64_t(m_bins.size());
     std::fill(m_bins.begin(), m_bins.end(), UINT32_MAX);
-    forEachPiece(folded, [&](std::uint64_t v) {
-        const std::uint64_t h = mix(v + 0x632BE59BD9B4E019ULL);
-        const std::size_t bin = std::size_t(((h >> 32) * bins) >> 32);
-        m_bins[bin] = std::min(m_bins[bin], std::uint32_t(h));
-    });
+    auto bin = [&](std::uint64_t h) {
+        const std::size_t b = std::size_t(((h >> 32) * bins) >> 32);
+        m_bins[b] = std::min(m_bins[b], std::uint32_t(h));
+    };
+    if (StoredText::hasReference(storedText)) {
+        fold(storedText, m_folded, /*wordBreaks=*/true);
+        forEachPiece(m_folded, bin);
+    } else {
+        // The words straight from the stored bytes, as folding them would give.
+        const auto& keep = keptBytes();
+        WordPieces<decltype(bin)> pieces(bin);
+        for (const char b : storedText) {
+            if (const unsigned char c = keep[static_cast<unsigned char>(b)])
+                pieces.feed(c);
+            else
+                pieces.wordEnd();
+        }
+        pieces.finish();
+    }
     // An empty bin takes the value of the next bin that has one, moved on by
     // the distance, so that two texts fill it alike.
     for (std::size_t i = 0; i < m_bins.size(); ++i) {
@@ -228,7 +331,8 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::groups(const TextOf& tex
 {
     const std::size_t n = m_keys.size();
     Joins joins(n);
-    QHash<int, QByteArray> folded; // of the texts looked at again
+    // The texts looked at again, folded without and with their word breaks.
+    QHash<int, QByteArray> folded, words;
     const auto foldedOf = [&](int i) -> const QByteArray& {
         auto it = folded.find(i);
         if (it == folded.end()) {
@@ -238,39 +342,34 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::groups(const TextOf& tex
         }
         return *it;
     };
+    const auto wordsOf = [&](int i) -> const QByteArray& {
+        auto it = words.find(i);
+        if (it == words.end()) {
+            QByteArray f;
+            fold(textOf(m_keys[std::size_t(i)]), f, /*wordBreaks=*/true);
+            it = words.insert(i, f);
+        }
+        return *it;
+    };
 
+    const Buckets& shared = buckets();
     // The same once folded: equal hashes, checked on the texts.
-    const std::vector<int> order = hashOrder();
-    for (std::size_t start = 0; start < n;) {
-        std::size_t end = start + 1;
-        while (end < n && m_hashes[std::size_t(order[end])] == m_hashes[std::size_t(order[start])])
-            ++end;
+    for (std::size_t r = 0, start = 0; r < shared.sameEnds.size(); start = shared.sameEnds[r++]) {
+        const std::size_t end = shared.sameEnds[r];
         for (std::size_t i = start + 1; i < end; ++i)
-            for (std::size_t j = start; j < i; ++j)
-                if (joins.find(order[j]) == order[j] && foldedOf(order[i]) == foldedOf(order[j])) {
-                    joins.join(order[i], order[j]);
+            for (std::size_t j = start; j < i; ++j) {
+                const int a = shared.same[i], b = shared.same[j];
+                if (joins.find(b) == b && foldedOf(a) == foldedOf(b)) {
+                    joins.join(a, b);
                     break;
                 }
-        start = end;
-    }
-
-    // Nearly the same: texts that share a band, checked on their pieces.
-    for (int b = 0; b < m_bands; ++b) {
-        const std::vector<std::pair<std::uint32_t, int>> bucket = bandOrder(b);
-        for (std::size_t start = 0; start < n;) {
-            std::size_t end = start + 1;
-            while (end < n && bucket[end].first == bucket[start].first)
-                ++end;
-            const int first = bucket[start].second;
-            for (std::size_t i = start + 1; i < end; ++i) {
-                const int other = bucket[i].second;
-                if (joins.find(other) != joins.find(first) &&
-                    similarity(foldedOf(first), foldedOf(other)) >= m_options.similarity)
-                    joins.join(first, other);
             }
-            start = end;
-        }
     }
+    // Nearly the same: texts that share a band, checked on their pieces.
+    for (const auto& [first, other] : shared.near)
+        if (joins.find(other) != joins.find(first) &&
+            similarity(wordsOf(first), wordsOf(other)) >= m_options.similarity)
+            joins.join(first, other);
 
     // Each group under its first member, which is its root.
     QHash<int, std::size_t> groupOf;
@@ -289,43 +388,56 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::groups(const TextOf& tex
     return out;
 }
 
-std::vector<int> DuplicateFinder::hashOrder() const
+// Sorted once, for both candidates() and groups().
+const DuplicateFinder::Buckets& DuplicateFinder::buckets() const
 {
-    std::vector<int> order(m_keys.size());
+    if (m_buckets)
+        return *m_buckets;
+    Buckets& out = m_buckets.emplace();
+    const std::size_t n = m_keys.size();
+    std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
     std::sort(order.begin(), order.end(), [this](int a, int b) {
         return m_hashes[std::size_t(a)] != m_hashes[std::size_t(b)]
                    ? m_hashes[std::size_t(a)] < m_hashes[std::size_t(b)]
                    : a < b;
     });
-    return order;
-}
-
-std::vector<std::pair<std::uint32_t, int>> DuplicateFinder::bandOrder(int band) const
-{
-    std::vector<std::pair<std::uint32_t, int>> bucket(m_keys.size());
-    for (std::size_t i = 0; i < bucket.size(); ++i)
-        bucket[i] = {m_bandHashes[i * std::size_t(m_bands) + std::size_t(band)], int(i)};
-    std::sort(bucket.begin(), bucket.end());
-    return bucket;
+    for (std::size_t start = 0; start < n;) {
+        std::size_t end = start + 1;
+        while (end < n && m_hashes[std::size_t(order[end])] == m_hashes[std::size_t(order[start])])
+            ++end;
+        if (end - start > 1) {
+            out.same.insert(out.same.end(), order.begin() + std::ptrdiff_t(start),
+                            order.begin() + std::ptrdiff_t(end));
+            out.sameEnds.push_back(out.same.size());
+        }
+        start = end;
+    }
+    std::vector<std::pair<std::uint32_t, int>> bucket(n);
+    for (int band = 0; band < m_bands; ++band) {
+        for (std::size_t i = 0; i < n; ++i)
+            bucket[i] = {m_bandHashes[i * std::size_t(m_bands) + std::size_t(band)], int(i)};
+        std::sort(bucket.begin(), bucket.end());
+        for (std::size_t i = 1, first = 0; i < n; ++i) {
+            if (bucket[i].first != bucket[first].first)
+                first = i;
+            else
+                out.near.emplace_back(bucket[first].second, bucket[i].second);
+        }
+    }
+    return out;
 }
 
 std::vector<std::int64_t> DuplicateFinder::candidates() const
 {
-    const std::size_t n = m_keys.size();
-    std::vector<bool> wanted(n, false);
-    const std::vector<int> order = hashOrder();
-    for (std::size_t i = 1; i < n; ++i)
-        if (m_hashes[std::size_t(order[i])] == m_hashes[std::size_t(order[i - 1])])
-            wanted[std::size_t(order[i])] = wanted[std::size_t(order[i - 1])] = true;
-    for (int b = 0; b < m_bands; ++b) {
-        const auto bucket = bandOrder(b);
-        for (std::size_t i = 1; i < n; ++i)
-            if (bucket[i].first == bucket[i - 1].first)
-                wanted[std::size_t(bucket[i].second)] = wanted[std::size_t(bucket[i - 1].second)] = true;
-    }
+    const Buckets& shared = buckets();
+    std::vector<bool> wanted(m_keys.size(), false);
+    for (const int i : shared.same)
+        wanted[std::size_t(i)] = true;
+    for (const auto& [a, b] : shared.near)
+        wanted[std::size_t(a)] = wanted[std::size_t(b)] = true;
     std::vector<std::int64_t> out;
-    for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t i = 0; i < wanted.size(); ++i)
         if (wanted[i])
             out.push_back(m_keys[i]);
     return out;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Finding quotations whose texts are the same, or nearly so.
@@ -19,8 +20,8 @@
 // collision of hashes never joins two texts.
 //
 // Nearly the same (a similarity below 100 per cent): the share of the
-// folded texts' five-character pieces that they have in common (Jaccard
-// similarity of the sets of 5-grams) is at least the similarity. Each text
+// folded texts' runs of three words that they have in common (Jaccard
+// similarity of the sets of word 3-grams) is at least the similarity. Each text
 // gets a MinHash sketch in one pass over its pieces (one hash each, spread
 // over b x 4 bins: one-permutation hashing, empty bins filled from their
 // neighbour); texts whose four values of some band agree are candidates,
@@ -56,15 +57,23 @@ public:
 
     // The folded form of a stored text, into `out` (whose room is used
     // again). Characters outside Windows-1252 are folded too and kept apart
-    // from its bytes.
-    static void fold(QByteArrayView storedText, QByteArray& out);
-    // The Jaccard similarity of the 5-grams of two folded texts, in per cent.
+    // from its bytes. With `wordBreaks`, one space stands where anything
+    // was left out between two words.
+    static void fold(QByteArrayView storedText, QByteArray& out, bool wordBreaks = false);
+    // The Jaccard similarity of the runs of three words of two texts folded
+    // with their word breaks, in per cent.
     static int similarity(QByteArrayView foldedA, QByteArrayView foldedB);
 
 private:
-    void sketch(QByteArrayView folded);
-    std::vector<int> hashOrder() const;
-    std::vector<std::pair<std::uint32_t, int>> bandOrder(int band) const;
+    void sketch(QByteArrayView storedText);
+    // Texts of equal hashes (runs, each ending at its entry of sameEnds)
+    // and pairs of texts that share a band, by their place in m_keys.
+    struct Buckets {
+        std::vector<int> same;
+        std::vector<std::size_t> sameEnds;
+        std::vector<std::pair<int, int>> near;
+    };
+    const Buckets& buckets() const;
 
     DuplicateOptions m_options;
     int m_bands = 0;
@@ -73,6 +82,7 @@ private:
     std::vector<std::uint32_t> m_bandHashes; // m_bands a text, when near matches are asked for
     QByteArray m_folded;                     // room used again
     std::vector<std::uint32_t> m_bins;       // room used again
+    mutable std::optional<Buckets> m_buckets; // made at the first question, after the last add()
 };
 
 // The groups of live quotations of a database, as indexes into its list.
