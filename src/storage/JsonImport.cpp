@@ -115,6 +115,8 @@ FolderNode* JsonImporter::folder(FolderNode* parent, const QJsonObject& o, bool 
         ++m_report.foldersMade;
     }
     TFolderNodeData& d = m_db.folders.edit(node);
+    if (!m_madeFolders.contains(d.FolderId))
+        d.QuoteCount += intOf(o.value("QuoteCount"));
     d.FlagMarker = intOf(o.value("FlagMarker"));
     d.IconIndex = intOf(o.value("IconIndex"));
     d.TextColor = intOf(o.value("TextColor"));
@@ -219,7 +221,6 @@ std::int32_t JsonImporter::authorOf(std::int32_t fileId)
 
 void JsonImporter::quotes(const QJsonArray& list)
 {
-    QHash<std::int32_t, int> filedInFound;
     m_db.quotes.reserve(m_db.quotes.size() + std::size_t(list.size()));
     for (const QJsonValue& v : list) {
         const QJsonObject o = v.toObject();
@@ -228,12 +229,6 @@ void JsonImporter::quotes(const QJsonArray& list)
         for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
             const std::int32_t id = s < std::size_t(slots.size()) ? intOf(slots[qsizetype(s)]) : 0;
             q.FolderIds[s] = id <= 0 ? id : m_folderIds.value(id, 0);
-        }
-        for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
-            const std::int32_t id = q.FolderIds[s];
-            if (id > 0 && !m_madeFolders.contains(id) &&
-                std::find(q.FolderIds.begin(), q.FolderIds.begin() + s, id) == q.FolderIds.begin() + s)
-                ++filedInFound[id];
         }
         q.AuthorId = authorOf(intOf(o.value("AuthorId"), -1));
         setText(q.Source, o.value("Source"));
@@ -262,9 +257,6 @@ void JsonImporter::quotes(const QJsonArray& list)
     }
     for (auto it = m_countRaise.cbegin(); it != m_countRaise.cend(); ++it)
         m_db.authors.edit(it.key()).QuoteCount += it.value();
-    for (auto it = filedInFound.cbegin(); it != filedInFound.cend(); ++it)
-        if (FolderNode* node = m_db.FindFolderNode(it.key()))
-            m_db.folders.edit(node).QuoteCount += it.value();
 }
 
 } // namespace

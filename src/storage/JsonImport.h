@@ -10,8 +10,9 @@
 //
 // Folders are matched by their path from the top folder (names compared
 // A to Z without case) and made where missing, keeping the id the file
-// gives them when no folder has it yet; a folder found takes the file's
-// look (expanded, flag, icon, colour), a folder made its count too. The
+// gives them when no folder and no quotation has it yet; a folder takes the
+// file's look (expanded, flag, icon, colour), and its count (a cache of the
+// quotations last listed in it) is added to the folder's own. The
 // file's top folder is the database's. Authors are matched by name
 // against the authors the database held before (so two authors of one
 // name in the file stay two) and made where missing, keeping their id
