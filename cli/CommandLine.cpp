@@ -366,7 +366,7 @@ QString Overview()
                "Options take their value as --opt VALUE or --opt=VALUE.\n"
                "\n"
                "Commands:\n") +
-           columns(rows, 12) +
+           columns(rows, 14) +
            QStringLiteral("\n"
                           "pithbook-cli COMMAND --help (or pithbook-cli help COMMAND) shows a\n"
                           "command's options and exit status.\n"
