@@ -17,6 +17,8 @@ namespace
 
 constexpr int kRows = 4;    // values a band
 constexpr int kMaxBands = 32;
+constexpr std::uint32_t kNoBand = UINT32_MAX; // a band of a sketch the text has not
+constexpr std::size_t kMaxBucket = 64; // texts a band's bucket may hold to give candidates
 constexpr int kPiece = 3;   // words a piece
 
 std::uint64_t mix(std::uint64_t x)
@@ -252,11 +254,10 @@ void DuplicateFinder::fold(QByteArrayView stored, QByteArray& out, bool wordBrea
     out = rest;
 }
 
-int DuplicateFinder::similarity(QByteArrayView a, QByteArrayView b)
+namespace
 {
-    if (a == b)
-        return 100;
-    const std::vector<std::uint64_t> x = pieceSet(a), y = pieceSet(b);
+int jaccardPercent(const std::vector<std::uint64_t>& x, const std::vector<std::uint64_t>& y)
+{
     std::size_t common = 0;
     for (std::size_t i = 0, j = 0; i < x.size() && j < y.size();) {
         if (x[i] == y[j])
@@ -268,6 +269,12 @@ int DuplicateFinder::similarity(QByteArrayView a, QByteArrayView b)
     }
     const std::size_t all = x.size() + y.size() - common;
     return all == 0 ? 100 : int(common * 100 / all);
+}
+} // namespace
+
+int DuplicateFinder::similarity(QByteArrayView a, QByteArrayView b)
+{
+    return a == b ? 100 : jaccardPercent(pieceSet(a), pieceSet(b));
 }
 
 void DuplicateFinder::add(std::int64_t key, QByteArrayView storedText)
@@ -282,48 +289,84 @@ void DuplicateFinder::add(std::int64_t key, QByteArrayView storedText)
         sketch(storedText);
 }
 
-// One hash a piece, into one of the bins; each bin keeps its least value.
+// The sketch of a text, as band hashes: 2 x m_bands of them, those of the
+// few-pieces sketch first, then those of the many-pieces one. A text of at
+// most 2K pieces (K bins) gets the first: each bin the least of its own hash
+// over every piece (classic MinHash, K hashes a piece). A text of more than
+// K pieces gets the second: one hash a piece into one of the bins, each
+// keeping its least (one-permutation hashing, cheap for long texts). Two
+// texts at least half alike hold at most twice the pieces of each other,
+// so they always share one kind of sketch; the bands of a kind a text has
+// not are kNoBand, which matches nothing.
 void DuplicateFinder::sketch(QByteArrayView storedText)
 {
-    const auto bins = std::uint64_t(m_bins.size());
-    std::fill(m_bins.begin(), m_bins.end(), UINT32_MAX);
-    auto bin = [&](std::uint64_t h) {
-        const std::size_t b = std::size_t(((h >> 32) * bins) >> 32);
-        m_bins[b] = std::min(m_bins[b], std::uint32_t(h));
-    };
+    m_pieces.clear();
+    auto keep = [this](std::uint64_t h) { m_pieces.push_back(h); };
     if (StoredText::hasReference(storedText)) {
         fold(storedText, m_folded, /*wordBreaks=*/true);
-        forEachPiece(m_folded, bin);
+        forEachPiece(m_folded, keep);
     } else {
         // The words straight from the stored bytes, as folding them would give.
-        const auto& keep = keptBytes();
-        WordPieces<decltype(bin)> pieces(bin);
+        const auto& kept = keptBytes();
+        WordPieces<decltype(keep)> pieces(keep);
         for (const char b : storedText) {
-            if (const unsigned char c = keep[static_cast<unsigned char>(b)])
+            if (const unsigned char c = kept[static_cast<unsigned char>(b)])
                 pieces.feed(c);
             else
                 pieces.wordEnd();
         }
         pieces.finish();
     }
-    // An empty bin takes the value of the next bin that has one, moved on by
-    // the distance, so that two texts fill it alike.
-    for (std::size_t i = 0; i < m_bins.size(); ++i) {
-        if (m_bins[i] != UINT32_MAX)
-            continue;
-        for (std::size_t d = 1; d < m_bins.size(); ++d) {
-            const std::uint32_t v = m_bins[(i + d) % m_bins.size()];
-            if (v != UINT32_MAX) {
-                m_bins[i] = std::uint32_t(mix(v + d * 0x9E3779B97F4A7C15ULL));
-                break;
+    const std::size_t bins = m_bins.size();
+    const std::size_t n = m_pieces.size();
+    const auto bands = [this](int offset) {
+        for (int b = 0; b < m_bands; ++b) {
+            std::uint64_t h = std::uint64_t(b + offset) * 0x9E3779B97F4A7C15ULL;
+            for (int r = 0; r < kRows; ++r)
+                h = mix(h ^ m_bins[std::size_t(b * kRows + r)]);
+            m_bandHashes.push_back(std::min(std::uint32_t(h), kNoBand - 1));
+        }
+    };
+    if (n <= 2 * bins) {
+        std::fill(m_bins.begin(), m_bins.end(), UINT32_MAX);
+        for (const std::uint64_t piece : m_pieces) {
+            const std::uint64_t h = mix(piece ^ 0x2545F4914F6CDD1DULL);
+            const auto a = std::uint32_t(h), step = std::uint32_t(h >> 32) | 1;
+            for (std::size_t i = 0; i < bins; ++i) {
+                std::uint32_t v = a + std::uint32_t(i) * step;
+                v ^= v >> 15;
+                v *= 0x2C1B3C6DU;
+                v ^= v >> 12;
+                m_bins[i] = std::min(m_bins[i], v);
             }
         }
+        bands(0);
+    } else {
+        m_bandHashes.insert(m_bandHashes.end(), std::size_t(m_bands), kNoBand);
     }
-    for (int b = 0; b < m_bands; ++b) {
-        std::uint64_t h = std::uint64_t(b) * 0x9E3779B97F4A7C15ULL;
-        for (int r = 0; r < kRows; ++r)
-            h = mix(h ^ m_bins[std::size_t(b * kRows + r)]);
-        m_bandHashes.push_back(std::uint32_t(h));
+    if (n > bins) {
+        std::fill(m_bins.begin(), m_bins.end(), UINT32_MAX);
+        for (const std::uint64_t piece : m_pieces) {
+            const std::uint64_t h = mix(piece + 0x632BE59BD9B4E019ULL);
+            const std::size_t bin = std::size_t(((h >> 32) * bins) >> 32);
+            m_bins[bin] = std::min(m_bins[bin], std::uint32_t(h));
+        }
+        // An empty bin takes the value of the next bin that has one, moved
+        // on by the distance, so that two texts fill it alike.
+        for (std::size_t i = 0; i < bins; ++i) {
+            if (m_bins[i] != UINT32_MAX)
+                continue;
+            for (std::size_t d = 1; d < bins; ++d) {
+                const std::uint32_t v = m_bins[(i + d) % bins];
+                if (v != UINT32_MAX) {
+                    m_bins[i] = std::uint32_t(mix(v + d * 0x9E3779B97F4A7C15ULL));
+                    break;
+                }
+            }
+        }
+        bands(m_bands);
+    } else {
+        m_bandHashes.insert(m_bandHashes.end(), std::size_t(m_bands), kNoBand);
     }
 }
 
@@ -331,8 +374,9 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::groups(const TextOf& tex
 {
     const std::size_t n = m_keys.size();
     Joins joins(n);
-    // The texts looked at again, folded without and with their word breaks.
-    QHash<int, QByteArray> folded, words;
+    // The texts looked at again: folded, and as their sets of pieces.
+    QHash<int, QByteArray> folded;
+    QHash<int, std::vector<std::uint64_t>> pieces;
     const auto foldedOf = [&](int i) -> const QByteArray& {
         auto it = folded.find(i);
         if (it == folded.end()) {
@@ -342,12 +386,12 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::groups(const TextOf& tex
         }
         return *it;
     };
-    const auto wordsOf = [&](int i) -> const QByteArray& {
-        auto it = words.find(i);
-        if (it == words.end()) {
+    const auto piecesOf = [&](int i) -> const std::vector<std::uint64_t>& {
+        auto it = pieces.find(i);
+        if (it == pieces.end()) {
             QByteArray f;
             fold(textOf(m_keys[std::size_t(i)]), f, /*wordBreaks=*/true);
-            it = words.insert(i, f);
+            it = pieces.insert(i, pieceSet(f));
         }
         return *it;
     };
@@ -368,7 +412,7 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::groups(const TextOf& tex
     // Nearly the same: texts that share a band, checked on their pieces.
     for (const auto& [first, other] : shared.near)
         if (joins.find(other) != joins.find(first) &&
-            similarity(wordsOf(first), wordsOf(other)) >= m_options.similarity)
+            jaccardPercent(piecesOf(first), piecesOf(other)) >= m_options.similarity)
             joins.join(first, other);
 
     // Each group under its first member, which is its root.
@@ -413,16 +457,26 @@ const DuplicateFinder::Buckets& DuplicateFinder::buckets() const
         }
         start = end;
     }
-    std::vector<std::pair<std::uint32_t, int>> bucket(n);
-    for (int band = 0; band < m_bands; ++band) {
+    std::vector<std::pair<std::uint32_t, int>> bucket;
+    bucket.reserve(n);
+    const std::size_t perText = 2 * std::size_t(m_bands);
+    for (std::size_t band = 0; band < perText; ++band) {
+        bucket.clear();
         for (std::size_t i = 0; i < n; ++i)
-            bucket[i] = {m_bandHashes[i * std::size_t(m_bands) + std::size_t(band)], int(i)};
+            if (const std::uint32_t h = m_bandHashes[i * perText + band]; h != kNoBand)
+                bucket.emplace_back(h, int(i));
         std::sort(bucket.begin(), bucket.end());
-        for (std::size_t i = 1, first = 0; i < n; ++i) {
-            if (bucket[i].first != bucket[first].first)
-                first = i;
-            else
-                out.near.emplace_back(bucket[first].second, bucket[i].second);
+        const std::size_t n = bucket.size();
+        for (std::size_t start = 0; start < n;) {
+            std::size_t end = start + 1;
+            while (end < n && bucket[end].first == bucket[start].first)
+                ++end;
+            // A bucket that very many texts share stands for a run of words
+            // that is common, not for a likeness: it gives no candidates.
+            if (end - start <= kMaxBucket)
+                for (std::size_t i = start + 1; i < end; ++i)
+                    out.near.emplace_back(bucket[start].second, bucket[i].second);
+            start = end;
         }
     }
     return out;

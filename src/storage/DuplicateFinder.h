@@ -22,11 +22,13 @@
 // Nearly the same (a similarity below 100 per cent): the share of the
 // folded texts' runs of three words that they have in common (Jaccard
 // similarity of the sets of word 3-grams) is at least the similarity. Each text
-// gets a MinHash sketch in one pass over its pieces (one hash each, spread
-// over b x 4 bins: one-permutation hashing, empty bins filled from their
-// neighbour); texts whose four values of some band agree are candidates,
+// gets a MinHash sketch of b x 4 values (see sketch(): classic MinHash for
+// texts of few pieces, one-permutation hashing for long ones); texts whose
+// four values of some band agree are candidates,
 // compared with the first text of that band's bucket on their exact
-// pieces. The number of bands is chosen so that a pair right at the
+// pieces; a bucket that more than 64 texts share stands for a run of words
+// many texts have, not for a likeness, and gives no candidates (this keeps
+// the work linear where short texts of few words share common phrases). The number of bands is chosen so that a pair right at the
 // similarity is found with a probability of about 95 % (87 % at the lowest
 // similarity, 50); pairs more alike are found more surely. Groups are the
 // pairs found joined up (a text like one like another is in their group).
@@ -79,9 +81,10 @@ private:
     int m_bands = 0;
     std::vector<std::int64_t> m_keys;
     std::vector<std::uint64_t> m_hashes;     // of each folded text
-    std::vector<std::uint32_t> m_bandHashes; // m_bands a text, when near matches are asked for
+    std::vector<std::uint32_t> m_bandHashes; // 2 x m_bands a text, when near matches are asked for
     QByteArray m_folded;                     // room used again
     std::vector<std::uint32_t> m_bins;       // room used again
+    std::vector<std::uint64_t> m_pieces;     // room used again
     mutable std::optional<Buckets> m_buckets; // made at the first question, after the last add()
 };
 
