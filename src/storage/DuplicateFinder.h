@@ -21,17 +21,18 @@
 //
 // Nearly the same (a similarity below 100 per cent): the share of the
 // folded texts' runs of three words that they have in common (Jaccard
-// similarity of the sets of word 3-grams) is at least the similarity. Each text
-// gets a MinHash sketch of b x 4 values (see sketch(): classic MinHash for
-// texts of few pieces, one-permutation hashing for long ones); texts whose
-// four values of some band agree are candidates,
-// compared with the first text of that band's bucket on their exact
-// pieces; a bucket that more than 64 texts share stands for a run of words
-// many texts have, not for a likeness, and gives no candidates (this keeps
-// the work linear where short texts of few words share common phrases). The number of bands is chosen so that a pair right at the
-// similarity is found with a probability of about 95 % (87 % at the lowest
-// similarity, 50); pairs more alike are found more surely. Groups are the
-// pairs found joined up (a text like one like another is in their group).
+// similarity of the sets of word 3-grams) is at least the similarity. Each
+// text gets a MinHash sketch of b x 4 values (see sketch(): classic MinHash
+// for texts of few pieces, one-permutation hashing for long ones); texts
+// whose four values of some band agree are candidates, compared with the
+// first text of that band's bucket on their exact pieces. A bucket that more
+// than 64 texts share stands for a run of words many texts have, not for a
+// likeness, and gives no candidates (this keeps the work linear where short
+// texts share common phrases). The number of bands is chosen so that a pair
+// right at the similarity is found with a probability of about 95 % (87 % at
+// the lowest similarity, 50); pairs more alike are found more surely. Groups
+// are the pairs found joined up (a text like one like another is in their
+// group).
 struct DuplicateOptions {
     int similarity = 100; // per cent, 50 to 100
 };
