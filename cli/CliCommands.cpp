@@ -5,6 +5,7 @@
 #include "JsonWriter.h"
 #include "QuoteHandOver.h"
 #include "storage/DatabaseDir.h"
+#include "storage/FortuneFiles.h"
 #include "storage/QuoteExport.h"
 #include "storage/TDateTime.h"
 
@@ -186,7 +187,8 @@ void printFileReport(const FileReport& r, QTextStream& out)
 }
 
 struct ExportOptions {
-    bool csv = false; // else JSON
+    bool csv = false; // else JSON, or
+    bool fortune = false;
     QString folder;   // only the quotations filed in this folder, when not empty
     bool hasFolder = false;
 };
@@ -196,11 +198,13 @@ struct ExportOptions {
 int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
     const QString format = args.has("--format") ? args.value("--format") : QStringLiteral("json");
-    if (format != QLatin1String("json") && format != QLatin1String("csv"))
+    if (format != QLatin1String("json") && format != QLatin1String("csv") &&
+        format != QLatin1String("fortune"))
         return UsageError(QStringLiteral("export"),
-                          QStringLiteral("the export formats are json and csv"), err);
+                          QStringLiteral("the export formats are json, csv and fortune"), err);
     ExportOptions options;
     options.csv = format == QLatin1String("csv");
+    options.fortune = format == QLatin1String("fortune");
     options.hasFolder = args.has("--folder");
     options.folder = args.value("--folder");
     const QString& dbDir = args.positionals[0];
@@ -233,9 +237,25 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
                                                stdout) == std::size_t(chunk.size());
         return csvWritten;
     });
+    bool fortuneWritten = true;
+    QHash<std::int32_t, QString> fortuneAuthors; // each author's name as a cookie gives it
+    const auto writeCookie = [&](const TQuoteNodeData& q, QByteArrayView text) {
+        auto author = fortuneAuthors.constFind(q.AuthorId);
+        if (author == fortuneAuthors.cend()) {
+            const int a = db.FindAuthorById(q.AuthorId);
+            author = fortuneAuthors.insert(
+                q.AuthorId, a >= 0 ? FortuneFiles::authorName(db.authors[a]) : QString());
+        }
+        const QByteArray cookie =
+            FortuneFiles::cookie(StoredText::decode(text), *author, q.Source.text());
+        fortuneWritten = fortuneWritten && std::fwrite(cookie.constData(), 1, std::size_t(cookie.size()),
+                                                       stdout) == std::size_t(cookie.size());
+    };
     bool begun = false;
     const auto begin = [&] {
         begun = true;
+        if (options.fortune)
+            return;
         if (options.csv) {
             csv.header(/*byteOrderMark=*/false);
             return;
@@ -257,6 +277,8 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     QuoteHandOver writer([&](const TQuoteNodeData& q, QByteArrayView text) {
         if (options.csv)
             csv.row(q, text);
+        else if (options.fortune)
+            writeCookie(q, text);
         else
             writeQuote(w, q, text);
     });
@@ -271,11 +293,13 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     const bool lookedThrough = report.quotes.state != FileReport::State::Missing;
     if (!begun && !quotes.isUnreadable())
         begin();
-    if (begun && !options.csv) {
+    if (begun && !options.csv && !options.fortune) {
         w.endArray();
         w.raw("}\n");
     }
-    const bool written = options.csv ? csv.finish() && std::fflush(stdout) == 0 : w.flush();
+    const bool written = options.csv       ? csv.finish() && std::fflush(stdout) == 0
+                         : options.fortune ? fortuneWritten && std::fflush(stdout) == 0
+                                           : w.flush();
     if (!lookedThrough) {
         DatabaseLoadReport quotesOnly;
         quotesOnly.quotes = quotes;
@@ -420,6 +444,16 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
             << " placeholder author(s) (\"Unknown author N\") for quotations whose author was "
                "missing\n";
     return 0;
+}
+
+bool RequireDatabase(const QString& dbDir, QTextStream& err)
+{
+    return requireDatabase(dbDir, err);
+}
+
+bool ReportLoad(const DatabaseLoadReport& report, QTextStream& err)
+{
+    return reportLoad(report, err);
 }
 
 bool CommitWithBackup(DatabaseTransaction& change, const char* what, QTextStream& err)

@@ -17,6 +17,8 @@ int ImportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int SearchCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int RandomCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
+// Groups of quotations with the same (or nearly the same) text.
+int DuplicatesCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int CheckCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err);
 // Takes another copy of the database into it (DatabaseMerge).
@@ -41,3 +43,9 @@ bool Refused(DatabaseTransaction::Begun step, const DatabaseTransaction& change,
 // files as they were (`what`: "the import", for the messages); false, and
 // why on `err`, when nothing was changed.
 bool CommitWithBackup(DatabaseTransaction& change, const char* what, QTextStream& err);
+
+// For commands that only read: false, and why on `err`, when the directory
+// holds no database, or when a file of it cannot be read (a damaged one is
+// warned of and gives true).
+bool RequireDatabase(const QString& dbDir, QTextStream& err);
+bool ReportLoad(const DatabaseLoadReport& report, QTextStream& err);

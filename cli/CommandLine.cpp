@@ -59,24 +59,40 @@ QList<CliCommand> makeCommands()
         {QStringLiteral("import"),
          {kDbDir, QStringLiteral("FILE")},
          0,
-         QStringLiteral("import the quotations of a CSV file"),
+         QStringLiteral("import quotations from CSV, e-reader clippings, fortune or JSON"),
          QStringLiteral(
-             "Imports the quotations of a comma-separated file (its first line is a header)\n"
-             "into the named folder; FILE - reads the standard input. COL counts from 0;\n"
-             "FIELD is one of unused source text year firstname surname birthdate deathdate\n"
-             "email homepage description folder author (\"Surname, Forename\").\n"
+             "Imports the quotations of FILE (- reads the standard input). The kind of file\n"
+             "is told by its content: a JSON export of pithbook-cli export, e-reader\n"
+             "clippings (\"My Clippings.txt\"), a fortune file (cookies between lines of\n"
+             "\"%\"), else comma-separated text; --from (or --format with a kind) forces it.\n"
+             "CSV: its first line is a header; it goes into --folder NAME; --map says the\n"
+             "field of each column (COL counts from 0; FIELD is one of unused source text\n"
+             "year firstname surname birthdate deathdate email homepage description folder\n"
+             "author (\"Surname, Forename\")); given --map, the file is taken for CSV.\n"
+             "Clippings: each highlight becomes a quotation, its book the source, into a\n"
+             "folder named after the book under \"Clippings\" (or into --folder); notes and\n"
+             "bookmarks are counted and left out.\n"
+             "Fortune: each cookie becomes a quotation, a last line \"-- Author, Work\" its\n"
+             "author and source, into a folder named after the file (or into --folder).\n"
+             "Clippings and cookies already in the database (same text and source) are\n"
+             "left out. JSON: every quotation, author and folder of the export comes back\n"
+             "with all its fields; folders are found by path or made.\n"
              "Exit status: 0 when imported; 1 when the file cannot be read or the database\n"
              "written (it is then left as it was); 2 for a usage error or an unknown folder."),
          {{QStringLiteral("folder"), QStringLiteral("NAME"),
-           QStringLiteral("the folder to import into (needed)")},
+           QStringLiteral("the folder to import into (needed for CSV)")},
           {QStringLiteral("map"), QStringLiteral("COL=FIELD,..."),
-           QStringLiteral("the field of each column (needed; repeatable)"), true},
+           QStringLiteral("the field of each CSV column (needed for CSV; repeatable)"), true},
+          {QStringLiteral("from"), QStringLiteral("csv|clippings|fortune|json"),
+           QStringLiteral("the kind of file, when not told by its content")},
           {QStringLiteral("encoding"), QStringLiteral("auto|utf-8|windows-1252"),
-           QStringLiteral("the file's encoding (auto)")},
+           QStringLiteral("a CSV file's encoding (auto)")},
           {QStringLiteral("skip-duplicates"),
            {},
-           QStringLiteral("leave out quotations the folder already holds")},
-          jsonFormat(QStringLiteral("the report"), QStringLiteral("text|json"))}},
+           QStringLiteral("CSV: leave out quotations the folder already holds")},
+          {QStringLiteral("format"), QStringLiteral("text|json|csv|clippings|fortune"),
+           QStringLiteral("text or json: the report's format; csv, clippings or fortune: as "
+                          "--from")}}},
         {QStringLiteral("search"),
          {kDbDir},
          0,
@@ -114,17 +130,35 @@ QList<CliCommand> makeCommands()
         {QStringLiteral("export"),
          {kDbDir},
          0,
-         QStringLiteral("the database as JSON or CSV"),
+         QStringLiteral("the database as JSON, CSV or a fortune file"),
          QStringLiteral(
-             "Prints the whole database as UTF-8 JSON, or its quotations as CSV\n"
-             "(Quotation,Author,Folder,Source,Year,Rating,Favorite,DateAdded) that import\n"
-             "reads back.\n"
+             "Prints the whole database as UTF-8 JSON, which import brings back whole, or\n"
+             "its quotations as CSV (Quotation,Author,Folder,Source,Year,Rating,Favorite,\n"
+             "DateAdded) that import reads back, or as a fortune file that strfile and\n"
+             "fortune read: each quotation a cookie with \"-- Author, Source\" under it; a\n"
+             "line of a text holding only \"%\" is written with one \"%\" more.\n"
              "Exit status: 0 when written; 1 when the database cannot be read or the output\n"
              "written; 2 for a usage error or an unknown folder."),
-         {{QStringLiteral("format"), QStringLiteral("json|csv"),
+         {{QStringLiteral("format"), QStringLiteral("json|csv|fortune"),
            QStringLiteral("the format (json)")},
           {QStringLiteral("folder"), QStringLiteral("NAME"),
            QStringLiteral("only the quotations filed in this folder")}}},
+        {QStringLiteral("duplicates"),
+         {kDbDir},
+         0,
+         QStringLiteral("list groups of quotations with the same text"),
+         QStringLiteral(
+             "Lists the groups of live quotations whose texts are the same once case,\n"
+             "spaces and punctuation are left aside; with --similarity N (50 to 99) also\n"
+             "those whose texts share at least N per cent of their runs of three words.\n"
+             "Each quotation is shown as ID<TAB>FOLDERS<TAB>AUTHOR<TAB>START OF TEXT, ID\n"
+             "being its index in the quotes of export; groups are separated by an empty\n"
+             "line.\n"
+             "Exit status: 0 when groups were found; 1 when none were, or the database\n"
+             "cannot be read; 2 for a usage error."),
+         {{QStringLiteral("similarity"), QStringLiteral("N"),
+           QStringLiteral("also nearly the same texts, N per cent alike (100: the same only)")},
+          jsonFormat(QStringLiteral("the groups"))}},
         {QStringLiteral("print"),
          {kDbDir},
          0,
@@ -332,7 +366,7 @@ QString Overview()
                "Options take their value as --opt VALUE or --opt=VALUE.\n"
                "\n"
                "Commands:\n") +
-           columns(rows, 12) +
+           columns(rows, 14) +
            QStringLiteral("\n"
                           "pithbook-cli COMMAND --help (or pithbook-cli help COMMAND) shows a\n"
                           "command's options and exit status.\n"

@@ -6,7 +6,11 @@
 
 #include "storage/Backups.h"
 
+#include "storage/ClippingsImport.h"
 #include "storage/DatabaseDir.h"
+#include "storage/FortuneFiles.h"
+#include "storage/IncomingQuotes.h"
+#include "storage/JsonImport.h"
 #include "storage/QuoteImport.h"
 #include "storage/TDateTime.h"
 
@@ -19,16 +23,19 @@
 
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace
 {
 
 struct ImportArgs {
     QString dbDir, file, folder;
+    bool hasFolder = false;
     std::vector<int> fieldOfColumn;
     TextEncoding encoding = TextEncoding::Auto;
     bool skipDuplicates = false;
     bool json = false;
+    std::optional<ImportFormat> kind; // forced, else told by the content
 };
 
 // "0=text,3=author": the field of each column named; why not, when it cannot.
@@ -68,12 +75,40 @@ QString parseImportArgs(const ParsedArgs& args, ImportArgs& a)
         if (!ok)
             return QStringLiteral("--encoding is auto, utf-8 or windows-1252");
     }
+    a.hasFolder = args.has("--folder");
+    // --format names the report's format, as it always did, or the kind of
+    // file; --from only the kind ("json" there is the JSON export).
     const QString format = args.value("--format");
-    if (args.has("--format") && format != QLatin1String("json") && format != QLatin1String("text"))
-        return QStringLiteral("the import's report formats are text and json");
+    bool isKind = false;
+    if (args.has("--format")) {
+        const ImportFormat kind = ImportFormatFromName(format, &isKind);
+        if (isKind && kind != ImportFormat::JsonExport)
+            a.kind = kind;
+        else if (format != QLatin1String("json") && format != QLatin1String("text"))
+            return QStringLiteral("--format is text or json (the report), or csv, clippings or "
+                                  "fortune (the kind of file)");
+    }
     a.json = format == QLatin1String("json");
+    if (args.has("--from")) {
+        bool ok = false;
+        const ImportFormat kind = ImportFormatFromName(args.value("--from"), &ok);
+        if (!ok)
+            return QStringLiteral("--from is csv, clippings, fortune or json");
+        if (a.kind && *a.kind != kind)
+            return QStringLiteral("--format and --from name different kinds of file");
+        a.kind = kind;
+    }
+    // A map of columns only makes sense for comma-separated text.
+    if (!a.kind && !a.fieldOfColumn.empty())
+        a.kind = ImportFormat::Csv;
     a.skipDuplicates = args.has("--skip-duplicates");
-    if (!args.has("--folder"))
+    return QString();
+}
+
+// What comma-separated text needs besides the file.
+QString checkCsvArgs(const ImportArgs& a)
+{
+    if (!a.hasFolder)
         return QStringLiteral("import needs --folder NAME");
     if (std::none_of(a.fieldOfColumn.cbegin(), a.fieldOfColumn.cend(),
                      [](int code) { return code > ImportField::Unused; }))
@@ -86,13 +121,22 @@ QString encodingName(TextEncoding e)
     return e == TextEncoding::Utf8 ? QStringLiteral("utf-8") : QStringLiteral("windows-1252");
 }
 
-void printReport(const ImportReport& r, bool json, QTextStream& out)
+void printReport(const ImportReport& r, ImportFormat kind, bool json, QTextStream& out)
 {
     if (!json) {
-        out << r.summary() << "\nRead as " << encodingName(r.encoding) << ".\n";
+        out << r.summary() << "\nRead as ";
+        if (kind == ImportFormat::JsonExport)
+            out << "a JSON export.\n";
+        else
+            out << (kind == ImportFormat::Csv ? "" : ImportFormatName(kind) + u' ')
+                << encodingName(r.encoding) << ".\n";
         return;
     }
-    const QJsonObject o{{"imported", r.imported},
+    const QJsonObject o{{"format", ImportFormatName(kind)},
+                        {"notesSkipped", r.notesSkipped},
+                        {"bookmarksSkipped", r.bookmarksSkipped},
+                        {"datesTakenAsNow", r.datesTakenAsNow},
+                        {"imported", r.imported},
                         {"lines", r.lines},
                         {"authorsMade", r.authorsMade},
                         {"foldersMade", r.foldersMade},
@@ -112,10 +156,31 @@ int usage(QTextStream& err, const QString& why)
 
 namespace
 {
+
+// The kind of a file not forced by the arguments, from its beginning; the
+// standard input is read whole for it (into `whole`).
+ImportFormat detectKind(QFile& file, bool fromStdin, QByteArray& whole)
+{
+    constexpr qint64 Head = 64 << 10;
+    if (!fromStdin)
+        return DetectImportFormat(file.peek(Head));
+    whole = file.readAll();
+    return DetectImportFormat(QByteArrayView(whole).first(std::min<qsizetype>(whole.size(), Head)));
+}
+
+// The name of the folder a fortune file goes into when none is given.
+QString fortuneFolder(const QString& path, bool fromStdin)
+{
+    const QString base = fromStdin ? QString() : QFileInfo(path).completeBaseName().trimmed();
+    return base.isEmpty() ? QStringLiteral("Fortunes") : base;
+}
+
 int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
     ImportArgs a;
-    const QString why = parseImportArgs(args, a);
+    QString why = parseImportArgs(args, a);
+    if (why.isEmpty() && a.kind == ImportFormat::Csv)
+        why = checkCsvArgs(a);
     if (!why.isEmpty())
         return usage(err, why);
     const bool fromStdin = a.file == QLatin1String("-");
@@ -123,18 +188,6 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         err << "pithbook-cli: cannot read " << a.file << ": no such file; nothing was imported\n";
         return 1;
     }
-    DatabaseTransaction change(a.dbDir);
-    if (Refused(change.begin(), change, err) ||
-        Refused(change.read(DatabaseTransaction::Reading::Everything), change, err))
-        return 1;
-    Database& db = change.db();
-    const std::int32_t target = db.FindFolderIdByName(StoredText::encode(a.folder));
-    if (target < 0)
-        return usage(err, QStringLiteral("no folder is named \"%1\"").arg(a.folder));
-    if (target == Database::RootFolderId)
-        return usage(err, QStringLiteral("quotations are imported into a folder, not the root "
-                                         "folder"));
-
     QFile file;
     const bool opened = fromStdin ? file.open(stdin, QIODevice::ReadOnly)
                                   : (file.setFileName(a.file), file.open(QIODevice::ReadOnly));
@@ -143,13 +196,74 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
             << "; nothing was written\n";
         return 1;
     }
-    ImportOptions options;
-    options.fieldOfColumn = a.fieldOfColumn;
-    options.targetFolderId = target;
-    options.skipDuplicates = a.skipDuplicates;
-    options.shortDateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
-    options.now = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
-    const ImportReport report = ImportQuotes(db, file, a.encoding, options);
+    QByteArray whole; // the file, for the kinds that are read whole
+    if (!a.kind) {
+        a.kind = detectKind(file, fromStdin, whole);
+        if (*a.kind == ImportFormat::Csv && !(why = checkCsvArgs(a)).isEmpty())
+            return usage(err, why + QStringLiteral(" (the file was taken for CSV; --from names "
+                                                   "another kind)"));
+    }
+    const ImportFormat kind = *a.kind;
+    if (kind == ImportFormat::JsonExport && a.hasFolder)
+        return usage(err, QStringLiteral("a JSON export brings its own folders: --folder is for "
+                                         "the other kinds of file"));
+
+    DatabaseTransaction change(a.dbDir);
+    if (Refused(change.begin(), change, err) ||
+        Refused(change.read(DatabaseTransaction::Reading::Everything), change, err))
+        return 1;
+    Database& db = change.db();
+    std::int32_t target = -1;
+    if (a.hasFolder) {
+        target = db.FindFolderIdByName(StoredText::encode(a.folder));
+        if (target < 0)
+            return usage(err, QStringLiteral("no folder is named \"%1\"").arg(a.folder));
+        if (target == Database::RootFolderId)
+            return usage(err, QStringLiteral("quotations are imported into a folder, not the "
+                                             "root folder"));
+    }
+    const TDateTime now = DateTimeValue::fromQDateTime(QDateTime::currentDateTime());
+    if (kind != ImportFormat::Csv && !fromStdin)
+        whole = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        err << "pithbook-cli: cannot read " << a.file << ": " << file.errorString()
+            << "; nothing was written\n";
+        return 1;
+    }
+    ImportReport report;
+    switch (kind) {
+    case ImportFormat::Csv: {
+        ImportOptions options;
+        options.fieldOfColumn = a.fieldOfColumn;
+        options.targetFolderId = target;
+        options.skipDuplicates = a.skipDuplicates;
+        options.shortDateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+        options.now = now;
+        // The standard input was read whole when its kind was told from it.
+        report = fromStdin && !whole.isNull()
+                     ? ImportQuotes(db, QByteArrayView(whole), a.encoding, options)
+                     : ImportQuotes(db, file, a.encoding, options);
+        break;
+    }
+    case ImportFormat::Clippings: {
+        ClippingsOptions options;
+        options.targetFolderId = target;
+        options.now = now;
+        report = ImportClippings(db, whole, options);
+        break;
+    }
+    case ImportFormat::Fortune: {
+        FortuneFiles::Options options;
+        options.targetFolderId = target;
+        options.folderName = fortuneFolder(a.file, fromStdin);
+        options.now = now;
+        report = FortuneFiles::importFile(db, whole, options);
+        break;
+    }
+    case ImportFormat::JsonExport:
+        report = ImportJsonExport(db, whole);
+        break;
+    }
     if (report.outcome != ImportReport::Outcome::Imported) {
         err << "pithbook-cli: " << a.file << ": " << report.error << "\n";
         return 1;
@@ -157,7 +271,7 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     // The files as they were before the import are kept as a backup first.
     if (!CommitWithBackup(change, "the import", err))
         return 1;
-    printReport(report, a.json, out);
+    printReport(report, kind, a.json, out);
     return 0;
 }
 } // namespace

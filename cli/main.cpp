@@ -18,6 +18,7 @@ Runner runnerOf(const QString& command)
         {QStringLiteral("random"), RandomCommand}, {QStringLiteral("export"), ExportCommand},
         {QStringLiteral("check"), CheckCommand},   {QStringLiteral("upgrade"), UpgradeCommand},
         {QStringLiteral("merge"), MergeCommand},
+        {QStringLiteral("duplicates"), DuplicatesCommand},
         {QStringLiteral("backup"), BackupCommand}, {QStringLiteral("restore"), RestoreCommand},
     };
     const auto it = runners.find(command);

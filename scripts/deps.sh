@@ -3,7 +3,7 @@
 #   bash scripts/deps.sh [run|test|fuzz]
 # run: what building and starting the programs needs (the default);
 # test: that, and what the tests use (a virtual X server with a window
-# manager, xdotool, strace); fuzz: that, and clang with libFuzzer and the
+# manager, xdotool, strace, fortune-mod); fuzz: that, and clang with libFuzzer and the
 # sanitizer runtimes.
 set -euo pipefail
 
@@ -15,7 +15,8 @@ packages=(build-essential cmake ninja-build pkg-config
 case $purpose in
 run) packages+=(fonts-droid-fallback fonts-symbola) ;; # every script and emoji on screen and on paper
 test) packages+=(fonts-droid-fallback fonts-symbola poppler-utils
-            xvfb xdotool openbox strace desktop-file-utils lintian appstream) ;;
+            xvfb xdotool openbox strace desktop-file-utils lintian appstream
+            fortune-mod) ;; # strfile and fortune, for the fortune export's round trip
 fuzz) packages+=(clang llvm libclang-rt-dev) ;; # compiler, libFuzzer and sanitizers, symbolizer
 *)
     echo "usage: $0 [run|test|fuzz]" >&2

@@ -17,7 +17,7 @@ _pithbook_cli_options()
             _pbc_valued="--folder --text --text-file --surname --firstname --source --year --rating"
             _pbc_switches="--favourite" ;;
         import)
-            _pbc_valued="--folder --map --encoding --format"
+            _pbc_valued="--folder --map --from --encoding --format"
             _pbc_switches="--skip-duplicates" ;;
         search)
             _pbc_valued="--text --surname --folder --folder-id --format"
@@ -27,6 +27,8 @@ _pithbook_cli_options()
             _pbc_switches="--favourites" ;;
         export)
             _pbc_valued="--format --folder" ;;
+        duplicates)
+            _pbc_valued="--similarity --format" ;;
         print)
             _pbc_valued="--folder --author --pdf"
             _pbc_switches="--year --rating --source --no-author" ;;
@@ -64,12 +66,16 @@ _pithbook_cli_value()
     case $2 in
         --format)
             if [[ $1 == export ]]; then
-                _pithbook_cli_words "json csv" "$3"
+                _pithbook_cli_words "json csv fortune" "$3"
+            elif [[ $1 == import ]]; then
+                _pithbook_cli_words "text json csv clippings fortune" "$3"
             else
                 _pithbook_cli_words "json" "$3"
             fi ;;
         --encoding)
             _pithbook_cli_words "auto utf-8 windows-1252" "$3" ;;
+        --from)
+            _pithbook_cli_words "csv clippings fortune json" "$3" ;;
         --text-file | --pdf)
             _pithbook_cli_paths f "$3"
             [[ -z $3 || $3 == - ]] && _pbc_found+=(-) ;;
@@ -90,7 +96,7 @@ _pithbook_cli_value()
 _pithbook_cli()
 {
     COMPREPLY=()
-    local commands="init add import search random export print check upgrade merge backup restore"
+    local commands="init add import search random export duplicates print check upgrade merge backup restore"
 
     # bash breaks words at "=" (COMP_WORDBREAKS): "--format=js" comes as
     # "--format" "=" "js". The words are joined again here; what is offered

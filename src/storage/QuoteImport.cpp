@@ -778,6 +778,14 @@ QString ImportReport::summary() const
     if (datesNotRead)
         lines << QStringLiteral("%1 date(s) could not be read and were left empty.")
                      .arg(n(datesNotRead));
+    if (notesSkipped)
+        lines << QStringLiteral("%1 note(s) skipped: a quotation has no field for notes.")
+                     .arg(n(notesSkipped));
+    if (bookmarksSkipped)
+        lines << QStringLiteral("%1 bookmark(s) skipped.").arg(n(bookmarksSkipped));
+    if (datesTakenAsNow)
+        lines << QStringLiteral("%1 date(s) could not be read; the time of the import was taken.")
+                     .arg(n(datesTakenAsNow));
     return lines.join(u'\n');
 }
 

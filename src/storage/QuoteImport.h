@@ -73,6 +73,9 @@ struct ImportReport {
     int foldersMade = 0;
     int duplicatesSkipped = 0;
     int datesNotRead = 0;       // date values that were neither empty nor understood
+    int notesSkipped = 0;       // e-reader notes, which a quotation has no field for
+    int bookmarksSkipped = 0;   // e-reader bookmarks, which hold no text
+    int datesTakenAsNow = 0;    // e-reader dates not understood: the time of the import instead
     TextEncoding encoding = TextEncoding::Windows1252; // what the file was read as
 
     // A few plain lines for a person.

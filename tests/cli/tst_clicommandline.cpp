@@ -57,7 +57,7 @@ private Q_SLOTS:
         QTest::newRow("no directory") << QStringList{"check"} << 2 << "DB_DIR";
         QTest::newRow("two directories") << QStringList{"check", "/a", "/b"} << 2 << "DB_DIR";
         QTest::newRow("other format")
-            << QStringList{"export", "--format=xml", db} << 2 << "json and csv";
+            << QStringList{"export", "--format=xml", db} << 2 << "json, csv and fortune";
         QTest::newRow("twice") << QStringList{"search", db, "--text", "a", "--text=b"} << 2
                                << "given twice";
         QTest::newRow("keep zero") << QStringList{"backup", "--keep=0", db} << 2 << "--keep";
