@@ -245,23 +245,8 @@ int importCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
                      : ImportQuotes(db, file, a.encoding, options);
         break;
     }
-    case ImportFormat::Clippings: {
-        ClippingsOptions options;
-        options.targetFolderId = target;
-        options.now = now;
-        report = ImportClippings(db, whole, options);
-        break;
-    }
-    case ImportFormat::Fortune: {
-        FortuneFiles::Options options;
-        options.targetFolderId = target;
-        options.folderName = fortuneFolder(a.file, fromStdin);
-        options.now = now;
-        report = FortuneFiles::importFile(db, whole, options);
-        break;
-    }
-    case ImportFormat::JsonExport:
-        report = ImportJsonExport(db, whole);
+    default:
+        report = ImportWholeFile(db, kind, whole, target, fortuneFolder(a.file, fromStdin), now);
         break;
     }
     if (report.outcome != ImportReport::Outcome::Imported) {

@@ -2286,10 +2286,6 @@ Möchten Sie eine andere Datenbank öffnen?</translation>
         <translation>Importieren aus</translation>
     </message>
     <message>
-        <source>Comma Separated Values files (*.csv);;Text files (*.txt)</source>
-        <translation>Kommagetrennte Werte (*.csv);;Textdateien (*.txt)</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; cannot be read: %2.</source>
         <translation>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2.</translation>
     </message>
@@ -2472,6 +2468,14 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>Shows only the quotations whose text, author or source holds what you type (Ctrl+Shift+F; Esc clears)</source>
         <translation>Zeigt nur die Zitate, deren Text, Autor oder Quelle das Eingegebene enthält (Strg+Umschalt+F; Esc leert das Feld)</translation>
+    </message>
+    <message>
+        <source>Quotations (*.csv *.txt *.json *.fortune);;Comma Separated Values files (*.csv);;Text files (*.txt);;Pithbook JSON exports (*.json);;All files (*)</source>
+        <translation>Zitate (*.csv *.txt *.json *.fortune);;CSV-Dateien (*.csv);;Textdateien (*.txt);;Pithbook-JSON-Exporte (*.json);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be imported: %2.</source>
+        <translation>Die Datei „%1“ kann nicht importiert werden: %2.</translation>
     </message>
 </context>
 <context>

@@ -113,7 +113,8 @@ void MainWindow::wireCommands()
     connect(importExport, &ImportExportController::imported, this, [this](FolderNode* target) {
         m_navigator->reloadTree();
         m_authorPane->rebuild();
-        m_navigator->focusFolder(target);
+        if (target)
+            m_navigator->focusFolder(target);
     });
     connect(importExport, &ImportExportController::restored, this, &MainWindow::afterDatabaseOpened);
     m_printing = new PrintingController(

@@ -7,6 +7,8 @@
 #include "ImportForm.h"
 #include "session/DatabaseSession.h"
 #include "storage/FolderTree.h"
+#include "storage/IncomingQuotes.h"
+#include "storage/TDateTime.h"
 #include "storage/QuoteExport.h"
 #include "ui/Ask.h"
 #include "ui/BackupPrompt.h"
@@ -15,7 +17,10 @@
 #include "ui/HelpWindow.h"
 #include "ui/MessageDialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -69,33 +74,89 @@ FolderNode* ImportExportController::importTarget()
 
 void ImportExportController::importFromFile()
 {
-    FolderNode* target = importTarget();
-    if (!target)
-        return;
-    const QString path =
-        Ask::openFileName(m_window, QCoreApplication::translate("TMain", "Import From"), m_context.fileFolder,
-                          QCoreApplication::translate(
-                              "TMain", "Comma Separated Values files (*.csv);;Text files (*.txt)"));
+    const QString path = Ask::openFileName(
+        m_window, QCoreApplication::translate("TMain", "Import From"), m_context.fileFolder,
+        QCoreApplication::translate(
+            "TMain", "Quotations (*.csv *.txt *.json *.fortune);;Comma Separated Values files "
+                     "(*.csv);;Text files (*.txt);;Pithbook JSON exports (*.json);;All files (*)"));
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     m_context.fileFolder = QFileInfo(path).absolutePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        tellUnreadable(path, file.errorString());
+        return;
+    }
+    // What kind of file it is shows in its first lines: comma-separated
+    // text goes through the import window, the others are read whole.
+    const ImportFormat kind = DetectImportFormat(file.peek(64 * 1024));
+    if (kind == ImportFormat::Csv)
+        importCsv(path);
+    else
+        importWhole(file, kind);
+}
 
+void ImportExportController::importCsv(const QString& path)
+{
+    FolderNode* target = importTarget();
+    if (!target)
+        return;
     // A bulk change: the database as it is now is kept as a backup first.
     if (!BackUpBeforeBulkChange(m_context.session))
         return;
     ImportWindow form(m_context.session.db(), m_store, m_window);
     QString error;
     if (!form.LoadPreview(path, &error)) {
-        MessageOk(Error,
-                  QCoreApplication::translate("TMain", "The file \"%1\" cannot be read: %2.")
-                      .arg(QDir::toNativeSeparators(path), error),
-                  HelpReference(QString::fromLatin1(kImportTopic)));
+        tellUnreadable(path, error);
         return;
     }
     form.TargetFolderId = target->data().FolderId;
     if (Ask::exec(form) != MrOk)
         return;
+    commitImport(form.report(), target);
+}
 
+void ImportExportController::importWhole(QFile& file, ImportFormat kind)
+{
+    // Fortune cookies go into the focused folder (with the top folder
+    // focused, into one named after the file); clippings into a folder for
+    // each book; an export into its own folders.
+    std::int32_t target = -1;
+    if (kind == ImportFormat::Fortune)
+        if (FolderNode* focused = m_services.focusedFolder();
+            focused && focused->data().FolderId != Database::RootFolderId)
+            target = focused->data().FolderId;
+    if (!BackUpBeforeBulkChange(m_context.session))
+        return;
+    const QByteArray whole = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        tellUnreadable(file.fileName(), file.errorString());
+        return;
+    }
+    Database& db = m_context.session.db();
+    const std::size_t before = db.quotes.size();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString base = QFileInfo(file.fileName()).completeBaseName().trimmed();
+    const ImportReport report =
+        ImportWholeFile(db, kind, whole, target, base.isEmpty() ? QStringLiteral("Fortunes") : base,
+                        DateTimeValue::fromQDateTime(QDateTime::currentDateTime()));
+    QApplication::restoreOverrideCursor();
+    if (report.outcome != ImportReport::Outcome::Imported) {
+        MessageOk(Error,
+                  QCoreApplication::translate("TMain", "The file \"%1\" cannot be imported: %2.")
+                      .arg(QDir::toNativeSeparators(file.fileName()), report.error),
+                  HelpReference(QString::fromLatin1(kImportTopic)));
+        return;
+    }
+    // The list goes to the folder of the first quotation brought in.
+    FolderNode* shown = db.quotes.size() > before
+                            ? db.FindFolderNode(db.quotes[before].FolderIds[0])
+                            : m_services.focusedFolder();
+    commitImport(report, shown);
+}
+
+void ImportExportController::commitImport(const ImportReport& report, FolderNode* shown)
+{
     // The import is one step, written at once: a crash after it was
     // reported must not lose it.
     m_context.session.noteChange(QCoreApplication::translate("TMain", "Import"));
@@ -105,8 +166,15 @@ void ImportExportController::importFromFile()
     m_context.session.announceFoldersChanged();
     m_context.session.announceAuthorsChanged();
     m_context.session.announceQuotesChanged();
-    Q_EMIT imported(target);
-    MessageOk(Information, form.report().summary(),
+    Q_EMIT imported(shown);
+    MessageOk(Information, report.summary(), HelpReference(QString::fromLatin1(kImportTopic)));
+}
+
+void ImportExportController::tellUnreadable(const QString& path, const QString& why)
+{
+    MessageOk(Error,
+              QCoreApplication::translate("TMain", "The file \"%1\" cannot be read: %2.")
+                  .arg(QDir::toNativeSeparators(path), why),
               HelpReference(QString::fromLatin1(kImportTopic)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "storage/IncomingQuotes.h"
 #include "ui/PartContext.h"
 
 #include <QObject>
@@ -8,6 +9,7 @@
 #include <functional>
 
 class FolderNode;
+class QFile;
 struct DatabaseLoadReport;
 class QWidget;
 class SettingsStore;
@@ -38,12 +40,17 @@ public:
 
 Q_SIGNALS:
     // An import was written: the views show the new folders, authors and
-    // quotations, with `target` focused.
+    // quotations, with `target` focused (none when null).
     void imported(FolderNode* target);
     // A backup replaced the database: the views start again from it.
     void restored(const DatabaseLoadReport& report);
 
 private:
+    void importCsv(const QString& path);
+    void importWhole(QFile& file, ImportFormat kind);
+    // Writes what was imported as one step, shows `shown` and tells the report.
+    void commitImport(const ImportReport& report, FolderNode* shown);
+    void tellUnreadable(const QString& path, const QString& why);
     // The folder an import files into; null when there is none (told) or the user cancelled.
     FolderNode* importTarget();
 

@@ -1,5 +1,9 @@
 #include "IncomingQuotes.h"
 
+#include "ClippingsImport.h"
+#include "FortuneFiles.h"
+#include "JsonImport.h"
+
 #include "StoredText.h"
 #include "Win1252.h"
 
@@ -213,4 +217,33 @@ QString DecodeTextFile(QByteArrayView bytes)
     const QByteArrayView b = withoutBom(bytes);
     const TextEncoding e = bytes.startsWith("\xEF\xBB\xBF") ? TextEncoding::Utf8 : ChooseEncoding(b);
     return DecodeField(b, e);
+}
+
+ImportReport ImportWholeFile(Database& db, ImportFormat kind, QByteArrayView bytes,
+                             std::int32_t targetFolderId, const QString& fortuneFolder,
+                             TDateTime now)
+{
+    switch (kind) {
+    case ImportFormat::Clippings: {
+        ClippingsOptions options;
+        options.targetFolderId = targetFolderId;
+        options.now = now;
+        return ImportClippings(db, bytes, options);
+    }
+    case ImportFormat::Fortune: {
+        FortuneFiles::Options options;
+        options.targetFolderId = targetFolderId;
+        options.folderName = fortuneFolder;
+        options.now = now;
+        return FortuneFiles::importFile(db, bytes, options);
+    }
+    case ImportFormat::JsonExport:
+        return ImportJsonExport(db, bytes);
+    case ImportFormat::Csv:
+        break;
+    }
+    ImportReport report;
+    report.outcome = ImportReport::Outcome::Failed;
+    report.error = QStringLiteral("comma-separated files are read line by line, not whole");
+    return report;
 }

@@ -65,3 +65,12 @@ QString ImportFormatName(ImportFormat format);
 // Bytes of a text file as text: UTF-8 (with or without a byte-order mark)
 // when they are valid UTF-8, Windows-1252 otherwise.
 QString DecodeTextFile(QByteArrayView bytes);
+
+// Reads a whole file of one of the kinds other than comma-separated into the
+// database: clippings into `targetFolderId` (-1: a folder for each book),
+// fortune cookies into `targetFolderId` (-1: `fortuneFolder` below the top
+// folder), a JSON export into its own folders. Nothing changes when the
+// report says it failed.
+ImportReport ImportWholeFile(Database& db, ImportFormat kind, QByteArrayView bytes,
+                             std::int32_t targetFolderId, const QString& fortuneFolder,
+                             TDateTime now);

@@ -294,6 +294,60 @@ private Q_SLOTS:
         QCOMPARE(*f.store->readSubkeyInt(SettingsKeys::ImportForm, "MainWindow.Height"), 420);
     }
 
+    // E-reader clippings and fortune files come in through the same command,
+    // told by their content, without the column window; each import is one
+    // step that undo takes back.
+    void otherKindsThroughTheMainWindow()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        QVERIFY(f.start(db));
+        MainWindow& w = *f.window;
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        const std::size_t before = w.session().db().quotes.size();
+
+        AskSeam::queueFileName(file("My Clippings.txt",
+                                    "\xEF\xBB\xBFMeditations (Marcus Aurelius)\r\n"
+                                    "- Your Highlight on page 3 | Location 40-41 | Added on "
+                                    "Monday, 3 March 2025 10:15:00\r\n\r\n"
+                                    "Waste no more time arguing.\r\n==========\r\n"
+                                    "Meditations (Marcus Aurelius)\r\n"
+                                    "- Your Note on page 3 | Added on Monday, 3 March 2025 "
+                                    "10:16:00\r\n\r\nmine\r\n==========\r\n"));
+        w.commands().action(Cmd::Import)->trigger();
+        Database& live = w.session().db();
+        QCOMPARE(live.quotes.size(), before + 1);
+        QCOMPARE(live.quotes[before].Text, QByteArray("Waste no more time arguing."));
+        QCOMPARE(live.quotes[before].Source.text(), QStringLiteral("Meditations"));
+        const FolderNode* book = live.FindFolderNode(live.quotes[before].FolderIds[0]);
+        QVERIFY(book);
+        QCOMPARE(book->data().Name.text(), QStringLiteral("Meditations"));
+        QCOMPARE(w.navigatorController()->focusedFolder(), book); // the list shows it
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QVERIFY2(MessageSeam::log()[0].text.contains("1 quotation(s) imported"),
+                 qPrintable(MessageSeam::log()[0].text));
+        {
+            Database saved; // written at once
+            ReadDatabaseFiles(f.databaseDir(), saved);
+            QCOMPARE(saved.quotes.size(), before + 1);
+        }
+
+        // A fortune file into the focused folder; undone as one step.
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        AskSeam::queueFileName(
+            file("wisdom", "Know thyself.\n-- Socrates\n%\nA line\n%%\nwith a percent line\n%\n"));
+        w.commands().action(Cmd::Import)->trigger();
+        QCOMPARE(live.quotes.size(), before + 3);
+        QCOMPARE(live.quotes[before + 1].FolderIds[0], 101);
+        QCOMPARE(live.quotes[before + 2].Text, QByteArray("A line\r\n%\r\nwith a percent line"));
+        w.commands().action(Cmd::Undo)->trigger();
+        std::size_t liveCount = 0;
+        for (const TQuoteNodeData& q : w.session().db().quotes)
+            liveCount += q.isLive() ? 1 : 0;
+        QCOMPARE(liveCount, before + 1);
+    }
+
     void exportToAFile()
     {
         WindowFixture f;
