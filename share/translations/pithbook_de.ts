@@ -659,6 +659,14 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>Show only the quotations holding a text</source>
         <translation>Nur die Zitate zeigen, die einen Text enthalten</translation>
     </message>
+    <message>
+        <source>Find &amp;Duplicate Quotations...</source>
+        <translation>&amp;Doppelte Zitate finden...</translation>
+    </message>
+    <message>
+        <source>Find quotations whose texts are the same</source>
+        <translation>Zitate mit gleichem Text finden</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseDialogs</name>
@@ -822,6 +830,69 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
     <message>
         <source>&quot;%1&quot; in %2 is not a date. Type a date such as %3 or %4, or leave the field empty.</source>
         <translation>&quot;%1&quot; im Feld &quot;%2&quot; ist kein Datum. Geben Sie ein Datum wie %3 oder %4 ein oder lassen Sie das Feld leer.</translation>
+    </message>
+</context>
+<context>
+    <name>DuplicatesDialog</name>
+    <message>
+        <source>Pithbook - Duplicate Quotations</source>
+        <translation>Pithbook - Doppelte Zitate</translation>
+    </message>
+    <message>
+        <source>Texts alike at &amp;least:</source>
+        <translation>Texte ähnlich zu &amp;mindestens:</translation>
+    </message>
+    <message>
+        <source>100 %: the same text once case, spaces and punctuation are set aside; less: texts sharing that much of their wording</source>
+        <translation>100 %: derselbe Text ohne Rücksicht auf Groß- und Kleinschreibung, Leerzeichen und Satzzeichen; weniger: Texte, die so viel ihres Wortlauts teilen</translation>
+    </message>
+    <message>
+        <source>&amp;Find</source>
+        <translation>&amp;Suchen</translation>
+    </message>
+    <message>
+        <source>Quotation</source>
+        <translation>Zitat</translation>
+    </message>
+    <message>
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Added</source>
+        <translation>Hinzugefügt</translation>
+    </message>
+    <message>
+        <source>&amp;Keep This One, Delete the Others</source>
+        <translation>Dieses &amp;behalten, die anderen löschen</translation>
+    </message>
+    <message>
+        <source>The selected quotation stays and is filed in the folders of the others, which are deleted (Edit &gt; Undo brings them back)</source>
+        <translation>Das gewählte Zitat bleibt und wird in den Ordnern der anderen abgelegt, die gelöscht werden (Bearbeiten &gt; Rückgängig holt sie zurück)</translation>
+    </message>
+    <message>
+        <source>%1 quotations</source>
+        <translation>%1 Zitate</translation>
+    </message>
+    <message>
+        <source>No duplicate quotations were found.</source>
+        <translation>Es wurden keine doppelten Zitate gefunden.</translation>
+    </message>
+    <message>
+        <source>%1 group(s), %2 quotations. Select the one to keep in a group.</source>
+        <translation>%1 Gruppe(n), %2 Zitate. Wählen Sie in einer Gruppe das Zitat, das bleiben soll.</translation>
+    </message>
+    <message>
+        <source>No duplicate quotations are left.</source>
+        <translation>Es sind keine doppelten Zitate mehr übrig.</translation>
+    </message>
+    <message>
+        <source>%1 group(s) left.</source>
+        <translation>%1 Gruppe(n) übrig.</translation>
     </message>
 </context>
 <context>
@@ -2476,6 +2547,10 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>The file &quot;%1&quot; cannot be imported: %2.</source>
         <translation>Die Datei „%1“ kann nicht importiert werden: %2.</translation>
+    </message>
+    <message>
+        <source>Keep One of %1 Duplicates</source>
+        <translation>Eines von %1 doppelten Zitaten behalten</translation>
     </message>
 </context>
 <context>

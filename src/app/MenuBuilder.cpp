@@ -180,7 +180,7 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
                 {Cmd::CopyQuoteText}});
 
     *toolsMenu = addMenu(bar, "menuTools", QT_TRANSLATE_NOOP("MenuBuilder", "&Tools"));
-    addEntries(*toolsMenu, c, {{Cmd::Settings}});
+    addEntries(*toolsMenu, c, {{Cmd::FindDuplicates}, Sep, {Cmd::Settings}});
 
     QMenu* help = addMenu(bar, "menuHelp", QT_TRANSLATE_NOOP("MenuBuilder", "&Help"));
     addEntries(help, c,

@@ -2,18 +2,25 @@
 
 #include "FindingController.h"
 
+#include "DuplicatesDialog.h"
 #include "RandomQuoteForm.h"
 #include "SearchForm.h"
 #include "session/Chance.h"
 #include "session/DatabaseSession.h"
 #include "session/Settings.h"
+#include "storage/DuplicateFinder.h"
 #include "storage/QuoteSearch.h"
 #include "storage/StoredText.h"
 #include "ui/Ask.h"
+#include "ui/BackupPrompt.h"
+#include "ui/ChangeCommit.h"
 #include "ui/Commands.h"
 #include "ui/Theme.h"
 
+#include <QCoreApplication>
 #include <QTimer>
+
+#include <set>
 
 FindingController::FindingController(const PartContext& context, SettingsStore* store,
                                      Services services, QWidget* window)
@@ -22,6 +29,7 @@ FindingController::FindingController(const PartContext& context, SettingsStore* 
 {
     m_context.commands.handle(Cmd::AdvancedSearch, [this] { openSearchForm(); });
     m_context.commands.handle(Cmd::RandomQuote, [this] { showRandomQuote(); });
+    m_context.commands.handle(Cmd::FindDuplicates, [this] { findDuplicates(); });
     // The hits of a search are indexes into the records about to go.
     connect(&m_context.session, &DatabaseSession::aboutToReplace, this, [this] {
         if (m_searchForm)
@@ -98,4 +106,35 @@ void FindingController::closeWindows()
 SearchWindow* FindingController::searchForm() const
 {
     return m_searchForm;
+}
+
+void FindingController::findDuplicates()
+{
+    DatabaseSession& session = m_context.session;
+    const auto keep = [&session](int kept, const std::vector<int>& others) {
+        if (!BackUpBeforeChangeOf(session, others.size()))
+            return false;
+        Database& db = session.db();
+        // The folders of the group before the change: their counts change.
+        std::set<std::int32_t> folders;
+        for (const int i : others)
+            for (const std::int32_t f : db.quotes[std::size_t(i)].FolderIds)
+                if (f > 0)
+                    folders.insert(f);
+        const int gone = KeepOneOfDuplicates(db, kept, others);
+        if (gone == 0)
+            return false;
+        for (const std::int32_t f : db.quotes[std::size_t(kept)].FolderIds)
+            if (f > 0)
+                folders.insert(f);
+        for (const std::int32_t f : folders)
+            if (FolderNode* node = db.FindFolderNode(f))
+                db.folders.edit(node).QuoteCount = int(db.QuotesInFolder(f).size());
+        CommitChange(session,
+                     QCoreApplication::translate("TMain", "Keep One of %1 Duplicates").arg(gone + 1));
+        session.announceQuotesChanged();
+        return true;
+    };
+    DuplicatesDialog dialog(session.db(), keep, m_window);
+    Ask::exec(dialog);
 }

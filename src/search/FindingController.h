@@ -17,7 +17,8 @@ class SearchWindow;
 struct RandomQuote;
 
 // Finding: the advanced search window (made on first use, kept until
-// closed) and the random quotation, at a command and at the start.
+// closed), the random quotation, at a command and at the start, and the
+// duplicate quotations.
 class FindingController : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
     // At the window's first showing: the random quotation when the settings
     // ask for it, once the start's database is in (`opened` tells whether it is).
     void randomQuoteAtStartup(bool opened);
+    // Tools > Find Duplicate Quotations.
+    void findDuplicates();
     // The main window closes: so does the search window.
     void closeWindows();
 

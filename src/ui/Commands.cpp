@@ -76,6 +76,7 @@ const CommandInfo kCommands[] = {
     {Cmd::ChangeIcon, "actChangeIcon", QT_TRANSLATE_NOOP("Commands", "Change icon of selected"), "", "change-icon", QT_TRANSLATE_NOOP("Commands", "Change icon of selected")},
     {Cmd::MarkNormal, "actMarkNormal", QT_TRANSLATE_NOOP("Commands", "Mark as normal"), "", "mark-normal", QT_TRANSLATE_NOOP("Commands", "Mark as normal")},
     {Cmd::RateQuotes, "actRateQuotes", QT_TRANSLATE_NOOP("Commands", "Rated As"), "", "", ""},
+    {Cmd::FindDuplicates, "actFindDuplicates", QT_TRANSLATE_NOOP("Commands", "Find &Duplicate Quotations..."), "", "", QT_TRANSLATE_NOOP("Commands", "Find quotations whose texts are the same")},
     {Cmd::Settings, "actSettings", QT_TRANSLATE_NOOP("Commands", "&Settings && Preferences"), "Ctrl+T;Ctrl+,", "settings", QT_TRANSLATE_NOOP("Commands", "Settings and preferences")},
     {Cmd::HelpOnPithbook, "actHelpOnPithbook", QT_TRANSLATE_NOOP("Commands", "&Help on Pithbook"), "F1", "help", ""},
     {Cmd::GettingStarted, "actGettingStarted", QT_TRANSLATE_NOOP("Commands", "&Getting Started"), "", "getting-started", ""},

@@ -82,6 +82,7 @@ enum class Cmd {
     RateQuotes,
     // Tools, Help
     Settings,
+    FindDuplicates,
     HelpOnPithbook,
     GettingStarted,
     OtherProducts,

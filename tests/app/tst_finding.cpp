@@ -6,6 +6,7 @@
 #include "editing/FolderChooser.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/PreviewPane.h"
+#include "storage/DatabaseFiles.h"
 #include "storage/StoredText.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
@@ -26,6 +27,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTextBrowser>
 
 namespace
@@ -333,6 +335,55 @@ private Q_SLOTS:
         QCOMPARE(again->findChild<HistoryComboBox*>("MultiEdit1")->entries(),
                  (QStringList{"Alpha", "beta"}));
         QCOMPARE(again->findChild<HistoryComboBox*>("RzComboBox1")->entries(), QStringList{"Hu"});
+    }
+
+    // Tools > Find Duplicate Quotations lists the groups with their folders;
+    // keeping one deletes the others and files the kept one in their
+    // folders, written at once, with the counts right; undo takes it back.
+    void duplicatesKeptAsOne()
+    {
+        WindowFixture f;
+        Database db;
+        fillSample(db);
+        db.quotes.push_back(quoteWith("courage -- is GRACE!", 101, 102)); // index 4
+        QVERIFY(f.start(db));
+        MainWindow& w = *f.window;
+        int groups = -1, rows = -1;
+        QString folders;
+        AskSeam::queueDialog([&](QDialog& d) {
+            auto* tree = d.findChild<QTreeWidget*>("treeDuplicates");
+            groups = tree->topLevelItemCount();
+            QTreeWidgetItem* group = tree->topLevelItem(0);
+            rows = group->childCount();
+            for (int c = 0; c < rows; ++c)
+                folders += group->child(c)->text(2) + QLatin1Char(';');
+            // Keep the second one (index 4), filed in Wisdom only.
+            tree->setCurrentItem(group->child(1));
+            d.findChild<QPushButton*>("bKeep")->click();
+            [&] { QCOMPARE(tree->topLevelItemCount(), 0); }();
+            return int(QDialog::Rejected);
+        });
+        w.commands().action(Cmd::FindDuplicates)->trigger();
+        QCOMPARE(groups, 1);
+        QCOMPARE(rows, 2);
+        QCOMPARE(folders, QStringLiteral("Folder 1 | Wisdom/Deep;Wisdom;"));
+
+        const Database& live = w.session().db();
+        QVERIFY(!live.quotes[0].isLive());
+        QCOMPARE(live.quotes[4].FolderIds[0], 102);
+        QCOMPARE(live.quotes[4].FolderIds[1], 101);
+        QCOMPARE(live.quotes[4].FolderIds[2], 103);
+        QCOMPARE(live.FindFolderNode(101)->data().QuoteCount, 1);
+        QCOMPARE(live.FindFolderNode(103)->data().QuoteCount, 2);
+        Database saved;
+        ReadDatabaseFiles(f.databaseDir(), saved);
+        QVERIFY(!saved.quotes[0].isLive());
+        QCOMPARE(saved.quotes[4].FolderIds[1], 101);
+
+        QCOMPARE(w.commands().action(Cmd::Undo)->text(), QStringLiteral("&Undo Keep One of 2 Duplicates"));
+        w.commands().action(Cmd::Undo)->trigger();
+        QVERIFY(w.session().db().quotes[0].isLive());
+        QCOMPARE(w.session().db().quotes[4].FolderIds[1], -1);
     }
 
     void randomQuote()

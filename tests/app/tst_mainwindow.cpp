@@ -560,7 +560,8 @@ private Q_SLOTS:
         QStringList captions;
         for (QAction* a : tools->actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, (QStringList{"&Settings && Preferences", "-", "Quotes Tool"}));
+        QCOMPARE(captions, (QStringList{"Find &Duplicate Quotations...", "-", "&Settings && Preferences",
+                                        "-", "Quotes Tool"}));
 
         LaunchSeam::reset();
         LaunchSeam::setCapturing(true);
