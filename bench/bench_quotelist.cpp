@@ -278,6 +278,42 @@ void BM_QuickFilter(benchmark::State& state)
 }
 BENCHMARK(BM_QuickFilter)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// The same word typed a key at a time as the filter box does it: the first
+// key filters every row, each further key only the rows left. The time is
+// that of one keystroke on average, each followed by a paint.
+void BM_QuickFilterTyping(benchmark::State& state)
+{
+    HundredThousandRows list(false);
+    QuoteListModel& model = list.model;
+    QuoteListView& view = list.view;
+    const QByteArray& sample = list.db.quotes[list.db.quotes.size() / 2].Text;
+    const QString word = QString::fromLatin1(sample.mid(sample.indexOf(' ') + 1, 6));
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setFilter({});
+        state.ResumeTiming();
+        for (qsizetype n = 1; n <= word.size(); ++n) {
+            const QuoteRowFilter filter(word.left(n));
+            auto keep = [&model, filter](const QuoteRowData& r) {
+                return filter.keeps(model.quoteOf(r), r);
+            };
+            if (n == 1)
+                model.setFilter(keep);
+            else
+                model.narrowFilter(keep);
+            if (model.rowCount() > 0)
+                view.focusRow(0);
+            const QPixmap shot = view.viewport()->grab();
+            benchmark::DoNotOptimize(shot.cacheKey());
+        }
+    }
+    state.counters["keystroke_ms"] = benchmark::Counter(
+        double(state.iterations() * word.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["shown"] = model.rowCount();
+    state.SetLabel(word.toStdString());
+}
+BENCHMARK(BM_QuickFilterTyping)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_EndHome)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->ArgNames({"mixed", "first"})

@@ -238,16 +238,9 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         return csvWritten;
     });
     bool fortuneWritten = true;
-    QHash<std::int32_t, QString> fortuneAuthors; // each author's name as a cookie gives it
+    FortuneFiles::CookieMaker cookies(db);
     const auto writeCookie = [&](const TQuoteNodeData& q, QByteArrayView text) {
-        auto author = fortuneAuthors.constFind(q.AuthorId);
-        if (author == fortuneAuthors.cend()) {
-            const int a = db.FindAuthorById(q.AuthorId);
-            author = fortuneAuthors.insert(
-                q.AuthorId, a >= 0 ? FortuneFiles::authorName(db.authors[a]) : QString());
-        }
-        const QByteArray cookie =
-            FortuneFiles::cookie(StoredText::decode(text), *author, q.Source.text());
+        const QByteArray cookie = cookies.cookie(q, text);
         fortuneWritten = fortuneWritten && std::fwrite(cookie.constData(), 1, std::size_t(cookie.size()),
                                                        stdout) == std::size_t(cookie.size());
     };

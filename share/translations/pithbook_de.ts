@@ -2365,10 +2365,6 @@ Möchten Sie eine andere Datenbank öffnen?</translation>
         <translation>Exportieren nach</translation>
     </message>
     <message>
-        <source>Comma Separated Values files (*.csv)</source>
-        <translation>Kommagetrennte Werte (*.csv)</translation>
-    </message>
-    <message>
         <source>The file &quot;%1&quot; could not be written: %2. Nothing was exported.</source>
         <translation>Die Datei &quot;%1&quot; konnte nicht geschrieben werden: %2. Es wurde nichts exportiert.</translation>
     </message>
@@ -2551,6 +2547,10 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>Keep One of %1 Duplicates</source>
         <translation>Eines von %1 doppelten Zitaten behalten</translation>
+    </message>
+    <message>
+        <source>Comma Separated Values files (*.csv);;Fortune cookie files (*.fortune)</source>
+        <translation>CSV-Dateien (*.csv);;Fortune-Dateien (*.fortune)</translation>
     </message>
 </context>
 <context>

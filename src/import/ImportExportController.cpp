@@ -7,6 +7,7 @@
 #include "ImportForm.h"
 #include "session/DatabaseSession.h"
 #include "storage/FolderTree.h"
+#include "storage/FortuneFiles.h"
 #include "storage/IncomingQuotes.h"
 #include "storage/TDateTime.h"
 #include "storage/QuoteExport.h"
@@ -184,7 +185,8 @@ void ImportExportController::exportToFile()
         QDir(m_context.fileFolder).filePath(m_context.session.CurrentDatabaseName() + QStringLiteral(".csv"));
     QString path = Ask::saveFileName(
         m_window, QCoreApplication::translate("TMain", "Export To"), suggested,
-        QCoreApplication::translate("TMain", "Comma Separated Values files (*.csv)"));
+        QCoreApplication::translate(
+            "TMain", "Comma Separated Values files (*.csv);;Fortune cookie files (*.fortune)"));
     if (path.isEmpty())
         return;
     if (QFileInfo(path).suffix().isEmpty())
@@ -194,13 +196,21 @@ void ImportExportController::exportToFile()
     // Replaced only when every byte was written, like the database files.
     QSaveFile file(path);
     int rows = 0;
-    const bool written =
-        file.open(QIODevice::WriteOnly) &&
-        QuoteExport::writeCsv(
-            m_context.session.db(), -1, /*byteOrderMark=*/true,
-            [&file](const QByteArray& chunk) { return file.write(chunk) == chunk.size(); },
-            &rows) &&
-        file.commit();
+    const auto write = [&file](const QByteArray& chunk) { return file.write(chunk) == chunk.size(); };
+    const Database& db = m_context.session.db();
+    bool written = file.open(QIODevice::WriteOnly);
+    if (QFileInfo(path).suffix().compare(QLatin1String("fortune"), Qt::CaseInsensitive) == 0) {
+        // Each quotation a cookie with "-- Author" under it, as fortune and strfile read them.
+        FortuneFiles::CookieMaker cookies(db);
+        for (std::size_t i = 0; written && i < db.quotes.size(); ++i)
+            if (const TQuoteNodeData& q = db.quotes[i]; q.isLive()) {
+                written = write(cookies.cookie(q, q.Text));
+                ++rows;
+            }
+    } else {
+        written = written && QuoteExport::writeCsv(db, -1, /*byteOrderMark=*/true, write, &rows);
+    }
+    written = written && file.commit();
     if (!written) {
         const QString why = file.errorString();
         file.cancelWriting();

@@ -69,10 +69,18 @@ void QuickSearchController::applyFilter()
         model->setFilter({});
     } else {
         const QuoteRowFilter filter(text);
-        model->setFilter([model, filter](const QuoteRowData& row) {
+        auto keep = [model, filter](const QuoteRowData& row) {
             return filter.keeps(model->quoteOf(row), row);
-        });
+        };
+        // A longer text typed after the one in force keeps only rows shown
+        // now: only they are asked.
+        if (model->isFiltered() && !m_filtered.isEmpty() &&
+            text.startsWith(m_filtered))
+            model->narrowFilter(std::move(keep));
+        else
+            model->setFilter(std::move(keep));
     }
+    m_filtered = text;
     const int row = focused >= 0 ? model->rowOfQuote(focused) : -1;
     if (model->rowCount() > 0)
         m_list->focusRow(row >= 0 ? row : 0, QAbstractItemView::PositionAtCenter);

@@ -3,6 +3,7 @@
 #include "ui/PartContext.h"
 
 #include <QObject>
+#include <QString>
 
 class HistoryComboBox;
 class QLineEdit;
@@ -31,4 +32,5 @@ private:
     HistoryComboBox* m_searchBox;
     QLineEdit* m_filterBox;
     PartContext m_context;
+    QString m_filtered; // the text the list is filtered by now
 };

@@ -320,6 +320,18 @@ void QuoteListModel::setFilter(std::function<bool(const QuoteRowData&)> keep)
     endResetModel();
 }
 
+void QuoteListModel::narrowFilter(std::function<bool(const QuoteRowData&)> keep)
+{
+    if (!isFiltered() || !keep) {
+        setFilter(std::move(keep));
+        return;
+    }
+    beginResetModel();
+    std::erase_if(m_rows, [&keep](const QuoteRowData& r) { return !keep(r); });
+    m_keep = std::move(keep);
+    endResetModel();
+}
+
 void QuoteListModel::dropFilter()
 {
     m_keep = {};

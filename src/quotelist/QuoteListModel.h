@@ -95,6 +95,9 @@ public:
     // their order; an empty function shows them all again. Building the list
     // again (another folder...) ends the filter.
     void setFilter(std::function<bool(const QuoteRowData&)> keep);
+    // The same with `keep` asked only about the rows shown now: for a filter
+    // that keeps no row the present one does not (a longer text typed).
+    void narrowFilter(std::function<bool(const QuoteRowData&)> keep);
     bool isFiltered() const { return bool(m_keep); }
     // The rows of the list with those filtered out: what the folder or author holds.
     int listedCount() const { return isFiltered() ? int(m_all.size()) : rowCount(); }

@@ -1,4 +1,5 @@
 #include "FortuneFiles.h"
+#include "StoredText.h"
 
 #include <QRegularExpression>
 
@@ -101,6 +102,16 @@ QString authorName(const TAuthorNodeData& author)
 {
     const QString surname = author.Surname.text();
     return author.FirstName.isEmpty() ? surname : author.FirstName.text() + u' ' + surname;
+}
+
+QByteArray CookieMaker::cookie(const TQuoteNodeData& q, QByteArrayView storedText)
+{
+    auto author = m_authors.constFind(q.AuthorId);
+    if (author == m_authors.cend()) {
+        const int a = m_db.FindAuthorById(q.AuthorId);
+        author = m_authors.insert(q.AuthorId, a >= 0 ? authorName(m_db.authors[a]) : QString());
+    }
+    return FortuneFiles::cookie(StoredText::decode(storedText), *author, q.Source.text());
 }
 
 ImportReport importFile(Database& db, QByteArrayView bytes, const Options& options,

@@ -4,6 +4,7 @@
 #include "QuoteImport.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -33,6 +34,19 @@ std::vector<Cookie> parse(QStringView text);
 QByteArray cookie(QStringView text, QStringView author, QStringView source);
 // An author as a fortune names one: "First Surname", or the surname alone.
 QString authorName(const TAuthorNodeData& author);
+
+// The cookies of a database's quotations one at a time (`db` needs its
+// authors only), each author's name made once.
+class CookieMaker
+{
+public:
+    explicit CookieMaker(const Database& db) : m_db(db) {}
+    QByteArray cookie(const TQuoteNodeData& q, QByteArrayView storedText);
+
+private:
+    const Database& m_db;
+    QHash<std::int32_t, QString> m_authors;
+};
 
 struct Options {
     // The folder the cookies go into; -1: `folderName` below the top folder,

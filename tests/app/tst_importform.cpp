@@ -362,6 +362,11 @@ private Q_SLOTS:
                                  "DateAdded\r\nOld,\"Hugo, Victor\",Folder 1/Poems,,0,0,0,\r\n"));
         QCOMPARE(MessageSeam::log().size(), 1);
         QCOMPARE(MessageSeam::log()[0].kind, Information);
+
+        // A name ending in .fortune: each quotation a cookie, its author under it.
+        AskSeam::queueFileName(tmp.filePath("out.fortune"));
+        f.window->commands().action(Cmd::ExportTo)->trigger();
+        QCOMPARE(readFile(tmp.filePath("out.fortune")), QByteArray("Old\n-- Victor Hugo\n%\n"));
     }
 
     // File dialogs start in the home folder, then in the folder used last;
