@@ -195,14 +195,6 @@ ImportReport ImportClippings(Database& db, QByteArrayView bytes, const Clippings
         }
         quotes.push_back(std::move(q));
     }
-    if (progress && !progress(report.lines, report.lines, report.lines)) {
-        report.outcome = ImportReport::Outcome::Cancelled;
-        return report;
-    }
-    IncomingOptions incoming;
-    incoming.targetFolderId = options.targetFolderId;
-    incoming.skipSameTextAndSource = true;
-    incoming.now = options.now;
-    AddIncomingQuotes(db, quotes, incoming, report);
+    FileIncomingQuotes(db, quotes, options.targetFolderId, options.now, progress, report);
     return report;
 }

@@ -219,6 +219,21 @@ QString DecodeTextFile(QByteArrayView bytes)
     return DecodeField(b, e);
 }
 
+void FileIncomingQuotes(Database& db, const std::vector<IncomingQuote>& quotes,
+                        std::int32_t targetFolderId, TDateTime now,
+                        const ImportProgress& progress, ImportReport& report)
+{
+    if (progress && !progress(report.lines, report.lines, report.lines)) {
+        report.outcome = ImportReport::Outcome::Cancelled;
+        return;
+    }
+    IncomingOptions incoming;
+    incoming.targetFolderId = targetFolderId;
+    incoming.skipSameTextAndSource = true;
+    incoming.now = now;
+    AddIncomingQuotes(db, quotes, incoming, report);
+}
+
 ImportReport ImportWholeFile(Database& db, ImportFormat kind, QByteArrayView bytes,
                              std::int32_t targetFolderId, const QString& fortuneFolder,
                              TDateTime now)

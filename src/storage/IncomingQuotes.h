@@ -42,6 +42,13 @@ struct IncomingOptions {
 void AddIncomingQuotes(Database& db, const std::vector<IncomingQuote>& quotes,
                        const IncomingOptions& options, ImportReport& report);
 
+// The end of reading a whole file of quotations: the last progress report
+// (a cancel leaves the database as it was), then the quotations filed as
+// AddIncomingQuotes does, leaving out those whose text and source a live
+// quotation has already.
+void FileIncomingQuotes(Database& db, const std::vector<IncomingQuote>& quotes,
+                        std::int32_t targetFolderId, TDateTime now,
+                        const ImportProgress& progress, ImportReport& report);
 // A name as people write it ("Mark Twain", "Twain, Mark", "Plato") as a
 // surname and a first name: with a comma, the surname comes first; without
 // one, the last word is the surname.
