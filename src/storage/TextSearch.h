@@ -30,6 +30,8 @@ public:
 
 private:
     qsizetype indexInBytes(QByteArrayView haystack) const;
+    // From `from` on, by comparing every place; -1 when nowhere.
+    qsizetype indexInBytesFrom(const unsigned char* h, qsizetype n, qsizetype from) const;
 
     QString m_needle; // folded
     FoldOptions m_options;
@@ -37,4 +39,9 @@ private:
     QByteArray m_bytes;     // and this is it
     const unsigned char* m_table = nullptr;
     std::array<qsizetype, 256> m_shift{};
+    // The bytes that fold to the first and to the last byte of the needle
+    // (at most four of each; none when more do): the vector scan looks for
+    // both at their distance, sixteen places at a time.
+    std::array<unsigned char, 4> m_firstBytes{}, m_lastBytes{};
+    int m_firstCount = 0, m_lastCount = 0;
 };
