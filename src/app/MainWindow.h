@@ -19,11 +19,11 @@ class AuthorListModel;
 class AuthorPaneController;
 class FindingController;
 class PrintingController;
+class QuoteEditingController;
 class QuoteListController;
 class GlobalHotKey;
 class NavigatorMoves;
 class RangeBar;
-struct QuoteFormServices;
 class FolderNode;
 class NavigatorController;
 class QuoteListView;
@@ -120,8 +120,6 @@ public:
     // that cannot be had is told once.
     void registerHotKey();
     void unregisterHotKey();
-    void addQuote();
-    void editQuote();
 
     // Settings dialog
     // Opens it; "Apply" applies the changes at once and writes the settings.
@@ -196,9 +194,6 @@ private:
     void pasteQuotations();
     void dropQuotationsOn(FolderNode* target);
     void tellPendingMessages();
-    QuoteFormServices quoteFormServices();
-    // The modal window on top (the quote editor), for the choosers' parent.
-    QWidget* activeWindowOrThis();
 
     MainWindowOptions m_options;
     CommandMap m_commands;
@@ -252,6 +247,7 @@ private:
     QuoteListView* m_quoteList = nullptr;
     NavigatorController* m_navigator = nullptr;
     QuoteListController* m_quotes = nullptr;
+    QuoteEditingController* m_editing = nullptr;
     QTextBrowser* m_preview = nullptr;
     QStackedWidget* m_rightArea = nullptr;
     QWidget* m_welcome = nullptr;
