@@ -307,6 +307,11 @@ void QuoteListModel::setFilter(std::function<bool(const QuoteRowData&)> keep)
     beginResetModel();
     if (!isFiltered())
         m_all = std::move(m_rows);
+    // Quotations deleted while they were filtered out leave the list now.
+    std::erase_if(m_all, [this](const QuoteRowData& r) {
+        const TQuoteNodeData* q = quoteOf(r);
+        return q && !q->isLive();
+    });
     m_rows.clear();
     m_keep = std::move(keep);
     if (m_keep) {

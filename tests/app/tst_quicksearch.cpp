@@ -216,13 +216,16 @@ private Q_SLOTS:
         QCOMPARE(model->listedCount(), 3);
         QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 3);
 
+        // A quotation deleted elsewhere while filtered out does not come back.
+        w.session().db().quotes.edit(1).Deleted = 1; // Beta
+        w.session().announceQuotesChanged();
         // Sorted while filtered; Escape shows every row in that order.
         model->sortRows(QuoteColumn::Quotation, Qt::DescendingOrder);
         filter->setFocus();
         QTest::keyClick(filter, Qt::Key_Escape);
         QVERIFY(filter->text().isEmpty());
         QVERIFY(!model->isFiltered());
-        QCOMPARE(shown(), (QStringList{"Gamma", "Epsilon", "Beta"}));
+        QCOMPARE(shown(), (QStringList{"Gamma", "Epsilon"}));
     }
 
     void historyIsKeptAcrossStarts()
