@@ -1,4 +1,6 @@
 #include "AuthorPaneRules.h"
+
+#include "storage/FolderCounts.h"
 #include <QCoreApplication>
 
 #include "storage/Database.h"
@@ -38,9 +40,7 @@ int removeQuotesOfAuthor(Database& db, int authorIndex)
             if (f > 0)
                 folders.insert(f);
     }
-    for (const std::int32_t f : folders)
-        if (FolderNode* node = db.FindFolderNode(f))
-            db.folders.edit(node).QuoteCount = int(db.QuotesInFolder(f).size());
+    RecountFolders(db, folders);
     db.authors.edit(authorIndex).QuoteCount = 0;
     db.TreeModified = true;
     return int(quotes.size());

@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <set>
 
 FindingController::FindingController(const PartContext& context, SettingsStore* store,
                                      Services services, QWidget* window)
@@ -114,24 +113,10 @@ void FindingController::findDuplicates()
     const auto keep = [&session](int kept, const std::vector<int>& others) {
         if (!BackUpBeforeChangeOf(session, others.size()))
             return false;
-        Database& db = session.db();
-        // The folders of the group before the change: their counts change.
-        std::set<std::int32_t> folders;
-        for (const int i : others)
-            for (const std::int32_t f : db.quotes[std::size_t(i)].FolderIds)
-                if (f > 0)
-                    folders.insert(f);
-        const int gone = KeepOneOfDuplicates(db, kept, others);
-        if (gone == 0)
+        if (KeepOneOfDuplicates(session.db(), kept, others) == 0)
             return false;
-        for (const std::int32_t f : db.quotes[std::size_t(kept)].FolderIds)
-            if (f > 0)
-                folders.insert(f);
-        for (const std::int32_t f : folders)
-            if (FolderNode* node = db.FindFolderNode(f))
-                db.folders.edit(node).QuoteCount = int(db.QuotesInFolder(f).size());
-        CommitChange(session,
-                     QCoreApplication::translate("TMain", "Keep One of %1 Duplicates").arg(gone + 1));
+        CommitChange(session, QCoreApplication::translate("TMain", "Keep One of %1 Duplicates")
+                                  .arg(others.size() + 1));
         session.announceQuotesChanged();
         return true;
     };

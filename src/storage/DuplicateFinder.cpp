@@ -1,5 +1,7 @@
 #include "DuplicateFinder.h"
 
+#include "FolderCounts.h"
+
 #include "StoredText.h"
 #include "TextFolding.h"
 #include "Win1252.h"
@@ -7,6 +9,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <set>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -521,9 +524,13 @@ int KeepOneOfDuplicates(Database& db, int keep, const std::vector<int>& others)
     auto slots = before.FolderIds;
     bool filedMore = false;
     int deleted = 0;
+    std::set<std::int32_t> touched; // folders whose counts change
     for (const int i : others) {
         if (i == keep || !live(i))
             continue;
+        for (const std::int32_t id : db.quotes[std::size_t(i)].FolderIds)
+            if (id > 0)
+                touched.insert(id);
         for (const std::int32_t id : db.quotes[std::size_t(i)].FolderIds) {
             if (id <= 0 || std::find(slots.begin(), slots.end(), id) != slots.end())
                 continue;
@@ -542,7 +549,9 @@ int KeepOneOfDuplicates(Database& db, int keep, const std::vector<int>& others)
         db.quotes.edit(std::size_t(keep)).FolderIds = slots;
         db.QuoteChanged(keep, before);
     }
-    if (deleted || filedMore)
+    if (deleted || filedMore) {
+        RecountFolders(db, touched);
         db.TreeModified = true;
+    }
     return deleted;
 }

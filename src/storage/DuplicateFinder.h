@@ -96,6 +96,7 @@ std::vector<std::vector<int>> FindDuplicateQuotes(const Database& db, DuplicateO
 // one also in their folders (in the free slots of its ten, in the order
 // met; folders beyond ten are not added). Indexes that are not live
 // quotations, and `keep` itself, are passed over. Returns the number of
-// quotations deleted. The changes go through QuoteList::edit, so a change
+// quotations deleted. The counts of the folders concerned are set again.
+// The changes go through QuoteList::edit, so a change
 // history records them as one step when it is asked to.
 int KeepOneOfDuplicates(Database& db, int keep, const std::vector<int>& others);
