@@ -3,6 +3,7 @@
 // by each column, and the first paint of the list.
 
 #include "DatabaseGenerator.h"
+#include "storage/DatabaseFiles.h"
 #include "navigator/FolderMoves.h"
 #include "quotelist/QuickSearch.h"
 #include "quotelist/QuoteListModel.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -162,7 +164,9 @@ struct HundredThousandRows {
 
     explicit HundredThousandRows(bool mixed)
     {
-        for (std::size_t i = 0; i < db.quotes.size(); ++i) {
+        for (std::size_t i = 0; i < db.quotes.size() && rows.size() < 100000; ++i) {
+            if (!db.quotes[i].isLive())
+                continue;
             db.quotes.edit(i).FontSize = mixed && i % 100 == 0 ? 14 : 0;
             rows.push_back({int(i), {}});
         }
@@ -177,6 +181,12 @@ struct HundredThousandRows {
     static Database& database()
     {
         static Database db;
+        // PITHBOOK_BENCH_DB names a database of another making to list instead.
+        if (const QString dir = qEnvironmentVariable("PITHBOOK_BENCH_DB"); db.quotes.empty() && !dir.isEmpty()) {
+            if (LoadQuotes(dir, db.quotes).state != FileReport::State::Read)
+                qFatal("cannot read the quotations of %s", qPrintable(dir));
+            db.QuotesReplaced();
+        }
         if (db.quotes.empty()) {
             GeneratorOptions options;
             options.quotes = 100000;
@@ -277,6 +287,24 @@ void BM_QuickFilter(benchmark::State& state)
     state.SetLabel(typed.toStdString());
 }
 BENCHMARK(BM_QuickFilter)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The floor under the filter: one pass of memchr over the texts it
+// searches, looking for a byte none holds.
+void BM_TextsRead(benchmark::State& state)
+{
+    HundredThousandRows list(false);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        bytes = 0;
+        for (const QuoteRowData& r : list.rows) {
+            const TQuoteNodeData* q = list.model.quoteOf(r);
+            benchmark::DoNotOptimize(std::memchr(q->Text.data(), 0x7f, std::size_t(q->Text.size())));
+            bytes += q->Text.size();
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_TextsRead)->Unit(benchmark::kMillisecond);
 
 // The same word typed a key at a time as the filter box does it: the first
 // key filters every row, each further key only the rows left. The time is

@@ -1,11 +1,41 @@
 #include "TextSearch.h"
 
+#include "ByteScan.h"
 #include "StoredText.h"
 #include "Win1252.h"
 
+#include <algorithm>
+#include <cstring>
+
 #ifdef __SSE2__
 #include <emmintrin.h>
+
+namespace
+{
+
+struct Sse2 {
+    using Vec = __m128i;
+    static constexpr std::ptrdiff_t Width = 16;
+    static Vec load(const unsigned char* p) { return _mm_loadu_si128(reinterpret_cast<const Vec*>(p)); }
+    static Vec splat(unsigned char c) { return _mm_set1_epi8(char(c)); }
+    static Vec eq(Vec a, Vec b) { return _mm_cmpeq_epi8(a, b); }
+    static Vec orv(Vec a, Vec b) { return _mm_or_si128(a, b); }
+    static Vec andv(Vec a, Vec b) { return _mm_and_si128(a, b); }
+    static unsigned mask(Vec a) { return unsigned(_mm_movemask_epi8(a)); }
+};
+
+} // namespace
 #endif
+
+bool ByteScan::HaveWideVectors()
+{
+#if defined(__x86_64__) && defined(PITHBOOK_WIDE_VECTORS)
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have;
+#else
+    return false;
+#endif
+}
 
 FoldedSearch::FoldedSearch(QStringView needle, FoldOptions options)
     : m_needle(TextFolding::fold(needle, options)), m_options(options),
@@ -35,18 +65,40 @@ FoldedSearch::FoldedSearch(QStringView needle, FoldOptions options)
             }
         return count;
     };
-    m_firstCount = variants(static_cast<unsigned char>(m_bytes[0]), m_firstBytes);
-    m_lastCount = variants(static_cast<unsigned char>(m_bytes[m - 1]), m_lastBytes);
+    // The vector scan looks for the needle's two rarest bytes at their
+    // distance; a common one such as the space would stop it everywhere.
+    const auto byteAt = [this](qsizetype i) { return static_cast<unsigned char>(m_bytes[i]); };
+    m_at1 = 0;
+    for (qsizetype i = 1; i < m; ++i)
+        if (ByteScan::RarenessOf(byteAt(i)) < ByteScan::RarenessOf(byteAt(m_at1)))
+            m_at1 = i;
+    m_at2 = m_at1 == 0 ? m - 1 : 0;
+    for (qsizetype i = 0; i < m; ++i)
+        if (i != m_at1 && ByteScan::RarenessOf(byteAt(i)) < ByteScan::RarenessOf(byteAt(m_at2)))
+            m_at2 = i;
+    if (m_at2 < m_at1)
+        std::swap(m_at1, m_at2);
+    m_count1 = variants(byteAt(m_at1), m_bytes1);
+    m_count2 = variants(byteAt(m_at2), m_bytes2);
 }
 
 bool FoldedSearch::containedIn(QByteArrayView stored) const
 {
     if (m_needle.isEmpty())
         return true;
+    if (!m_inBytes)
+        // Only a reference can stand for a character the code page lacks.
+        return StoredText::hasReference(stored) &&
+               TextFolding::foundInStored(m_needle, stored, m_options);
+    // One pass over the bytes; it stops at the first '&' it meets, as one
+    // may begin a reference. A match before any '&' is a match in the text.
+    bool metAmpersand = false;
+    const qsizetype at = indexInBytes(stored, &metAmpersand);
+    if (!metAmpersand)
+        return at >= 0;
     if (StoredText::hasReference(stored))
         return TextFolding::foundInStored(m_needle, stored, m_options);
-    // A text of code-page characters only folds to code-page characters.
-    return m_inBytes && indexInBytes(stored) >= 0;
+    return indexInBytes(stored) >= 0;
 }
 
 qsizetype FoldedSearch::indexIn(QStringView text, qsizetype from) const
@@ -71,45 +123,38 @@ qsizetype FoldedSearch::indexInBytesFrom(const unsigned char* h, qsizetype n,
     return -1;
 }
 
-qsizetype FoldedSearch::indexInBytes(QByteArrayView haystack) const
+qsizetype FoldedSearch::indexInBytes(QByteArrayView haystack, bool* metAmpersand) const
 {
     const qsizetype m = m_bytes.size();
     const qsizetype n = haystack.size();
-    if (n < m)
+    if (n < m) {
+        if (metAmpersand && std::memchr(haystack.data(), '&', std::size_t(n)))
+            *metAmpersand = true;
         return -1;
+    }
     const unsigned char* t = m_table;
     const auto* h = reinterpret_cast<const unsigned char*>(haystack.data());
     const auto* p = reinterpret_cast<const unsigned char*>(m_bytes.constData());
 #ifdef __SSE2__
-    if (m_firstCount > 0 && m_lastCount > 0) {
-        // Places whose byte folds to the needle's first and whose byte m - 1
-        // further folds to its last, sixteen at a time; the bytes between are
-        // compared at those places only.
-        const auto anyOf = [](const std::array<unsigned char, 4>& bytes, int count, __m128i x) {
-            __m128i hit = _mm_cmpeq_epi8(x, _mm_set1_epi8(char(bytes[0])));
-            for (int k = 1; k < count; ++k)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(x, _mm_set1_epi8(char(bytes[std::size_t(k)]))));
-            return hit;
-        };
-        qsizetype i = 0;
-        for (; i + m - 1 + 16 <= n; i += 16) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + m - 1));
-            unsigned mask = unsigned(_mm_movemask_epi8(
-                _mm_and_si128(anyOf(m_firstBytes, m_firstCount, a), anyOf(m_lastBytes, m_lastCount, b))));
-            while (mask) {
-                const qsizetype at = i + qsizetype(__builtin_ctz(mask));
-                qsizetype j = 1;
-                while (j < m - 1 && t[h[at + j]] == p[j])
-                    ++j;
-                if (j >= m - 1)
-                    return at;
-                mask &= mask - 1;
-            }
+    if (m_count1 > 0 && m_count2 > 0) {
+        const ByteScan::Needle needle{t, p, m, m_at1, m_at2, m_bytes1.data(), m_count1, m_bytes2.data(),
+                                      m_count2};
+        std::ptrdiff_t next = 0;
+        const bool stop = metAmpersand != nullptr;
+        const std::ptrdiff_t at =
+            ByteScan::HaveWideVectors() ? ByteScan::FindInWideBlocks(needle, h, n, stop, next)
+                                        : ByteScan::FindInBlocks<Sse2>(needle, h, n, stop, next);
+        if (at == ByteScan::MetAmpersand) {
+            *metAmpersand = true;
+            return -1;
         }
-        return indexInBytesFrom(h, n, i);
+        return at >= 0 ? at : indexInBytesFrom(h, n, next);
     }
 #endif
+    if (metAmpersand && std::memchr(h, '&', std::size_t(n))) {
+        *metAmpersand = true;
+        return -1;
+    }
     const unsigned char last = p[m - 1];
     if (m == 1) {
         for (qsizetype i = 0; i < n; ++i)

@@ -29,7 +29,9 @@ public:
     qsizetype length() const { return m_needle.size(); }
 
 private:
-    qsizetype indexInBytes(QByteArrayView haystack) const;
+    // Given `metAmpersand`, stops with it set at the first '&' the search
+    // meets (then -1), which may begin a reference.
+    qsizetype indexInBytes(QByteArrayView haystack, bool* metAmpersand = nullptr) const;
     // From `from` on, by comparing every place; -1 when nowhere.
     qsizetype indexInBytesFrom(const unsigned char* h, qsizetype n, qsizetype from) const;
 
@@ -39,9 +41,10 @@ private:
     QByteArray m_bytes;     // and this is it
     const unsigned char* m_table = nullptr;
     std::array<qsizetype, 256> m_shift{};
-    // The bytes that fold to the first and to the last byte of the needle
-    // (at most four of each; none when more do): the vector scan looks for
-    // both at their distance, sixteen places at a time.
-    std::array<unsigned char, 4> m_firstBytes{}, m_lastBytes{};
-    int m_firstCount = 0, m_lastCount = 0;
+    // Two places in the needle, and the bytes that fold to the needle's byte
+    // at each (at most four; none when more do): the vector scan looks for
+    // both at their distance, many places at a time (see ByteScan).
+    qsizetype m_at1 = 0, m_at2 = 0;
+    std::array<unsigned char, 4> m_bytes1{}, m_bytes2{};
+    int m_count1 = 0, m_count2 = 0;
 };

@@ -172,6 +172,26 @@ private Q_SLOTS:
                                                  << "&#321; is Ł" << false << false << true;
         QTest::newRow("reference does not find the letter") << "&#321;"
                                                             << "Ł" << false << false << false;
+        // Where an '&' stands beside the sixteen-byte blocks of the byte scan.
+        const QString filler(40, u'x');
+        QTest::newRow("found before a far reference") << "Tolstoy"
+                                                     << "tolstoy " + filler + " Ł" << false << false << true;
+        QTest::newRow("found after a reference") << "Tolstoy"
+                                                 << "Ł " + filler + " TOLSTOY" << false << false << true;
+        QTest::newRow("found after a plain ampersand") << "Tolstoy"
+                                                       << "War & Peace " + filler + " Tolstoy" << false
+                                                       << false << true;
+        QTest::newRow("plain ampersand, not found") << "Tolstoy"
+                                                    << filler + " & " + filler << false << false << false;
+        QTest::newRow("ampersand in the needle") << "war & peace"
+                                                 << filler + "War & Peace" << false << false << true;
+        QTest::newRow("digits of a far reference") << "321"
+                                                   << filler + filler + "Ł" + filler << false << false
+                                                   << false;
+        QTest::newRow("digits of a near reference") << "#3"
+                                                    << "Ł" << false << false << false;
+        QTest::newRow("reference at the very end") << "xł"
+                                                   << filler + "Ł" << false << false << true;
     }
     void searchesFoldEveryScript()
     {
