@@ -5,6 +5,7 @@
 
 #include "DatabaseGenerator.h"
 #include "storage/DatabaseDir.h"
+#include "storage/DuplicateFinder.h"
 #include "storage/QuoteSearch.h"
 
 #include <QDir>
@@ -78,6 +79,24 @@ void BM_SearchAllFolders(benchmark::State& state)
 }
 BENCHMARK(BM_SearchAllFolders)->Unit(benchmark::kMillisecond);
 
+// Duplicate quotations among all of a database held in memory, as the
+// window looks for them: the same once folded (100) and nearly the same
+// (80). PITHBOOK_BENCH_DB names another database to look in.
+void BM_FindDuplicates(benchmark::State& state)
+{
+    static Database db;
+    if (db.quotes.empty())
+        ReadDatabaseFiles(qEnvironmentVariable("PITHBOOK_BENCH_DB", databaseDir()), db);
+    std::size_t groups = 0;
+    for (auto _ : state) {
+        groups = FindDuplicateQuotes(db, {int(state.range(0))}).size();
+        benchmark::DoNotOptimize(groups);
+    }
+    state.counters["groups"] = double(groups);
+    state.counters["quotations"] = double(db.quotes.size());
+}
+BENCHMARK(BM_FindDuplicates)->Arg(100)->Arg(80)->Unit(benchmark::kMillisecond);
+
 void BM_SearchAllFoldersTenSlots(benchmark::State& state)
 {
     searchAll(state, true);
@@ -88,7 +107,7 @@ BENCHMARK(BM_SearchAllFoldersTenSlots)->Unit(benchmark::kMillisecond);
 void BM_MatchEveryText(benchmark::State& state)
 {
     const Database& db = loaded(false);
-    const TextMatcher m(kNeedle, false, false);
+    const TextMatcher m(QString::fromLatin1(kNeedle), FoldOptions{}, false);
     int hits = 0;
     for (auto _ : state) {
         hits = 0;

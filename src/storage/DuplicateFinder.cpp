@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <thread>
 
 namespace
 {
@@ -292,6 +293,15 @@ void DuplicateFinder::add(std::int64_t key, QByteArrayView storedText)
         sketch(storedText);
 }
 
+void DuplicateFinder::append(DuplicateFinder&& later)
+{
+    m_buckets.reset();
+    const auto take = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
+    take(m_keys, later.m_keys);
+    take(m_hashes, later.m_hashes);
+    take(m_bandHashes, later.m_bandHashes);
+}
+
 // The sketch of a text, as band hashes: 2 x m_bands of them, those of the
 // few-pieces sketch first, then those of the many-pieces one. A text of at
 // most 2K pieces (K bins) gets the first: each bin the least of its own hash
@@ -350,9 +360,11 @@ void DuplicateFinder::sketch(QByteArrayView storedText)
     if (n > bins) {
         std::fill(m_bins.begin(), m_bins.end(), UINT32_MAX);
         for (const std::uint64_t piece : m_pieces) {
-            const std::uint64_t h = mix(piece + 0x632BE59BD9B4E019ULL);
+            // A piece is mixed already: one multiply spreads it over the
+            // bins, its own low half is the value.
+            const std::uint64_t h = (piece ^ 0x632BE59BD9B4E019ULL) * 0x9E3779B97F4A7C15ULL;
             const std::size_t bin = std::size_t(((h >> 32) * bins) >> 32);
-            m_bins[bin] = std::min(m_bins[bin], std::uint32_t(h));
+            m_bins[bin] = std::min(m_bins[bin], std::uint32_t(piece));
         }
         // An empty bin takes the value of the next bin that has one, moved
         // on by the distance, so that two texts fill it alike.
@@ -502,10 +514,25 @@ std::vector<std::int64_t> DuplicateFinder::candidates() const
 
 std::vector<std::vector<int>> FindDuplicateQuotes(const Database& db, DuplicateOptions options)
 {
-    DuplicateFinder finder(options);
-    for (std::size_t i = 0; i < db.quotes.size(); ++i)
-        if (db.quotes[i].isLive())
-            finder.add(std::int64_t(i), db.quotes[i].Text);
+    // One finder a thread, each over its share of the list in order.
+    const std::size_t n = db.quotes.size();
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<DuplicateFinder> finders(std::min(threads, n / 1000 + 1), DuplicateFinder(options));
+    const auto fold = [&db, n, &finders](std::size_t part) {
+        const std::size_t from = n * part / finders.size(), to = n * (part + 1) / finders.size();
+        for (std::size_t i = from; i < to; ++i)
+            if (db.quotes[i].isLive())
+                finders[part].add(std::int64_t(i), db.quotes[i].Text);
+    };
+    std::vector<std::thread> helpers;
+    for (std::size_t part = 1; part < finders.size(); ++part)
+        helpers.emplace_back(fold, part);
+    fold(0);
+    for (std::thread& t : helpers)
+        t.join();
+    DuplicateFinder& finder = finders[0];
+    for (std::size_t part = 1; part < finders.size(); ++part)
+        finder.append(std::move(finders[part]));
     std::vector<std::vector<int>> out;
     for (const auto& g : finder.groups(
              [&db](std::int64_t key) { return db.quotes[std::size_t(key)].Text; }))

@@ -46,6 +46,9 @@ public:
     // fold to nothing (empty, or punctuation only) are left out.
     void add(std::int64_t key, QByteArrayView storedText);
     std::size_t size() const { return m_keys.size(); }
+    // Takes the texts of a finder of the same options, as if they had been
+    // added here after this one's (so finders can fold on several threads).
+    void append(DuplicateFinder&& later);
 
     // The keys whose texts groups() will ask for, in the order added: those
     // that share a hash or a band with another. A caller that does not keep
@@ -89,7 +92,8 @@ private:
     mutable std::optional<Buckets> m_buckets; // made at the first question, after the last add()
 };
 
-// The groups of live quotations of a database, as indexes into its list.
+// The groups of live quotations of a database, as indexes into its list;
+// the texts are folded on as many threads as the processor runs at once.
 std::vector<std::vector<int>> FindDuplicateQuotes(const Database& db, DuplicateOptions options = {});
 
 // Keeps quotation `keep` of a group and deletes the others, filing the kept
