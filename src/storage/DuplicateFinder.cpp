@@ -15,6 +15,7 @@
 #include <cstring>
 #include <numeric>
 #include <thread>
+#include <unordered_map>
 
 namespace
 {
@@ -389,26 +390,28 @@ std::vector<std::vector<std::int64_t>> DuplicateFinder::groups(const TextOf& tex
 {
     const std::size_t n = m_keys.size();
     Joins joins(n);
-    // The texts looked at again: folded, and as their sets of pieces.
-    QHash<int, QByteArray> folded;
-    QHash<int, std::vector<std::uint64_t>> pieces;
+    // The texts looked at again: folded, and as their sets of pieces. Two
+    // are compared by reference, so the maps must keep their entries in
+    // place when they grow (a QHash moves them).
+    std::unordered_map<int, QByteArray> folded;
+    std::unordered_map<int, std::vector<std::uint64_t>> pieces;
     const auto foldedOf = [&](int i) -> const QByteArray& {
         auto it = folded.find(i);
         if (it == folded.end()) {
             QByteArray f;
             fold(textOf(m_keys[std::size_t(i)]), f);
-            it = folded.insert(i, f);
+            it = folded.emplace(i, std::move(f)).first;
         }
-        return *it;
+        return it->second;
     };
     const auto piecesOf = [&](int i) -> const std::vector<std::uint64_t>& {
         auto it = pieces.find(i);
         if (it == pieces.end()) {
             QByteArray f;
             fold(textOf(m_keys[std::size_t(i)]), f, /*wordBreaks=*/true);
-            it = pieces.insert(i, pieceSet(f));
+            it = pieces.emplace(i, pieceSet(f)).first;
         }
-        return *it;
+        return it->second;
     };
 
     const Buckets& shared = buckets();
