@@ -4,6 +4,7 @@
 #include "session/ViewState.h"
 #include "ui/Commands.h"
 #include "ui/PartContext.h"
+#include "WindowFrame.h"
 
 #include <QDir>
 #include <QMainWindow>
@@ -67,11 +68,11 @@ public:
     DatabaseSession& session() { return m_session; }
     CommandMap& commands() { return m_commands; }
     PithbookSettings& settings() { return *m_settings; }
-    FolderTreeModel* folderModel() const { return m_folderModel; }
-    QTreeView* navigator() const { return m_folderTree; }
+    FolderTreeModel* folderModel() const { return m_frame->folderModel; }
+    QTreeView* navigator() const { return m_frame->folderTree; }
     NavigatorController* navigatorController() const { return m_navigator; }
-    QuoteListView* quoteList() const { return m_quoteList; }
-    QTextBrowser* preview() const { return m_preview; }
+    QuoteListView* quoteList() const { return m_frame->quoteList; }
+    QTextBrowser* preview() const { return m_frame->preview; }
     void wireUndo();
     QuoteListController* quoteListController() const { return m_quotes; }
 
@@ -145,15 +146,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void buildFrame();
-    QWidget* buildSidePanel();
-    QWidget* buildWelcomePanel();
-    QWidget* buildQuoteArea();
-    QWidget* buildBottomBar();
-    QWidget* captionBar(const QString& caption, QToolBar* toolbar, const char* objectName);
-    QWidget* paneBlock(QWidget* parent, const char* objectName, const QString& caption,
-                       const char* captionName, const char* toolbarName,
-                       std::initializer_list<Cmd> commands, QWidget** captionOut);
     void wireCommands();
     void wireRefresh();
     void wireViewToggles();
@@ -199,8 +191,6 @@ private:
     CommandMap m_commands;
     DatabaseSession m_session;
     std::unique_ptr<PithbookSettings> m_settings;
-    FolderTreeModel* m_folderModel = nullptr;
-    AuthorListModel* m_authorModel = nullptr;
     ViewState m_viewState;
     QTimer* m_idleRefresh = nullptr;
     bool m_refreshing = false;
@@ -213,9 +203,6 @@ private:
     QStringList m_pendingMessages;
     GlobalHotKey* m_hotKey = nullptr;
     NavigatorMoves* m_moves = nullptr;
-    // Appearance: the range bars of the folder tree, the author list, the
-    // quote list and the preview, shown in the blue theme.
-    std::array<RangeBar*, 4> m_rangeBars{};
     // Quotations copied or cut from the quote list, known on the clipboard by their serial.
     struct QuoteClip {
         std::vector<int> quotes;
@@ -226,47 +213,18 @@ private:
     QuoteClip m_quoteClip;
     bool m_hotKeyProblemTold = false;
 
-    // Frame
-    QMenu* m_reopenMenu = nullptr;
-    QMenu* m_toolsMenu = nullptr;
-    QMenu* m_quotationsMenu = nullptr;
-    QMenu* m_openDropDown = nullptr;
-    QWidget* m_menuCorner = nullptr;
-    QWidget* m_menuImage = nullptr;
-    QToolBar* m_mainToolbar = nullptr;
-    QToolBar* m_secondToolbar = nullptr;
-    QWidget* m_gradient = nullptr;
-    QSplitter* m_splitter1 = nullptr;
-    QSplitter* m_splitter3 = nullptr;
-    QWidget* m_sidePanel = nullptr;
-    QWidget* m_navigatorCaption = nullptr;
-    QWidget* m_authorsCaption = nullptr;
-    QWidget* m_previewCaption = nullptr;
-    QTreeView* m_folderTree = nullptr;
-    QTreeView* m_authorView = nullptr;
-    QuoteListView* m_quoteList = nullptr;
+    // The menu bar, toolbars, panes and bottom bar.
+    std::unique_ptr<WindowFrame> m_frame;
     NavigatorController* m_navigator = nullptr;
     QuoteListController* m_quotes = nullptr;
     QuoteEditingController* m_editing = nullptr;
-    QTextBrowser* m_preview = nullptr;
-    QStackedWidget* m_rightArea = nullptr;
-    QWidget* m_welcome = nullptr;
-    QWidget* m_quoteArea = nullptr;
-    QWidget* m_bottomBar = nullptr;
-    QLabel* m_panelFolders = nullptr;
-    QLabel* m_panelQuotes = nullptr;
-    QLabel* m_panelAuthors = nullptr;
-    QLabel* m_panelSize = nullptr;
-    QLabel* m_panelBackground = nullptr; // what runs in the background (the day's backup...)
-    HistoryComboBox* m_searchBox = nullptr;
-    QLineEdit* m_filterBox = nullptr;
     QSystemTrayIcon* m_tray = nullptr;
     QMenu* m_trayMenu = nullptr;
 
     // Author pane
 public:
     AuthorPaneController* authorPaneController() const { return m_authorPane; }
-    QTreeView* authorPane() const { return m_authorView; }
+    QTreeView* authorPane() const { return m_frame->authorView; }
 
 private:
     // The quote list shows an author's quotations (he was focused in the pane).

@@ -44,21 +44,21 @@ void MainWindow::ApplyTheme()
 
     const QPalette system = QApplication::palette();
     const Theme::Colours c = Theme::colours(kind, system);
-    const QColor previewText = m_preview->palette().color(QPalette::Text);
+    const QColor previewText = m_frame->preview->palette().color(QPalette::Text);
     setPalette(Theme::palette(kind, system));
 
-    m_gradient->setVisible(c.topGradientShown);
-    Theme::setGradient(m_gradient, c.topGradientFrom, c.topGradientTo);
-    Theme::setGradient(m_bottomBar, c.bottomGradientFrom, c.bottomGradientTo);
-    for (QWidget* list : {static_cast<QWidget*>(m_quoteList), static_cast<QWidget*>(m_authorView)}) {
+    m_frame->gradient->setVisible(c.topGradientShown);
+    Theme::setGradient(m_frame->gradient, c.topGradientFrom, c.topGradientTo);
+    Theme::setGradient(m_frame->bottomBar, c.bottomGradientFrom, c.bottomGradientTo);
+    for (QWidget* list : {static_cast<QWidget*>(m_frame->quoteList), static_cast<QWidget*>(m_frame->authorView)}) {
         QPalette p = list->palette();
         p.setColor(QPalette::Base, c.listBackground);
         list->setPalette(p);
     }
-    QPalette welcome = m_welcome->palette();
+    QPalette welcome = m_frame->welcome->palette();
     welcome.setColor(QPalette::Window, palette().color(QPalette::Base));
-    m_welcome->setPalette(welcome);
-    if (QLineEdit* box = m_searchBox->lineEdit())
+    m_frame->welcome->setPalette(welcome);
+    if (QLineEdit* box = m_frame->searchBox->lineEdit())
         box->setFrame(c.fieldFrames);
     // Range bars, list headers and the images of toolbars and menus.
     Theme::applyTo(this, kind, system);
@@ -78,7 +78,7 @@ void MainWindow::ApplyTheme()
     if (QWidget* search = m_finding->searchForm())
         Theme::applyToDialog(search, kind, system);
     // A quotation without a colour of its own is drawn in the preview's text colour.
-    if (m_preview->palette().color(QPalette::Text) != previewText)
+    if (m_frame->preview->palette().color(QPalette::Text) != previewText)
         m_quotes->showFocusedQuote();
     update();
 }
@@ -94,14 +94,14 @@ void MainWindow::ViewButtonClick()
     if (s.ViewButtontag == 1) {
         s.LastVClientWidth = client.width();
         s.LastVClientHeight = client.height();
-        s.LastVstHeight = m_sidePanel->height();
+        s.LastVstHeight = m_frame->sidePanel->height();
         s.LastVX = place.x();
         s.LastVY = place.y();
         s.ViewButtontag = 0;
     } else {
         s.LastHClientWidth = client.width();
         s.LastHClientHeight = client.height();
-        s.LastVstWidth = m_sidePanel->width();
+        s.LastVstWidth = m_frame->sidePanel->width();
         s.LastHX = place.x();
         s.LastHY = place.y();
         s.ViewButtontag = 1;
@@ -126,17 +126,17 @@ void MainWindow::ApplyView()
                                   : QSize(s.LastHClientWidth, s.LastHClientHeight);
     if (!isMaximized() && client.width() > 0 && client.height() > 0)
         resize(client);
-    m_splitter1->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    m_frame->splitter1->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
     // The side panel: a quarter of the height at most above the list, a
     // third of the width at most beside it; half or a third when it had no size.
-    const int total = vertical ? m_splitter1->height() : m_splitter1->width();
+    const int total = vertical ? m_frame->splitter1->height() : m_frame->splitter1->width();
     const int limit = vertical ? total / 4 : total / 3;
     int side = vertical ? s.LastVstHeight : s.LastVstWidth;
     if (side <= 2)
         side = vertical ? total / 2 : total / 3;
     else if (side > limit)
         side = limit;
-    m_splitter1->setSizes({side, std::max(0, total - side - m_splitter1->handleWidth())});
+    m_frame->splitter1->setSizes({side, std::max(0, total - side - m_frame->splitter1->handleWidth())});
     const QPoint place = vertical ? QPoint(s.LastVX, s.LastVY) : QPoint(s.LastHX, s.LastHY);
     if (!isMaximized())
         move(place);

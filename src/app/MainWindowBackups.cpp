@@ -23,20 +23,20 @@ void MainWindow::wireBackups()
                   HelpReference(QString::fromLatin1(BackupsHelpTopic)));
     });
     connect(&m_session, &DatabaseSession::backgroundWorkChanged, this, [this](const QString& what) {
-        m_panelBackground->setText(what);
-        m_panelBackground->setVisible(!what.isEmpty());
+        m_frame->panelBackground->setText(what);
+        m_frame->panelBackground->setVisible(!what.isEmpty());
     });
     connect(&m_session, &DatabaseSession::deferredSaveFailed, this, &TellSaveFailure);
     // What another program (a sync tool) wrote was merged in: the views
     // start again from it, and the bottom bar says what came in.
     connect(&m_session, &DatabaseSession::changesTakenIn, this, [this](const QString& summary) {
         afterDatabaseOpened({});
-        m_panelBackground->setText(summary);
-        m_panelBackground->setToolTip(summary);
-        m_panelBackground->show();
-        QTimer::singleShot(15000, m_panelBackground, [this, summary] {
-            if (m_panelBackground->text() == summary)
-                m_panelBackground->hide();
+        m_frame->panelBackground->setText(summary);
+        m_frame->panelBackground->setToolTip(summary);
+        m_frame->panelBackground->show();
+        QTimer::singleShot(15000, m_frame->panelBackground, [this, summary] {
+            if (m_frame->panelBackground->text() == summary)
+                m_frame->panelBackground->hide();
         });
     });
     connect(&m_session, &DatabaseSession::lockFailed, this, [this](const QString& error) {

@@ -30,24 +30,24 @@
 void MainWindow::wireBrowsing()
 {
     m_navigator = new NavigatorController(
-        m_folderTree, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
+        m_frame->folderTree, m_frame->folderModel, partContext(), [this] { saveFoldersNow(); }, this);
     connect(m_navigator, &NavigatorController::folderFocused, this, &MainWindow::onFolderFocused);
     connect(m_navigator, &NavigatorController::treeChanged, this, &MainWindow::scheduleRefresh);
-    connect(m_quoteList, &QuoteListView::focusedRowChanged, this, &MainWindow::onQuoteFocused);
+    connect(m_frame->quoteList, &QuoteListView::focusedRowChanged, this, &MainWindow::onQuoteFocused);
     m_authorPane =
-        new AuthorPaneController(m_authorView, m_authorModel, partContext(), m_options.store, this);
+        new AuthorPaneController(m_frame->authorView, m_frame->authorModel, partContext(), m_options.store, this);
     connect(m_authorPane, &AuthorPaneController::authorFocused, this, &MainWindow::showQuotesOfAuthor);
     // Quotations deleted elsewhere leave the list; the folder counts drawn change.
     connect(&m_session, &DatabaseSession::quotesChanged, this, [this] {
-        m_quoteList->dropDeadRows();
-        m_folderTree->viewport()->update();
+        m_frame->quoteList->dropDeadRows();
+        m_frame->folderTree->viewport()->update();
         m_quotes->showFocusedQuote();
     });
     wireUndo();
 
     m_quotes = new QuoteListController(
-        m_quoteList, m_preview, partContext(), [this] { return m_searchBox->currentText(); }, this);
-    new QuickSearchController(m_quoteList, m_searchBox, m_filterBox, partContext(), this);
+        m_frame->quoteList, m_frame->preview, partContext(), [this] { return m_frame->searchBox->currentText(); }, this);
+    new QuickSearchController(m_frame->quoteList, m_frame->searchBox, m_frame->filterBox, partContext(), this);
 }
 
 void MainWindow::saveFoldersNow()
@@ -61,7 +61,7 @@ void MainWindow::wireUndo()
     hooks.place = [this] {
         const FolderNode* folder = m_navigator->focusedFolder();
         return UndoController::Place{folder ? folder->data().FolderId : -1,
-                                     m_quoteList->quoteModel()->quoteIndex(m_quoteList->focusedRow())};
+                                     m_frame->quoteList->quoteModel()->quoteIndex(m_frame->quoteList->focusedRow())};
     };
     // The records were replaced: the views start again where the user was.
     hooks.restore = [this](const UndoController::Place& place) {
@@ -74,7 +74,7 @@ void MainWindow::wireUndo()
             m_navigator->focusFolder(folder);
         // On the first quotation the step brought back or changed that the
         // list shows, else where the user was.
-        const QuoteListModel* list = m_quoteList->quoteModel();
+        const QuoteListModel* list = m_frame->quoteList->quoteModel();
         int row = -1;
         for (const std::size_t i : m_session.history().lastTouched())
             if ((row = list->rowOfQuote(int(i))) >= 0)
@@ -82,7 +82,7 @@ void MainWindow::wireUndo()
         if (row < 0)
             row = list->rowOfQuote(place.quoteIndex);
         if (row >= 0)
-            m_quoteList->focusRow(row);
+            m_frame->quoteList->focusRow(row);
         refreshStatus();
         m_quotes->showFocusedQuote();
     };
@@ -94,20 +94,20 @@ void MainWindow::onFolderFocused(FolderNode* node)
 {
     // A new folder: the list and the preview start empty, the author list
     // loses its selection.
-    m_quoteList->quoteModel()->clear();
-    m_preview->clear();
+    m_frame->quoteList->quoteModel()->clear();
+    m_frame->preview->clear();
     m_authorPane->clearFocus();
     if (node && m_viewState.LastDropFolder == node)
         m_viewState.LastDropFolder = nullptr;
     if (!node || FolderTreeModel::isRoot(node)) {
-        m_rightArea->setCurrentWidget(m_welcome);
+        m_frame->rightArea->setCurrentWidget(m_frame->welcome);
     } else {
-        m_rightArea->setCurrentWidget(m_quoteArea);
+        m_frame->rightArea->setCurrentWidget(m_frame->quoteArea);
         m_viewState.AuthorMode = false;
-        m_quoteList->quoteModel()->BuildQuoteList(node->data().FolderId, false);
-        m_quoteList->sortList();
-        if (m_quoteList->quoteModel()->rowCount() > 0)
-            m_quoteList->focusRow(0);
+        m_frame->quoteList->quoteModel()->BuildQuoteList(node->data().FolderId, false);
+        m_frame->quoteList->sortList();
+        if (m_frame->quoteList->quoteModel()->rowCount() > 0)
+            m_frame->quoteList->focusRow(0);
     }
     refreshStatus();
 }
@@ -115,16 +115,16 @@ void MainWindow::onFolderFocused(FolderNode* node)
 void MainWindow::onQuoteFocused(int row)
 {
     m_quotes->showFocusedQuote();
-    const TQuoteNodeData* quote = m_quoteList->quoteModel()->quote(row);
+    const TQuoteNodeData* quote = m_frame->quoteList->quoteModel()->quote(row);
     if (!quote)
         return;
-    m_viewState.FocusedQuoteOwner = m_quoteList->quoteModel()->rowData(row).OwnerText;
+    m_viewState.FocusedQuoteOwner = m_frame->quoteList->quoteModel()->rowData(row).OwnerText;
     // The other pane shows the owner, in bold, without taking the focus.
     if (m_viewState.AuthorMode) {
         m_authorPane->markOwnerOf(nullptr, QString());
         if (FolderNode* folder = m_session.db().FindFolderNode(quote->FolderIds[0]))
-            m_folderTree->scrollTo(m_folderModel->indexOf(folder), QAbstractItemView::PositionAtCenter);
-        m_folderTree->viewport()->update();
+            m_frame->folderTree->scrollTo(m_frame->folderModel->indexOf(folder), QAbstractItemView::PositionAtCenter);
+        m_frame->folderTree->viewport()->update();
     } else {
         m_authorPane->markOwnerOf(quote, m_viewState.FocusedQuoteOwner);
     }
@@ -134,26 +134,26 @@ void MainWindow::showQuotesOfAuthor(int authorIndex)
 {
     // The folder tree lets go of its folder: the current one first, so that
     // the tree does not select it again when its selection empties.
-    QItemSelectionModel* folders = m_folderTree->selectionModel();
+    QItemSelectionModel* folders = m_frame->folderTree->selectionModel();
     folders->clearCurrentIndex();
     folders->clearSelection();
 
-    QuoteListModel* list = m_quoteList->quoteModel();
+    QuoteListModel* list = m_frame->quoteList->quoteModel();
     list->clear();
     m_viewState.FocusedQuoteOwner.clear();
     m_authorPane->markOwnerOf(nullptr, QString());
     m_quotes->showFocusedQuote(); // no row: the preview empties, its styles reset
 
     m_viewState.AuthorMode = true;
-    m_rightArea->setCurrentWidget(m_quoteArea);
+    m_frame->rightArea->setCurrentWidget(m_frame->quoteArea);
     list->BuildQuoteList(m_session.db().authors[authorIndex].AuthorId, true);
     m_authorPane->setQuoteCount(authorIndex, list->rowCount());
-    m_quoteList->sortList();
+    m_frame->quoteList->sortList();
     if (list->rowCount() > 0) {
-        const std::vector<int> selected = m_quoteList->selectedRows();
-        m_quoteList->focusRow(selected.empty() ? 0 : selected.front());
+        const std::vector<int> selected = m_frame->quoteList->selectedRows();
+        m_frame->quoteList->focusRow(selected.empty() ? 0 : selected.front());
     }
-    m_quoteList->viewport()->update();
+    m_frame->quoteList->viewport()->update();
 }
 
 void MainWindow::showSearchHit(std::int32_t folderId, int quoteIndex, const QString& searchText)
@@ -167,16 +167,16 @@ void MainWindow::showSearchHit(std::int32_t folderId, int quoteIndex, const QStr
         return;
     // One repaint for the folder, the list and the preview together.
     setUpdatesEnabled(false);
-    m_folderTree->clearSelection();
+    m_frame->folderTree->clearSelection();
     m_navigator->focusFolder(folder);
-    const int row = m_quoteList->quoteModel()->rowOfQuote(quoteIndex);
+    const int row = m_frame->quoteList->quoteModel()->rowOfQuote(quoteIndex);
     if (row >= 0) {
-        m_quoteList->clearSelection();
-        m_quoteList->focusRow(row, QAbstractItemView::PositionAtCenter);
-        PreviewPane::Render(m_preview->document(), &db.quotes[std::size_t(quoteIndex)],
+        m_frame->quoteList->clearSelection();
+        m_frame->quoteList->focusRow(row, QAbstractItemView::PositionAtCenter);
+        PreviewPane::Render(m_frame->preview->document(), &db.quotes[std::size_t(quoteIndex)],
                             m_settings->CurrentFontScaling, searchText,
-                            m_preview->palette().color(QPalette::Text));
-        m_preview->moveCursor(QTextCursor::Start);
+                            m_frame->preview->palette().color(QPalette::Text));
+        m_frame->preview->moveCursor(QTextCursor::Start);
     }
     setUpdatesEnabled(true);
 }

@@ -24,14 +24,14 @@
 void MainWindow::wireClipboard()
 {
     m_moves = new NavigatorMoves(
-        m_folderTree, m_folderModel, partContext(), [this] { saveFoldersNow(); }, this);
+        m_frame->folderTree, m_frame->folderModel, partContext(), [this] { saveFoldersNow(); }, this);
     connect(m_moves, &NavigatorMoves::treeChanged, this, &MainWindow::scheduleRefresh);
     connect(m_moves, &NavigatorMoves::quotationsDropped, this, &MainWindow::dropQuotationsOn);
     connect(&m_session, &DatabaseSession::aboutToReplace, this, [this] { m_quoteClip = {}; });
 
     // The root folder never goes to the clipboard; other panes decide for themselves.
     auto canTake = [this] {
-        return QApplication::focusWidget() != m_folderTree || m_moves->canCopyFolder();
+        return QApplication::focusWidget() != m_frame->folderTree || m_moves->canCopyFolder();
     };
     m_commands.handle(
         Cmd::Copy, [this] { clipboardCommand(ClipCopy); }, canTake);
@@ -43,7 +43,7 @@ void MainWindow::wireClipboard()
 void MainWindow::clipboardCommand(ClipCommand command)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (focus == m_folderTree) {
+    if (focus == m_frame->folderTree) {
         if (command == ClipCopy)
             m_moves->copyFolder();
         else if (command == ClipCut)
@@ -54,7 +54,7 @@ void MainWindow::clipboardCommand(ClipCommand command)
             pasteQuotations();
         return;
     }
-    if (focus == m_quoteList) {
+    if (focus == m_frame->quoteList) {
         if (command == ClipPaste)
             pasteQuotations();
         else
@@ -72,15 +72,15 @@ void MainWindow::clipboardCommand(ClipCommand command)
 
 void MainWindow::takeQuotations(bool cut)
 {
-    const std::vector<int> rows = m_quoteList->selectedRows();
+    const std::vector<int> rows = m_frame->quoteList->selectedRows();
     if (rows.empty())
         return;
     QuoteClip clip;
     QString text;
     for (int row : rows)
-        if (const TQuoteNodeData* q = m_quoteList->quoteModel()->quote(row)) {
-            clip.quotes.push_back(m_quoteList->quoteModel()->quoteIndex(row));
-            text += PreviewPane::CopyLine(*q, m_quoteList->quoteModel()->rowData(row).OwnerText);
+        if (const TQuoteNodeData* q = m_frame->quoteList->quoteModel()->quote(row)) {
+            clip.quotes.push_back(m_frame->quoteList->quoteModel()->quoteIndex(row));
+            text += PreviewPane::CopyLine(*q, m_frame->quoteList->quoteModel()->rowData(row).OwnerText);
         }
     const FolderNode* source = m_navigator->focusedFolder();
     clip.cut = cut && source;
@@ -102,7 +102,7 @@ void MainWindow::pasteQuotations()
         !DragData::isOurs(QApplication::clipboard()->mimeData(), DragData::QuotationsClipMime,
                           &serial) ||
         serial.toLongLong() != m_quoteClip.serial) {
-        m_quoteList->clearSelection();
+        m_frame->quoteList->clearSelection();
         return;
     }
     Database& db = m_session.db();
@@ -117,34 +117,34 @@ void MainWindow::pasteQuotations()
         const FolderMoves::CountChanges c =
             FolderMoves::dropQuotations(db, live, m_quoteClip.sourceId, targetId);
         if (FolderNode* source = db.FindFolderNode(m_quoteClip.sourceId))
-            m_folderModel->setQuoteCount(source, source->data().QuoteCount - c.sourceLowered);
-        m_folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
+            m_frame->folderModel->setQuoteCount(source, source->data().QuoteCount - c.sourceLowered);
+        m_frame->folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
         m_quoteClip = QuoteClip{{}, -1, false, m_quoteClip.serial};
     } else {
         const int filed = FolderMoves::fileQuotations(db, live, targetId);
-        m_folderModel->setQuoteCount(target, target->data().QuoteCount + filed);
+        m_frame->folderModel->setQuoteCount(target, target->data().QuoteCount + filed);
     }
     db.TreeModified = true;
     onFolderFocused(target);
-    m_folderTree->viewport()->update();
+    m_frame->folderTree->viewport()->update();
 }
 
 void MainWindow::dropQuotationsOn(FolderNode* target)
 {
     FolderNode* source = m_navigator->focusedFolder();
-    if (!source || !target || source == target || m_quoteList->selectedRows().empty())
+    if (!source || !target || source == target || m_frame->quoteList->selectedRows().empty())
         return;
-    if (!BackUpBeforeChangeOf(m_session, m_quoteList->selectedRows().size()))
+    if (!BackUpBeforeChangeOf(m_session, m_frame->quoteList->selectedRows().size()))
         return;
     // The rows go first (the focus moves as they do), then the slots.
-    const std::vector<int> moved = m_quoteList->removeSelectedRows();
+    const std::vector<int> moved = m_frame->quoteList->removeSelectedRows();
     const FolderMoves::CountChanges c = FolderMoves::dropQuotations(
         m_session.db(), moved, source->data().FolderId, target->data().FolderId);
     // The source is the listed folder: its count followed its rows.
-    m_folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
+    m_frame->folderModel->setQuoteCount(target, target->data().QuoteCount + c.targetRaised);
     m_session.db().TreeModified = true;
     m_viewState.LastDropFolder = target;
-    m_folderTree->viewport()->update();
+    m_frame->folderTree->viewport()->update();
     m_quotes->showFocusedQuote();
     refreshStatus();
 }

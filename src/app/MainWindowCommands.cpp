@@ -51,9 +51,9 @@ void MainWindow::wireCommands()
 {
     CommandMap& c = m_commands;
     // The views let go of the records before another database replaces them.
-    m_quoteList->quoteModel()->follow(m_session);
-    m_folderModel->follow(m_session);
-    m_authorModel->follow(m_session);
+    m_frame->quoteList->quoteModel()->follow(m_session);
+    m_frame->folderModel->follow(m_session);
+    m_frame->authorModel->follow(m_session);
     connect(&m_session, &DatabaseSession::aboutToReplace, this,
             [this] { m_viewState = ViewState{}; });
     m_session.setLoadProgress([this](qint64 done, qint64 total) { showLoadProgress(done, total); });
@@ -77,7 +77,7 @@ void MainWindow::wireCommands()
         Cmd::TrayMinimize, [this] { minimizeToTray(); }, [this] { return isVisible(); });
 
     // The Reopen submenu and the open button's drop-down are filled each time they open.
-    for (QMenu* menu : {m_reopenMenu, m_openDropDown})
+    for (QMenu* menu : {m_frame->reopenMenu, m_frame->openDropDown})
         if (menu)
             connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillDatabaseMenu(menu); });
 
@@ -88,7 +88,7 @@ void MainWindow::wireCommands()
     wireSettingsDialog();
     wireAppearance();
     FindingController::Services finding;
-    finding.quickSearchText = [this] { return m_searchBox->currentText(); };
+    finding.quickSearchText = [this] { return m_frame->searchBox->currentText(); };
     finding.chooseFolder = [this](QWidget* parent, std::int32_t current)
         -> std::optional<std::pair<std::int32_t, QString>> {
         FolderChooserDialog chooser(m_session.directory(), m_options.store, parent);
@@ -121,8 +121,8 @@ void MainWindow::wireCommands()
         partContext(), m_options.store,
         [this] {
             std::vector<PrintRow> rows;
-            rows.reserve(m_quoteList->quoteModel()->rows().size());
-            for (const QuoteRowData& r : m_quoteList->quoteModel()->rows())
+            rows.reserve(m_frame->quoteList->quoteModel()->rows().size());
+            for (const QuoteRowData& r : m_frame->quoteList->quoteModel()->rows())
                 rows.push_back({r.QuoteIndex, r.OwnerText});
             return rows;
         },
@@ -150,15 +150,15 @@ void MainWindow::wireViewToggles()
         a->setChecked(true);
         m_commands.handle(cmd, [a, part] { part->setVisible(a->isChecked()); });
     };
-    toggle(Cmd::ViewSearchStatusBar, m_bottomBar);
-    toggle(Cmd::ViewNavigatorToolbar, m_navigatorCaption);
-    toggle(Cmd::ViewAuthorsToolbar, m_authorsCaption);
-    toggle(Cmd::ViewPreviewToolbar, m_previewCaption);
-    toggle(Cmd::ViewFolders, m_sidePanel);
+    toggle(Cmd::ViewSearchStatusBar, m_frame->bottomBar);
+    toggle(Cmd::ViewNavigatorToolbar, m_frame->navigatorCaption);
+    toggle(Cmd::ViewAuthorsToolbar, m_frame->authorsCaption);
+    toggle(Cmd::ViewPreviewToolbar, m_frame->previewCaption);
+    toggle(Cmd::ViewFolders, m_frame->sidePanel);
     QAction* main = m_commands.action(Cmd::ViewMainToolbar);
     main->setChecked(true);
     m_commands.handle(Cmd::ViewMainToolbar,
-                      [this, main] { m_mainToolbar->setVisible(main->isChecked()); });
+                      [this, main] { m_frame->mainToolbar->setVisible(main->isChecked()); });
     QAction* tips = m_commands.action(Cmd::ViewTooltips);
     tips->setChecked(true);
     m_commands.handle(Cmd::ViewTooltips, [tips] { TooltipSwitch::setEnabled(tips->isChecked()); });
@@ -262,7 +262,7 @@ void MainWindow::createDatabase()
         break;
     }
     afterDatabaseOpened(DatabaseLoadReport{});
-    m_folderTree->expandAll();
+    m_frame->folderTree->expandAll();
 }
 
 QString MainWindow::chooseDatabase()
@@ -373,12 +373,12 @@ void MainWindow::showEvent(QShowEvent* event)
             return;
         }
         const int side = m_settings->LastVstWidth > 0 ? m_settings->LastVstWidth : 232;
-        const int total = m_splitter1->width();
-        if (total > side + m_splitter1->handleWidth())
-            m_splitter1->setSizes({side, total - side - m_splitter1->handleWidth()});
+        const int total = m_frame->splitter1->width();
+        if (total > side + m_frame->splitter1->handleWidth())
+            m_frame->splitter1->setSizes({side, total - side - m_frame->splitter1->handleWidth()});
     });
-    if (m_folderTree->currentIndex().isValid())
-        m_folderTree->scrollTo(m_folderTree->currentIndex());
+    if (m_frame->folderTree->currentIndex().isValid())
+        m_frame->folderTree->scrollTo(m_frame->folderTree->currentIndex());
     // Problems found while starting are told once the window is there to own
     // them and the database is in.
     if (m_started)
@@ -536,9 +536,9 @@ void MainWindow::buildToolsMenu()
         if (!file.exists() || file.canonicalFilePath().compare(self, Qt::CaseInsensitive) == 0)
             continue;
         if (first)
-            m_toolsMenu->addSeparator();
+            m_frame->toolsMenu->addSeparator();
         first = false;
-        QAction* a = m_toolsMenu->addAction(*displayName);
+        QAction* a = m_frame->toolsMenu->addAction(*displayName);
         const QString path = *executable;
         connect(a, &QAction::triggered, this, [a, path] {
             if (QFileInfo::exists(path))

@@ -19,27 +19,27 @@ void MainWindow::wireEditing()
     QuoteEditingController::Services services;
     services.focusedFolder = [this] { return m_navigator->focusedFolder(); };
     services.focusedQuote = [this] {
-        if (!m_quoteList->selectionModel()->hasSelection())
+        if (!m_frame->quoteList->selectionModel()->hasSelection())
             return -1;
-        const QuoteListModel* list = m_quoteList->quoteModel();
-        return list->quote(m_quoteList->focusedRow()) ? list->quoteIndex(m_quoteList->focusedRow())
+        const QuoteListModel* list = m_frame->quoteList->quoteModel();
+        return list->quote(m_frame->quoteList->focusedRow()) ? list->quoteIndex(m_frame->quoteList->focusedRow())
                                                         : -1;
     };
     m_editing = new QuoteEditingController(partContext(), m_options.store, services, this);
-    connect(m_quoteList, &QAbstractItemView::doubleClicked, m_editing,
+    connect(m_frame->quoteList, &QAbstractItemView::doubleClicked, m_editing,
             &QuoteEditingController::editQuote);
     connect(m_editing, &QuoteEditingController::quoteAdded, this,
             [this](FolderNode* folder, int quoteIndex) {
                 m_authorPane->rebuild();
                 onFolderFocused(folder);
-                m_quoteList->clearSelection();
-                const int row = m_quoteList->quoteModel()->rowOfQuote(quoteIndex);
+                m_frame->quoteList->clearSelection();
+                const int row = m_frame->quoteList->quoteModel()->rowOfQuote(quoteIndex);
                 if (row >= 0)
-                    m_quoteList->focusRow(row, QAbstractItemView::PositionAtCenter);
+                    m_frame->quoteList->focusRow(row, QAbstractItemView::PositionAtCenter);
             });
     connect(m_editing, &QuoteEditingController::quoteEdited, this,
             [this](int quoteIndex, const QString& authorOwner, const QString& folderOwner) {
-                QuoteListModel* list = m_quoteList->quoteModel();
+                QuoteListModel* list = m_frame->quoteList->quoteModel();
                 const int row = list->rowOfQuote(quoteIndex);
                 list->setOwnerText(row, m_viewState.AuthorMode ? folderOwner : authorOwner);
                 list->refreshRow(row);

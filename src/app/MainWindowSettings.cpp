@@ -50,11 +50,11 @@ void MainWindow::applySettings()
     }
     applyPreferences();
 
-    m_quoteList->applySettings(s);
+    m_frame->quoteList->applySettings(s);
     m_authorPane->applySettings();
     // The history comes back in its stored order; the text does not.
-    m_searchBox->setEntries(s.SearchHistory);
-    m_searchBox->setEditText(QString());
+    m_frame->searchBox->setEntries(s.SearchHistory);
+    m_frame->searchBox->setEditText(QString());
     m_commands.action(Cmd::ViewTooltips)->setChecked(s.showhints);
     TooltipSwitch::setEnabled(s.showhints);
     const bool navToolbar = s.shownavtoolbar && s.RzPanel7visible;
@@ -62,11 +62,11 @@ void MainWindow::applySettings()
     for (const ViewChoice& c : kViewChoices)
         setViewChoice(c.command, s.*c.shown);
 
-    if (QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2 && s.RzPanel5height > 0) {
+    if (QList<int> sizes = m_frame->splitter3->sizes(); sizes.size() == 2 && s.RzPanel5height > 0) {
         const int total = sizes[0] + sizes[1];
-        m_splitter3->setSizes({std::max(0, total - s.RzPanel5height), s.RzPanel5height});
+        m_frame->splitter3->setSizes({std::max(0, total - s.RzPanel5height), s.RzPanel5height});
     }
-    if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1"));
+    if (auto* split = m_frame->quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1"));
         split && s.RzPanel15height > 0) {
         const QList<int> sizes = split->sizes();
         const int total = sizes.value(0) + sizes.value(1);
@@ -107,22 +107,22 @@ void MainWindow::collectSettings()
             s.LastVY = place.y();
         }
     }
-    m_quoteList->collectSettings(s);
+    m_frame->quoteList->collectSettings(s);
     m_authorPane->collectSettings();
-    s.SearchHistory = m_searchBox->entries();
-    s.LastSearchText = m_searchBox->currentText();
+    s.SearchHistory = m_frame->searchBox->entries();
+    s.LastSearchText = m_frame->searchBox->currentText();
     s.showhints = TooltipSwitch::isEnabled();
     s.shownavtoolbar = s.RzPanel7visible =
         m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
     for (const ViewChoice& c : kViewChoices)
         s.*c.shown = m_commands.action(c.command)->isChecked();
-    if (const QList<int> sizes = m_splitter3->sizes(); sizes.size() == 2)
+    if (const QList<int> sizes = m_frame->splitter3->sizes(); sizes.size() == 2)
         s.RzPanel5height = sizes[1];
-    if (auto* split = m_quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")))
+    if (auto* split = m_frame->quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")))
         s.RzPanel15height = split->sizes().value(1, s.RzPanel15height);
-    if (m_sidePanel->isVisible()) {
-        s.LastVstWidth = m_sidePanel->width();
-        s.LastVstHeight = m_sidePanel->height();
+    if (m_frame->sidePanel->isVisible()) {
+        s.LastVstWidth = m_frame->sidePanel->width();
+        s.LastVstHeight = m_frame->sidePanel->height();
     }
     s.CurrentDatabaseName = m_session.CurrentDatabaseName();
 }

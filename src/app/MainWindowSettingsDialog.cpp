@@ -80,8 +80,8 @@ void MainWindow::applyPreferences()
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
     if (m_tray)
         m_tray->setVisible(s.MinimizeToTray);
-    m_quoteList->quoteDelegate()->setRatingColours(QuoteCellPainting::RatingTextColours::fromSettings(s));
-    m_folderTree->setAutoScroll(s.AutoScrollNavigatorOnDrag);
+    m_frame->quoteList->quoteDelegate()->setRatingColours(QuoteCellPainting::RatingTextColours::fromSettings(s));
+    m_frame->folderTree->setAutoScroll(s.AutoScrollNavigatorOnDrag);
 }
 
 QString MainWindow::registerHotKeyNow()
@@ -142,8 +142,8 @@ void MainWindow::openSettingsDialog()
             MessageOk(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic)));
     }
 
-    m_folderTree->viewport()->update();
-    m_quoteList->viewport()->update();
+    m_frame->folderTree->viewport()->update();
+    m_frame->quoteList->viewport()->update();
     refreshStatus();
 
     // The key is kept in the settings even when it cannot be had now.

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "ui/Commands.h"
+
+#include <QString>
+
+#include <array>
+#include <initializer_list>
+
+class AuthorListModel;
+class FolderTreeModel;
+class HistoryComboBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QTextBrowser;
+class QToolBar;
+class QTreeView;
+class QWidget;
+class QuoteListView;
+class RangeBar;
+
+// The main window's frame: the menu bar with its help links, the two
+// toolbars, the navigator and author panes, the welcome panel and the quote
+// area (list and preview), and the bottom bar with the status panels, the
+// filter and the quick search. Built once, into the window; the window and
+// its part controllers reach the widgets through it.
+class WindowFrame
+{
+public:
+    WindowFrame(QMainWindow* window, CommandMap& commands);
+
+    // The size the window is laid out for.
+    static constexpr int DesignedWidth = 692;
+    static constexpr int DesignedHeight = 473;
+
+    // Menu bar and toolbars
+    QMenu* reopenMenu = nullptr;
+    QMenu* toolsMenu = nullptr;
+    QMenu* quotationsMenu = nullptr;
+    QMenu* openDropDown = nullptr;
+    QWidget* menuCorner = nullptr; // the help links and the small picture
+    QWidget* menuImage = nullptr;
+    QToolBar* mainToolbar = nullptr;
+    QToolBar* secondToolbar = nullptr;
+    QWidget* gradient = nullptr;
+
+    // Panes
+    QSplitter* splitter1 = nullptr; // side panel | right area
+    QSplitter* splitter3 = nullptr; // navigator over authors
+    QWidget* sidePanel = nullptr;
+    QWidget* navigatorCaption = nullptr;
+    QWidget* authorsCaption = nullptr;
+    QWidget* previewCaption = nullptr;
+    QTreeView* folderTree = nullptr;
+    FolderTreeModel* folderModel = nullptr;
+    QTreeView* authorView = nullptr;
+    AuthorListModel* authorModel = nullptr;
+    QuoteListView* quoteList = nullptr;
+    QTextBrowser* preview = nullptr;
+    QStackedWidget* rightArea = nullptr; // the welcome panel or the quote area
+    QWidget* welcome = nullptr;
+    QWidget* quoteArea = nullptr;
+    // The range bars of the folder tree, the author list, the quote list
+    // and the preview, shown in the blue theme.
+    std::array<RangeBar*, 4> rangeBars{};
+
+    // Bottom bar
+    QWidget* bottomBar = nullptr;
+    QLabel* panelFolders = nullptr;
+    QLabel* panelQuotes = nullptr;
+    QLabel* panelAuthors = nullptr;
+    QLabel* panelSize = nullptr;
+    QLabel* panelBackground = nullptr; // what runs in the background (the day's backup...)
+    HistoryComboBox* searchBox = nullptr;
+    QLineEdit* filterBox = nullptr;
+
+private:
+    QWidget* buildSidePanel();
+    QWidget* buildWelcomePanel();
+    QWidget* buildQuoteArea();
+    QWidget* buildBottomBar();
+    QWidget* captionBar(const QString& caption, QToolBar* toolbar, const char* objectName);
+    QWidget* paneBlock(QWidget* parent, const char* objectName, const QString& caption,
+                       const char* captionName, const char* toolbarName,
+                       std::initializer_list<Cmd> commands, QWidget** captionOut);
+
+    QMainWindow* m_window;
+    CommandMap& m_commands;
+};
