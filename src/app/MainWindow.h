@@ -37,7 +37,7 @@ class QMenu;
 class QProgressDialog;
 class QSplitter;
 class QStackedWidget;
-class QSystemTrayIcon;
+class WindowTray;
 class QTimer;
 class QToolBar;
 class QTreeView;
@@ -157,9 +157,6 @@ private:
     void saveFoldersNow();
     void onFolderFocused(FolderNode* node);
     void onQuoteFocused(int row);
-    void buildToolsMenu();
-    void buildTray();
-    void updateTrayEntries();
     // Shows or hides a part through its View menu command.
     void setViewChoice(Cmd command, bool on);
     void applySettings();
@@ -169,9 +166,6 @@ private:
     void refreshCaption();
     void fitMenuBarCorner();
     void fillDatabaseMenu(QMenu* menu);
-    void showAbout();
-    void minimizeToTray();
-    void restoreFromTray();
     void wireEditing();
     // Cut, copy and paste by keyboard focus; quotations dropped on folders.
     enum ClipCommand { ClipCut = 0, ClipCopy = 1, ClipPaste = 2 };
@@ -218,8 +212,7 @@ private:
     NavigatorController* m_navigator = nullptr;
     QuoteListController* m_quotes = nullptr;
     QuoteEditingController* m_editing = nullptr;
-    QSystemTrayIcon* m_tray = nullptr;
-    QMenu* m_trayMenu = nullptr;
+    WindowTray* m_tray = nullptr;
 
     // Author pane
 public:

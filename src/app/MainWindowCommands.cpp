@@ -12,7 +12,9 @@
 #include "ui/ChangeCommit.h"
 #include "ui/Theme.h"
 #include "MenuBuilder.h"
+#include "ShellCommands.h"
 #include "TooltipSwitch.h"
+#include "WindowTray.h"
 #include "session/BuildInfo.h"
 #include "session/Settings.h"
 #include "editing/AuthorListModel.h"
@@ -35,17 +37,15 @@
 #include <QProgressDialog>
 #include <QSplitter>
 #include <QStackedWidget>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
 namespace
 {
-const char kGettingStarted[] = "Using Pithbook\\Getting Started.htm";
-const char kNotInstalledTopic[] = "Application Dialog Messages\\Not in installed locations.htm";
 const char kGeneralTopic[] = "Application Dialog Messages\\General Information.htm";
 } // namespace
+
 
 void MainWindow::wireCommands()
 {
@@ -63,18 +63,7 @@ void MainWindow::wireCommands()
     c.handle(Cmd::Exit, [this] { close(); });
     c.handle(Cmd::TrayExit, [this] { close(); });
 
-    c.handle(Cmd::HelpOnPithbook, [] { ShowHelpTopic(QStringLiteral("Welcome.htm")); });
-    c.handle(Cmd::GettingStarted, [] { ShowHelpTopic(QString::fromLatin1(kGettingStarted)); });
-    c.handle(Cmd::TrayHelp, [] { ShowHelpTopic(QString::fromLatin1(kGettingStarted)); });
-    c.handle(Cmd::OtherProducts, [] { OpenUrlOrMail(QStringLiteral(PITHBOOK_PRODUCTS_URL)); });
-    c.handle(Cmd::WebSite, [] { OpenUrlOrMail(QStringLiteral(PITHBOOK_WEBSITE)); });
-    c.handle(Cmd::SupportEmail, [] { OpenUrlOrMail(QStringLiteral(PITHBOOK_SUPPORT_EMAIL)); });
-    c.handle(Cmd::About, [this] { showAbout(); });
-    c.handle(Cmd::TrayAbout, [this] { showAbout(); });
-    c.handle(
-        Cmd::TrayShow, [this] { restoreFromTray(); }, [this] { return !isVisible(); });
-    c.handle(
-        Cmd::TrayMinimize, [this] { minimizeToTray(); }, [this] { return isVisible(); });
+    WireHelpCommands(c, this);
 
     // The Reopen submenu and the open button's drop-down are filled each time they open.
     for (QMenu* menu : {m_frame->reopenMenu, m_frame->openDropDown})
@@ -128,8 +117,9 @@ void MainWindow::wireCommands()
         },
         this);
     wireBackups();
-    buildToolsMenu();
-    buildTray();
+    if (m_options.store)
+        AddMakersPrograms(m_frame->toolsMenu, *m_options.store);
+    m_tray = new WindowTray(this, m_commands, [this] { return m_settings->MinimizeToTray; });
 }
 
 void MainWindow::fillDatabaseMenu(QMenu* menu)
@@ -426,145 +416,19 @@ void MainWindow::closeEvent(QCloseEvent* event)
     m_closing = true;
     CloseHelpWindows();
     m_finding->closeWindows();
-    if (m_tray)
-        m_tray->hide();
+    m_tray->hide();
     event->accept();
     qApp->quit();
 }
 
-// ---- tray, minimising -------------------------------------------------------------------
-
-void MainWindow::buildTray()
-{
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        return; // the program works without one; minimising goes to the taskbar
-    m_tray = new QSystemTrayIcon(windowIcon(), this);
-    m_tray->setToolTip(QCoreApplication::translate("TMain", "Ovix Pithbook"));
-    m_trayMenu = new QMenu(this);
-    m_trayMenu->setObjectName(QStringLiteral("menuTray"));
-    // The random quotation under the tray's own wording.
-    QAction* random = m_commands.action(Cmd::RandomQuote);
-    QAction* trayRandom = m_trayMenu->addAction(random->icon(), QCoreApplication::translate("TMain", "Show Random Quote"));
-    trayRandom->setEnabled(random->isEnabled());
-    connect(random, &QAction::enabledChanged, trayRandom, &QAction::setEnabled);
-    connect(trayRandom, &QAction::triggered, random, &QAction::trigger);
-    m_trayMenu->addSeparator();
-    m_trayMenu->addAction(m_commands.action(Cmd::TrayShow));
-    m_trayMenu->addAction(m_commands.action(Cmd::TrayMinimize));
-    m_trayMenu->addSeparator();
-    m_trayMenu->addAction(m_commands.action(Cmd::TrayAddQuote));
-    m_trayMenu->addSeparator();
-    m_trayMenu->addAction(m_commands.action(Cmd::TrayHelp));
-    m_trayMenu->addAction(m_commands.action(Cmd::TrayAbout));
-    m_trayMenu->addSeparator();
-    m_trayMenu->addAction(m_commands.action(Cmd::TrayExit));
-    m_tray->setContextMenu(m_trayMenu);
-    connect(m_trayMenu, &QMenu::aboutToShow, this, &MainWindow::updateTrayEntries);
-    connect(m_tray, &QSystemTrayIcon::activated, this,
-            [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason != QSystemTrayIcon::Trigger)
-                    return;
-                if (isVisible() && !isMinimized())
-                    minimizeToTray();
-                else
-                    restoreFromTray();
-            });
-}
-
-void MainWindow::updateTrayEntries()
-{
-    m_commands.refresh();
-}
-
-void MainWindow::minimizeToTray()
-{
-    if (m_tray && m_settings->MinimizeToTray)
-        hide();
-    else
-        showMinimized();
-    updateTrayEntries();
-}
-
-void MainWindow::restoreFromTray()
-{
-    show();
-    if (isMinimized())
-        showNormal();
-    raise();
-    activateWindow();
-    updateTrayEntries();
-}
-
 void MainWindow::comeForward()
 {
-    restoreFromTray();
+    m_tray->restoreWindow();
 }
 
 void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray &&
-        m_settings->MinimizeToTray && !m_closing) {
-        // Minimising goes to the tray: the window leaves the taskbar.
-        QTimer::singleShot(0, this, [this] {
-            if (isMinimized())
-                hide();
-            updateTrayEntries();
-        });
-    }
-}
-
-// ---- Tools menu, about ----------------------------------------------------------------------
-
-void MainWindow::buildToolsMenu()
-{
-    if (!m_options.store)
-        return;
-    const QString self = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
-    // Other programs of the maker list themselves as subkeys of "Software\Ovix".
-    const QString ovix = QStringLiteral("Software\\Ovix");
-    bool first = true;
-    for (const QString& sub : m_options.store->subkeyNames(ovix)) {
-        const QString key = ovix + QLatin1Char('\\') + sub;
-        const std::optional<QString> executable =
-            m_options.store->readSubkeyString(key, QStringLiteral("Executable"));
-        const std::optional<QString> displayName =
-            m_options.store->readSubkeyString(key, QStringLiteral("DisplayName"));
-        if (!executable || !displayName)
-            continue;
-        const QFileInfo file(*executable);
-        if (!file.exists() || file.canonicalFilePath().compare(self, Qt::CaseInsensitive) == 0)
-            continue;
-        if (first)
-            m_frame->toolsMenu->addSeparator();
-        first = false;
-        QAction* a = m_frame->toolsMenu->addAction(*displayName);
-        const QString path = *executable;
-        connect(a, &QAction::triggered, this, [a, path] {
-            if (QFileInfo::exists(path))
-                RunProgram(path, QString());
-            else
-                MessageOk(Information,
-                          a->text() +
-                              QCoreApplication::translate(
-                                  "TMain", " is no longer at the installed location: ") +
-                              path,
-                          HelpReference(QString::fromLatin1(kNotInstalledTopic)));
-        });
-    }
-}
-
-void MainWindow::showAbout()
-{
-    QMessageBox box(this);
-    box.setWindowTitle(QCoreApplication::translate("TMain", "About Ovix Pithbook"));
-    box.setIconPixmap(windowIcon().pixmap(64, 64));
-    box.setText(QStringLiteral("<h3>Pithbook %1</h3>").arg(QStringLiteral(PITHBOOK_VERSION)));
-    box.setInformativeText(
-        QStringLiteral(
-            "Collect, file and find quotations with their authors and sources, in databases of "
-            "your own.<br><br>%1<br>Support: %2")
-            .arg(QStringLiteral(PITHBOOK_SLOGAN), QStringLiteral(PITHBOOK_SUPPORT_EMAIL)));
-    box.setStandardButtons(QMessageBox::Ok);
-    Ask::exec(box);
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray && !m_closing)
+        m_tray->windowMinimized();
 }

@@ -3,6 +3,7 @@
 
 #include "GlobalHotKey.h"
 #include "MainWindow.h"
+#include "WindowTray.h"
 #include "editing/AuthorPaneController.h"
 #include "editing/QuoteEditingController.h"
 #include "navigator/NavigatorController.h"
@@ -48,7 +49,7 @@ void MainWindow::wireEditing()
             });
     // The tray's entry is always there and adds for whatever folder is focused.
     m_commands.handle(Cmd::TrayAddQuote, [this] {
-        restoreFromTray();
+        m_tray->restoreWindow();
         m_editing->addQuote();
     });
 

@@ -1,6 +1,7 @@
 // Applying the settings to the main window and collecting them back.
 
 #include "MainWindow.h"
+#include "WindowTray.h"
 #include "editing/AuthorPaneController.h"
 #include "TooltipSwitch.h"
 #include "session/Settings.h"
@@ -10,7 +11,6 @@
 
 #include <QAction>
 #include <QSplitter>
-#include <QSystemTrayIcon>
 #include <QToolBar>
 
 namespace
@@ -75,11 +75,10 @@ void MainWindow::applySettings()
 
     // Starting minimised turns minimise-to-tray on; without a tray the window
     // simply starts shown.
-    m_startHidden = s.StartMinimized && m_tray != nullptr;
+    m_startHidden = s.StartMinimized && m_tray->exists();
     if (m_startHidden)
         m_settings->MinimizeToTray = true;
-    if (m_tray)
-        m_tray->setVisible(m_settings->MinimizeToTray);
+    m_tray->setShown(m_settings->MinimizeToTray);
 }
 
 void MainWindow::collectSettings()

@@ -3,6 +3,7 @@
 
 #include "GlobalHotKey.h"
 #include "MainWindow.h"
+#include "WindowTray.h"
 #include "SettingsDialog.h"
 #include "session/Settings.h"
 #include "session/WindowSnap.h"
@@ -78,8 +79,7 @@ void MainWindow::applyPreferences()
     m_session.setBackupsToKeep(s.BackupsToKeep);
     m_session.setBackupRoom(s.BackupsRoomMB);
     setMinimumSize(s.AllowFullResizing ? QSize(0, 0) : QSize(kMinimumWidth, kMinimumHeight));
-    if (m_tray)
-        m_tray->setVisible(s.MinimizeToTray);
+    m_tray->setShown(s.MinimizeToTray);
     m_frame->quoteList->quoteDelegate()->setRatingColours(QuoteCellPainting::RatingTextColours::fromSettings(s));
     m_frame->folderTree->setAutoScroll(s.AutoScrollNavigatorOnDrag);
 }
