@@ -106,7 +106,8 @@ void MainWindow::wireRefresh()
     QuoteListModel* list = m_frame->quoteList->quoteModel();
     const auto keepCount = [this, list] {
         FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
-        if (focused && focused->data().QuoteCount != list->listedCount())
+        if (focused && list->listedFolder() == focused->data().FolderId &&
+            focused->data().QuoteCount != list->listedCount())
             m_navigator->setQuoteCount(focused, list->listedCount());
     };
     connect(list, &QAbstractItemModel::modelReset, this, keepCount);

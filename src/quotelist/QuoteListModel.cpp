@@ -202,6 +202,7 @@ void QuoteListModel::setDatabase(const Database* db)
     dropFilter();
     m_db = db;
     m_rows.clear();
+    m_listedFolder = -1;
     endResetModel();
 }
 
@@ -216,6 +217,7 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
     beginResetModel();
     m_rows.clear();
     dropFilter();
+    m_listedFolder = byAuthor ? -1 : id;
     const QuoteList& quotes = m_db->quotes;
     if (byAuthor) {
         const std::vector<int>& mine = m_db->QuotesByAuthor(id);
@@ -257,6 +259,7 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
 
 void QuoteListModel::clear()
 {
+    m_listedFolder = -1;
     if (m_rows.empty() && !isFiltered())
         return;
     beginResetModel();
@@ -269,6 +272,7 @@ void QuoteListModel::setRows(std::vector<QuoteRowData> rows)
 {
     beginResetModel();
     dropFilter();
+    m_listedFolder = -1;
     m_rows = std::move(rows);
     for (QuoteRowData& r : m_rows)
         r.OwnerText.truncate(QuoteRowData::OwnerTextLimit);

@@ -101,6 +101,9 @@ public:
     bool isFiltered() const { return bool(m_keep); }
     // The rows of the list with those filtered out: what the folder or author holds.
     int listedCount() const { return isFiltered() ? int(m_all.size()) : rowCount(); }
+    // The folder whose quotations are listed; -1 when the list shows none,
+    // an author's, or rows it was given.
+    std::int32_t listedFolder() const { return m_listedFolder; }
     // On while the rows are an author's quotations.
     bool authorMode() const { return m_authorMode; }
 
@@ -146,6 +149,7 @@ private:
     const Database* m_db = nullptr;
     std::vector<QuoteRowData> m_rows; // the rows shown
     std::vector<QuoteRowData> m_all;  // every row of the list while a filter hides some
+    std::int32_t m_listedFolder = -1;
     std::function<bool(const QuoteRowData&)> m_keep;
     bool m_authorMode = false;
 };

@@ -1,9 +1,12 @@
 #include "ChangeHistory.h"
 
 #include "DatabaseFiles.h"
+#include "FolderCounts.h"
 #include "Records.h"
 
 #include <QHash>
+
+#include <set>
 
 namespace
 {
@@ -69,6 +72,18 @@ std::size_t ChangeStep::bytes() const
 
 void ApplyStep(Database& db, const ChangeStep& step, bool undo)
 {
+    // The folders whose quotations change are counted again afterwards; the
+    // counts the images hold are those of when they were taken.
+    std::set<std::int32_t> touched;
+    const auto touch = [&touched](const TQuoteNodeData& q) {
+        for (const std::int32_t id : q.FolderIds)
+            if (id > 0)
+                touched.insert(id);
+    };
+    for (const ChangeStep::Quote& q : step.quotes) {
+        touch(q.before);
+        touch(q.after);
+    }
     for (const ChangeStep::Quote& q : step.quotes) {
         if (q.index >= db.quotes.size())
             continue;
@@ -93,8 +108,16 @@ void ApplyStep(Database& db, const ChangeStep& step, bool undo)
         putFolders(db, undo ? step.foldersBefore : step.foldersAfter,
                    undo ? step.nextFolderIdBefore : step.nextFolderIdAfter);
         db.TreeModified = true;
+        db.folders.forEachPreOrder([&touched](FolderNode* node) {
+            if (node->data().FolderId > 0)
+                touched.insert(node->data().FolderId);
+        });
     }
     db.QuotesReplaced();
+    if (!touched.empty()) {
+        RecountFolders(db, touched);
+        db.TreeModified = true;
+    }
 }
 
 void ChangeHistory::reset(Database& db)

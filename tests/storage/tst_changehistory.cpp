@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "storage/ChangeHistory.h"
+#include "storage/FolderCounts.h"
 #include "storage/QuoteSaving.h"
 
 #include <QTest>
@@ -14,6 +15,15 @@ FolderNode* poems(const Database& db)
     return db.FindFolderNode(db.FindFolderIdByName("Poems"));
 }
 
+// Every folder's count as its quotations make it, as the program keeps them.
+void recount(Database& db)
+{
+    db.QuotesReplaced();
+    std::set<std::int32_t> all;
+    db.folders.forEachPreOrder([&all](FolderNode* n) { all.insert(n->data().FolderId); });
+    RecountFolders(db, all);
+}
+
 // Pithbook { Folder 1(101) { Poems } }; Hugo(100), Plato(101); three quotations.
 void fill(Database& db)
 {
@@ -24,7 +34,7 @@ void fill(Database& db)
     db.quotes.push_back(quoteWith("Courage", 100, 101));
     db.quotes.push_back(quoteWith("Know thyself", 101, poems(db)->data().FolderId));
     db.quotes.push_back(quoteWith("Be kind", 100, 101));
-    db.QuotesReplaced();
+    recount(db);
 }
 
 // What the three files would hold.
@@ -42,6 +52,7 @@ void deleteQuote(Database& db, int i)
     const TQuoteNodeData before = db.quotes[std::size_t(i)];
     db.quotes.edit(std::size_t(i)).Deleted = 1;
     db.QuoteChanged(i, before);
+    recount(db);
 }
 
 struct Kind {
@@ -115,6 +126,7 @@ private Q_SLOTS:
             history.reset(db);
             const Files before = filesOf(db);
             kind.change(db);
+            recount(db); // as the window keeps the counts
             const Files after = filesOf(db);
             QVERIFY2(history.record(QString::fromLatin1(kind.name), db), kind.name);
             QCOMPARE(history.undoName(), QString::fromLatin1(kind.name));
