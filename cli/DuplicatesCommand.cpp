@@ -13,6 +13,8 @@
 #include "storage/StoredText.h"
 
 #include <QHash>
+
+#include <array>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -68,17 +70,29 @@ int DuplicatesCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err
     if (!ReportLoad(report, err))
         return 1;
 
-    // The texts are folded on a second thread while this one reads on.
-    DuplicateFinder finder(DuplicateOptions{similarity});
+    // The texts are folded on two threads while this one reads on: runs of
+    // kRun live quotations go to each in turn, and their finders are merged.
+    constexpr std::int64_t kRun = 4096;
+    const DuplicateOptions options{similarity};
+    std::array<DuplicateFinder, 2> finders{DuplicateFinder(options), DuplicateFinder(options)};
+    std::array<std::int64_t, 2> folded{0, 0}; // each written by its own thread only
+    const auto folder = [&finders, &folded](std::size_t w) {
+        return [&finders, &folded, w](const TQuoteNodeData&, QByteArrayView text) {
+            // The n-th text of this thread is live quotation number:
+            const std::int64_t n = folded[w]++;
+            finders[w].add((n / kRun) * 2 * kRun + std::int64_t(w) * kRun + n % kRun, text);
+        };
+    };
+    QuoteHandOver even(folder(0)), odd(folder(1));
     std::int64_t live = 0;
-    QuoteHandOver folding([&finder, &live](const TQuoteNodeData&, QByteArrayView text) {
-        finder.add(live++, text);
-    });
-    const FileReport first = ReadQuotesOneByOne(dbDir, [&folding](const TQuoteNodeData& q, QByteArrayView text) {
+    const FileReport first = ReadQuotesOneByOne(dbDir, [&](const TQuoteNodeData& q, QByteArrayView text) {
         if (q.isLive())
-            folding.add(q, text);
+            ((live++ / kRun) % 2 ? odd : even).add(q, text);
     });
-    folding.finish();
+    even.finish();
+    odd.finish();
+    DuplicateFinder& finder = finders[0];
+    finder.merge(std::move(finders[1]));
     DatabaseLoadReport quotesOnly;
     quotesOnly.quotes = first;
     if (!ReportLoad(quotesOnly, err))

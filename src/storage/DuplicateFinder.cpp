@@ -294,13 +294,30 @@ void DuplicateFinder::add(std::int64_t key, QByteArrayView storedText)
         sketch(storedText);
 }
 
-void DuplicateFinder::append(DuplicateFinder&& later)
+void DuplicateFinder::merge(DuplicateFinder&& other)
 {
     m_buckets.reset();
-    const auto take = [](auto& to, auto& from) { to.insert(to.end(), from.begin(), from.end()); };
-    take(m_keys, later.m_keys);
-    take(m_hashes, later.m_hashes);
-    take(m_bandHashes, later.m_bandHashes);
+    const std::size_t mine = m_keys.size(), theirs = other.m_keys.size();
+    const std::size_t perText = 2 * std::size_t(m_bands);
+    std::vector<std::int64_t> keys;
+    std::vector<std::uint64_t> hashes;
+    std::vector<std::uint32_t> bands;
+    keys.reserve(mine + theirs);
+    hashes.reserve(mine + theirs);
+    bands.reserve(m_bandHashes.size() + other.m_bandHashes.size());
+    for (std::size_t i = 0, j = 0; i < mine || j < theirs;) {
+        const bool fromMine = j == theirs || (i < mine && m_keys[i] < other.m_keys[j]);
+        const DuplicateFinder& from = fromMine ? *this : other;
+        std::size_t& at = fromMine ? i : j;
+        keys.push_back(from.m_keys[at]);
+        hashes.push_back(from.m_hashes[at]);
+        const auto band = from.m_bandHashes.begin() + std::ptrdiff_t(at * perText);
+        bands.insert(bands.end(), band, band + std::ptrdiff_t(perText));
+        ++at;
+    }
+    m_keys = std::move(keys);
+    m_hashes = std::move(hashes);
+    m_bandHashes = std::move(bands);
 }
 
 // The sketch of a text, as band hashes: 2 x m_bands of them, those of the
@@ -535,7 +552,7 @@ std::vector<std::vector<int>> FindDuplicateQuotes(const Database& db, DuplicateO
         t.join();
     DuplicateFinder& finder = finders[0];
     for (std::size_t part = 1; part < finders.size(); ++part)
-        finder.append(std::move(finders[part]));
+        finder.merge(std::move(finders[part]));
     std::vector<std::vector<int>> out;
     for (const auto& g : finder.groups(
              [&db](std::int64_t key) { return db.quotes[std::size_t(key)].Text; }))

@@ -46,9 +46,10 @@ public:
     // fold to nothing (empty, or punctuation only) are left out.
     void add(std::int64_t key, QByteArrayView storedText);
     std::size_t size() const { return m_keys.size(); }
-    // Takes the texts of a finder of the same options, as if they had been
-    // added here after this one's (so finders can fold on several threads).
-    void append(DuplicateFinder&& later);
+    // Takes the texts of another finder of the same options (so texts can
+    // be folded on several threads). Keys that each finder was given in
+    // ascending order stay in ascending order, as if added here so.
+    void merge(DuplicateFinder&& other);
 
     // The keys whose texts groups() will ask for, in the order added: those
     // that share a hash or a band with another. A caller that does not keep
