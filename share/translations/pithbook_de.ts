@@ -1304,6 +1304,18 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
         <source>&amp;Delete</source>
         <translation>&amp;Löschen</translation>
     </message>
+    <message>
+        <source>Folder Icon</source>
+        <translation>Ordnersymbol</translation>
+    </message>
+    <message>
+        <source>Folder Flag</source>
+        <translation>Ordnermarkierung</translation>
+    </message>
+    <message>
+        <source>Folder Colour</source>
+        <translation>Ordnerfarbe</translation>
+    </message>
 </context>
 <context>
     <name>NavigatorMoves</name>
@@ -1342,6 +1354,10 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
         <translation>&quot;
 <byte value="xd"/>
 <byte value="xd"/>In diesem Ordner gibt es bereits einen Eintrag mit diesem Namen. Wenn Sie doppelte Einträge zulassen möchten, müssen Sie die Einstellungen von Pithbook anpassen.</translation>
+    </message>
+    <message>
+        <source>Move Folder</source>
+        <translation>Ordner verschieben</translation>
     </message>
 </context>
 <context>
@@ -2551,6 +2567,14 @@ Es wurde nichts geändert. Wählen Sie einen anderen Speicherort und exportieren
     <message>
         <source>Comma Separated Values files (*.csv);;Fortune cookie files (*.fortune)</source>
         <translation>CSV-Dateien (*.csv);;Fortune-Dateien (*.fortune)</translation>
+    </message>
+    <message>
+        <source>Paste Quotations</source>
+        <translation>Zitate einfügen</translation>
+    </message>
+    <message>
+        <source>Move Quotations</source>
+        <translation>Zitate verschieben</translation>
     </message>
 </context>
 <context>

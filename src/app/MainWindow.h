@@ -167,18 +167,11 @@ private:
     void fitMenuBarCorner();
     void fillDatabaseMenu(QMenu* menu);
     void wireEditing();
-    // Cut, copy and paste by keyboard focus; quotations dropped on folders.
-    enum ClipCommand { ClipCut = 0, ClipCopy = 1, ClipPaste = 2 };
-    void wireClipboard();
     // Appearance: the colour theme and the two views.
     void wireAppearance();
     void ApplyTheme();
     void ApplyView();
     void ViewButtonClick();
-    void clipboardCommand(ClipCommand command);
-    void takeQuotations(bool cut);
-    void pasteQuotations();
-    void dropQuotationsOn(FolderNode* target);
     void tellPendingMessages();
 
     MainWindowOptions m_options;
@@ -197,14 +190,6 @@ private:
     QStringList m_pendingMessages;
     GlobalHotKey* m_hotKey = nullptr;
     NavigatorMoves* m_moves = nullptr;
-    // Quotations copied or cut from the quote list, known on the clipboard by their serial.
-    struct QuoteClip {
-        std::vector<int> quotes;
-        std::int32_t sourceId = -1;
-        bool cut = false;
-        qint64 serial = 0;
-    };
-    QuoteClip m_quoteClip;
     bool m_hotKeyProblemTold = false;
 
     // The menu bar, toolbars, panes and bottom bar.

@@ -1,7 +1,10 @@
 // The main window's commands that belong to the shell: databases, help,
 // view toggles, the Tools menu, the tray icon, and the orderly end.
 
+#include "ClipboardController.h"
 #include "DatabaseDialogs.h"
+#include "navigator/NavigatorMoves.h"
+#include "quotelist/QuoteListController.h"
 #include "MainWindow.h"
 #include "ui/HistoryComboBox.h"
 #include "search/FindingController.h"
@@ -73,7 +76,15 @@ void MainWindow::wireCommands()
     wireViewToggles();
     wireBrowsing();
     wireEditing();
-    wireClipboard();
+    m_moves = new NavigatorMoves(
+        m_frame->folderTree, m_frame->folderModel, partContext(), [this] { saveFoldersNow(); }, this);
+    connect(m_moves, &NavigatorMoves::treeChanged, this, &MainWindow::scheduleRefresh);
+    auto* clipboard = new ClipboardController(*m_frame, m_navigator, m_moves, partContext(), this);
+    connect(clipboard, &ClipboardController::pasted, this, &MainWindow::onFolderFocused);
+    connect(clipboard, &ClipboardController::quotationsMoved, this, [this] {
+        m_quotes->showFocusedQuote();
+        refreshStatus();
+    });
     wireSettingsDialog();
     wireAppearance();
     FindingController::Services finding;

@@ -313,6 +313,7 @@ void NavigatorController::addFolder()
     const FolderRules::NewFolderPlan plan = FolderRules::planAddFolder(
         m_session.db().folders, focused, m_settings.CanAllowDupTreeNames);
     FolderNode* node = m_model->addFolder(plan.parent, plan.name);
+    m_session.noteChange(QCoreApplication::translate("NavigatorController", "New Folder"));
     focusFolder(node);
     startEditing(node);
     Q_EMIT treeChanged();
@@ -326,6 +327,7 @@ void NavigatorController::addSubfolder()
     const FolderRules::NewFolderPlan plan =
         FolderRules::planAddSubfolder(focused, m_settings.CanAllowDupTreeNames);
     FolderNode* node = m_model->addFolder(plan.parent, plan.name);
+    m_session.noteChange(QCoreApplication::translate("NavigatorController", "New Folder"));
     focusFolder(node);
     startEditing(node);
     Q_EMIT treeChanged();
@@ -364,6 +366,7 @@ void NavigatorController::editConfirmed(FolderNode* node)
     m_folderTree->viewport()->update();
     scrollToMiddle(node);
     m_session.db().TreeModified = true;
+    m_session.noteChange(QCoreApplication::translate("NavigatorController", "Rename Folder"));
     Q_EMIT treeChanged();
     if (m_writeFolders)
         m_writeFolders();
@@ -427,6 +430,7 @@ void NavigatorController::deleteFolder()
     }
     // Nothing drawn above (the first top-level folder of a damaged tree): the
     // folder the view moved to is listed, so no pane shows the deleted one.
+    m_session.noteChange(QCoreApplication::translate("NavigatorController", "Delete Folder"));
     FolderNode* next = above ? above : focusedFolder();
     if (next) {
         makeCurrent(next);
@@ -442,6 +446,7 @@ void NavigatorController::setFolderIcon(int image)
     if (!focusedIsEditable() || image < 1 || image > FolderRules::FolderImageCount)
         return;
     m_model->setIconIndex(focusedFolder(), image);
+    m_session.noteChange(QCoreApplication::translate("NavigatorController", "Folder Icon"));
     Q_EMIT treeChanged();
 }
 
@@ -451,6 +456,7 @@ void NavigatorController::setFolderFlag(int flag)
     if (!node || flag < 0 || flag > FolderRules::FlagImageCount)
         return;
     m_model->setFlagMarker(node, flag);
+    m_session.noteChange(QCoreApplication::translate("NavigatorController", "Folder Flag"));
     Q_EMIT treeChanged();
 }
 
@@ -466,6 +472,7 @@ void NavigatorController::chooseFolderColor()
         return;
     const QColor c = chosen->toRgb();
     m_model->setTextColor(node, TColor(c.red() | (c.green() << 8) | (c.blue() << 16)));
+    m_session.noteChange(QCoreApplication::translate("NavigatorController", "Folder Colour"));
     Q_EMIT treeChanged();
 }
 

@@ -217,6 +217,7 @@ bool NavigatorMoves::dropFolder(FolderNode* target, DropPosition position)
     m_model->sortTree(m_settings.AutoSortTree);
     m_folderTree->scrollTo(m_model->indexOf(moved));
     Q_EMIT treeChanged();
+    m_session.noteChange(QCoreApplication::translate("NavigatorMoves", "Move Folder"));
     m_writeFolders();
     return true;
 }

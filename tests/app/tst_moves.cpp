@@ -121,17 +121,15 @@ private Q_SLOTS:
         QCOMPARE(list->quoteModel()->rowCount(), 1); // only "One" stays listed
         QCOMPARE(folder(101)->data().QuoteCount, 1);
         QCOMPARE(folder(104)->data().QuoteCount, 2);
-        QVERIFY(db().TreeModified);
         QCOMPARE(w().viewState().LastDropFolder, folder(104));
 
-        // Not written yet; closing writes it.
+        // Written at once, as one step.
         Database onDisk;
-        ReadDatabaseFiles(f.databaseDir(), onDisk);
-        QCOMPARE(onDisk.quotes[2].FolderIds[0], 101);
-        QVERIFY(w().close());
         ReadDatabaseFiles(f.databaseDir(), onDisk);
         QCOMPARE(onDisk.quotes[2].FolderIds[0], 104);
         QCOMPARE(onDisk.QuotesInFolder(104), (std::vector<int>{1, 2}));
+        QCOMPARE(onDisk.FindFolderNode(104)->data().QuoteCount, 2);
+        QCOMPARE(w().commands().action(Cmd::Undo)->text(), QStringLiteral("&Undo Move Quotations"));
     }
 
     void foldersDroppedAndTheFolderFileWritten()

@@ -3,11 +3,15 @@
 
 #include "WindowFixture.h"
 #include "navigator/NavigatorController.h"
+#include "navigator/NavigatorMoves.h"
+#include "storage/DatabaseFiles.h"
+#include "storage/FolderCounts.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 #include "ui/MessageDialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTest>
@@ -26,6 +30,46 @@ void fill(Database& db)
     db.quotes.edit(0).TextColor = 0x123456;
 }
 
+// A database in one comparable form: its three files as they would be written.
+struct Contents {
+    QByteArray quotes, authors, folders;
+    bool operator==(const Contents&) const = default;
+};
+
+Contents contents(const Database& db)
+{
+    return {SerializeQuotes(db.quotes), SerializeAuthors(db.authors), SerializeFolders(db.folders)};
+}
+
+Contents onDisk(const QString& dir)
+{
+    Database db;
+    ReadDatabaseFiles(dir, db);
+    return contents(db);
+}
+
+// Where two forms of a file part, for the failure message.
+QByteArray difference(const char* file, const QByteArray& a, const QByteArray& b)
+{
+    qsizetype at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    return QByteArray(file) + " differs at byte " + QByteArray::number(at) + " of " +
+           QByteArray::number(a.size()) + " and " + QByteArray::number(b.size()) + ": " +
+           a.mid(at, 8).toHex() + " / " + b.mid(at, 8).toHex();
+}
+
+// Each file compared on its own, so that a failure names it.
+#define COMPARE_CONTENTS(actual, expected)                                                         \
+    do {                                                                                           \
+        const Contents a_ = (actual), e_ = (expected);                                             \
+        QVERIFY2(a_.quotes == e_.quotes, difference("quotes", a_.quotes, e_.quotes));              \
+        QVERIFY2(a_.authors == e_.authors, difference("authors", a_.authors, e_.authors));         \
+        QVERIFY2(a_.folders == e_.folders, difference("folders", a_.folders, e_.folders));         \
+    } while (false)
+
+enum class Kind { DeleteQuotation, RemoveColour, PasteCopied, PasteCut, Drop, DeleteFolder, FolderIcon };
+
 int liveOnDisk(const QString& dir)
 {
     Database db;
@@ -34,6 +78,8 @@ int liveOnDisk(const QString& dir)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class TestUndo : public QObject
 {
@@ -85,6 +131,97 @@ private Q_SLOTS:
         QCOMPARE(liveOnDisk(f.databaseDir()), 2);
         QCOMPARE(list->quoteModel()->rowCount(), 2);
         QCOMPARE(undo->text(), QStringLiteral("&Undo Delete Quotation"));
+    }
+
+    // Each kind of change made in the window is one step under its name;
+    // undone, the files hold what they held before it, and redone, what the
+    // window showed after it.
+    void everyKindIsUndoneOnDisk_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("delete a quotation") << Kind::DeleteQuotation << "Delete Quotation";
+        QTest::newRow("remove a colour") << Kind::RemoveColour << "Remove Colour";
+        QTest::newRow("paste what was copied") << Kind::PasteCopied << "Paste Quotations";
+        QTest::newRow("paste what was cut") << Kind::PasteCut << "Paste Quotations";
+        QTest::newRow("drop on a folder") << Kind::Drop << "Move Quotations";
+        QTest::newRow("delete a folder") << Kind::DeleteFolder << "Delete Folder";
+        QTest::newRow("folder icon") << Kind::FolderIcon << "Folder Icon";
+    }
+    void everyKindIsUndoneOnDisk()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(QString, step);
+        MessageSeam::reset();
+        MessageSeam::setUnattended(true);
+        WindowFixture f;
+        Database db;
+        fill(db);
+        const std::int32_t other = db.AddFolderNode(db.folders.firstNode(), "Other");
+        RecountFolders(db, {101, other}); // the files as the program writes them
+        QVERIFY(f.start(db));
+        MainWindow& w = *f.window;
+        w.settings().WarnIfDeleting = false;
+        const Contents before = onDisk(f.databaseDir());
+        NavigatorController* navigator = w.navigatorController();
+        const auto focusFolder = [&](std::int32_t id) {
+            navigator->focusFolder(w.session().db().FindFolderNode(id));
+            w.refreshStatus();
+        };
+        const auto focusWidget = [&](QWidget* widget) {
+            w.show();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            widget->setFocus();
+            QTRY_COMPARE(QApplication::focusWidget(), widget);
+        };
+        QuoteListView* list = w.quoteList();
+        focusFolder(101);
+        const int row = list->quoteModel()->rowOfQuote(0);
+        list->focusRow(row);
+        list->selectionModel()->select(list->quoteModel()->index(row, 0),
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
+        switch (kind) {
+        case Kind::DeleteQuotation:
+            f.run(Cmd::QuoteDelete);
+            break;
+        case Kind::RemoveColour:
+            f.run(Cmd::QuoteRemoveColor);
+            break;
+        case Kind::PasteCopied:
+        case Kind::PasteCut:
+            focusWidget(list);
+            f.run(kind == Kind::PasteCut ? Cmd::Cut : Cmd::Copy);
+            focusFolder(other);
+            list->setFocus();
+            f.run(Cmd::Paste);
+            break;
+        case Kind::Drop:
+            Q_EMIT w.findChild<NavigatorMoves*>()->quotationsDropped(
+                w.session().db().FindFolderNode(other));
+            break;
+        case Kind::DeleteFolder:
+            focusFolder(other);
+            f.run(Cmd::FolderDelete);
+            break;
+        case Kind::FolderIcon:
+            focusFolder(other);
+            navigator->setFolderIcon(3);
+            break;
+        }
+        const Contents after = contents(w.session().db());
+        QVERIFY(!(after == before));
+        QAction* undo = w.commands().action(Cmd::Undo);
+        QCOMPARE(undo->text(), "&Undo " + step);
+
+        f.run(Cmd::Undo);
+        COMPARE_CONTENTS(contents(w.session().db()), before);
+        COMPARE_CONTENTS(onDisk(f.databaseDir()), before);
+        QCOMPARE(w.commands().action(Cmd::Redo)->text(), "&Redo " + step);
+        f.run(Cmd::Redo);
+        COMPARE_CONTENTS(contents(w.session().db()), after);
+        COMPARE_CONTENTS(onDisk(f.databaseDir()), after);
+        QCOMPARE(MessageSeam::log().size(), 0); // nothing went wrong on the way
     }
 
     // A change that is not written at once is a step of its own too, and
