@@ -96,6 +96,34 @@ private Q_SLOTS:
             QCOMPARE(groups[std::size_t(i)], (std::vector<int>{i, 2200 + i}));
     }
 
+    // Texts handed to two finders in alternating runs, as several threads
+    // fold them, give the groups one finder gives, keys in order.
+    void findersMergeByKey()
+    {
+        const QStringList texts = {
+            "Know thyself",  "A penny saved is a penny earned", "know THYSELF!",
+            "Carpe diem",    "A penny saved is a penny earned.", "carpe   diem",
+            "Something else", "Know thyself"};
+        for (const int similarity : {100, 80}) {
+            DuplicateFinder one({similarity});
+            std::array<DuplicateFinder, 2> two{DuplicateFinder({similarity}),
+                                               DuplicateFinder({similarity})};
+            for (int i = 0; i < texts.size(); ++i) {
+                const QByteArray stored = StoredText::encode(texts[i]);
+                one.add(i, stored);
+                two[std::size_t(i / 2 % 2)].add(i, stored); // runs of two, in turn
+            }
+            two[0].merge(std::move(two[1]));
+            const auto textOf = [&texts](std::int64_t key) {
+                return StoredText::encode(texts[int(key)]);
+            };
+            QCOMPARE(two[0].candidates(), one.candidates());
+            QCOMPARE(two[0].groups(textOf), one.groups(textOf));
+            QCOMPARE(one.groups(textOf),
+                     (std::vector<std::vector<std::int64_t>>{{0, 2, 7}, {1, 4}, {3, 5}}));
+        }
+    }
+
     void keepingOneMergesTheFolders()
     {
         Database db;
