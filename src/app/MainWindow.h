@@ -38,6 +38,7 @@ class QProgressDialog;
 class QSplitter;
 class QStackedWidget;
 class WindowTray;
+class DatabaseCommands;
 class QTimer;
 class QToolBar;
 class QTreeView;
@@ -101,13 +102,8 @@ public:
     void refreshStatus();
     void scheduleRefresh();
 
-    // Database commands (also reached through the command map).
-    void createDatabase();
-    void openDatabase();
-    void switchDatabase(const QString& name);
-    // The Open dialog; the chosen name, empty when cancelled.
-    QString chooseDatabase();
-    void showInUse(const QString& name, const QString& holder);
+    // New, Open and the menus of database names.
+    DatabaseCommands* databases() const { return m_databases; }
     // Shown while a large database is read.
     void showLoadProgress(qint64 done, qint64 total);
     // Saves the open database; tells the user and gives false when it fails.
@@ -165,7 +161,6 @@ private:
     void showLoadProblems(const DatabaseLoadReport& report);
     void refreshCaption();
     void fitMenuBarCorner();
-    void fillDatabaseMenu(QMenu* menu);
     void wireEditing();
     // Appearance: the colour theme and the two views.
     void wireAppearance();
@@ -198,6 +193,7 @@ private:
     QuoteListController* m_quotes = nullptr;
     QuoteEditingController* m_editing = nullptr;
     WindowTray* m_tray = nullptr;
+    DatabaseCommands* m_databases = nullptr;
 
     // Author pane
 public:

@@ -2,6 +2,7 @@
 // view toggles, the Tools menu, the tray icon, and the orderly end.
 
 #include "ClipboardController.h"
+#include "DatabaseCommands.h"
 #include "DatabaseDialogs.h"
 #include "navigator/NavigatorMoves.h"
 #include "quotelist/QuoteListController.h"
@@ -60,18 +61,19 @@ void MainWindow::wireCommands()
     connect(&m_session, &DatabaseSession::aboutToReplace, this,
             [this] { m_viewState = ViewState{}; });
     m_session.setLoadProgress([this](qint64 done, qint64 total) { showLoadProgress(done, total); });
-    c.handle(Cmd::CreateDatabase, [this] { createDatabase(); });
-    c.handle(Cmd::OpenDatabase, [this] { openDatabase(); });
+    m_databases = new DatabaseCommands(this, m_session, m_commands, m_options.store,
+                                       {m_frame->reopenMenu, m_frame->openDropDown});
+    connect(m_databases, &DatabaseCommands::opened, this,
+            [this](const DatabaseLoadReport& report, bool created) {
+                afterDatabaseOpened(report);
+                if (created)
+                    m_frame->folderTree->expandAll();
+            });
     c.handle(Cmd::Save, [this] { saveDatabaseOrTell(); });
     c.handle(Cmd::Exit, [this] { close(); });
     c.handle(Cmd::TrayExit, [this] { close(); });
 
     WireHelpCommands(c, this);
-
-    // The Reopen submenu and the open button's drop-down are filled each time they open.
-    for (QMenu* menu : {m_frame->reopenMenu, m_frame->openDropDown})
-        if (menu)
-            connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillDatabaseMenu(menu); });
 
     wireViewToggles();
     wireBrowsing();
@@ -131,17 +133,6 @@ void MainWindow::wireCommands()
     if (m_options.store)
         AddMakersPrograms(m_frame->toolsMenu, *m_options.store);
     m_tray = new WindowTray(this, m_commands, [this] { return m_settings->MinimizeToTray; });
-}
-
-void MainWindow::fillDatabaseMenu(QMenu* menu)
-{
-    QStringList names;
-    for (const DatabaseEntry& e : m_session.listDatabases(/*plainOnly=*/true))
-        names << e.name;
-    MenuBuilder::fillDatabaseMenu(
-        menu, m_commands.action(Cmd::OpenDatabase), names,
-        [this](const QString& n) { return m_session.isOpen(n); },
-        [this](const QString& n) { switchDatabase(n); });
 }
 
 void MainWindow::wireViewToggles()
@@ -227,96 +218,6 @@ void MainWindow::afterDatabaseOpened(const DatabaseLoadReport& report)
         m_pendingMessages << report.messages();
 }
 
-void MainWindow::createDatabase()
-{
-    DatabaseNameDialog form(
-        [this](const QString& name) {
-            const NameCheck check = m_session.checkNewName(name);
-            if (check == NameCheck::Ok)
-                return true;
-            MessageOk(Warning, NewDatabaseNameProblem(check),
-                      HelpReference(QStringLiteral("Introduction\\Intoduction.htm")));
-            return false;
-        },
-        this);
-    if (Ask::exec(form) != QDialog::Accepted)
-        return;
-    const DatabaseSession::CreateResult r = m_session.createDatabase(form.name());
-    switch (r.outcome) {
-    case DatabaseSession::CreateOutcome::SaveFailed:
-        TellSaveFailure(r.save);
-        return;
-    case DatabaseSession::CreateOutcome::DirectoryFailed:
-        MessageOk(Error,
-                  QCoreApplication::translate(
-                      "TMain", "The folder for the database \"%1\" could not be made in %2.")
-                      .arg(form.name(), QDir::toNativeSeparators(m_session.dataDir())),
-                  HelpReference(QString::fromLatin1(kGeneralTopic)));
-        return;
-    case DatabaseSession::CreateOutcome::InUse:
-        showInUse(form.name().trimmed(), r.holder);
-        return;
-    case DatabaseSession::CreateOutcome::InvalidName:
-        MessageOk(Warning, NewDatabaseNameProblem(r.check), QString());
-        return;
-    case DatabaseSession::CreateOutcome::Created:
-        break;
-    }
-    afterDatabaseOpened(DatabaseLoadReport{});
-    m_frame->folderTree->expandAll();
-}
-
-QString MainWindow::chooseDatabase()
-{
-    SettingsStore* store = m_options.store;
-    const QString subkey = QString::fromLatin1(SettingsKeys::ChooseDBForm);
-    WindowPlace place;
-    if (store) {
-        place.read = [store, subkey](const QString& name) {
-            return store->readSubkeyInt(subkey, name);
-        };
-        place.write = [store, subkey](const QString& name, int v) {
-            store->writeSubkeyInt(subkey, name, v);
-        };
-    }
-    DatabaseChooserDialog dialog(m_session.listDatabases(), place, this);
-    if (Ask::exec(dialog) != QDialog::Accepted)
-        return QString();
-    return dialog.chosenName();
-}
-
-void MainWindow::openDatabase()
-{
-    const QString name = chooseDatabase();
-    if (!name.isEmpty())
-        switchDatabase(name);
-}
-
-void MainWindow::showInUse(const QString& name, const QString& holder)
-{
-    MessageOk(Warning, DatabaseInUseText(name, holder),
-              HelpReference(QString::fromLatin1(kGeneralTopic)));
-}
-
-void MainWindow::switchDatabase(const QString& name)
-{
-    const DatabaseSession::SwitchResult r = m_session.SwitchDatabase(name);
-    switch (r.outcome) {
-    case DatabaseSession::SwitchOutcome::SameDatabase:
-    case DatabaseSession::SwitchOutcome::NotADatabase:
-        return;
-    case DatabaseSession::SwitchOutcome::InUse:
-        showInUse(name, r.holder);
-        return;
-    case DatabaseSession::SwitchOutcome::SaveFailed:
-        TellSaveFailure(r.save);
-        return;
-    case DatabaseSession::SwitchOutcome::Switched:
-        afterDatabaseOpened(r.report);
-        return;
-    }
-}
-
 // ---- start, first showing, end --------------------------------------------------------
 
 bool MainWindow::start()
@@ -353,7 +254,7 @@ bool MainWindow::openStartDatabase()
             QCoreApplication::translate("TMain", "\n\nDo you want to open another database?");
         if (MessageYesNo(Warning, text, HelpReference(QString::fromLatin1(kGeneralTopic))) != MrYes)
             return false;
-        name = chooseDatabase();
+        name = m_databases->chooseDatabase();
         if (name.isEmpty())
             return false;
     }

@@ -1,5 +1,6 @@
 #include "FileBytes.h"
 #include "app/DatabaseDialogs.h"
+#include "app/DatabaseCommands.h"
 #include "app/MainWindow.h"
 #include "app/MenuBuilder.h"
 #include "app/Program.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
                 QCOMPARE(form->result(), int(QDialog::Rejected));
                 form->reject();
             });
-            w.createDatabase();
+            w.databases()->createDatabase();
             QCOMPARE(MessageSeam::log().size(), 1);
             QCOMPARE(MessageSeam::log()[0].kind, Warning);
             QVERIFY2(MessageSeam::log()[0].text.contains(attempt.warning),
@@ -178,7 +179,7 @@ private Q_SLOTS:
             form->findChild<QLineEdit*>("edName")->setText("  Poems ");
             form->findChild<QPushButton*>("bOK")->click();
         });
-        w.createDatabase();
+        w.databases()->createDatabase();
         QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Ovix - Pithbook / Poems"));
         QVERIFY(IsDatabaseDir(dataDir() + "Default")); // the database left was written
@@ -207,7 +208,7 @@ private Q_SLOTS:
             QCOMPARE(list->currentItem()->text(0), QStringLiteral("Poems"));
             d->findChild<QPushButton*>("bOpen")->click();
         });
-        w.openDatabase();
+        w.databases()->openDatabase();
         QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
         QCOMPARE(w.session().db().quotes.size(), std::size_t(1));
         QVERIFY(IsDatabaseDir(dataDir() + "Default")); // saved before leaving it
@@ -218,11 +219,11 @@ private Q_SLOTS:
         // Choosing the open database again writes nothing.
         makeOld(dataDir() + "Poems/Quotes.pbd");
         const QDateTime before = modified(dataDir() + "Poems/Quotes.pbd");
-        w.switchDatabase("POEMS");
+        w.databases()->switchDatabase("POEMS");
         QCOMPARE(modified(dataDir() + "Poems/Quotes.pbd"), before);
         // A directory that lacks a file is not opened.
         QDir().mkpath(dataDir() + "Broken");
-        w.switchDatabase("Broken");
+        w.databases()->switchDatabase("Broken");
         QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Poems"));
     }
 
@@ -390,7 +391,7 @@ private Q_SLOTS:
             makeDatabase(dataDir() + QStringLiteral("Db%1").arg(i, 2, 10, QLatin1Char('0')), "q");
         makeDatabase(dataDir() + "Default", "q");
         MainWindow& w = startWindow();
-        w.switchDatabase("Db03");
+        w.databases()->switchDatabase("Db03");
         QMenu* reopen = w.findChild<QMenu*>("menuReopen");
         QVERIFY(reopen);
         Q_EMIT reopen->aboutToShow();

@@ -3,6 +3,7 @@
 
 #include "FileBytes.h"
 #include "SmallFileSystem.h"
+#include "app/DatabaseCommands.h"
 #include "app/MainWindow.h"
 #include "session/Settings.h"
 #include "navigator/NavigatorController.h"
@@ -97,7 +98,7 @@ private Q_SLOTS:
         // Session end, switch and close: told each time, the window stays.
         w.saveForSessionEnd();
         QCOMPARE(MessageSeam::log().size(), 2);
-        w.switchDatabase("Other");
+        w.databases()->switchDatabase("Other");
         QCOMPARE(MessageSeam::log().size(), 3);
         QCOMPARE(w.session().CurrentDatabaseName(), QStringLiteral("Default"));
         QVERIFY(!w.close());
@@ -150,14 +151,14 @@ private Q_SLOTS:
         QCOMPARE(other.lock(data + "Other"), DatabaseLock::Outcome::Locked);
         m_window = makeWindow(data);
         QVERIFY(m_window->start());
-        m_window->switchDatabase("Other");
+        m_window->databases()->switchDatabase("Other");
         QCOMPARE(m_window->session().CurrentDatabaseName(), QStringLiteral("Default"));
         QCOMPARE(MessageSeam::log().size(), 1);
         QCOMPARE(MessageSeam::log()[0].kind, Warning);
         QVERIFY(lastMessage().contains("\"Other\" is open in"));
 
         other.unlock();
-        m_window->switchDatabase("Other");
+        m_window->databases()->switchDatabase("Other");
         QCOMPARE(m_window->session().CurrentDatabaseName(), QStringLiteral("Other"));
         m_window.reset();
     }
