@@ -2,40 +2,25 @@
 #include "WindowFrame.h"
 #include "ui/Theme.h"
 
-#include "MenuBuilder.h"
-#include "session/BuildInfo.h"
 #include "session/Settings.h"
 #include "editing/AuthorListModel.h"
 #include "editing/AuthorPaneController.h"
 #include "navigator/FolderTreeModel.h"
 #include "navigator/NavigatorController.h"
-#include "quotelist/QuickFilterBox.h"
 #include "quotelist/QuoteListView.h"
 #include "quotelist/StatusCounts.h"
-#include "ui/HelpWindow.h"
 #include "ui/HistoryComboBox.h"
-#include "ui/MessageDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
-#include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMenuBar>
-#include <QSplitter>
-#include <QStackedWidget>
-#include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
-#include <QToolBar>
 #include <QTreeView>
-#include <QVBoxLayout>
 
 namespace
 {
