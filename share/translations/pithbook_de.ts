@@ -894,6 +894,10 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>%1 group(s) left.</source>
         <translation>%1 Gruppe(n) übrig.</translation>
     </message>
+    <message>
+        <source>Looking for duplicates among %L1 quotations...</source>
+        <translation>Suche nach Duplikaten unter %L1 Zitaten...</translation>
+    </message>
 </context>
 <context>
     <name>FileLock</name>

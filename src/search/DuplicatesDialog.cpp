@@ -93,6 +93,12 @@ DuplicatesDialog::DuplicatesDialog(const Database& db, Keep keep, QWidget* paren
 void DuplicatesDialog::find()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // A search for near duplicates among a million quotations takes seconds:
+    // the dialog says what it is doing meanwhile.
+    m_groups->clear();
+    m_summary->setText(tr("Looking for duplicates among %L1 quotations...").arg(m_db.liveQuoteCount()));
+    if (isVisible())
+        repaint();
     DuplicateOptions options;
     options.similarity = m_similarity->value();
     const std::vector<std::vector<int>> groups = FindDuplicateQuotes(m_db, options);
