@@ -204,7 +204,7 @@ void GenerateDatabase(Database& db, const GeneratorOptions& o)
 
     db.authors.reserve(o.authors);
     for (int i = 0; i < o.authors; ++i) {
-        TAuthorNodeData a;
+        AuthorRecord a;
         a.AuthorId = db.NewAuthorId();
         a.Surname.assign(QByteArray(pick(kSurnames, rng)) + ' ' + QByteArray::number(i));
         a.FirstName.assign(pick(kFirstNames, rng));
@@ -215,7 +215,7 @@ void GenerateDatabase(Database& db, const GeneratorOptions& o)
     db.quotes.reserve(std::size_t(o.quotes));
     std::uniform_int_distribution<int> textLength(o.minText, o.maxText);
     for (int i = 0; i < o.quotes; ++i) {
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.FolderIds.fill(-1);
         const int slots = 1 + int(rng() % 3);
         for (int s = 0; s < slots; ++s)

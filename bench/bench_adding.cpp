@@ -47,7 +47,7 @@ void BM_AddQuoteAndSave(benchmark::State& state)
         author.surname = (n % 2 ? db.authors[n % db.authors.size()].Surname.bytes()
                                 : "Newcomer " + QByteArray::number(n));
         ++n;
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.FolderIds[0] = 101;
         q.AuthorId = ResolveAuthor(db, -1, author);
         q.Text = "A quotation of an ordinary length, a sentence or two that someone "

@@ -33,7 +33,7 @@ struct Fixture {
         options.folders = 20; // about 10,000 quotations a folder
         GenerateDatabase(db, options);
         QHash<std::int32_t, int> counts;
-        for (const TQuoteNodeData& q : db.quotes) {
+        for (const QuoteRecord& q : db.quotes) {
             if (!q.isLive())
                 continue;
             // Each folder once, however many slots name it.
@@ -297,7 +297,7 @@ void BM_TextsRead(benchmark::State& state)
     for (auto _ : state) {
         bytes = 0;
         for (const QuoteRowData& r : list.rows) {
-            const TQuoteNodeData* q = list.model.quoteOf(r);
+            const QuoteRecord* q = list.model.quoteOf(r);
             benchmark::DoNotOptimize(std::memchr(q->Text.data(), 0x7f, std::size_t(q->Text.size())));
             bytes += q->Text.size();
         }
@@ -363,7 +363,7 @@ void BM_DropFiveThousand(benchmark::State& state)
         state.PauseTiming();
         db.quotes.clear();
         for (int i = 0; i < 10000; ++i) {
-            TQuoteNodeData& q = db.quotes.emplace_back();
+            QuoteRecord& q = db.quotes.emplace_back();
             q.FolderIds.fill(-1);
             q.FolderIds[0] = 101;
             q.Text = "A quotation";

@@ -202,7 +202,7 @@ void BM_ImportLookups(benchmark::State& state)
         for (std::size_t i = 0; i < names.size(); ++i) {
             benchmark::DoNotOptimize(db.FindFolderIdByName(folderNames[i % folderNames.size()]));
             if (db.FindAuthorByName(names[i].first, names[i].second) < 0) {
-                TAuthorNodeData a;
+                AuthorRecord a;
                 a.AuthorId = db.NewAuthorId();
                 a.Surname.assign(names[i].first);
                 a.FirstName.assign(names[i].second);
@@ -267,7 +267,7 @@ void BM_ImportLineEdits(benchmark::State& state)
             const Line& line = lines[next];
             int author = db.FindAuthorByName(line.surname, line.firstName);
             if (author < 0) {
-                TAuthorNodeData a;
+                AuthorRecord a;
                 a.AuthorId = db.NewAuthorId();
                 a.Surname.assign(line.surname);
                 a.FirstName.assign(line.firstName);

@@ -32,7 +32,7 @@ namespace
 std::int32_t biggestFolder(const Database& db)
 {
     QHash<std::int32_t, int> counts;
-    for (const TQuoteNodeData& q : db.quotes)
+    for (const QuoteRecord& q : db.quotes)
         if (q.isLive())
             for (std::int32_t id : q.FolderIds)
                 if (id > 0)

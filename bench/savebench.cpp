@@ -61,7 +61,7 @@ int main(int argc, char** argv)
     } else if (kind == QLatin1String("text")) {
         db.quotes.edit(middle).Text += " (and a little more)";
     } else if (kind == QLatin1String("add")) {
-        TQuoteNodeData q = db.quotes[middle];
+        QuoteRecord q = db.quotes[middle];
         q.Text = "A new quotation, added in the window.";
         db.quotes.push_back(q);
     } else if (kind == QLatin1String("delete") || kind == QLatin1String("undo")) {

@@ -56,9 +56,9 @@ QString parseAddOptions(const ParsedArgs& args, AddOptions& o)
         return QStringLiteral("--rating needs a whole number from 0 to 100");
     if (o.folders.isEmpty())
         return QStringLiteral("add needs at least one --folder");
-    if (o.folders.size() > TQuoteNodeData::FolderSlots)
+    if (o.folders.size() > QuoteRecord::FolderSlots)
         return QStringLiteral("a quotation is filed in at most %1 folders")
-            .arg(TQuoteNodeData::FolderSlots);
+            .arg(QuoteRecord::FolderSlots);
     if (!o.hasText)
         return QStringLiteral("add needs --text or --text-file");
     return QString();
@@ -99,7 +99,7 @@ QString withCrLf(const QString& text)
 // where it stands (or after the others when new), all or nothing; the
 // authors file is written whole when its records are not whole. The
 // summary follows the quotes file.
-SaveResult appendQuote(DatabaseTransaction& change, const TQuoteNodeData& q, int authorIndex,
+SaveResult appendQuote(DatabaseTransaction& change, const QuoteRecord& q, int authorIndex,
                        int authorsBefore, QuotesSummary& summary)
 {
     const QString& dbDir = change.dir();
@@ -110,11 +110,11 @@ SaveResult appendQuote(DatabaseTransaction& change, const TQuoteNodeData& q, int
     const qint64 header = qint64(std::strlen(FileHeaders::Authors));
     const qint64 authorsSize = QFileInfo(DatabaseFilePath(dbDir, DbFile::Authors)).size();
     const QByteArray record = RecordImage::encode(db.authors[authorIndex]);
-    if (authorsSize == header + qint64(authorsBefore) * TAuthorNodeData::RecordSize) {
+    if (authorsSize == header + qint64(authorsBefore) * AuthorRecord::RecordSize) {
         DatabaseCommit::Patch authors{DbFile::Authors, authorsSize, {}, {}};
         if (authorIndex < authorsBefore)
             authors.overwrites.emplace_back(
-                header + qint64(authorIndex) * TAuthorNodeData::RecordSize, record);
+                header + qint64(authorIndex) * AuthorRecord::RecordSize, record);
         else
             authors.append = record;
         patches.push_back(std::move(authors));
@@ -163,7 +163,7 @@ int AddCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         return 1;
     Database& db = change.db();
 
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.FolderIds.fill(-1);
     int slot = 0;
     for (const QString& name : o.folders) {

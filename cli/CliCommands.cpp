@@ -65,7 +65,7 @@ bool reportLoad(const DatabaseLoadReport& report, QTextStream& err)
 // One folder's fields; its children follow under "children".
 void writeFolderFields(JsonWriter& w, const FolderNode* n, int depth)
 {
-    const TFolderNodeData& d = n->data();
+    const FolderRecord& d = n->data();
     w.key("Expanded"), w.value(n->isExpanded());
     w.key("FlagMarker"), w.value(qint64(d.FlagMarker));
     w.key("FolderId"), w.value(qint64(d.FolderId));
@@ -117,7 +117,7 @@ template <std::size_t N> void writeDate(JsonWriter& w, const char (&key)[N], TDa
 }
 
 // Keys in the order QJsonObject would give them (sorted), as earlier exports did.
-void writeAuthor(JsonWriter& w, const TAuthorNodeData& a)
+void writeAuthor(JsonWriter& w, const AuthorRecord& a)
 {
     w.beginObject();
     w.key("AuthorId"), w.value(qint64(a.AuthorId));
@@ -133,7 +133,7 @@ void writeAuthor(JsonWriter& w, const TAuthorNodeData& a)
 }
 
 // The text is given apart from the record, which may not hold it.
-void writeQuote(JsonWriter& w, const TQuoteNodeData& q, QByteArrayView text)
+void writeQuote(JsonWriter& w, const QuoteRecord& q, QByteArrayView text)
 {
     w.beginObject();
     w.key("AuthorId"), w.value(qint64(q.AuthorId));
@@ -239,7 +239,7 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     });
     bool fortuneWritten = true;
     FortuneFiles::CookieMaker cookies(db);
-    const auto writeCookie = [&](const TQuoteNodeData& q, QByteArrayView text) {
+    const auto writeCookie = [&](const QuoteRecord& q, QByteArrayView text) {
         const QByteArray cookie = cookies.cookie(q, text);
         fortuneWritten = fortuneWritten && std::fwrite(cookie.constData(), 1, std::size_t(cookie.size()),
                                                        stdout) == std::size_t(cookie.size());
@@ -267,7 +267,7 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
         w.beginArray();
     };
     // The quotations are written on a second thread while this one reads on.
-    QuoteHandOver writer([&](const TQuoteNodeData& q, QByteArrayView text) {
+    QuoteHandOver writer([&](const QuoteRecord& q, QByteArrayView text) {
         if (options.csv)
             csv.row(q, text);
         else if (options.fortune)
@@ -276,7 +276,7 @@ int ExportCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
             writeQuote(w, q, text);
     });
     const FileReport quotes = ReadQuotesOneByOne(
-        dbDir, [&writer, &begun, &begin, folderId](const TQuoteNodeData& q, QByteArrayView text) {
+        dbDir, [&writer, &begun, &begin, folderId](const QuoteRecord& q, QByteArrayView text) {
             if (!begun)
                 begin();
             if (q.isLive() && (folderId == -1 || q.inFolder(folderId)))
@@ -328,7 +328,7 @@ int CheckCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     QHash<std::int32_t, int> liveByAuthor;
     int withoutFolder = 0;
     const DatabaseLoadReport report =
-        ReadDatabaseFilesButQuotes(dbDir, db, [&](const TQuoteNodeData& q, QByteArrayView) {
+        ReadDatabaseFilesButQuotes(dbDir, db, [&](const QuoteRecord& q, QByteArrayView) {
             if (!q.isLive())
                 return;
             if (!folderIdsKnown) {
@@ -389,7 +389,7 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     QHash<std::int32_t, int> liveByAuthor;
     change.read(
         DatabaseTransaction::Reading::AllButQuotes,
-        [&](const TQuoteNodeData& q, QByteArrayView) {
+        [&](const QuoteRecord& q, QByteArrayView) {
             if (q.isLive()) {
                 ++liveQuotes;
                 ++liveByAuthor[q.AuthorId];
@@ -407,7 +407,7 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it) {
         if (db.FindAuthorById(it.key()) >= 0)
             continue;
-        TAuthorNodeData a;
+        AuthorRecord a;
         a.AuthorId = it.key();
         a.Surname.assign("Unknown author " + QByteArray::number(it.key()));
         a.QuoteCount = it.value();

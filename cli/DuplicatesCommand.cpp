@@ -23,7 +23,7 @@ namespace
 {
 
 struct Held {
-    TQuoteNodeData record;
+    QuoteRecord record;
     QByteArray text;
 };
 
@@ -77,7 +77,7 @@ int DuplicatesCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err
     std::array<DuplicateFinder, 2> finders{DuplicateFinder(options), DuplicateFinder(options)};
     std::array<std::int64_t, 2> folded{0, 0}; // each written by its own thread only
     const auto folder = [&finders, &folded](std::size_t w) {
-        return [&finders, &folded, w](const TQuoteNodeData&, QByteArrayView text) {
+        return [&finders, &folded, w](const QuoteRecord&, QByteArrayView text) {
             // The n-th text of this thread is live quotation number:
             const std::int64_t n = folded[w]++;
             finders[w].add((n / kRun) * 2 * kRun + std::int64_t(w) * kRun + n % kRun, text);
@@ -85,7 +85,7 @@ int DuplicatesCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err
     };
     QuoteHandOver even(folder(0)), odd(folder(1));
     std::int64_t live = 0;
-    const FileReport first = ReadQuotesOneByOne(dbDir, [&](const TQuoteNodeData& q, QByteArrayView text) {
+    const FileReport first = ReadQuotesOneByOne(dbDir, [&](const QuoteRecord& q, QByteArrayView text) {
         if (q.isLive())
             ((live++ / kRun) % 2 ? odd : even).add(q, text);
     });
@@ -103,7 +103,7 @@ int DuplicatesCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err
     held.reserve(qsizetype(wanted.size()));
     std::size_t next = 0;
     live = 0;
-    const FileReport second = ReadQuotesOneByOne(dbDir, [&](const TQuoteNodeData& q, QByteArrayView text) {
+    const FileReport second = ReadQuotesOneByOne(dbDir, [&](const QuoteRecord& q, QByteArrayView text) {
         if (!q.isLive())
             return;
         if (next < wanted.size() && wanted[next] == live) {

@@ -60,7 +60,7 @@ int findAuthor(const Database& db, const QString& name, QString& why)
     int found = -1;
     int count = 0;
     for (int i = 0; i < db.authors.size(); ++i) {
-        const TAuthorNodeData& a = db.authors[i];
+        const AuthorRecord& a = db.authors[i];
         if (a.isLive() && Win1252::compareAZ(a.Surname.view(), surname) == 0) {
             if (found < 0)
                 found = i;

@@ -20,7 +20,7 @@
 class QuoteHandOver
 {
 public:
-    using Write = std::function<void(const TQuoteNodeData& q, QByteArrayView text)>;
+    using Write = std::function<void(const QuoteRecord& q, QByteArrayView text)>;
 
     explicit QuoteHandOver(Write write) : m_write(std::move(write)), m_filling(new Batch)
     {
@@ -31,7 +31,7 @@ public:
     QuoteHandOver& operator=(const QuoteHandOver&) = delete;
 
     // The quotation and its text are copied: both may change once this returns.
-    void add(const TQuoteNodeData& q, QByteArrayView text)
+    void add(const QuoteRecord& q, QByteArrayView text)
     {
         m_filling->quotes.push_back(q);
         m_filling->texts.append(text);
@@ -56,7 +56,7 @@ public:
 
 private:
     struct Batch {
-        std::vector<TQuoteNodeData> quotes;
+        std::vector<QuoteRecord> quotes;
         std::vector<qsizetype> textEnds; // where each text ends in `texts`
         QByteArray texts;
         void clear()

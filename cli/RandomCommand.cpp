@@ -59,7 +59,7 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
         picked.push_back(PickRandomQuote(candidates, draw));
 
     // The quotations drawn, with their places among the live ones.
-    std::vector<TQuoteNodeData> drawn;
+    std::vector<QuoteRecord> drawn;
     std::vector<qint64> positions;
     const std::vector<int> live = index ? std::vector<int>() : LivePositions(db.quotes);
     for (const int i : picked) {
@@ -68,7 +68,7 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
             positions.push_back(live[std::size_t(i)]);
             continue;
         }
-        std::optional<TQuoteNodeData> q = ReadQuoteAt(dbDir, (*index)[std::size_t(i)].offset);
+        std::optional<QuoteRecord> q = ReadQuoteAt(dbDir, (*index)[std::size_t(i)].offset);
         if (!q) {
             err << "pithbook-cli: the quotes file changed while it was read; try again\n";
             return 1;
@@ -83,7 +83,7 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
         JsonWriter w(stdout);
         w.beginArray();
         for (std::size_t k = 0; k < drawn.size(); ++k) {
-            const TQuoteNodeData& q = drawn[k];
+            const QuoteRecord& q = drawn[k];
             w.beginObject();
             w.key("Author"), w.valueStored(RandomAuthorName(db, q));
             w.key("Quote"), w.value(positions[k]);
@@ -97,7 +97,7 @@ int RandomCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
         // Like a fortune cookie: the text, then "  -- " and the author.
         QByteArray text;
         for (std::size_t i = 0; i < drawn.size(); ++i) {
-            const TQuoteNodeData& q = drawn[i];
+            const QuoteRecord& q = drawn[i];
             QByteArray body = q.Text;
             body.replace("\r\n", "\n");
             if (i > 0)

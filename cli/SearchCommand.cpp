@@ -58,7 +58,7 @@ int SearchCommand(const ParsedArgs& p, QTextStream& out, QTextStream& err)
     DatabaseLoadReport quotesOnly;
     quotesOnly.quotes = ReadQuotesOneByOne(
         p.positionals[0],
-        [&search](const TQuoteNodeData& q, QByteArrayView text) { search.consider(q, text); });
+        [&search](const QuoteRecord& q, QByteArrayView text) { search.consider(q, text); });
     if (!reportFiles(quotesOnly, err))
         return 1;
     const std::vector<StreamingSearch::Hit> hits = search.hits();

@@ -55,7 +55,7 @@ struct ImportInput {
         const std::int32_t poems = db.AddFolderNode(db.FindFolderNode(101), "Poems");
         db.AddFolderNode(db.folders.firstNode(), "Prose");
         const auto victorHugo = [&db](std::int32_t id, std::uint8_t deleted, std::int32_t quotes) {
-            TAuthorNodeData a;
+            AuthorRecord a;
             a.AuthorId = id;
             a.Surname.assign("Hugo");
             a.FirstName.assign("Victor");
@@ -65,7 +65,7 @@ struct ImportInput {
         };
         victorHugo(99, 1, 0);
         victorHugo(100, 0, 1);
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.FolderIds.fill(-1);
         q.FolderIds[0] = poems;
         q.AuthorId = 100;

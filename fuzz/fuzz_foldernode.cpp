@@ -2,7 +2,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    TFolderNodeData payload;
+    FolderRecord payload;
     const bool read = LoadFolderNode(
         QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), payload);
     if (!read && (payload.FolderId != 0 || !payload.Name.isEmpty()))
@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (read) {
         FolderTree tree;
         FolderNode* node = tree.insert(nullptr, payload);
-        TFolderNodeData back;
+        FolderRecord back;
         if (!LoadFolderNode(SaveFolderNode(*node), back) || back.FolderId != payload.FolderId ||
             !(back.Name == payload.Name))
             __builtin_trap();

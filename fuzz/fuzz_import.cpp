@@ -45,7 +45,7 @@ void checkImported(const Database& db, std::size_t quotesBefore,
 {
     QHash<std::int32_t, int> added;
     for (std::size_t i = quotesBefore; i < db.quotes.size(); ++i) {
-        const TQuoteNodeData& q = db.quotes[i];
+        const QuoteRecord& q = db.quotes[i];
         if (db.FindAuthorById(q.AuthorId) < 0 || q.FolderIds[0] <= 0 || !q.isLive())
             __builtin_trap();
         for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
@@ -59,7 +59,7 @@ void checkImported(const Database& db, std::size_t quotesBefore,
         ++added[q.AuthorId];
     }
     for (int a = 0; a < db.authors.size(); ++a) {
-        const TAuthorNodeData& author = db.authors[a];
+        const AuthorRecord& author = db.authors[a];
         if (author.QuoteCount != countsBefore.value(author.AuthorId) + added.value(author.AuthorId))
             __builtin_trap();
     }
@@ -82,7 +82,7 @@ void checkExportedTexts(const Database& db)
     DelimitedReader reader(csv);
     reader.skip();
     QByteArrayList fields;
-    for (const TQuoteNodeData& q : db.quotes) {
+    for (const QuoteRecord& q : db.quotes) {
         if (!q.isLive())
             continue;
         if (!reader.next(fields) ||

@@ -47,8 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QuoteList seen;
     bool marked = false;
     const FileReport o = ReadQuotesOneByOne(
-        fuzzDirectory(), [&seen, &marked](const TQuoteNodeData& q, QByteArrayView text) {
-            TQuoteNodeData c = q;
+        fuzzDirectory(), [&seen, &marked](const QuoteRecord& q, QByteArrayView text) {
+            QuoteRecord c = q;
             marked = marked || (c.isLive() && std::memcmp(c.Reserved168.data(), "PBmv", 4) == 0);
             c.Text = text.toByteArray();
             seen.push_back(std::move(c));
@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QuoteList before = list;
         loaded.edit(0).Text.append("changed");
         loaded.lastAppended().Text = QByteArray("replaced");
-        QuoteList kept(std::vector<TQuoteNodeData>(loaded.begin() + 1, loaded.end()));
+        QuoteList kept(std::vector<QuoteRecord>(loaded.begin() + 1, loaded.end()));
         loaded = QuoteList();
         for (std::size_t i = 1; i + 1 < before.size(); ++i)
             if (kept[i - 1].Text != before[i].Text)

@@ -59,7 +59,7 @@ std::vector<SearchHit> plainScan(const Database& db, const SearchQuery& q)
             continue;
         const std::int32_t id = f->data().FolderId;
         for (std::size_t i = 0; i < db.quotes.size(); ++i) {
-            const TQuoteNodeData& quote = db.quotes[i];
+            const QuoteRecord& quote = db.quotes[i];
             if (!quote.isLive() || id <= 0 || !quote.inFolder(id))
                 continue;
             bool hit =
@@ -78,7 +78,7 @@ std::vector<SearchHit> plainScan(const Database& db, const SearchQuery& q)
 
 FolderNode* folder(Database& db, FolderNode* parent, std::int32_t id, const char* name)
 {
-    TFolderNodeData d;
+    FolderRecord d;
     d.FolderId = id;
     d.Name.assign(name);
     return db.folders.insert(parent, d);
@@ -86,7 +86,7 @@ FolderNode* folder(Database& db, FolderNode* parent, std::int32_t id, const char
 
 void author(Database& db, std::int32_t id, QByteArrayView surname, bool deleted)
 {
-    TAuthorNodeData a;
+    AuthorRecord a;
     a.AuthorId = id;
     a.Surname.assign(surname);
     a.Deleted = deleted ? 1 : 0;
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QByteArray& piece = pieces[p];
         if (piece.size() < 4)
             continue;
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.AuthorId = uchar(piece[0]) % 8; // 0, 6, 7: no such author
         q.Deleted = (uchar(piece[0]) & 0x80) ? 1 : 0;
         for (std::size_t s = 0; s < 3; ++s)
@@ -164,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // The matcher alone, on every text, with the query's options.
     const TextMatcher matcher(query.text, query.foldOptions(), query.wholeWords);
-    for (const TQuoteNodeData& q : db.quotes)
+    for (const QuoteRecord& q : db.quotes)
         if (matcher.matches(q.Text) !=
             contains(q.Text, query.text, query.foldOptions(), query.wholeWords))
             __builtin_trap();

@@ -39,12 +39,12 @@ void sampleDatabase(Database& db)
     db.folders.edit(folder1).IconIndex = 3;
     db.authors.append(authorWith(100, "Hugo", "Victor"));
     db.authors.append(authorWith(101, "Plato"));
-    TAuthorNodeData a = authorWith(102, "\xC9luard", "Paul");
+    AuthorRecord a = authorWith(102, "\xC9luard", "Paul");
     a.BirthDate = 3000;
     a.Email.assign("paul@example.org");
     a.HomePage.assign("https://example.org/");
     db.authors.append(a);
-    TQuoteNodeData q = quoteWith("To love is to act.", 100, 101);
+    QuoteRecord q = quoteWith("To love is to act.", 100, 101);
     q.FolderIds[1] = poems;
     q.Rating = 80;
     q.Favorite = 1;

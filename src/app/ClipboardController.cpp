@@ -81,7 +81,7 @@ void ClipboardController::takeQuotations(bool cut)
     QuoteClip clip;
     QString text;
     for (int row : rows)
-        if (const TQuoteNodeData* q = m_frame.quoteList->quoteModel()->quote(row)) {
+        if (const QuoteRecord* q = m_frame.quoteList->quoteModel()->quote(row)) {
             clip.quotes.push_back(m_frame.quoteList->quoteModel()->quoteIndex(row));
             text += PreviewPane::CopyLine(*q, m_frame.quoteList->quoteModel()->rowData(row).OwnerText);
         }

@@ -28,7 +28,7 @@ class RangeBar;
 class FolderNode;
 class NavigatorController;
 class QuoteListView;
-struct TQuoteNodeData;
+struct QuoteRecord;
 class FolderTreeModel;
 class QLabel;
 class HistoryComboBox;

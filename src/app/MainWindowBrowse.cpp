@@ -115,7 +115,7 @@ void MainWindow::onFolderFocused(FolderNode* node)
 void MainWindow::onQuoteFocused(int row)
 {
     m_quotes->showFocusedQuote();
-    const TQuoteNodeData* quote = m_frame->quoteList->quoteModel()->quote(row);
+    const QuoteRecord* quote = m_frame->quoteList->quoteModel()->quote(row);
     if (!quote)
         return;
     m_viewState.FocusedQuoteOwner = m_frame->quoteList->quoteModel()->rowData(row).OwnerText;

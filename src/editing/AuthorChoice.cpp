@@ -10,7 +10,7 @@ QString AuthorChoice::Row::displayName() const
     return StoredText::decode(name);
 }
 
-QByteArray AuthorChoice::nameOf(const TAuthorNodeData& author)
+QByteArray AuthorChoice::nameOf(const AuthorRecord& author)
 {
     // The first name counts only when it holds more than blanks.
     const QByteArray name = author.FirstName.bytes().trimmed().isEmpty()
@@ -22,7 +22,7 @@ QByteArray AuthorChoice::nameOf(const TAuthorNodeData& author)
 AuthorChoice::AuthorChoice(const AuthorList& authors)
 {
     for (int i = 0; i < authors.size(); ++i) {
-        const TAuthorNodeData& a = authors[i];
+        const AuthorRecord& a = authors[i];
         if (a.isLive())
             m_rows.push_back(Row{i, a.AuthorId, nameOf(a), a.QuoteCount});
     }

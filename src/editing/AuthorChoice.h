@@ -32,7 +32,7 @@ public:
 
     // The display name of one author as the chooser shows it: the surname,
     // then ", " and the first name when that holds more than blanks.
-    static QByteArray nameOf(const TAuthorNodeData& author);
+    static QByteArray nameOf(const AuthorRecord& author);
 
     // Searching is possible while the text holds more than blanks.
     static bool canSearch(const QString& text) { return !text.trimmed().isEmpty(); }

@@ -15,7 +15,7 @@ QByteArray stored(const QString& text, int limit)
 }
 } // namespace
 
-Fields fieldsOf(const TAuthorNodeData& a, const QLocale& locale)
+Fields fieldsOf(const AuthorRecord& a, const QLocale& locale)
 {
     return Fields{a.Surname.text(),
                   a.FirstName.text(),
@@ -35,16 +35,16 @@ Check check(const Fields& f, const AuthorList& authors, bool isNewAuthor, const 
         return Check::BadDeathDate;
     // Names compared as they will be stored, so that a name longer than the
     // field cannot slip past the author it will equal once cut.
-    const int limit = TAuthorNodeData::EnteredSurnameLimit;
+    const int limit = AuthorRecord::EnteredSurnameLimit;
     if (isNewAuthor &&
         authors.FindAuthorByName(stored(f.surname, limit), stored(f.firstName, limit)) >= 0)
         return Check::Duplicate;
     return Check::Ok;
 }
 
-TAuthorNodeData apply(TAuthorNodeData a, const Fields& f, const QLocale& locale)
+AuthorRecord apply(AuthorRecord a, const Fields& f, const QLocale& locale)
 {
-    const int limit = TAuthorNodeData::EnteredSurnameLimit;
+    const int limit = AuthorRecord::EnteredSurnameLimit;
     a.Deleted = 0;
     a.Surname.assign(stored(f.surname, limit));
     a.FirstName.assign(stored(f.firstName, limit));
@@ -56,9 +56,9 @@ TAuthorNodeData apply(TAuthorNodeData a, const Fields& f, const QLocale& locale)
     return a;
 }
 
-TAuthorNodeData newAuthor(const Fields& f, const Database& db, const QLocale& locale)
+AuthorRecord newAuthor(const Fields& f, const Database& db, const QLocale& locale)
 {
-    TAuthorNodeData a;
+    AuthorRecord a;
     a.AuthorId = db.NewAuthorId();
     a.QuoteCount = 0;
     return apply(a, f, locale);

@@ -34,7 +34,7 @@ enum class Check {
 };
 
 // What the editor shows for an author (dates in the short date format).
-Fields fieldsOf(const TAuthorNodeData& author, const QLocale& locale = QLocale::system());
+Fields fieldsOf(const AuthorRecord& author, const QLocale& locale = QLocale::system());
 
 // The checks of "&Save", in their order. `isNewAuthor`: only adding looks
 // for an author of the same names, compared as they would be stored.
@@ -45,12 +45,12 @@ Check check(const Fields& fields, const AuthorList& authors, bool isNewAuthor,
 // characters, the two dates (a date field still showing base's date keeps it
 // whole), Reserved104 zero, e-mail cut to 100, home page to 255. The id, the
 // count and the description stay as base has them.
-TAuthorNodeData apply(TAuthorNodeData base, const Fields& fields,
+AuthorRecord apply(AuthorRecord base, const Fields& fields,
                       const QLocale& locale = QLocale::system());
 
 // A new author from the fields: the next free id (see Database::NewAuthorId),
 // no quotations yet.
-TAuthorNodeData newAuthor(const Fields& fields, const Database& db,
+AuthorRecord newAuthor(const Fields& fields, const Database& db,
                           const QLocale& locale = QLocale::system());
 
 } // namespace AuthorEntry

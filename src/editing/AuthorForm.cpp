@@ -56,8 +56,8 @@ AuthorEditor::AuthorEditor(const AuthorList& authors, WindowPlace place, QWidget
     m_email = addField("RzMultiEdit5");
     m_homePage = addField("RzMultiEdit6");
     // The names are stored in at most 30 bytes, the addresses in 100 and 255.
-    LimitStoredLength(m_surname, TAuthorNodeData::EnteredSurnameLimit);
-    LimitStoredLength(m_firstName, TAuthorNodeData::EnteredSurnameLimit);
+    LimitStoredLength(m_surname, AuthorRecord::EnteredSurnameLimit);
+    LimitStoredLength(m_firstName, AuthorRecord::EnteredSurnameLimit);
     LimitStoredLength(m_email, 100);
     LimitStoredLength(m_homePage, 255);
     const QString dateFormat = DateField::format();

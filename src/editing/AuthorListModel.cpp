@@ -53,14 +53,14 @@ void AuthorListModel::refreshRows()
         Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-QString AuthorListModel::rowName(const TAuthorNodeData& a)
+QString AuthorListModel::rowName(const AuthorRecord& a)
 {
     if (a.FirstName.text().trimmed().isEmpty())
         return a.Surname.text();
     return a.Surname.text() + QStringLiteral(", ") + a.FirstName.text();
 }
 
-int AuthorListModel::rowImage(const TAuthorNodeData& a)
+int AuthorListModel::rowImage(const AuthorRecord& a)
 {
     const bool mail = !a.Email.isEmpty();
     const bool home = !a.HomePage.isEmpty();
@@ -123,7 +123,7 @@ QVariant AuthorListModel::data(const QModelIndex& index, int role) const
 {
     if (!valid(index.row()))
         return {};
-    const TAuthorNodeData& a = m_db->authors[m_rows[std::size_t(index.row())]];
+    const AuthorRecord& a = m_db->authors[m_rows[std::size_t(index.row())]];
     if (role == AuthorIndexRole)
         return m_rows[std::size_t(index.row())];
     if (role == Qt::TextAlignmentRole && index.column() == QuotesColumn)

@@ -39,11 +39,11 @@ public:
     void refreshRows();
     // The "Name" text: the surname, then ", " and the first name as stored
     // when the first name, trimmed, is not empty.
-    static QString rowName(const TAuthorNodeData& author);
+    static QString rowName(const AuthorRecord& author);
     // The image of the "Name" column: 104 with an e-mail address and a home
     // page, 103 with an e-mail address alone, 102 with a home page alone,
     // 0 for none.
-    static int rowImage(const TAuthorNodeData& author);
+    static int rowImage(const AuthorRecord& author);
     // The author drawn in bold: the one whose display name equals this.
     void setBoldName(const QString& displayName);
     int rowOfAuthorId(std::int32_t authorId) const;

@@ -134,14 +134,14 @@ void AuthorPaneController::wireCommands()
             if (const int i = focusedAuthor(); i >= 0 && !db.authors[i].Email.isEmpty())
                 OpenUrlOrMail(QStringLiteral("mailto:") + db.authors[i].Email.text());
         },
-        authorHas(&TAuthorNodeData::Email));
+        authorHas(&AuthorRecord::Email));
     commands.handle(
         Cmd::AuthorHomePage,
         [this, &db] {
             if (const int i = focusedAuthor(); i >= 0 && !db.authors[i].HomePage.isEmpty())
                 OpenUrlOrMail(db.authors[i].HomePage.text());
         },
-        authorHas(&TAuthorNodeData::HomePage));
+        authorHas(&AuthorRecord::HomePage));
 }
 
 void AuthorPaneController::buildMenu()
@@ -226,7 +226,7 @@ void AuthorPaneController::clearFocus()
     m_pane->setCurrentIndex(QModelIndex());
 }
 
-void AuthorPaneController::markOwnerOf(const TQuoteNodeData* quote, const QString& ownerText)
+void AuthorPaneController::markOwnerOf(const QuoteRecord* quote, const QString& ownerText)
 {
     m_model->setBoldName(quote ? ownerText : QString());
     if (quote) {
@@ -305,7 +305,7 @@ void AuthorPaneController::deleteAuthor()
         return;
     Database& db = m_context.session.db();
     if (m_context.settings.WarnIfDeleting) {
-        const TAuthorNodeData& a = db.authors[index];
+        const AuthorRecord& a = db.authors[index];
         const QString text = AuthorPaneRules::deleteQuestion(
             AuthorListModel::rowName(a), AuthorPaneRules::liveQuoteCount(db, a.AuthorId));
         if (MessageChoice(Warning, text, HelpReference(QString::fromLatin1(kDeletingTopic)),

@@ -8,7 +8,7 @@
 class AuthorListModel;
 class QTreeView;
 class SettingsStore;
-struct TQuoteNodeData;
+struct QuoteRecord;
 
 // The author pane's behaviour: its rows, focus, sorting, keys and menu, the
 // author commands with the author editor, and the columns kept in the
@@ -29,7 +29,7 @@ public:
     void clearFocus();
     // A quotation of a folder is focused: its author is drawn in bold and
     // scrolled into view, without taking the focus. Null marks nobody.
-    void markOwnerOf(const TQuoteNodeData* quote, const QString& ownerText);
+    void markOwnerOf(const QuoteRecord* quote, const QString& ownerText);
     // The AuthorList index of the focused (and selected) author, -1 when none.
     int focusedAuthor() const;
     // The count of quotations drawn for an author, from a list of them just built.

@@ -33,7 +33,7 @@ int removeQuotesOfAuthor(Database& db, int authorIndex)
     const std::vector<int> quotes = db.QuotesByAuthor(authorId);
     std::set<std::int32_t> folders;
     for (const int i : quotes) {
-        const TQuoteNodeData before = db.quotes[std::size_t(i)];
+        const QuoteRecord before = db.quotes[std::size_t(i)];
         db.quotes.edit(std::size_t(i)).Deleted = 1;
         db.QuoteChanged(i, before);
         for (const std::int32_t f : before.FolderIds)

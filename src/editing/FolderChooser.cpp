@@ -98,7 +98,7 @@ public:
         const FolderNode* n = nodeOf(index);
         if (!n)
             return {};
-        const TFolderNodeData& d = n->data();
+        const FolderRecord& d = n->data();
         switch (role) {
         case Qt::DisplayRole:
             return d.Name.text(); // the root too: its stored name

@@ -97,7 +97,7 @@ void QuoteEditingController::addQuote()
     if (result != kSaved)
         return;
 
-    TQuoteNodeData quote;
+    QuoteRecord quote;
     std::copy(form.FolderSlots.begin(), form.FolderSlots.end(), quote.FolderIds.begin());
     quote.AuthorId = ResolveAuthor(db, form.ChosenAuthorId, typedAuthor(form.authorFields()));
     form.takeInto(quote);
@@ -115,13 +115,13 @@ void QuoteEditingController::editQuote()
     if (index < 0 || index >= int(db.quotes.size()))
         return;
     QuoteEditor form(db, m_store, editorServices(), m_window);
-    const TQuoteNodeData before = db.quotes[std::size_t(index)];
+    const QuoteRecord before = db.quotes[std::size_t(index)];
     form.FolderSlots.fill(-1);
     std::copy(before.FolderIds.begin(), before.FolderIds.end(), form.FolderSlots.begin());
     form.fillFrom(before);
     const int authorIndex = db.FindAuthorById(before.AuthorId);
     if (authorIndex >= 0) {
-        const TAuthorNodeData& a = db.authors[authorIndex];
+        const AuthorRecord& a = db.authors[authorIndex];
         form.setAuthorFields({a.Surname.text(), a.FirstName.text(), a.Email.text(),
                               a.HomePage.text(), a.BirthDate, a.DeathDate});
         form.ChosenAuthorId = a.AuthorId;
@@ -132,7 +132,7 @@ void QuoteEditingController::editQuote()
     if (result != kSaved)
         return;
 
-    TQuoteNodeData quote = before;
+    QuoteRecord quote = before;
     std::copy(form.FolderSlots.begin(), form.FolderSlots.end(), quote.FolderIds.begin());
     // Names typed for a quotation without an author find or make one, as adding does.
     const QuoteEditor::AuthorFields typed = form.authorFields();

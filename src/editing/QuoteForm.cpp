@@ -315,14 +315,14 @@ void QuoteEditor::setFields(const QuoteFields& f)
     SetQuoteText(f.text);
 }
 
-void QuoteEditor::fillFrom(const TQuoteNodeData& quote)
+void QuoteEditor::fillFrom(const QuoteRecord& quote)
 {
     QuoteFields f = fields();
     f.fill(quote);
     setFields(f);
 }
 
-void QuoteEditor::takeInto(TQuoteNodeData& quote) const
+void QuoteEditor::takeInto(QuoteRecord& quote) const
 {
     fields().takeInto(quote);
 }

@@ -71,8 +71,8 @@ public:
     // FolderIds and the author) and taking back into one (cut and converted
     // as the record's fields need; TextLength set). Taking back never touches
     // AuthorId, FolderIds, DateAdded or the reserved fields.
-    void fillFrom(const TQuoteNodeData& quote);
-    void takeInto(TQuoteNodeData& quote) const;
+    void fillFrom(const QuoteRecord& quote);
+    void takeInto(QuoteRecord& quote) const;
 
     // The six author fields.
     struct AuthorFields {

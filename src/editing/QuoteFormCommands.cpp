@@ -198,7 +198,7 @@ void QuoteEditor::chooseAuthor()
     const std::optional<int> index = m_services.chooseAuthor(edQName->text());
     if (!index || *index < 0 || *index >= m_db.authors.size())
         return;
-    const TAuthorNodeData& a = m_db.authors[*index];
+    const AuthorRecord& a = m_db.authors[*index];
     setAuthorFields({a.Surname.text(), a.FirstName.text(), a.Email.text(), a.HomePage.text(),
                      a.BirthDate, a.DeathDate});
     ChosenAuthorId = a.AuthorId;

@@ -67,8 +67,8 @@ QIcon actionIcon(const char* name)
 // in stored bytes, so that nothing typed is cut when it is saved.
 void QuoteEditor::limitToTheRecords()
 {
-    using Q = TQuoteNodeData;
-    using A = TAuthorNodeData;
+    using Q = QuoteRecord;
+    using A = AuthorRecord;
     LimitStoredLength(edQName, A::EnteredSurnameLimit);
     LimitStoredLength(RzMultiEdit1, A::EnteredSurnameLimit);
     LimitStoredLength(RzMultiEdit5, decltype(A::Email)::Capacity);

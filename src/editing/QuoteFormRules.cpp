@@ -103,7 +103,7 @@ bool isBlankText(const QString& text)
 
 } // namespace QuoteFormRules
 
-void QuoteFields::fill(const TQuoteNodeData& q)
+void QuoteFields::fill(const QuoteRecord& q)
 {
     if (!q.FontName.isEmpty())
         font.name = q.FontName.text();
@@ -132,7 +132,7 @@ void QuoteFields::fill(const TQuoteNodeData& q)
         text = StoredText::decode(q.Text);
 }
 
-void QuoteFields::takeInto(TQuoteNodeData& q) const
+void QuoteFields::takeInto(QuoteRecord& q) const
 {
     q.Source.assignText(source);
     q.QuoteYear = QuoteFormRules::yearFromText(yearText, bc);

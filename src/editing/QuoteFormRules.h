@@ -23,7 +23,7 @@ namespace QuoteFormRules
 inline constexpr int YearMaxLength = 10;
 inline constexpr int RatingMaxLength = 3;
 inline constexpr int EditionMaxLength = 40; // also the page number
-inline constexpr int FolderSlotCount = TQuoteNodeData::FolderSlots;
+inline constexpr int FolderSlotCount = QuoteRecord::FolderSlots;
 
 // The characters after which "Capitalize" starts a new word:
 // space . ; , : ( ) { } " / and backslash. A line break is not one of them.
@@ -97,11 +97,11 @@ struct QuoteFields {
     // flags as set; the copyright date only when above 0; the year as its
     // absolute value with BC for a negative one; the text only when its length
     // is above 0. What the record does not give keeps its current value.
-    void fill(const TQuoteNodeData& quote);
+    void fill(const QuoteRecord& quote);
     // Taking back: texts cut to their fields, year and rating as whole
     // numbers, TextLength set. Never touches FolderIds, AuthorId, DateAdded,
     // Deleted or the reserved fields.
-    void takeInto(TQuoteNodeData& quote) const;
+    void takeInto(QuoteRecord& quote) const;
 };
 
 // A date entry field's value. The text shows whole days; while the text is

@@ -203,7 +203,7 @@ void ImportExportController::exportToFile()
         // Each quotation a cookie with "-- Author" under it, as fortune and strfile read them.
         FortuneFiles::CookieMaker cookies(db);
         for (std::size_t i = 0; written && i < db.quotes.size(); ++i)
-            if (const TQuoteNodeData& q = db.quotes[i]; q.isLive()) {
+            if (const QuoteRecord& q = db.quotes[i]; q.isLive()) {
                 written = write(cookies.cookie(q, q.Text));
                 ++rows;
             }

@@ -62,8 +62,8 @@ CountChanges dropQuotations(Database& db, const std::vector<int>& quoteIndexes,
     for (int i : quoteIndexes) {
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
-        TQuoteNodeData& q = db.quotes.edit(std::size_t(i));
-        const TQuoteNodeData before = q;
+        QuoteRecord& q = db.quotes.edit(std::size_t(i));
+        const QuoteRecord before = q;
         for (std::int32_t& slot : q.FolderIds)
             if (slot == sourceId)
                 slot = 0;
@@ -87,12 +87,12 @@ int fileQuotations(Database& db, const std::vector<int>& quoteIndexes, std::int3
     for (int i : quoteIndexes) {
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
-        TQuoteNodeData& q = db.quotes.edit(std::size_t(i));
+        QuoteRecord& q = db.quotes.edit(std::size_t(i));
         if (!q.isLive() || q.inFolder(targetId))
             continue;
         for (std::int32_t& slot : q.FolderIds)
             if (slot <= 0) {
-                const TQuoteNodeData before = q;
+                const QuoteRecord before = q;
                 slot = targetId;
                 db.QuoteChanged(i, before);
                 ++filed;
@@ -129,7 +129,7 @@ FolderNode* pasteBranch(FolderTree& tree, FolderNode* parent, QByteArrayView dat
         if (in.status() != QDataStream::Ok || depth < 0 || std::size_t(depth) > atDepth.size() ||
             (depth == 0 && top))
             break; // not a branch of ours: what was read so far stays
-        TFolderNodeData payload;
+        FolderRecord payload;
         LoadFolderNode(record, payload);
         FolderNode* under = depth == 0 ? parent : atDepth[std::size_t(depth - 1)];
         FolderNode* node = tree.insert(under, payload);

@@ -101,7 +101,7 @@ QWidget* FolderTreeDelegate::createEditor(QWidget* parent, const QStyleOptionVie
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* edit = qobject_cast<QLineEdit*>(editor))
-        LimitStoredLength(edit, decltype(TFolderNodeData::Name)::Capacity);
+        LimitStoredLength(edit, decltype(FolderRecord::Name)::Capacity);
     return editor;
 }
 

@@ -94,7 +94,7 @@ QVariant FolderTreeModel::data(const QModelIndex& index, int role) const
     const FolderNode* n = nodeOf(index);
     if (!n)
         return {};
-    const TFolderNodeData& d = n->data();
+    const FolderRecord& d = n->data();
     switch (role) {
     case Qt::DisplayRole:
         return isRoot(n) ? m_databaseName : d.Name.text();
@@ -172,7 +172,7 @@ void FolderTreeModel::removeFolder(FolderNode* node)
     m_db->TreeModified = true;
 }
 
-void FolderTreeModel::changed(FolderNode* node, const std::function<void(TFolderNodeData&)>& change,
+void FolderTreeModel::changed(FolderNode* node, const std::function<void(FolderRecord&)>& change,
                               bool modifiesTree)
 {
     if (!m_db || !node)
@@ -187,32 +187,32 @@ void FolderTreeModel::changed(FolderNode* node, const std::function<void(TFolder
 void FolderTreeModel::renameFolder(FolderNode* node, QByteArrayView name)
 {
     changed(
-        node, [name](TFolderNodeData& d) { d.Name.assign(name); }, true);
+        node, [name](FolderRecord& d) { d.Name.assign(name); }, true);
 }
 
 void FolderTreeModel::setIconIndex(FolderNode* node, int image)
 {
     changed(
-        node, [image](TFolderNodeData& d) { d.IconIndex = image; }, true);
+        node, [image](FolderRecord& d) { d.IconIndex = image; }, true);
 }
 
 void FolderTreeModel::setFlagMarker(FolderNode* node, int flag)
 {
     changed(
-        node, [flag](TFolderNodeData& d) { d.FlagMarker = flag; }, true);
+        node, [flag](FolderRecord& d) { d.FlagMarker = flag; }, true);
 }
 
 void FolderTreeModel::setTextColor(FolderNode* node, TColor color)
 {
     changed(
-        node, [color](TFolderNodeData& d) { d.TextColor = color; }, true);
+        node, [color](FolderRecord& d) { d.TextColor = color; }, true);
 }
 
 void FolderTreeModel::setQuoteCount(FolderNode* node, int count)
 {
     if (node && node->data().QuoteCount != count)
         changed(
-            node, [count](TFolderNodeData& d) { d.QuoteCount = count; }, false);
+            node, [count](FolderRecord& d) { d.QuoteCount = count; }, false);
 }
 
 void FolderTreeModel::sortTree(bool autoSort)

@@ -82,7 +82,7 @@ public:
 private:
     // Runs a change that moves nodes; views keep their expanded and current folders.
     void relayout(const std::function<void()>& change);
-    void changed(FolderNode* node, const std::function<void(TFolderNodeData&)>& change,
+    void changed(FolderNode* node, const std::function<void(FolderRecord&)>& change,
                  bool modifiesTree);
 
     Database* m_db = nullptr;

@@ -44,7 +44,7 @@ QColor ColorOf(TColor color, const QColor& none)
     return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
-TextStyle StyleFor(const TQuoteNodeData* quote, int zoom, const QColor& plain)
+TextStyle StyleFor(const QuoteRecord* quote, int zoom, const QColor& plain)
 {
     TextStyle s;
     s.color = plain;
@@ -72,7 +72,7 @@ int ZoomOut(int zoom)
     return zoom < MinimumZoom + 1 ? zoom : zoom - ZoomStep;
 }
 
-void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom,
+void Render(QTextDocument* document, const QuoteRecord* quote, int zoom,
             const QString& searchText, const QColor& plain)
 {
     document->clear();
@@ -118,7 +118,7 @@ int HighlightCount(const QTextDocument* document)
     return n;
 }
 
-QString CopyLine(const TQuoteNodeData& quote, const QString& ownerText)
+QString CopyLine(const QuoteRecord& quote, const QString& ownerText)
 {
     return QLatin1Char('"') + StoredText::decode(quote.Text) + QStringLiteral("\" - ") + ownerText +
            QStringLiteral("\r\n");

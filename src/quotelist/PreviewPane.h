@@ -28,7 +28,7 @@ struct TextStyle {
 // The style of the quotation's text at a zoom: its font (or Verdana 8 pt),
 // its colour (`plain`, black unless the view's text colour is given, when it
 // has none), scaled and never below 4 pt.
-TextStyle StyleFor(const TQuoteNodeData* quote, int zoom, const QColor& plain = Qt::black);
+TextStyle StyleFor(const QuoteRecord* quote, int zoom, const QColor& plain = Qt::black);
 int ZoomIn(int zoom);  // +20 up to 1000
 int ZoomOut(int zoom); // -20 down to 20
 QColor ColorOf(TColor color, const QColor& none);
@@ -38,12 +38,12 @@ QColor ColorOf(TColor color, const QColor& none);
 // on yellow. A null quotation leaves the document empty. A text without a
 // colour of its own is drawn in `plain`, the view's text colour, so that it
 // reads on a dark desktop too.
-void Render(QTextDocument* document, const TQuoteNodeData* quote, int zoom,
+void Render(QTextDocument* document, const QuoteRecord* quote, int zoom,
             const QString& searchText, const QColor& plain = Qt::black);
 // Number of highlighted ranges Render made (for the status and tests).
 int HighlightCount(const QTextDocument* document);
 
 // What "Copy quote text" puts on the clipboard for one row.
-QString CopyLine(const TQuoteNodeData& quote, const QString& ownerText);
+QString CopyLine(const QuoteRecord& quote, const QString& ownerText);
 
 } // namespace PreviewPane

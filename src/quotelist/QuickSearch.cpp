@@ -10,12 +10,12 @@ int FindQuoteRow(const QuoteListModel& model, const QString& text, int from)
         return -1;
     const FoldedSearch search(text);
     for (int row = std::max(from, 0); row < model.rowCount(); ++row)
-        if (const TQuoteNodeData* q = model.quote(row); q && search.containedIn(q->Text))
+        if (const QuoteRecord* q = model.quote(row); q && search.containedIn(q->Text))
             return row;
     return -1;
 }
 
-bool QuoteRowFilter::keeps(const TQuoteNodeData* quote, const QuoteRowData& row) const
+bool QuoteRowFilter::keeps(const QuoteRecord* quote, const QuoteRowData& row) const
 {
     if (!quote)
         return false;

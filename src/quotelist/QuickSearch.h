@@ -6,7 +6,7 @@
 
 class QuoteListModel;
 struct QuoteRowData;
-struct TQuoteNodeData;
+struct QuoteRecord;
 
 // The quick search over the quote list: the first row, from `from` on in the
 // list's display order, whose quotation's text holds `text` without regard
@@ -21,7 +21,7 @@ class QuoteRowFilter
 {
 public:
     explicit QuoteRowFilter(const QString& text) : m_search(text) {}
-    bool keeps(const TQuoteNodeData* quote, const QuoteRowData& row) const;
+    bool keeps(const QuoteRecord* quote, const QuoteRowData& row) const;
 
 private:
     FoldedSearch m_search;

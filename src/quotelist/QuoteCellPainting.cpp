@@ -76,7 +76,7 @@ QColor ToQColor(TColor color, const QPalette& palette)
     }
 }
 
-CellColours CellColoursFor(const TQuoteNodeData& quote, int row, int column, bool selected,
+CellColours CellColoursFor(const QuoteRecord& quote, int row, int column, bool selected,
                            bool listFocused, const RatingTextColours& ratings,
                            const QPalette& palette)
 {
@@ -150,7 +150,7 @@ bool hasFamilyCached(const QString& family)
 }
 } // namespace
 
-QFont CellFont(const TQuoteNodeData& quote, int column)
+QFont CellFont(const QuoteRecord& quote, int column)
 {
     QFont font = ListFont();
     if (column != QuoteColumn::Quotation)
@@ -187,7 +187,7 @@ namespace
 // What decides a row's height besides the list font, held without an
 // allocation: the view asks for every cell of every row it lays out.
 struct RowFont {
-    decltype(TQuoteNodeData::FontName) name;
+    decltype(QuoteRecord::FontName) name;
     int size;
     int style;
 
@@ -203,7 +203,7 @@ struct RowFont {
 
 } // namespace
 
-int RowHeight(const TQuoteNodeData& quote)
+int RowHeight(const QuoteRecord& quote)
 {
     // Most rows use the list font; the others are measured once per font.
     if (quote.FontName.isEmpty() && quote.FontSize <= 0)
@@ -248,7 +248,7 @@ QString ShortenText(const QString& text, const QFontMetrics& metrics, int width)
     return text.left(lo) + dots;
 }
 
-CellLayout LayoutCell(const TQuoteNodeData& quote, int column, const QRect& cell)
+CellLayout LayoutCell(const QuoteRecord& quote, int column, const QRect& cell)
 {
     CellLayout l;
     l.textRect = cell.adjusted(0, 0, -1, -1);

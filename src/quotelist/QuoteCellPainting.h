@@ -56,7 +56,7 @@ struct CellColours {
 };
 
 // Colours of one cell of a valid row.
-CellColours CellColoursFor(const TQuoteNodeData& quote, int row, int column, bool selected,
+CellColours CellColoursFor(const QuoteRecord& quote, int row, int column, bool selected,
                            bool listFocused, const RatingTextColours& ratings,
                            const QPalette& palette);
 
@@ -65,13 +65,13 @@ QFont ListFont();
 // Tahoma 8 pt for the header, with the same fallback.
 QFont HeaderFont();
 // The list font; for the Quotation column the quotation's own face, size and style.
-QFont CellFont(const TQuoteNodeData& quote, int column);
+QFont CellFont(const QuoteRecord& quote, int column);
 // The height of "Ay" in the font plus 8.
 int RowHeightFor(const QFont& font);
 // A row's height comes from its Quotation cell's font.
 // The height of a row in the list font.
 int PlainRowHeight();
-int RowHeight(const TQuoteNodeData& quote);
+int RowHeight(const QuoteRecord& quote);
 
 // The longest beginning of `text` that, followed by "...", is narrower than
 // `width`, with "..."; the text itself when it fits in `width`; empty when not
@@ -86,7 +86,7 @@ struct CellLayout {
     int image = 0;     // image of the quotation-icon list to draw, 0 = none
     QRect imageRect;
 };
-CellLayout LayoutCell(const TQuoteNodeData& quote, int column, const QRect& cell);
+CellLayout LayoutCell(const QuoteRecord& quote, int column, const QRect& cell);
 
 // The image `index` (1..20) of the quotation-icon list; null outside.
 QIcon HotIcon(int index);

@@ -77,7 +77,7 @@ void QuoteListController::wirePreview()
         [this] { return m_list->quoteModel()->rowCount() > 0; });
 }
 
-const TQuoteNodeData* QuoteListController::focusedQuote() const
+const QuoteRecord* QuoteListController::focusedQuote() const
 {
     return m_list->quoteModel()->quote(m_list->focusedRow());
 }
@@ -107,7 +107,7 @@ void QuoteListController::copyQuoteText()
 {
     QString text;
     for (int row : m_list->selectedRows())
-        if (const TQuoteNodeData* q = m_list->quoteModel()->quote(row))
+        if (const QuoteRecord* q = m_list->quoteModel()->quote(row))
             text += PreviewPane::CopyLine(*q, m_list->quoteModel()->rowData(row).OwnerText);
     if (text.isEmpty())
         return;

@@ -11,7 +11,7 @@
 class QTextBrowser;
 class QuoteListView;
 class QWidget;
-struct TQuoteNodeData;
+struct QuoteRecord;
 
 // The quote list and its preview: the marking commands (icons, ratings,
 // fonts, colours), deleting the selected quotations or all of them,
@@ -28,7 +28,7 @@ public:
                         Highlight highlight, QWidget* window);
 
     // The quotation of the focused row, or null.
-    const TQuoteNodeData* focusedQuote() const;
+    const QuoteRecord* focusedQuote() const;
     // Shows the focused quotation in the preview at the zoom, with the
     // search box's text highlighted.
     void showFocusedQuote();

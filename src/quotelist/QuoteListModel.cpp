@@ -45,7 +45,7 @@ const Definition& definition(int column)
 namespace
 {
 
-QByteArrayView textField(const TQuoteNodeData& q, int column)
+QByteArrayView textField(const QuoteRecord& q, int column)
 {
     switch (column) {
     case QuoteColumn::Quotation:
@@ -78,7 +78,7 @@ bool isNumericColumn(int column)
            column == QuoteColumn::Date || column == QuoteColumn::CopyrightDate;
 }
 
-double numericField(const TQuoteNodeData& q, int column)
+double numericField(const QuoteRecord& q, int column)
 {
     switch (column) {
     case QuoteColumn::Icon:
@@ -106,7 +106,7 @@ QString ownerTextOf(QByteArrayView bytes)
 }
 
 // The author's display form, "Surname, FirstName", as at most 80 characters.
-QString authorOwnerText(const TAuthorNodeData& a)
+QString authorOwnerText(const AuthorRecord& a)
 {
     QString name = a.displayName();
     qsizetype n = std::min<qsizetype>(name.size(), QuoteRowData::OwnerTextLimit);
@@ -118,7 +118,7 @@ QString authorOwnerText(const TAuthorNodeData& a)
 
 } // namespace
 
-QString QuoteCellText(const TQuoteNodeData& q, const QuoteRowData& rowData, int row, int column)
+QString QuoteCellText(const QuoteRecord& q, const QuoteRowData& rowData, int row, int column)
 {
     switch (column) {
     case QuoteColumn::Num:
@@ -158,7 +158,7 @@ QString QuoteCellText(const TQuoteNodeData& q, const QuoteRowData& rowData, int 
     }
 }
 
-int CompareQuotes(const TQuoteNodeData& a, const QuoteRowData& ra, const TQuoteNodeData& b,
+int CompareQuotes(const QuoteRecord& a, const QuoteRowData& ra, const QuoteRecord& b,
                   const QuoteRowData& rb, int column)
 {
     if (isNumericColumn(column))
@@ -223,7 +223,7 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
         const std::vector<int>& mine = m_db->QuotesByAuthor(id);
         m_rows.reserve(mine.size());
         for (const int i : mine) {
-            const TQuoteNodeData& q = quotes[std::size_t(i)];
+            const QuoteRecord& q = quotes[std::size_t(i)];
             QString owner;
             // An empty first slot names no folder (the root's id 0 included).
             if (q.FolderIds[0] > 0)
@@ -238,7 +238,7 @@ void QuoteListModel::BuildQuoteList(std::int32_t id, bool byAuthor)
         m_rows.reserve(filed.size());
         QHash<int, QString> names;
         for (const int i : filed) {
-            const TQuoteNodeData& q = quotes[std::size_t(i)];
+            const QuoteRecord& q = quotes[std::size_t(i)];
             QString owner;
             const int a = m_db->FindAuthorById(q.AuthorId);
             if (a >= 0) {
@@ -291,12 +291,12 @@ const QuoteRowData& QuoteListModel::rowData(int row) const
     return (row >= 0 && std::size_t(row) < m_rows.size()) ? m_rows[std::size_t(row)] : none;
 }
 
-const TQuoteNodeData* QuoteListModel::quote(int row) const
+const QuoteRecord* QuoteListModel::quote(int row) const
 {
     return quoteOf(rowData(row));
 }
 
-const TQuoteNodeData* QuoteListModel::quoteOf(const QuoteRowData& row) const
+const QuoteRecord* QuoteListModel::quoteOf(const QuoteRowData& row) const
 {
     const int i = row.QuoteIndex;
     if (!m_db || i < 0 || std::size_t(i) >= m_db->quotes.size())
@@ -313,7 +313,7 @@ void QuoteListModel::setFilter(std::function<bool(const QuoteRowData&)> keep)
         m_all = std::move(m_rows);
     // Quotations deleted while they were filtered out leave the list now.
     std::erase_if(m_all, [this](const QuoteRowData& r) {
-        const TQuoteNodeData* q = quoteOf(r);
+        const QuoteRecord* q = quoteOf(r);
         return q && !q->isLive();
     });
     m_rows.clear();
@@ -448,7 +448,7 @@ std::vector<std::size_t> QuoteListModel::sortedOrder(const std::vector<QuoteRowD
     };
     std::vector<Key> keys(n);
     for (std::size_t r = 0; r < n; ++r) {
-        const TQuoteNodeData* q = quoteOf(rows[r]);
+        const QuoteRecord* q = quoteOf(rows[r]);
         const QByteArrayView text = q ? textField(*q, column) : QByteArrayView();
         const QString& owner = rows[r].OwnerText;
         const StoredText::SortHead head = column == QuoteColumn::Owner
@@ -541,7 +541,7 @@ QVariant QuoteListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const TQuoteNodeData* q = quote(index.row());
+    const QuoteRecord* q = quote(index.row());
     switch (role) {
     case Qt::DisplayRole:
         if (!q)

@@ -53,13 +53,13 @@ const Definition& definition(int column);
 
 // The text a cell shows for a quotation on row `row` (0-based). Column 1 (an
 // image) and columns outside 0..12 have none.
-QString QuoteCellText(const TQuoteNodeData& quote, const QuoteRowData& rowData, int row,
+QString QuoteCellText(const QuoteRecord& quote, const QuoteRowData& rowData, int row,
                       int column);
 
 // Orders two quotations for a sort column: < 0 when `a` comes first in
 // ascending order. Columns without an order (0, -1, anything else) compare
 // equal; text columns ignore the case of A-Z only.
-int CompareQuotes(const TQuoteNodeData& a, const QuoteRowData& ra, const TQuoteNodeData& b,
+int CompareQuotes(const QuoteRecord& a, const QuoteRowData& ra, const QuoteRecord& b,
                   const QuoteRowData& rb, int column);
 
 // The row to focus once the selected rows are removed, as a row number from
@@ -112,8 +112,8 @@ public:
     int quoteIndex(int row) const;
     const QuoteRowData& rowData(int row) const;
     // The quotation of a valid row, null for an invalid one.
-    const TQuoteNodeData* quote(int row) const;
-    const TQuoteNodeData* quoteOf(const QuoteRowData& row) const;
+    const QuoteRecord* quote(int row) const;
+    const QuoteRecord* quoteOf(const QuoteRowData& row) const;
     bool isValidRow(int row) const { return quote(row) != nullptr; }
     // The first row showing QuoteList[quoteIndex]; -1 when none does.
     int rowOfQuote(int quoteIndex) const;

@@ -36,7 +36,7 @@ void QuoteListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                               const QModelIndex& index) const
 {
     const auto* model = qobject_cast<const QuoteListModel*>(index.model());
-    const TQuoteNodeData* quote = model ? model->quote(index.row()) : nullptr;
+    const QuoteRecord* quote = model ? model->quote(index.row()) : nullptr;
     if (!quote)
         return; // a row pointing nowhere draws nothing, not even its background
     const int row = index.row();
@@ -75,7 +75,7 @@ QSize QuoteListDelegate::sizeHint(const QStyleOptionViewItem& option,
     // The view asks every cell of a row for its height; only the height
     // matters (column widths are the user's), so no text is measured here.
     const auto* model = qobject_cast<const QuoteListModel*>(index.model());
-    const TQuoteNodeData* quote = model ? model->quote(index.row()) : nullptr;
+    const QuoteRecord* quote = model ? model->quote(index.row()) : nullptr;
     return QSize(option.rect.width(), quote ? RowHeight(*quote) : DefaultRowHeight);
 }
 
@@ -200,7 +200,7 @@ void QuoteListView::chooseRowHeightMode()
     bool uniform = true;
     const int plain = PlainRowHeight();
     for (int row = 0, n = m_model ? m_model->rowCount() : 0; row < n && uniform; ++row)
-        if (const TQuoteNodeData* q = m_model->quote(row))
+        if (const QuoteRecord* q = m_model->quote(row))
             uniform = RowHeight(*q) == plain;
     if (uniform != uniformRowHeights())
         setUniformRowHeights(uniform);
@@ -323,7 +323,7 @@ void QuoteListView::dropDeadRows()
         return;
     std::vector<int> gone;
     for (int r = 0; r < m_model->rowCount(); ++r)
-        if (const TQuoteNodeData* q = m_model->quote(r); q && !q->isLive())
+        if (const QuoteRecord* q = m_model->quote(r); q && !q->isLive())
             gone.push_back(r);
     if (gone.empty())
         return;

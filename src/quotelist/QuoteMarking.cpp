@@ -18,22 +18,22 @@ namespace QuoteMarking
 
 void setIcon(Database& db, const std::vector<int>& quotes, int icon)
 {
-    forEach(db, quotes, [icon](TQuoteNodeData& q) { q.IconIndex = icon; });
+    forEach(db, quotes, [icon](QuoteRecord& q) { q.IconIndex = icon; });
 }
 
 void setRating(Database& db, const std::vector<int>& quotes, int rating)
 {
-    forEach(db, quotes, [rating](TQuoteNodeData& q) { q.Rating = rating; });
+    forEach(db, quotes, [rating](QuoteRecord& q) { q.Rating = rating; });
 }
 
 void removeCustomColor(Database& db, const std::vector<int>& quotes)
 {
-    forEach(db, quotes, [](TQuoteNodeData& q) { q.TextColor = 0; });
+    forEach(db, quotes, [](QuoteRecord& q) { q.TextColor = 0; });
 }
 
 void removeFontStyle(Database& db, const std::vector<int>& quotes)
 {
-    forEach(db, quotes, [](TQuoteNodeData& q) {
+    forEach(db, quotes, [](QuoteRecord& q) {
         q.FontName.assign("");
         q.FontSize = 0;
         q.Bold = q.Underline = q.StrikeOut = q.Italic = 0;
@@ -45,7 +45,7 @@ void deleteQuotes(Database& db, const std::vector<int>& quotes)
     for (const int i : quotes) {
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
-        const TQuoteNodeData before = db.quotes[std::size_t(i)];
+        const QuoteRecord before = db.quotes[std::size_t(i)];
         db.quotes.edit(std::size_t(i)).Deleted = 1;
         db.QuoteChanged(i, before);
     }
@@ -64,7 +64,7 @@ void removeAllQuotes(Database& db)
 
 void setFont(Database& db, const std::vector<int>& quotes, const FontChoice& font)
 {
-    forEach(db, quotes, [&font](TQuoteNodeData& q) {
+    forEach(db, quotes, [&font](QuoteRecord& q) {
         q.FontName.assign(font.name);
         q.FontSize = font.size;
         q.Bold = font.bold;
@@ -76,7 +76,7 @@ void setFont(Database& db, const std::vector<int>& quotes, const FontChoice& fon
 
 void setTextColor(Database& db, const std::vector<int>& quotes, TColor color)
 {
-    forEach(db, quotes, [color](TQuoteNodeData& q) { q.TextColor = color; });
+    forEach(db, quotes, [color](QuoteRecord& q) { q.TextColor = color; });
 }
 
 } // namespace QuoteMarking

@@ -110,7 +110,7 @@ void DuplicatesDialog::find()
         head->setFirstColumnSpanned(true);
         head->setFlags(Qt::ItemIsEnabled);
         for (const int i : group) {
-            const TQuoteNodeData& q = m_db.quotes[std::size_t(i)];
+            const QuoteRecord& q = m_db.quotes[std::size_t(i)];
             auto* row = new QTreeWidgetItem(head);
             row->setData(TextColumn, kQuoteRole, i);
             row->setText(TextColumn, shortText(q.Text));

@@ -65,7 +65,7 @@ RandomQuote FindingController::pickRandomQuote()
         PickRandomQuote(RandomCandidates(db), [](int n) { return Random::bounded(n); });
     if (index < 0)
         return {};
-    const TQuoteNodeData& q = db.quotes[std::size_t(index)];
+    const QuoteRecord& q = db.quotes[std::size_t(index)];
     return {StoredText::decode(q.Text), StoredText::decode(RandomAuthorName(db, q)),
             q.Source.text()};
 }

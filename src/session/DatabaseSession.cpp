@@ -393,7 +393,7 @@ bool DatabaseSession::takeInChangesOnDisk(QString* why)
     const QuoteList& quotes = m_db.quotes;
     const auto then = [&quotes](std::size_t i) { return quotes.originalOf(i); };
     const auto wasLive = [&](std::size_t i) {
-        const TQuoteNodeData* before = then(i);
+        const QuoteRecord* before = then(i);
         return i < known && (before ? before->isLive() : quotes[i].isLive());
     };
     const DatabaseMerge::EarlierState earlier{&m_db, wasLive, then};

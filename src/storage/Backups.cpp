@@ -154,7 +154,7 @@ int CountQuotations(const QString& quotesFile)
     auto headerIs = [&head](const char* h) { return head.startsWith(h); };
     int recordSize = 0;
     if (headerIs(FileHeaders::Quotes21))
-        recordSize = TQuoteNodeData::RecordSize;
+        recordSize = QuoteRecord::RecordSize;
     else if (headerIs(FileHeaders::Quotes20))
         recordSize = 272;
     else
@@ -165,7 +165,7 @@ int CountQuotations(const QString& quotesFile)
     while (f.pos() + recordSize + 4 <= size) {
         if (f.read(record.data(), record.size()) != record.size())
             break;
-        const TQuoteNodeData q = RecordImage::decodeQuote(QByteArrayView(record).first(recordSize));
+        const QuoteRecord q = RecordImage::decodeQuote(QByteArrayView(record).first(recordSize));
         live += q.isLive();
         std::int32_t length = 0;
         std::memcpy(&length, record.constData() + recordSize, 4);

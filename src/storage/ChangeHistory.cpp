@@ -11,12 +11,12 @@
 namespace
 {
 
-bool sameQuote(const TQuoteNodeData& a, const TQuoteNodeData& b)
+bool sameQuote(const QuoteRecord& a, const QuoteRecord& b)
 {
     return a.Text == b.Text && RecordImage::encode(a) == RecordImage::encode(b);
 }
 
-bool sameAuthor(const TAuthorNodeData& a, const TAuthorNodeData& b)
+bool sameAuthor(const AuthorRecord& a, const AuthorRecord& b)
 {
     return RecordImage::encode(a) == RecordImage::encode(b);
 }
@@ -28,7 +28,7 @@ QByteArray foldersKey(const FolderTree& tree)
 {
     QByteArray key;
     tree.forEachPreOrder([&key](FolderNode* node, int depth) {
-        TFolderNodeData d = node->data();
+        FolderRecord d = node->data();
         d.Expanded = 1;
         d.QuoteCount = 0;
         key += RecordImage::encode(d);
@@ -41,7 +41,7 @@ QByteArray foldersKey(const FolderTree& tree)
 // counted as they are now.
 void putFolders(Database& db, const QByteArray& image, std::int32_t nextFolderId)
 {
-    QHash<std::int32_t, TFolderNodeData> now;
+    QHash<std::int32_t, FolderRecord> now;
     db.folders.forEachPreOrder(
         [&now](FolderNode* node) { now.insert(node->data().FolderId, node->data()); });
     db.folders.clear();
@@ -53,7 +53,7 @@ void putFolders(Database& db, const QByteArray& image, std::int32_t nextFolderId
         if (it == now.cend())
             return;
         if (it->Expanded != node->data().Expanded || it->QuoteCount != node->data().QuoteCount) {
-            TFolderNodeData& d = db.folders.edit(node);
+            FolderRecord& d = db.folders.edit(node);
             d.Expanded = it->Expanded;
             d.QuoteCount = it->QuoteCount;
         }
@@ -75,7 +75,7 @@ void ApplyStep(Database& db, const ChangeStep& step, bool undo)
     // The folders whose quotations change are counted again afterwards; the
     // counts the images hold are those of when they were taken.
     std::set<std::int32_t> touched;
-    const auto touch = [&touched](const TQuoteNodeData& q) {
+    const auto touch = [&touched](const QuoteRecord& q) {
         for (const std::int32_t id : q.FolderIds)
             if (id > 0)
                 touched.insert(id);

@@ -17,12 +17,12 @@ struct ChangeStep {
     struct Quote {
         std::size_t index = 0;
         bool appended = false; // made by the change: nothing before it
-        TQuoteNodeData before, after;
+        QuoteRecord before, after;
     };
     struct Author {
         int index = 0;
         bool appended = false;
-        TAuthorNodeData before, after;
+        AuthorRecord before, after;
     };
     std::vector<Quote> quotes;
     std::vector<Author> authors;

@@ -44,7 +44,7 @@ QByteArray AuthorList::nameKey(QByteArrayView surname, QByteArrayView firstName)
     return key;
 }
 
-bool AuthorList::hasNameKey(const QByteArray& key, const TAuthorNodeData& a)
+bool AuthorList::hasNameKey(const QByteArray& key, const AuthorRecord& a)
 {
     const QByteArrayView s = a.Surname.view();
     const QByteArrayView f = a.FirstName.view();
@@ -54,7 +54,7 @@ bool AuthorList::hasNameKey(const QByteArray& key, const TAuthorNodeData& a)
            Win1252::equalsFoldedAZ(k.sliced(s.size() + 1), f);
 }
 
-TAuthorNodeData& AuthorList::edit(int i)
+AuthorRecord& AuthorList::edit(int i)
 {
     if (m_tracksSteps)
         m_stepOriginals.try_emplace(i, m_items[std::size_t(i)]);
@@ -70,7 +70,7 @@ TAuthorNodeData& AuthorList::edit(int i)
     return m_items[std::size_t(i)];
 }
 
-int AuthorList::append(const TAuthorNodeData& author)
+int AuthorList::append(const AuthorRecord& author)
 {
     m_items.push_back(author);
     const int i = int(m_items.size()) - 1;
@@ -111,7 +111,7 @@ void AuthorList::removeId(std::int32_t id) const
 // lists and cannot take a first match from an earlier record.
 void AuthorList::indexAppended(int i) const
 {
-    const TAuthorNodeData& a = m_items[std::size_t(i)];
+    const AuthorRecord& a = m_items[std::size_t(i)];
     m_indexed.emplace_back();
     IndexedKeys& k = m_indexed.back();
     k.id = a.AuthorId;
@@ -128,7 +128,7 @@ void AuthorList::indexAppended(int i) const
 // edit that changed none of them (a quotation count, a date) costs nothing.
 void AuthorList::reindex(int i) const
 {
-    const TAuthorNodeData& a = m_items[std::size_t(i)];
+    const AuthorRecord& a = m_items[std::size_t(i)];
     IndexedKeys& k = m_indexed[std::size_t(i)];
     k.dirty = false;
     const bool live = a.isLive();
@@ -235,11 +235,11 @@ void Database::clear()
 void Database::buildDefaultTree()
 {
     folders.clear();
-    TFolderNodeData root;
+    FolderRecord root;
     root.Name.assign("Pithbook");
     root.FolderId = RootFolderId;
     FolderNode* rootNode = folders.insert(nullptr, root);
-    TFolderNodeData first;
+    FolderRecord first;
     first.Name.assign("Folder 1");
     first.FolderId = 101;
     first.Level = 1;
@@ -266,7 +266,7 @@ std::int32_t Database::FindFolderIdByName(QByteArrayView name) const
 
 std::int32_t Database::AddFolderNode(FolderNode* parent, QByteArrayView name)
 {
-    TFolderNodeData d;
+    FolderRecord d;
     d.Expanded = 1;
     d.FolderId = ++NextFolderId;
     d.Name.assign(name);
@@ -299,7 +299,7 @@ const std::vector<int> kNoQuotes;
 
 // The distinct folders a quotation names; empty slots and the root (0 and
 // below) file nothing.
-template <typename F> void forEachFolderOf(const TQuoteNodeData& q, F f)
+template <typename F> void forEachFolderOf(const QuoteRecord& q, F f)
 {
     for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
         const std::int32_t id = q.FolderIds[s];
@@ -327,14 +327,14 @@ void eraseSorted(std::vector<int>& v, int index)
 
 void Database::indexQuote(int index) const
 {
-    const TQuoteNodeData& q = quotes[std::size_t(index)];
+    const QuoteRecord& q = quotes[std::size_t(index)];
     if (!q.isLive())
         return;
     forEachFolderOf(q, [&](std::int32_t id) { insertSorted(m_byFolder[id], index); });
     insertSorted(m_byAuthor[q.AuthorId], index);
 }
 
-void Database::unindexQuote(int index, const TQuoteNodeData& q) const
+void Database::unindexQuote(int index, const QuoteRecord& q) const
 {
     if (!q.isLive())
         return;
@@ -397,7 +397,7 @@ void Database::noteQuoteAuthorId(std::int32_t id) const
     m_highestQuoteAuthorId = std::max(m_highestQuoteAuthorId, id);
 }
 
-void Database::QuoteChanged(int index, const TQuoteNodeData& before)
+void Database::QuoteChanged(int index, const QuoteRecord& before)
 {
     if (std::size_t(index) < m_authorIdsScanned)
         noteQuoteAuthorId(quotes[std::size_t(index)].AuthorId);

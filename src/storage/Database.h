@@ -20,28 +20,28 @@
 class QuoteList
 {
 public:
-    using value_type = TQuoteNodeData;
-    using const_iterator = std::vector<TQuoteNodeData>::const_iterator;
+    using value_type = QuoteRecord;
+    using const_iterator = std::vector<QuoteRecord>::const_iterator;
 
     QuoteList() = default;
-    explicit QuoteList(std::vector<TQuoteNodeData>&& items) : m_items(std::move(items)) {}
-    QuoteList(std::initializer_list<TQuoteNodeData> items) : m_items(items) {}
+    explicit QuoteList(std::vector<QuoteRecord>&& items) : m_items(std::move(items)) {}
+    QuoteList(std::initializer_list<QuoteRecord> items) : m_items(items) {}
 
     std::size_t size() const { return m_items.size(); }
     bool empty() const { return m_items.empty(); }
-    const TQuoteNodeData& operator[](std::size_t i) const { return m_items[i]; }
-    const TQuoteNodeData& at(std::size_t i) const { return m_items.at(i); }
-    const TQuoteNodeData& front() const { return m_items.front(); }
-    const TQuoteNodeData& back() const { return m_items.back(); }
+    const QuoteRecord& operator[](std::size_t i) const { return m_items[i]; }
+    const QuoteRecord& at(std::size_t i) const { return m_items.at(i); }
+    const QuoteRecord& front() const { return m_items.front(); }
+    const QuoteRecord& back() const { return m_items.back(); }
     const_iterator begin() const { return m_items.begin(); }
     const_iterator end() const { return m_items.end(); }
-    const TQuoteNodeData* data() const { return m_items.data(); }
+    const QuoteRecord* data() const { return m_items.data(); }
     std::size_t capacity() const { return m_items.capacity(); }
     void reserve(std::size_t n) { m_items.reserve(n); }
 
     // Record i, for changing it now; it is noted as changed, and the record
     // as it was before its first change since forgetOriginals() is kept.
-    TQuoteNodeData& edit(std::size_t i)
+    QuoteRecord& edit(std::size_t i)
     {
         m_edited.push_back(i);
         m_originals.try_emplace(i, m_items[i]);
@@ -57,13 +57,13 @@ public:
         m_tracksSteps = on;
         m_stepOriginals.clear();
     }
-    std::unordered_map<std::size_t, TQuoteNodeData> takeStepOriginals()
+    std::unordered_map<std::size_t, QuoteRecord> takeStepOriginals()
     {
         return std::exchange(m_stepOriginals, {});
     }
     // Record i as it was before it was first changed since the last
     // forgetOriginals(); null when it was not changed since.
-    const TQuoteNodeData* originalOf(std::size_t i) const
+    const QuoteRecord* originalOf(std::size_t i) const
     {
         const auto it = m_originals.find(i);
         return it == m_originals.end() ? nullptr : &it->second;
@@ -72,11 +72,11 @@ public:
     // (they were written).
     void forgetOriginals() { m_originals.clear(); }
     // Appended records are told by the list's length, not noted.
-    void push_back(const TQuoteNodeData& q) { m_items.push_back(q); }
-    void push_back(TQuoteNodeData&& q) { m_items.push_back(std::move(q)); }
-    TQuoteNodeData& emplace_back() { return m_items.emplace_back(); }
+    void push_back(const QuoteRecord& q) { m_items.push_back(q); }
+    void push_back(QuoteRecord&& q) { m_items.push_back(std::move(q)); }
+    QuoteRecord& emplace_back() { return m_items.emplace_back(); }
     // The last record, for filling in one just appended.
-    TQuoteNodeData& lastAppended() { return m_items.back(); }
+    QuoteRecord& lastAppended() { return m_items.back(); }
     void clear()
     {
         m_items.clear();
@@ -90,11 +90,11 @@ public:
     std::vector<std::size_t> takeEdited();
 
 private:
-    std::vector<TQuoteNodeData> m_items;
+    std::vector<QuoteRecord> m_items;
     std::vector<std::size_t> m_edited;
-    std::unordered_map<std::size_t, TQuoteNodeData> m_originals;
+    std::unordered_map<std::size_t, QuoteRecord> m_originals;
     bool m_tracksSteps = false;
-    std::unordered_map<std::size_t, TQuoteNodeData> m_stepOriginals;
+    std::unordered_map<std::size_t, QuoteRecord> m_stepOriginals;
 };
 
 // All authors of the open database, in the same order and with the same
@@ -107,13 +107,13 @@ class AuthorList
 public:
     int size() const { return int(m_items.size()); }
     bool isEmpty() const { return m_items.empty(); }
-    const TAuthorNodeData& operator[](int i) const { return m_items[std::size_t(i)]; }
-    const std::vector<TAuthorNodeData>& items() const { return m_items; }
+    const AuthorRecord& operator[](int i) const { return m_items[std::size_t(i)]; }
+    const std::vector<AuthorRecord>& items() const { return m_items; }
 
     // The record of author i, for changing it. Changes made through the
     // reference after a later lookup are not seen: take a new one instead.
-    TAuthorNodeData& edit(int i);
-    int append(const TAuthorNodeData& author);
+    AuthorRecord& edit(int i);
+    int append(const AuthorRecord& author);
     // As QuoteList's: the records changed since the last takeStepOriginals(),
     // as they were before, when asked for.
     void setTracksSteps(bool on)
@@ -121,7 +121,7 @@ public:
         m_tracksSteps = on;
         m_stepOriginals.clear();
     }
-    std::unordered_map<int, TAuthorNodeData> takeStepOriginals()
+    std::unordered_map<int, AuthorRecord> takeStepOriginals()
     {
         return std::exchange(m_stepOriginals, {});
     }
@@ -150,16 +150,16 @@ private:
     using Positions = QVarLengthArray<int, 1>;
 
     static QByteArray nameKey(QByteArrayView surname, QByteArrayView firstName);
-    static bool hasNameKey(const QByteArray& key, const TAuthorNodeData& a);
+    static bool hasNameKey(const QByteArray& key, const AuthorRecord& a);
     void ensureIndex() const;
     void indexAppended(int i) const;
     void reindex(int i) const;
     void addId(std::int32_t id) const;
     void removeId(std::int32_t id) const;
 
-    std::vector<TAuthorNodeData> m_items;
+    std::vector<AuthorRecord> m_items;
     bool m_tracksSteps = false;
-    std::unordered_map<int, TAuthorNodeData> m_stepOriginals;
+    std::unordered_map<int, AuthorRecord> m_stepOriginals;
     mutable bool m_indexValid = false;
     mutable std::vector<IndexedKeys> m_indexed;    // one per record while the index is valid
     mutable std::vector<int> m_dirty;              // records edited since the last lookup
@@ -221,7 +221,7 @@ public:
     const std::vector<int>& QuotesInFolder(std::int32_t folderId) const;
     const std::vector<int>& QuotesByAuthor(std::int32_t authorId) const;
     // `before` is the record as it was indexed.
-    void QuoteChanged(int index, const TQuoteNodeData& before);
+    void QuoteChanged(int index, const QuoteRecord& before);
     // The list was replaced or changed wholesale: forget the index.
     void QuotesReplaced();
 
@@ -229,7 +229,7 @@ private:
     using QuoteIndex = QHash<std::int32_t, std::vector<int>>;
     void ensureQuoteIndex() const;
     void indexQuote(int index) const;
-    void unindexQuote(int index, const TQuoteNodeData& q) const;
+    void unindexQuote(int index, const QuoteRecord& q) const;
 
     // Every AuthorId the quotations 0 .. m_authorIdsScanned-1 name or named.
     mutable QHash<std::int32_t, bool> m_quoteAuthorIds;

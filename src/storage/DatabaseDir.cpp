@@ -287,7 +287,7 @@ DatabaseLoadReport readFiles(const QString& dbDir, Database& db, ReadQuotes read
     }
     // The folders are lost, but the quotations still name them: new folders
     // must not take those ids and gather their quotations.
-    auto namesFolders = [&db](const TQuoteNodeData& q) {
+    auto namesFolders = [&db](const QuoteRecord& q) {
         for (std::int32_t id : q.FolderIds)
             db.NextFolderId = std::max(db.NextFolderId, id);
     };
@@ -343,7 +343,7 @@ DatabaseLoadReport ReadDatabaseFilesButQuotes(const QString& dbDir, Database& db
     return readFiles(dbDir, db, [&](bool defaultTree, const auto& namesFolders) {
         return ReadQuotesOneByOne(
             dbDir,
-            [&](const TQuoteNodeData& q, QByteArrayView text) {
+            [&](const QuoteRecord& q, QByteArrayView text) {
                 if (defaultTree)
                     namesFolders(q);
                 if (visit)

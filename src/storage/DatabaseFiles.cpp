@@ -277,14 +277,14 @@ public:
         // makes it grow once or twice).
         const auto n = std::size_t(std::max<qint64>(0, fileSize / (recordSize + 64)));
         m_list.reserve(n);
-        LargeMemory::AdviseHugePages(m_list.data(), m_list.capacity() * sizeof(TQuoteNodeData));
+        LargeMemory::AdviseHugePages(m_list.data(), m_list.capacity() * sizeof(QuoteRecord));
         if (m_map)
             m_map->startReading(fileSize, n);
     }
     static constexpr bool WantsTexts = true;
-    TQuoteNodeData& start() { return m_list.emplace_back(); }
-    void text(TQuoteNodeData& q, QByteArrayView bytes) { q.Text = m_texts.add(bytes); }
-    void finish(TQuoteNodeData& q, qint64 at)
+    QuoteRecord& start() { return m_list.emplace_back(); }
+    void text(QuoteRecord& q, QByteArrayView bytes) { q.Text = m_texts.add(bytes); }
+    void finish(QuoteRecord& q, qint64 at)
     {
         if (m_map)
             m_map->record(at, q);
@@ -297,7 +297,7 @@ public:
     }
 
 private:
-    std::vector<TQuoteNodeData> m_list;
+    std::vector<QuoteRecord> m_list;
     TextArena m_texts;
     QuoteFileMap* m_map;
 };
@@ -312,13 +312,13 @@ public:
     {
     }
     bool wantsTexts() const { return m_texts; }
-    TQuoteNodeData& start()
+    QuoteRecord& start()
     {
         m_text = QByteArrayView();
         return m_q;
     }
-    void text(TQuoteNodeData&, QByteArrayView bytes) { m_text = bytes; }
-    void finish(const TQuoteNodeData& q, qint64 at)
+    void text(QuoteRecord&, QByteArrayView bytes) { m_text = bytes; }
+    void finish(const QuoteRecord& q, qint64 at)
     {
         if (m_offset)
             *m_offset = at;
@@ -331,7 +331,7 @@ private:
     bool m_texts;
     qint64* m_offset;
     QByteArrayView m_text;
-    TQuoteNodeData m_q;
+    QuoteRecord m_q;
 };
 
 template <typename Sink> bool wantsTexts(const Sink& sink)
@@ -395,7 +395,7 @@ void readQuoteRecords(Source& src, int recordSize, Sink& sink, FileReport& r,
                               .arg(recordSize);
         const qint64 recordBytes = std::min<qint64>(available, recordSize);
         const qint64 recordAt = src.position();
-        TQuoteNodeData& q = sink.start();
+        QuoteRecord& q = sink.start();
         RecordImage::decodeQuoteInto(upTo(src, recordBytes), q);
         src.consume(recordBytes);
         ++count;
@@ -487,7 +487,7 @@ namespace
 // One live quotation as the file holds it: record, text length, text.
 // The reserved bytes 168..179 are written 0, as the format has them, but
 // for a record written again where it changed (`keepMark`: see QuoteFileMap).
-void writeQuote(const TQuoteNodeData& q, QByteArrayView text, Output& out, bool keepMark = false)
+void writeQuote(const QuoteRecord& q, QByteArrayView text, Output& out, bool keepMark = false)
 {
     // The file keeps a text's length in 32 bits: a longer text would wrap it
     // and garble every record after it.
@@ -516,7 +516,7 @@ void writeQuotes(const QuoteList& quotes, Output& out)
 }
 } // namespace
 
-QByteArray SerializeQuoteEntry(const TQuoteNodeData& q)
+QByteArray SerializeQuoteEntry(const QuoteRecord& q)
 {
     Output out;
     out.reserve(kQuoteRecord21 + 4 + q.Text.size());
@@ -553,24 +553,24 @@ template <typename Source> FileReport parseAuthorsFrom(Source& src, AuthorList& 
     r.version = versionOf(FileHeaders::Authors);
     src.consume(headerSize);
     AuthorList list;
-    list.reserve(int((size - headerSize) / TAuthorNodeData::RecordSize));
-    LargeMemory::AdviseHugePages(const_cast<TAuthorNodeData*>(list.items().data()),
-                                 list.items().capacity() * sizeof(TAuthorNodeData));
+    list.reserve(int((size - headerSize) / AuthorRecord::RecordSize));
+    LargeMemory::AdviseHugePages(const_cast<AuthorRecord*>(list.items().data()),
+                                 list.items().capacity() * sizeof(AuthorRecord));
     QHash<std::int32_t, int> seen;
     while (src.position() < size && !src.failed()) {
         const qint64 available = size - src.position();
-        if (available < TAuthorNodeData::RecordSize) {
+        if (available < AuthorRecord::RecordSize) {
             r.problems << QStringLiteral("The last author is cut short (%1 of %2 bytes)%3.")
                               .arg(available)
-                              .arg(TAuthorNodeData::RecordSize)
+                              .arg(AuthorRecord::RecordSize)
                               .arg(available >= kAuthorKeepBytes
                                        ? QStringLiteral("; kept as far as it goes")
                                        : QStringLiteral("; left out"));
             if (available < kAuthorKeepBytes)
                 break;
         }
-        const qint64 recordBytes = std::min<qint64>(available, TAuthorNodeData::RecordSize);
-        TAuthorNodeData a = RecordImage::decodeAuthor(upTo(src, recordBytes));
+        const qint64 recordBytes = std::min<qint64>(available, AuthorRecord::RecordSize);
+        AuthorRecord a = RecordImage::decodeAuthor(upTo(src, recordBytes));
         src.consume(recordBytes);
         if (a.isLive() && seen.contains(a.AuthorId))
             r.problems << QStringLiteral("Authors %1 and %2 share the id %3.")
@@ -617,7 +617,7 @@ QByteArray SerializeAuthors(const AuthorList& authors)
 {
     Output out;
     out.reserve(sizeOf(FileHeaders::Authors) +
-                qint64(authors.size()) * TAuthorNodeData::RecordSize);
+                qint64(authors.size()) * AuthorRecord::RecordSize);
     writeAuthors(authors, out);
     return out.take();
 }
@@ -630,7 +630,7 @@ namespace
 // Places a record in the tree being rebuilt, after `previous` (standing at
 // `depth`, which is updated to the depth of the node that took the record).
 FolderNode* placeFolder(FolderTree& tree, FolderNode* previous, int& depth,
-                        const TFolderNodeData& d)
+                        const FolderRecord& d)
 {
     if (!previous) {
         depth = 0;
@@ -674,20 +674,20 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
     nextFolderId = Database::FirstNextFolderId;
     FolderNode* previous = nullptr;
     int previousDepth = 0;
-    for (qint64 pos = headerSize; pos < bytes.size(); pos += TFolderNodeData::RecordSize) {
+    for (qint64 pos = headerSize; pos < bytes.size(); pos += FolderRecord::RecordSize) {
         const qint64 available = bytes.size() - pos;
-        if (available < TFolderNodeData::RecordSize) {
+        if (available < FolderRecord::RecordSize) {
             r.problems << QStringLiteral("The last folder is cut short (%1 of %2 bytes)%3.")
                               .arg(available)
-                              .arg(TFolderNodeData::RecordSize)
+                              .arg(FolderRecord::RecordSize)
                               .arg(available >= kFolderKeepBytes
                                        ? QStringLiteral("; kept as far as it goes")
                                        : QStringLiteral("; left out"));
             if (available < kFolderKeepBytes)
                 break;
         }
-        TFolderNodeData d = RecordImage::decodeFolder(
-            bytes.sliced(pos, std::min<qint64>(available, TFolderNodeData::RecordSize)));
+        FolderRecord d = RecordImage::decodeFolder(
+            bytes.sliced(pos, std::min<qint64>(available, FolderRecord::RecordSize)));
         const int index = r.records + 1;
         if (d.Level < 0) {
             r.problems
@@ -716,9 +716,9 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
 namespace
 {
 // The stored expanded state and level of a node are refreshed from the tree.
-TFolderNodeData refreshedPayload(const FolderNode& node, int depth)
+FolderRecord refreshedPayload(const FolderNode& node, int depth)
 {
-    TFolderNodeData d = node.data();
+    FolderRecord d = node.data();
     d.Expanded = node.isExpanded() ? 1 : 0;
     d.Level = depth;
     return d;
@@ -745,16 +745,16 @@ QByteArray SaveFolderNode(const FolderNode& node)
            RecordImage::encode(refreshedPayload(node, node.depth()));
 }
 
-bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out)
+bool LoadFolderNode(QByteArrayView record, FolderRecord& out)
 {
     const qint64 headerSize = sizeOf(FileHeaders::FolderNode);
-    if (record.size() < headerSize + TFolderNodeData::RecordSize ||
+    if (record.size() < headerSize + FolderRecord::RecordSize ||
         headerText(record, headerSize) != QByteArrayView(FileHeaders::FolderNode)) {
         out = RecordImage::decodeFolder(QByteArrayView());
         return false;
     }
     // Any trailing data after the record (a length and bytes) is ignored.
-    out = RecordImage::decodeFolder(record.sliced(headerSize, TFolderNodeData::RecordSize));
+    out = RecordImage::decodeFolder(record.sliced(headerSize, FolderRecord::RecordSize));
     return true;
 }
 
@@ -1000,7 +1000,7 @@ SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const
         [&](Output& out) {
             out.append(FileHeaders::Quotes21);
             const FileReport r =
-                ReadQuotesOneByOne(dbDir, [&out](const TQuoteNodeData& q, QByteArrayView text) {
+                ReadQuotesOneByOne(dbDir, [&out](const QuoteRecord& q, QByteArrayView text) {
                     if (q.isLive())
                         writeQuote(q, text, out); // a record written again keeps no mark
                 });

@@ -61,7 +61,7 @@ FileReport ParseFolders(QByteArrayView bytes, FolderTree& tree, std::int32_t& ne
 QByteArray SerializeQuotes(const QuoteList& quotes); // live records, v2.1
 // One quotation as the quotes file holds it: record, text length, text
 // (its reserved bytes 168..179 as they are: see QuoteFileMap).
-QByteArray SerializeQuoteEntry(const TQuoteNodeData& q);
+QByteArray SerializeQuoteEntry(const QuoteRecord& q);
 QByteArray SerializeAuthors(const AuthorList& authors); // live records
 // Every node in pre-order with Expanded and Level taken from the tree.
 QByteArray SerializeFolders(const FolderTree& tree);
@@ -71,7 +71,7 @@ QByteArray SaveFolderNode(const FolderNode& node);
 // Fills `out` from a transfer record. A record that is too short or carries a
 // foreign header is ignored: `out` becomes an all-zero payload and the result
 // is false. Setting TreeModified is the caller's business.
-bool LoadFolderNode(QByteArrayView record, TFolderNodeData& out);
+bool LoadFolderNode(QByteArrayView record, FolderRecord& out);
 
 // ---- files -----------------------------------------------------------------
 
@@ -94,7 +94,7 @@ FileReport LoadAuthors(const QString& dbDir, AuthorList& out);
 // only; it is empty when `withTexts` is false, a quicker pass over the
 // records. The report is the one LoadQuotes gives; records visited before a
 // read error were visited all the same.
-using QuoteVisitor = std::function<void(const TQuoteNodeData& q, QByteArrayView text)>;
+using QuoteVisitor = std::function<void(const QuoteRecord& q, QByteArrayView text)>;
 // With `recordOffset`, it holds the file offset of the record being visited
 // during each call.
 FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit,

@@ -44,7 +44,7 @@ public:
         const int i = db->FindAuthorById(id);
         if (i < 0)
             return "#" + QByteArray::number(id); // an author no record names
-        const TAuthorNodeData& a = db->authors[i];
+        const AuthorRecord& a = db->authors[i];
         return folded(a.Surname.view()) + '\x1f' + folded(a.FirstName.view());
     }
     // The folder's path below the root, names folded; empty for the root
@@ -71,7 +71,7 @@ QByteArray conflictsPath()
 
 // What a quotation is: found again on the other side by this (a digest, so
 // that a million quotations are not held twice).
-QByteArray identity(const Names& names, const TQuoteNodeData& q)
+QByteArray identity(const Names& names, const QuoteRecord& q)
 {
     QCryptographicHash key(QCryptographicHash::Sha1);
     key.addData(q.Text);
@@ -84,9 +84,9 @@ QByteArray identity(const Names& names, const TQuoteNodeData& q)
 
 // Everything a quotation holds, its author and folders by name (the
 // conflicts folder left out): equal on both sides when nothing changed.
-QByteArray content(const Names& names, const TQuoteNodeData& q)
+QByteArray content(const Names& names, const QuoteRecord& q)
 {
-    TQuoteNodeData plain = q;
+    QuoteRecord plain = q;
     plain.AuthorId = 0;
     plain.FolderIds.fill(-1);
     plain.Reserved168.fill(0);
@@ -105,7 +105,7 @@ QByteArray content(const Names& names, const TQuoteNodeData& q)
 }
 
 struct Side {
-    using Version = std::function<const TQuoteNodeData*(std::size_t)>;
+    using Version = std::function<const QuoteRecord*(std::size_t)>;
     const Database& db;
     Names names;
     Version versionOf;                        // record i when not as db holds it
@@ -120,9 +120,9 @@ struct Side {
             if (includes ? includes(i) : db.quotes[i].isLive())
                 byIdentity[identity(names, record(i))].append(int(i));
     }
-    const TQuoteNodeData& record(std::size_t i) const
+    const QuoteRecord& record(std::size_t i) const
     {
-        const TQuoteNodeData* then = versionOf ? versionOf(i) : nullptr;
+        const QuoteRecord* then = versionOf ? versionOf(i) : nullptr;
         return then ? *then : db.quotes[i];
     }
     QByteArray contentOf(int i) const { return content(names, record(std::size_t(i))); }
@@ -146,7 +146,7 @@ public:
         // still has their ids (a rename here is not a change of its quotations).
         QHash<std::int32_t, std::int32_t> baseSame;
         if (m_base.db)
-            for (const TAuthorNodeData& a : m_base.db->authors.items())
+            for (const AuthorRecord& a : m_base.db->authors.items())
                 if (a.isLive() && m_ours.FindAuthorById(a.AuthorId) >= 0)
                     baseSame.insert(a.AuthorId, a.AuthorId);
         if (m_base.db)
@@ -194,7 +194,7 @@ private:
             if (!found) {
                 const std::int32_t id = m_ours.AddFolderNode(parent, node->data().Name.view());
                 found = m_ours.FindFolderNode(id);
-                TFolderNodeData& d = m_ours.folders.edit(found);
+                FolderRecord& d = m_ours.folders.edit(found);
                 d.IconIndex = node->data().IconIndex;
                 d.FlagMarker = node->data().FlagMarker;
                 d.TextColor = node->data().TextColor;
@@ -212,7 +212,7 @@ private:
     // earlier state it may be another author both sides gave one id.
     void mapAuthors()
     {
-        for (const TAuthorNodeData& a : m_theirs.authors.items()) {
+        for (const AuthorRecord& a : m_theirs.authors.items()) {
             if (!a.isLive())
                 continue;
             if (const int i = m_ours.FindAuthorByName(a.Surname.view(), a.FirstName.view()); i >= 0)
@@ -227,7 +227,7 @@ private:
     {
         if (const auto it = m_authorOf.constFind(theirId); it != m_authorOf.cend())
             return *it;
-        TAuthorNodeData a;
+        AuthorRecord a;
         if (const int i = m_theirs.FindAuthorById(theirId); i >= 0)
             a = m_theirs.authors[i];
         else
@@ -243,9 +243,9 @@ private:
 
     // Their quotation as this side holds it: its author and folders by this
     // side's ids.
-    TQuoteNodeData translated(const TQuoteNodeData& q)
+    QuoteRecord translated(const QuoteRecord& q)
     {
-        TQuoteNodeData out = q;
+        QuoteRecord out = q;
         out.AuthorId = ourAuthor(q.AuthorId);
         out.FolderIds.fill(-1);
         int slot = 0;
@@ -278,7 +278,7 @@ private:
                 ++m_report.foldersAdded;
             }
         }
-        TQuoteNodeData& q = m_ours.quotes.edit(index);
+        QuoteRecord& q = m_ours.quotes.edit(index);
         if (q.inFolder(m_conflicts))
             return;
         auto free = std::find_if(q.FolderIds.begin(), q.FolderIds.end(),
@@ -316,7 +316,7 @@ private:
         const qsizetype pairs = std::min(ours.size(), theirList.size());
         for (qsizetype k = 0; k < pairs; ++k) {
             const int o = ours[k];
-            const TQuoteNodeData& t = m_theirs.quotes[std::size_t(theirList[k])];
+            const QuoteRecord& t = m_theirs.quotes[std::size_t(theirList[k])];
             if (takeEarlier(ourContent(o))) { // changed there only: taken
                 m_ours.quotes.edit(std::size_t(o)) = translated(t);
                 ++m_report.quotesChanged;
@@ -349,7 +349,7 @@ private:
     void recount()
     {
         QHash<std::int32_t, int> byAuthor, byFolder;
-        for (const TQuoteNodeData& q : m_ours.quotes) {
+        for (const QuoteRecord& q : m_ours.quotes) {
             if (!q.isLive())
                 continue;
             ++byAuthor[q.AuthorId];
@@ -359,7 +359,7 @@ private:
                     ++byFolder[q.FolderIds[s]];
         }
         for (int i = 0; i < m_ours.authors.size(); ++i) {
-            const TAuthorNodeData& a = m_ours.authors[i];
+            const AuthorRecord& a = m_ours.authors[i];
             if (a.isLive() && a.QuoteCount != byAuthor.value(a.AuthorId))
                 m_ours.authors.edit(i).QuoteCount = byAuthor.value(a.AuthorId);
         }

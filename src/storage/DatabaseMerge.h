@@ -69,7 +69,7 @@ struct EarlierState {
     const Database* db = nullptr;
     std::function<bool(std::size_t)> includes;
     // Record i as it was then, when not as `db` holds it now.
-    std::function<const TQuoteNodeData*(std::size_t)> versionThen;
+    std::function<const QuoteRecord*(std::size_t)> versionThen;
 };
 Report Merge(Database& ours, const Database& theirs, const EarlierState& base);
 

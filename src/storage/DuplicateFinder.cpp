@@ -567,7 +567,7 @@ int KeepOneOfDuplicates(Database& db, int keep, const std::vector<int>& others)
     };
     if (!live(keep))
         return 0;
-    const TQuoteNodeData before = db.quotes[std::size_t(keep)];
+    const QuoteRecord before = db.quotes[std::size_t(keep)];
     auto slots = before.FolderIds;
     bool filedMore = false;
     int deleted = 0;
@@ -587,7 +587,7 @@ int KeepOneOfDuplicates(Database& db, int keep, const std::vector<int>& others)
             *free = id;
             filedMore = true;
         }
-        const TQuoteNodeData gone = db.quotes[std::size_t(i)];
+        const QuoteRecord gone = db.quotes[std::size_t(i)];
         db.quotes.edit(std::size_t(i)).Deleted = 1;
         db.QuoteChanged(i, gone);
         ++deleted;

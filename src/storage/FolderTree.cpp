@@ -80,7 +80,7 @@ void FolderTree::adopt(FolderNode* node, FolderNode* parent)
     }
 }
 
-FolderNode* FolderTree::insert(FolderNode* parent, const TFolderNodeData& data, int position)
+FolderNode* FolderTree::insert(FolderNode* parent, const FolderRecord& data, int position)
 {
     auto node = std::make_unique<FolderNode>();
     node->m_data = data;
@@ -161,7 +161,7 @@ void FolderTree::sortChildren(FolderNode* parent,
     ++m_generation;
 }
 
-TFolderNodeData& FolderTree::edit(FolderNode* node)
+FolderRecord& FolderTree::edit(FolderNode* node)
 {
     // The keys are compared with the indexed ones at the next lookup; most
     // edits (counts, flags, colours) change neither.
@@ -236,7 +236,7 @@ void FolderTree::addHolder(KeyHolders& h, FolderNode* node, bool last) const
 
 void FolderTree::holdKeys(FolderNode* node, bool last) const
 {
-    const TFolderNodeData& d = node->m_data;
+    const FolderRecord& d = node->m_data;
     node->m_dirty = false;
     node->m_indexedId = d.FolderId;
     addHolder(m_byId[d.FolderId], node, last);
@@ -255,7 +255,7 @@ void FolderTree::releaseKeys(FolderNode* node) const
 void FolderTree::reindexNode(FolderNode* node) const
 {
     node->m_dirty = false;
-    const TFolderNodeData& d = node->m_data;
+    const FolderRecord& d = node->m_data;
     if (d.FolderId != node->m_indexedId) {
         dropHolder(m_byId, node->m_indexedId, node);
         node->m_indexedId = d.FolderId;
@@ -326,7 +326,7 @@ FolderNode* FolderTree::findById(std::int32_t id) const
 FolderNode* FolderTree::findByName(QByteArrayView name) const
 {
     // A stored name is never longer than the record holds.
-    if (name.isEmpty() || name.size() > decltype(TFolderNodeData::Name)::Capacity)
+    if (name.isEmpty() || name.size() > decltype(FolderRecord::Name)::Capacity)
         return nullptr;
     ensureIndex();
     const QByteArray key = Win1252::toUpperAZ(name);

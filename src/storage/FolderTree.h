@@ -24,7 +24,7 @@ public:
     FolderNode& operator=(const FolderNode&) = delete;
     ~FolderNode();
 
-    const TFolderNodeData& data() const { return m_data; }
+    const FolderRecord& data() const { return m_data; }
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded) { m_expanded = expanded; }
 
@@ -40,7 +40,7 @@ public:
 
 private:
     friend class FolderTree;
-    TFolderNodeData m_data;
+    FolderRecord m_data;
     bool m_expanded = true;
     FolderNode* m_parent = nullptr;
     const FolderTree* m_tree = nullptr; // null while taken out of a tree
@@ -69,7 +69,7 @@ public:
 
     // Adds a node as child `position` of `parent` (a top-level node when parent
     // is null); position -1 appends.
-    FolderNode* insert(FolderNode* parent, const TFolderNodeData& data, int position = -1);
+    FolderNode* insert(FolderNode* parent, const FolderRecord& data, int position = -1);
     // Takes a node and its subtree out of the tree; the caller owns it.
     std::unique_ptr<FolderNode> take(FolderNode* node);
     // Puts a node taken out before back in as child `position` of `parent`.
@@ -81,7 +81,7 @@ public:
                       const std::function<bool(const FolderNode&, const FolderNode&)>& less);
 
     // The record of a node, for changing it.
-    TFolderNodeData& edit(FolderNode* node);
+    FolderRecord& edit(FolderNode* node);
 
     // Nodes in pre-order: a node, then its children in order with theirs.
     void forEachPreOrder(const std::function<void(FolderNode*)>& visit) const;

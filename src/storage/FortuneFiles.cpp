@@ -98,13 +98,13 @@ QByteArray cookie(QStringView text, QStringView author, QStringView source)
     return out.toUtf8();
 }
 
-QString authorName(const TAuthorNodeData& author)
+QString authorName(const AuthorRecord& author)
 {
     const QString surname = author.Surname.text();
     return author.FirstName.isEmpty() ? surname : author.FirstName.text() + u' ' + surname;
 }
 
-QByteArray CookieMaker::cookie(const TQuoteNodeData& q, QByteArrayView storedText)
+QByteArray CookieMaker::cookie(const QuoteRecord& q, QByteArrayView storedText)
 {
     auto author = m_authors.constFind(q.AuthorId);
     if (author == m_authors.cend()) {

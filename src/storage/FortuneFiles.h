@@ -33,7 +33,7 @@ std::vector<Cookie> parse(QStringView text);
 // One cookie with the "%" line that ends it, as UTF-8.
 QByteArray cookie(QStringView text, QStringView author, QStringView source);
 // An author as a fortune names one: "First Surname", or the surname alone.
-QString authorName(const TAuthorNodeData& author);
+QString authorName(const AuthorRecord& author);
 
 // The cookies of a database's quotations one at a time (`db` needs its
 // authors only), each author's name made once.
@@ -41,7 +41,7 @@ class CookieMaker
 {
 public:
     explicit CookieMaker(const Database& db) : m_db(db) {}
-    QByteArray cookie(const TQuoteNodeData& q, QByteArrayView storedText);
+    QByteArray cookie(const QuoteRecord& q, QByteArrayView storedText);
 
 private:
     const Database& m_db;

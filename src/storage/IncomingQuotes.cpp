@@ -45,14 +45,14 @@ int authorOf(Database& db, const IncomingQuote& in, ImportReport& report)
         surname = QStringLiteral("Unknown");
         firstName.clear();
     }
-    const QByteArray s = StoredText::encodeCut(surname, TAuthorNodeData::EnteredSurnameLimit);
-    const QByteArray f = StoredText::encodeCut(firstName, TAuthorNodeData().FirstName.Capacity);
+    const QByteArray s = StoredText::encodeCut(surname, AuthorRecord::EnteredSurnameLimit);
+    const QByteArray f = StoredText::encodeCut(firstName, AuthorRecord().FirstName.Capacity);
     const int found = db.FindAuthorByName(s, f);
     if (found >= 0) {
         ++db.authors.edit(found).QuoteCount;
         return found;
     }
-    TAuthorNodeData a;
+    AuthorRecord a;
     a.AuthorId = db.NewAuthorId();
     a.Surname.assign(s);
     a.FirstName.assign(f);
@@ -69,7 +69,7 @@ std::int32_t FolderOfPath(Database& db, const QStringList& path, int* made)
     if (path.isEmpty() || !node)
         return -1;
     for (const QString& name : path) {
-        const QByteArray stored = StoredText::encodeCut(name.trimmed(), TFolderNodeData().Name.Capacity);
+        const QByteArray stored = StoredText::encodeCut(name.trimmed(), FolderRecord().Name.Capacity);
         FolderNode* child = childNamed(node, stored);
         if (!child) {
             child = db.FindFolderNode(db.AddFolderNode(node, stored));
@@ -90,15 +90,15 @@ void AddIncomingQuotes(Database& db, const std::vector<IncomingQuote>& quotes,
     if (options.skipSameTextAndSource) {
         QSet<QByteArray> sources;
         for (const IncomingQuote& in : quotes)
-            sources.insert(StoredText::encodeCut(in.source, TQuoteNodeData().Source.Capacity));
-        for (const TQuoteNodeData& q : db.quotes)
+            sources.insert(StoredText::encodeCut(in.source, QuoteRecord().Source.Capacity));
+        for (const QuoteRecord& q : db.quotes)
             if (q.isLive() && sources.contains(q.Source.bytes()))
                 seen.insert(sameKey(q.Source.view(), q.Text));
     }
     QHash<QString, std::int32_t> folderOfPath;
     QSet<std::int32_t> filedInto;
     for (const IncomingQuote& in : quotes) {
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.Source.assign(StoredText::encodeCut(in.source, q.Source.Capacity));
         q.Text = StoredText::encode(withCrLf(in.text));
         q.TextLength = std::int32_t(q.Text.size());

@@ -102,7 +102,7 @@ FolderNode* JsonImporter::folder(FolderNode* parent, const QJsonObject& o, bool 
             if (Win1252::equalsAZ(m_db.folders.topLevel(i)->data().Name.view(), name))
                 node = m_db.folders.topLevel(i);
     if (!node) {
-        TFolderNodeData d;
+        FolderRecord d;
         d.Name.assign(name);
         d.QuoteCount = intOf(o.value("QuoteCount"));
         // A quotation may still name a folder that is gone: its id is not
@@ -114,7 +114,7 @@ FolderNode* JsonImporter::folder(FolderNode* parent, const QJsonObject& o, bool 
         m_madeFolders.insert(d.FolderId);
         ++m_report.foldersMade;
     }
-    TFolderNodeData& d = m_db.folders.edit(node);
+    FolderRecord& d = m_db.folders.edit(node);
     if (!m_madeFolders.contains(d.FolderId))
         d.QuoteCount += intOf(o.value("QuoteCount"));
     d.FlagMarker = intOf(o.value("FlagMarker"));
@@ -135,7 +135,7 @@ void JsonImporter::folders(const QJsonArray& top, std::int32_t nextFolderId)
         QJsonArray children;
         qsizetype next;
     };
-    for (const TQuoteNodeData& q : m_db.quotes)
+    for (const QuoteRecord& q : m_db.quotes)
         for (const std::int32_t id : q.FolderIds)
             if (id > 0)
                 m_namedFolders.insert(id);
@@ -164,14 +164,14 @@ void JsonImporter::authors(const QJsonArray& list)
 {
     // Ids in use: a quotation keeps the id of its deleted author.
     QSet<std::int32_t> taken;
-    for (const TAuthorNodeData& a : m_db.authors.items())
+    for (const AuthorRecord& a : m_db.authors.items())
         taken.insert(a.AuthorId);
-    for (const TQuoteNodeData& q : m_db.quotes)
+    for (const QuoteRecord& q : m_db.quotes)
         taken.insert(q.AuthorId);
-    std::vector<std::pair<TAuthorNodeData, int>> read; // the record, the author found
+    std::vector<std::pair<AuthorRecord, int>> read; // the record, the author found
     for (const QJsonValue& v : list) {
         const QJsonObject o = v.toObject();
-        TAuthorNodeData a;
+        AuthorRecord a;
         a.AuthorId = intOf(o.value("AuthorId"), -1);
         setText(a.Surname, o.value("Surname"));
         setText(a.FirstName, o.value("FirstName"));
@@ -205,7 +205,7 @@ std::int32_t JsonImporter::authorOf(std::int32_t fileId)
     if (it == m_authors.cend()) {
         int unknown = m_db.FindAuthorByName("Unknown", "");
         if (unknown < 0) {
-            TAuthorNodeData a;
+            AuthorRecord a;
             a.AuthorId = m_db.NewAuthorId();
             a.Surname.assign("Unknown");
             unknown = m_db.authors.append(a);
@@ -224,7 +224,7 @@ void JsonImporter::quotes(const QJsonArray& list)
     m_db.quotes.reserve(m_db.quotes.size() + std::size_t(list.size()));
     for (const QJsonValue& v : list) {
         const QJsonObject o = v.toObject();
-        TQuoteNodeData q;
+        QuoteRecord q;
         const QJsonArray slots = o.value("FolderIds").toArray();
         for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
             const std::int32_t id = s < std::size_t(slots.size()) ? intOf(slots[qsizetype(s)]) : 0;

@@ -103,7 +103,7 @@ QString pathOf(const FolderNode* node)
 }
 } // namespace
 
-QString folderPaths(const Database& db, const TQuoteNodeData& q)
+QString folderPaths(const Database& db, const QuoteRecord& q)
 {
     QStringList paths;
     for (std::size_t s = 0; s < q.FolderIds.size(); ++s) {
@@ -128,7 +128,7 @@ bool CsvWriter::header(bool byteOrderMark)
     return true;
 }
 
-bool CsvWriter::row(const TQuoteNodeData& q, QByteArrayView text)
+bool CsvWriter::row(const QuoteRecord& q, QByteArrayView text)
 {
     appendStoredField(m_chunk, text);
     m_chunk += ',';
@@ -163,7 +163,7 @@ bool CsvWriter::row(const TQuoteNodeData& q, QByteArrayView text)
 
 // The folder field: the path of each folder the quotation is filed in, as
 // folderPaths gives them, each path made once.
-void CsvWriter::appendFolders(const TQuoteNodeData& q)
+void CsvWriter::appendFolders(const QuoteRecord& q)
 {
     m_folders.resize(0);
     bool first = true;
@@ -210,13 +210,13 @@ bool writeCsv(const Database& db, std::int32_t folderId, bool byteOrderMark,
 {
     CsvWriter csv(db, write);
     csv.header(byteOrderMark);
-    const auto row = [&csv](const TQuoteNodeData& q) { return csv.row(q, QByteArrayView(q.Text)); };
+    const auto row = [&csv](const QuoteRecord& q) { return csv.row(q, QByteArrayView(q.Text)); };
     if (folderId != -1) {
         for (int i : db.QuotesInFolder(folderId))
             if (!row(db.quotes[std::size_t(i)]))
                 return false;
     } else {
-        for (const TQuoteNodeData& q : db.quotes)
+        for (const QuoteRecord& q : db.quotes)
             if (q.isLive() && !row(q))
                 return false;
     }

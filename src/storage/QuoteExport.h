@@ -26,7 +26,7 @@ inline constexpr char Header[] = "Quotation,Author,Folder,Source,Year,Rating,Fav
 // One field as it is written.
 QByteArray csvField(const QString& value);
 // The folder column of a quotation.
-QString folderPaths(const Database& db, const TQuoteNodeData& q);
+QString folderPaths(const Database& db, const QuoteRecord& q);
 
 // The rows one quotation at a time, as they are read: `db` needs its
 // folders and authors only. The text goes to `write` a piece at a time;
@@ -40,14 +40,14 @@ public:
     // The header, with a UTF-8 byte-order mark when asked.
     bool header(bool byteOrderMark);
     // The row of a quotation with its stored text.
-    bool row(const TQuoteNodeData& q, QByteArrayView text);
+    bool row(const QuoteRecord& q, QByteArrayView text);
     // What is left.
     bool finish();
     int rows() const { return m_rows; }
 
 private:
     bool flushFull();
-    void appendFolders(const TQuoteNodeData& q);
+    void appendFolders(const QuoteRecord& q);
 
     const Database& m_db;
     Write m_write;

@@ -14,20 +14,20 @@ namespace
 constexpr char kMovedMark[4] = {'P', 'B', 'm', 'v'};
 
 // The place a record written again stands for; -1 when it carries none.
-qint64 movedFrom(const TQuoteNodeData& q)
+qint64 movedFrom(const QuoteRecord& q)
 {
     if (std::memcmp(q.Reserved168.data(), kMovedMark, 4) != 0)
         return -1;
     return qFromLittleEndian<qint64>(q.Reserved168.data() + 4);
 }
 
-void markMoved(TQuoteNodeData& q, qint64 origin)
+void markMoved(QuoteRecord& q, qint64 origin)
 {
     std::memcpy(q.Reserved168.data(), kMovedMark, 4);
     qToLittleEndian<qint64>(origin, q.Reserved168.data() + 4);
 }
 
-void appendEntry(QByteArray& out, const TQuoteNodeData& q)
+void appendEntry(QByteArray& out, const QuoteRecord& q)
 {
     out += SerializeQuoteEntry(q);
 }
@@ -51,7 +51,7 @@ QuoteFileMap QuoteFileMap::afterWholeWrite(const QuoteList& quotes)
     QuoteFileMap m = afterWholeWriteShape(n);
     qint64 at = HeaderSize;
     for (std::size_t i = 0; i < n; ++i) {
-        const TQuoteNodeData& q = quotes[i];
+        const QuoteRecord& q = quotes[i];
         if (!q.isLive())
             continue;
         m.m_offsets[i] = at;
@@ -75,7 +75,7 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
     after.m_deleted.resize(n, 0);
     patch = DatabaseCommit::Patch{DbFile::Quotes, m_fileSize, {}, {}};
     const auto appendRecord = [&](std::size_t i, qint64 origin) {
-        const TQuoteNodeData& q = quotes[i];
+        const QuoteRecord& q = quotes[i];
         if (q.Text.size() > MaxQuoteTextBytes)
             return false;
         after.m_offsets[i] = m_fileSize + patch.append.size();
@@ -85,7 +85,7 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
         if (origin < 0) {
             appendEntry(patch.append, q);
         } else {
-            TQuoteNodeData moved = q;
+            QuoteRecord moved = q;
             markMoved(moved, origin);
             appendEntry(patch.append, moved);
         }
@@ -99,7 +99,7 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
     for (const std::size_t i : edited) {
         if (i >= m_known)
             continue; // appended: written below
-        const TQuoteNodeData& q = quotes[i];
+        const QuoteRecord& q = quotes[i];
         const qint64 offset = after.m_offsets[i];
         const bool wasDeleted = offset < 0 || after.m_deleted[i];
         if (wasDeleted && !q.isLive())
@@ -119,7 +119,7 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
         }
         if (q.Text.size() == after.m_lengths[i]) {
             QByteArray entry;
-            TQuoteNodeData same = q;
+            QuoteRecord same = q;
             if (after.m_origins[i] >= 0)
                 markMoved(same, after.m_origins[i]);
             appendEntry(entry, same);
@@ -149,7 +149,7 @@ void QuoteFileMap::startReading(qint64 fileSize, std::size_t expected)
     m_deleted.reserve(expected);
 }
 
-void QuoteFileMap::record(qint64 offset, TQuoteNodeData& q)
+void QuoteFileMap::record(qint64 offset, QuoteRecord& q)
 {
     m_offsets.push_back(offset);
     m_lengths.push_back(q.TextLength);
@@ -160,7 +160,7 @@ void QuoteFileMap::record(qint64 offset, TQuoteNodeData& q)
     q.Reserved168.fill(0);
 }
 
-void QuoteFileMap::finishReading(std::vector<TQuoteNodeData>& list)
+void QuoteFileMap::finishReading(std::vector<QuoteRecord>& list)
 {
     m_known = list.size();
     // Offsets rise through the file: the place a record stands for is found
@@ -221,7 +221,7 @@ SaveResult QuoteFileMap::sweep(const QString& dbDir, const QString& to, QuoteFil
                 const char* entry = reinterpret_cast<const char*>(base) + offset;
                 // The record must be the one the map has there: live, with its text's length.
                 if (offset + length > size || entry[0] != 0 ||
-                    qFromLittleEndian<std::int32_t>(entry + TQuoteNodeData::RecordSize) !=
+                    qFromLittleEndian<std::int32_t>(entry + QuoteRecord::RecordSize) !=
                         m_lengths[i])
                     return QStringLiteral("the file changed on disk since it was read");
                 // Bytes 168..179 (a record's mark) are written 0, as a whole write has them.

@@ -52,11 +52,11 @@ public:
     // its offset, with its stored text length; then finish() puts records
     // written again back in their places.
     void startReading(qint64 fileSize, std::size_t expected);
-    void record(qint64 offset, TQuoteNodeData& q);
-    void finishReading(std::vector<TQuoteNodeData>& list);
+    void record(qint64 offset, QuoteRecord& q);
+    void finishReading(std::vector<QuoteRecord>& list);
 
     static constexpr qint64 HeaderSize = 30;
-    static constexpr qint64 EntryOverhead = TQuoteNodeData::RecordSize + 4;
+    static constexpr qint64 EntryOverhead = QuoteRecord::RecordSize + 4;
 
 private:
     // A map of `n` quotations none of which is in a file yet.

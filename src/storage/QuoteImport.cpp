@@ -329,7 +329,7 @@ QByteArray Importer::duplicateKey(const AuthorRef& a, const QByteArray& text) co
 void Importer::buildDuplicateKeys()
 {
     m_seen.reserve(int(m_db.quotes.size()));
-    for (const TQuoteNodeData& q : m_db.quotes) {
+    for (const QuoteRecord& q : m_db.quotes) {
         if (!q.isLive())
             continue;
         QByteArray key;
@@ -375,7 +375,7 @@ bool Importer::folderByPath(const QByteArray& path, FolderRef& out)
 {
     QList<QByteArray> parts = path.split('/');
     for (QByteArray& p : parts)
-        p = StoredText::cut(p.trimmed(), TFolderNodeData().Name.Capacity).toByteArray();
+        p = StoredText::cut(p.trimmed(), FolderRecord().Name.Capacity).toByteArray();
     if (parts.size() < 2 ||
         std::any_of(parts.cbegin(), parts.cend(), [](const QByteArray& p) { return p.isEmpty(); }))
         return false;
@@ -429,7 +429,7 @@ void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out)
         out.push_back({m_o.targetFolderId, -1});
         return;
     }
-    const int width = TFolderNodeData().Name.Capacity;
+    const int width = FolderRecord().Name.Capacity;
     QStringList entries;
     const QByteArray wholeName = storable(whole, width);
     if (whole.contains(QLatin1String(" | ")) && m_db.FindFolderIdByName(wholeName) < 0 &&
@@ -443,7 +443,7 @@ void Importer::folderRefs(QStringView value, std::vector<FolderRef>& out)
             continue;
         const FolderRef ref = folderOfEntry(entry);
         if (std::find(out.begin(), out.end(), ref) == out.end() &&
-            out.size() < std::size_t(TQuoteNodeData::FolderSlots))
+            out.size() < std::size_t(QuoteRecord::FolderSlots))
             out.push_back(ref);
     }
     if (out.empty())
@@ -457,7 +457,7 @@ Importer::FolderRef Importer::folderOfEntry(QStringView entry)
     auto it = m_folderOfEntry.constFind(key);
     if (it == m_folderOfEntry.cend()) {
         FolderRef ref;
-        const QByteArray name = storable(entry, TFolderNodeData().Name.Capacity);
+        const QByteArray name = storable(entry, FolderRecord().Name.Capacity);
         const bool isPath = entry.contains(u'/') && m_db.FindFolderIdByName(name) < 0 &&
                             !m_folderByName.contains(foldedAZ(name));
         if (!isPath || !folderByPath(StoredText::encode(entry), ref))
@@ -504,8 +504,8 @@ void Importer::authorByNames(AuthorRef& author, QByteArray& surnameBytes, QByteA
         surname = value(Surname);
         firstName = value(FirstName);
     }
-    surnameBytes = storable(surname, TAuthorNodeData::EnteredSurnameLimit);
-    firstBytes = storable(firstName, TAuthorNodeData().FirstName.Capacity);
+    surnameBytes = storable(surname, AuthorRecord::EnteredSurnameLimit);
+    firstBytes = storable(firstName, AuthorRecord().FirstName.Capacity);
     if (surname.trimmed().isEmpty() || surname.trimmed() == QLatin1String("Unknown")) {
         surnameBytes = "Unknown";
         firstBytes.clear();
@@ -585,7 +585,7 @@ bool Importer::importLine()
 
     q.author = author;
     q.source = m_sources.size();
-    FieldToStored(field(Source), m_encoding, TQuoteNodeData().Source.Capacity, m_textBuffer);
+    FieldToStored(field(Source), m_encoding, QuoteRecord().Source.Capacity, m_textBuffer);
     m_sources.append(char(m_textBuffer.size())).append(m_textBuffer);
     const QStringView yearText = value(Year);
     if (!yearText.trimmed().isEmpty() && !ParseQuoteYear(yearText, q.year)) {
@@ -614,11 +614,11 @@ void Importer::commit()
     std::vector<std::int32_t> authorIds(m_authors.size());
     m_db.authors.reserve(m_db.authors.size() + int(m_authors.size()));
     LargeMemory::AdviseHugePages(
-        const_cast<TAuthorNodeData*>(m_db.authors.items().data() + m_db.authors.size()),
-        m_authors.size() * sizeof(TAuthorNodeData));
+        const_cast<AuthorRecord*>(m_db.authors.items().data() + m_db.authors.size()),
+        m_authors.size() * sizeof(AuthorRecord));
     for (std::size_t k = 0; k < m_authors.size(); ++k) {
         const StagedAuthor& s = m_authors[k];
-        TAuthorNodeData a;
+        AuthorRecord a;
         a.Surname.assign(s.surname);
         a.FirstName.assign(s.firstName);
         a.QuoteCount = s.quoteCount;
@@ -634,7 +634,7 @@ void Importer::commit()
         m_db.authors.edit(it.key()).QuoteCount += it.value();
 
     // The folder slots of each folder set, with the ids of the folders made.
-    std::vector<std::array<std::int32_t, TQuoteNodeData::FolderSlots>> slots(m_folderSets.size());
+    std::vector<std::array<std::int32_t, QuoteRecord::FolderSlots>> slots(m_folderSets.size());
     QSet<std::int32_t> filedInto;
     for (std::size_t k = 0; k < m_folderSets.size(); ++k) {
         slots[k].fill(0);
@@ -644,10 +644,10 @@ void Importer::commit()
     }
     std::vector<bool> setUsed(m_folderSets.size(), false);
     m_db.quotes.reserve(m_db.quotes.size() + m_quotes.size());
-    LargeMemory::AdviseHugePages(const_cast<TQuoteNodeData*>(m_db.quotes.data()) + m_db.quotes.size(),
-                                 m_quotes.size() * sizeof(TQuoteNodeData));
+    LargeMemory::AdviseHugePages(const_cast<QuoteRecord*>(m_db.quotes.data()) + m_db.quotes.size(),
+                                 m_quotes.size() * sizeof(QuoteRecord));
     for (StagedQuote& s : m_quotes) {
-        TQuoteNodeData& q = m_db.quotes.emplace_back();
+        QuoteRecord& q = m_db.quotes.emplace_back();
         q.FolderIds = slots[std::size_t(s.folders)];
         setUsed[std::size_t(s.folders)] = true;
         q.AuthorId = s.author.existing >= 0 ? m_db.authors[s.author.existing].AuthorId

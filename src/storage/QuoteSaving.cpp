@@ -1,10 +1,10 @@
 #include "QuoteSaving.h"
 
-TAuthorNodeData NewAuthorRecord(std::int32_t id, const TypedAuthor& typed, std::int32_t quoteCount)
+AuthorRecord NewAuthorRecord(std::int32_t id, const TypedAuthor& typed, std::int32_t quoteCount)
 {
-    TAuthorNodeData a;
+    AuthorRecord a;
     a.AuthorId = id;
-    a.Surname.assign(StoredText::cut(typed.surname, TAuthorNodeData::EnteredSurnameLimit));
+    a.Surname.assign(StoredText::cut(typed.surname, AuthorRecord::EnteredSurnameLimit));
     a.FirstName.assign(typed.firstName);
     a.QuoteCount = quoteCount;
     a.BirthDate = typed.birthDate;
@@ -19,10 +19,10 @@ std::int32_t ResolveAuthor(Database& db, std::int32_t chosenAuthorId, const Type
     if (chosenAuthorId != -1)
         return chosenAuthorId;
     // Names are compared as they will be stored.
-    const TAuthorNodeData typedRecord = NewAuthorRecord(0, typed, 1);
+    const AuthorRecord typedRecord = NewAuthorRecord(0, typed, 1);
     const int found = db.FindAuthorByName(typedRecord.Surname.view(), typedRecord.FirstName.view());
     if (found >= 0) {
-        TAuthorNodeData& author = db.authors.edit(found);
+        AuthorRecord& author = db.authors.edit(found);
         ++author.QuoteCount;
         return author.AuthorId;
     }

@@ -29,4 +29,4 @@ struct TypedAuthor {
 std::int32_t ResolveAuthor(Database& db, std::int32_t chosenAuthorId, const TypedAuthor& typed);
 
 // A new author's record as the editors make it, with the given count.
-TAuthorNodeData NewAuthorRecord(std::int32_t id, const TypedAuthor& typed, std::int32_t quoteCount);
+AuthorRecord NewAuthorRecord(std::int32_t id, const TypedAuthor& typed, std::int32_t quoteCount);

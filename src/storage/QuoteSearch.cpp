@@ -216,7 +216,7 @@ std::vector<SearchHit> SearchQuotes(const Database& db, const SearchQuery& query
     for (std::size_t i = 0; i < known.size(); ++i) {
         if (!known[i])
             continue;
-        const TQuoteNodeData& q = db.quotes[i];
+        const QuoteRecord& q = db.quotes[i];
         if ((text.isEmpty() || text.matches(q.Text)) &&
             (surname.isEmpty() || surname.matches(q.AuthorId)))
             known[i] = 1;
@@ -261,7 +261,7 @@ StreamingSearch::StreamingSearch(const Database& db, const SearchQuery& query)
 
 StreamingSearch::~StreamingSearch() = default;
 
-void StreamingSearch::consider(const TQuoteNodeData& quote, QByteArrayView text)
+void StreamingSearch::consider(const QuoteRecord& quote, QByteArrayView text)
 {
     const int index = d->index++;
     if (!quote.isLive())
@@ -270,8 +270,8 @@ void StreamingSearch::consider(const TQuoteNodeData& quote, QByteArrayView text)
     if (d->empty)
         return;
     // The searched folders it is filed in, each once however often named.
-    std::array<const std::vector<int>*, TQuoteNodeData::FolderSlots> places{};
-    std::array<std::int32_t, TQuoteNodeData::FolderSlots> ids{};
+    std::array<const std::vector<int>*, QuoteRecord::FolderSlots> places{};
+    std::array<std::int32_t, QuoteRecord::FolderSlots> ids{};
     std::size_t n = 0;
     for (std::int32_t id : quote.FolderIds) {
         if (id <= 0 || std::find(ids.begin(), ids.begin() + n, id) != ids.begin() + n)
@@ -304,7 +304,7 @@ std::vector<StreamingSearch::Hit> StreamingSearch::hits() const
     return out;
 }
 
-QByteArray SearchExtract(const TQuoteNodeData& quote)
+QByteArray SearchExtract(const QuoteRecord& quote)
 {
     return quote.Text.left(StoredText::sizeOfCharacters(quote.Text, 75));
 }
@@ -340,7 +340,7 @@ std::vector<int> RandomCandidates(const Database& db, const QuotesTable& index,
 std::vector<int> RandomCandidates(const Database& db, const RandomFilter& filter)
 {
     std::vector<int> out;
-    const auto passes = [&filter](const TQuoteNodeData& q) {
+    const auto passes = [&filter](const QuoteRecord& q) {
         return q.isLive() && (!filter.favouritesOnly || q.Favorite == 1) &&
                (filter.minRating < 0 || q.Rating >= filter.minRating);
     };
@@ -379,12 +379,12 @@ int PickRandomQuote(const std::vector<int>& candidates, const std::function<int(
     return candidates[std::size_t(k)];
 }
 
-QByteArray RandomAuthorName(const Database& db, const TQuoteNodeData& quote)
+QByteArray RandomAuthorName(const Database& db, const QuoteRecord& quote)
 {
     const int a = db.FindAuthorById(quote.AuthorId);
     if (a < 0)
         return {};
-    const TAuthorNodeData& author = db.authors[a];
+    const AuthorRecord& author = db.authors[a];
     return author.FirstName.bytes() + ' ' + author.Surname.bytes();
 }
 

@@ -83,7 +83,7 @@ public:
         QByteArray extract;   // SearchExtract of its text
     };
     // The next quotation of the list, with its text.
-    void consider(const TQuoteNodeData& quote, QByteArrayView text);
+    void consider(const QuoteRecord& quote, QByteArrayView text);
     // The hits in SearchQuotes' order.
     std::vector<Hit> hits() const;
 
@@ -93,7 +93,7 @@ private:
 };
 
 // The first 75 characters of a quotation's text, as the hit lists show it.
-QByteArray SearchExtract(const TQuoteNodeData& quote);
+QByteArray SearchExtract(const QuoteRecord& quote);
 
 // Which quotations a random draw chooses from.
 struct RandomFilter {
@@ -118,7 +118,7 @@ int PickRandomQuote(const std::vector<int>& candidates, const std::function<int(
 // The author name shown with a random quotation: first name, a blank, then
 // the surname (the blank also without a first name); empty when no live
 // author has the quotation's author id.
-QByteArray RandomAuthorName(const Database& db, const TQuoteNodeData& quote);
+QByteArray RandomAuthorName(const Database& db, const QuoteRecord& quote);
 
 // The position of each quotation among the live ones (the index the CLI's
 // export gives it), -1 for a deleted one.

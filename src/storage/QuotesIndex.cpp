@@ -96,7 +96,7 @@ std::unique_ptr<QuotesTable> QuotesIndex(const QString& dbDir)
     qint64 at = 0;
     const FileReport r = ReadQuotesOneByOne(
         dbDir,
-        [&](const TQuoteNodeData& q, QByteArrayView) {
+        [&](const QuoteRecord& q, QByteArrayView) {
             if (!q.isLive())
                 return;
             QuotesIndexEntry& e = entries.emplace_back();
@@ -113,17 +113,17 @@ std::unique_ptr<QuotesTable> QuotesIndex(const QString& dbDir)
     return std::make_unique<QuotesTable>(std::move(entries));
 }
 
-std::optional<TQuoteNodeData> ReadQuoteAt(const QString& dbDir, qint64 offset)
+std::optional<QuoteRecord> ReadQuoteAt(const QString& dbDir, qint64 offset)
 {
     QFile f(DatabaseFilePath(dbDir, DbFile::Quotes));
     if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
         return std::nullopt;
-    const QByteArray head = f.read(TQuoteNodeData::RecordSize + 4);
-    if (head.size() != TQuoteNodeData::RecordSize + 4)
+    const QByteArray head = f.read(QuoteRecord::RecordSize + 4);
+    if (head.size() != QuoteRecord::RecordSize + 4)
         return std::nullopt;
-    TQuoteNodeData q = RecordImage::decodeQuote(head.first(TQuoteNodeData::RecordSize));
+    QuoteRecord q = RecordImage::decodeQuote(head.first(QuoteRecord::RecordSize));
     const std::int32_t length =
-        qFromLittleEndian<std::int32_t>(head.constData() + TQuoteNodeData::RecordSize);
+        qFromLittleEndian<std::int32_t>(head.constData() + QuoteRecord::RecordSize);
     if (length < 0 || length > f.size() - f.pos())
         return std::nullopt;
     q.Text = f.read(length);

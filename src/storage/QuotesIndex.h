@@ -18,7 +18,7 @@
 // table of a fortune file: a draw reads the table and one record, not the file.
 struct QuotesIndexEntry {
     qint64 offset = 0;
-    std::array<std::int32_t, TQuoteNodeData::FolderSlots> folderIds{};
+    std::array<std::int32_t, QuoteRecord::FolderSlots> folderIds{};
     std::int32_t rating = 0;
     std::int32_t favorite = 0;
 };
@@ -46,4 +46,4 @@ std::unique_ptr<QuotesTable> QuotesIndex(const QString& dbDir);
 
 // Reads the quotation whose record starts at `offset` (text included); none
 // when it cannot be read.
-std::optional<TQuoteNodeData> ReadQuoteAt(const QString& dbDir, qint64 offset);
+std::optional<QuoteRecord> ReadQuoteAt(const QString& dbDir, qint64 offset);

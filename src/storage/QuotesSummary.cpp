@@ -65,7 +65,7 @@ std::optional<QuotesSummary> SummarizeQuotes(const QString& dbDir)
     QSet<std::int32_t> ids;
     const FileReport r = ReadQuotesOneByOne(
         dbDir,
-        [&](const TQuoteNodeData& q, QByteArrayView) {
+        [&](const QuoteRecord& q, QByteArrayView) {
             ids.insert(q.AuthorId);
             s.live += q.isLive();
         },

@@ -190,7 +190,7 @@ template <typename Folder, typename Io> void folderLayout(Folder& f, Io& io)
 
 } // namespace
 
-bool TQuoteNodeData::inFolder(std::int32_t folderId) const
+bool QuoteRecord::inFolder(std::int32_t folderId) const
 {
     for (std::int32_t id : FolderIds)
         if (id > 0 && id == folderId)
@@ -198,7 +198,7 @@ bool TQuoteNodeData::inFolder(std::int32_t folderId) const
     return false;
 }
 
-QString TAuthorNodeData::displayName() const
+QString AuthorRecord::displayName() const
 {
     if (FirstName.isEmpty())
         return Surname.text();
@@ -208,55 +208,55 @@ QString TAuthorNodeData::displayName() const
 namespace RecordImage
 {
 
-void encodeInto(const TQuoteNodeData& q, char* image)
+void encodeInto(const QuoteRecord& q, char* image)
 {
     encodeInto(q, image, static_cast<std::int32_t>(q.Text.size()));
 }
 
-void encodeInto(const TQuoteNodeData& q, char* image, std::int32_t textLength)
+void encodeInto(const QuoteRecord& q, char* image, std::int32_t textLength)
 {
-    ImageWriter w(image, TQuoteNodeData::RecordSize);
+    ImageWriter w(image, QuoteRecord::RecordSize);
     quoteLayout(q, w);
     w.int32(512, textLength);
 }
 
-void decodeQuoteInto(QByteArrayView image, TQuoteNodeData& q)
+void decodeQuoteInto(QByteArrayView image, QuoteRecord& q)
 {
-    withWholeImage<TQuoteNodeData::RecordSize>(image,
+    withWholeImage<QuoteRecord::RecordSize>(image,
                                                [&q](const ImageReader& r) { quoteLayout(q, r); });
 }
 
-TQuoteNodeData decodeQuote(QByteArrayView image)
+QuoteRecord decodeQuote(QByteArrayView image)
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     decodeQuoteInto(image, q);
     return q;
 }
 
-void encodeInto(const TAuthorNodeData& a, char* image)
+void encodeInto(const AuthorRecord& a, char* image)
 {
-    ImageWriter w(image, TAuthorNodeData::RecordSize);
+    ImageWriter w(image, AuthorRecord::RecordSize);
     authorLayout(a, w);
 }
 
-TAuthorNodeData decodeAuthor(QByteArrayView image)
+AuthorRecord decodeAuthor(QByteArrayView image)
 {
-    TAuthorNodeData a;
-    withWholeImage<TAuthorNodeData::RecordSize>(image,
+    AuthorRecord a;
+    withWholeImage<AuthorRecord::RecordSize>(image,
                                                 [&a](const ImageReader& r) { authorLayout(a, r); });
     return a;
 }
 
-void encodeInto(const TFolderNodeData& f, char* image)
+void encodeInto(const FolderRecord& f, char* image)
 {
-    ImageWriter w(image, TFolderNodeData::RecordSize);
+    ImageWriter w(image, FolderRecord::RecordSize);
     folderLayout(f, w);
 }
 
-TFolderNodeData decodeFolder(QByteArrayView image)
+FolderRecord decodeFolder(QByteArrayView image)
 {
-    TFolderNodeData f;
-    withWholeImage<TFolderNodeData::RecordSize>(image,
+    FolderRecord f;
+    withWholeImage<FolderRecord::RecordSize>(image,
                                                 [&f](const ImageReader& r) { folderLayout(f, r); });
     return f;
 }
@@ -268,15 +268,15 @@ template <typename Record> QByteArray encodeRecord(const Record& r)
     return image;
 }
 
-QByteArray encode(const TQuoteNodeData& q)
+QByteArray encode(const QuoteRecord& q)
 {
     return encodeRecord(q);
 }
-QByteArray encode(const TAuthorNodeData& a)
+QByteArray encode(const AuthorRecord& a)
 {
     return encodeRecord(a);
 }
-QByteArray encode(const TFolderNodeData& f)
+QByteArray encode(const FolderRecord& f)
 {
     return encodeRecord(f);
 }

@@ -17,7 +17,7 @@
 using TDateTime = double;
 using TColor = std::int32_t;
 
-struct TQuoteNodeData {
+struct QuoteRecord {
     static constexpr int RecordSize = 520;
     static constexpr int FolderSlots = 10;
 
@@ -55,7 +55,7 @@ struct TQuoteNodeData {
     bool inFolder(std::int32_t folderId) const;
 };
 
-struct TAuthorNodeData {
+struct AuthorRecord {
     static constexpr int RecordSize = 728;
     // The dialogs and the import keep at most this much of a surname; a longer
     // one read from a file (up to the field's 40) is kept whole.
@@ -78,7 +78,7 @@ struct TAuthorNodeData {
     QString displayName() const;
 };
 
-struct TFolderNodeData {
+struct FolderRecord {
     static constexpr int RecordSize = 132;
 
     std::uint8_t Expanded = 1;
@@ -102,20 +102,20 @@ namespace RecordImage
 {
 
 // encodeInto writes exactly RecordSize bytes at `image`.
-QByteArray encode(const TQuoteNodeData& q); // TextLength is set to Text's length
-void encodeInto(const TQuoteNodeData& q, char* image);
+QByteArray encode(const QuoteRecord& q); // TextLength is set to Text's length
+void encodeInto(const QuoteRecord& q, char* image);
 // The same with the text length given (for a record whose text is held elsewhere).
-void encodeInto(const TQuoteNodeData& q, char* image, std::int32_t textLength);
-TQuoteNodeData decodeQuote(QByteArrayView image);
+void encodeInto(const QuoteRecord& q, char* image, std::int32_t textLength);
+QuoteRecord decodeQuote(QByteArrayView image);
 // Sets every field but Text from the image.
-void decodeQuoteInto(QByteArrayView image, TQuoteNodeData& q);
+void decodeQuoteInto(QByteArrayView image, QuoteRecord& q);
 
-QByteArray encode(const TAuthorNodeData& a);
-void encodeInto(const TAuthorNodeData& a, char* image);
-TAuthorNodeData decodeAuthor(QByteArrayView image);
+QByteArray encode(const AuthorRecord& a);
+void encodeInto(const AuthorRecord& a, char* image);
+AuthorRecord decodeAuthor(QByteArrayView image);
 
-QByteArray encode(const TFolderNodeData& f);
-void encodeInto(const TFolderNodeData& f, char* image);
-TFolderNodeData decodeFolder(QByteArrayView image);
+QByteArray encode(const FolderRecord& f);
+void encodeInto(const FolderRecord& f, char* image);
+FolderRecord decodeFolder(QByteArrayView image);
 
 } // namespace RecordImage

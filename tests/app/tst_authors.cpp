@@ -35,16 +35,16 @@ void fillSample(Database& db)
 {
     db.buildDefaultTree();
     QCOMPARE(db.AddFolderNode(db.folders.firstNode(), "Other"), 103);
-    TAuthorNodeData wilde = authorWith(100, "Wilde", "Oscar");
+    AuthorRecord wilde = authorWith(100, "Wilde", "Oscar");
     wilde.QuoteCount = 7;
     db.authors.append(wilde);
-    TAuthorNodeData austen = authorWith(101, "austen", "Jane");
+    AuthorRecord austen = authorWith(101, "austen", "Jane");
     austen.Email.assign("jane@example.org");
     austen.HomePage.assign("https://example.org/jane");
     db.authors.append(austen);
     db.authors.append(authorWith(102, "Cato"));
     db.quotes.push_back(quoteWith("Be yourself", 100, 101));
-    TQuoteNodeData both = quoteWith("It is a truth", 101, 103);
+    QuoteRecord both = quoteWith("It is a truth", 101, 103);
     both.FolderIds[1] = 101;
     db.quotes.push_back(both);
     db.quotes.push_back(quoteWith("Experience is", 100, 103));
@@ -126,7 +126,7 @@ class TestAuthors : public QObject
     static QStringList names(const Database& db)
     {
         QStringList out;
-        for (const TAuthorNodeData& a : db.authors.items())
+        for (const AuthorRecord& a : db.authors.items())
             out << a.displayName();
         return out;
     }
@@ -314,7 +314,7 @@ private Q_SLOTS:
         });
         w.commands().action(Cmd::AuthorAdd)->trigger();
         QCOMPARE(w.session().db().authors.size(), 4);
-        const TAuthorNodeData& added = w.session().db().authors[3];
+        const AuthorRecord& added = w.session().db().authors[3];
         QCOMPARE(added.AuthorId, 103);
         QCOMPARE(added.QuoteCount, 0);
         QCOMPARE(added.displayName(), QStringLiteral("Brontë, Anne"));
@@ -411,7 +411,7 @@ private Q_SLOTS:
             form.bSaveQClick();
         });
         w.commands().action(Cmd::AuthorEdit)->trigger();
-        const TAuthorNodeData& edited = w.session().db().authors[1];
+        const AuthorRecord& edited = w.session().db().authors[1];
         QCOMPARE(edited.displayName(), QStringLiteral("Wilde, Oscar"));
         QCOMPARE(edited.AuthorId, 101);
         QVERIFY(edited.HomePage.isEmpty());

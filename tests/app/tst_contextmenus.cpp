@@ -108,7 +108,7 @@ private Q_SLOTS:
         QCOMPARE(w.session().db().quotes[second].IconIndex, 3);
 
         // Styles: removing the font keeps the colour; removing the colour keeps the font.
-        TQuoteNodeData& q = w.session().db().quotes.edit(second);
+        QuoteRecord& q = w.session().db().quotes.edit(second);
         q.FontName.assign("Arial");
         q.FontSize = 14;
         q.Bold = 1;

@@ -34,7 +34,7 @@ void fillSample(Database& db)
     db.buildDefaultTree();
     db.AddFolderNode(db.folders.firstNode(), "Poems");
     db.AddFolderNode(db.folders.firstNode(), "Prose");
-    TAuthorNodeData seneca = authorWith(100, "SENECA", "LUCIUS");
+    AuthorRecord seneca = authorWith(100, "SENECA", "LUCIUS");
     seneca.QuoteCount = 2;
     db.authors.append(seneca);
     db.quotes.push_back(quoteWith("Life is long", 100, 101));
@@ -120,7 +120,7 @@ private Q_SLOTS:
 
         Database& db = window().session().db();
         QCOMPARE(db.quotes.size(), std::size_t(3));
-        const TQuoteNodeData& q = db.quotes.back();
+        const QuoteRecord& q = db.quotes.back();
         QCOMPARE(q.AuthorId, 100);
         QCOMPARE(q.Text, QByteArray("We suffer more\r\nin imagination"));
         QCOMPARE(q.FolderIds[0], 101);
@@ -163,10 +163,10 @@ private Q_SLOTS:
         f.run(Cmd::QuoteAdd);
 
         Database& db = window().session().db();
-        const TQuoteNodeData& q = db.quotes.back();
+        const QuoteRecord& q = db.quotes.back();
         QCOMPARE(q.FolderIds[0], -1);
         QCOMPARE(q.FolderIds[1], 104);
-        const TAuthorNodeData& wilde = db.authors[db.FindAuthorById(q.AuthorId)];
+        const AuthorRecord& wilde = db.authors[db.FindAuthorById(q.AuthorId)];
         QCOMPARE(wilde.Surname.bytes(), QByteArray("Wilde"));
         QCOMPARE(wilde.QuoteCount, 1);
         // Not in the folder listed again, so no row stands for it.
@@ -211,7 +211,7 @@ private Q_SLOTS:
         });
         f.run(Cmd::QuoteEdit);
 
-        const TQuoteNodeData& q = window().session().db().quotes[std::size_t(index)];
+        const QuoteRecord& q = window().session().db().quotes[std::size_t(index)];
         QCOMPARE(q.Rating, 75);
         QCOMPARE(q.Text, QByteArray("Life is long enough"));
         QCOMPARE(q.AuthorId, 100);

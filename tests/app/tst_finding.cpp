@@ -42,18 +42,18 @@ void fillSample(Database& db)
 {
     db.buildDefaultTree();
     FolderNode* root = db.folders.firstNode();
-    TFolderNodeData wisdom;
+    FolderRecord wisdom;
     wisdom.FolderId = 102;
     wisdom.Name.assign("Wisdom");
     FolderNode* w = db.folders.insert(root, wisdom);
-    TFolderNodeData deep;
+    FolderRecord deep;
     deep.FolderId = 103;
     deep.Name.assign("Deep");
     db.folders.insert(w, deep);
     db.NextFolderId = 104;
     db.authors.append(authorWith(100, "Hugo", "Victor"));
     db.authors.append(authorWith(101, "Plato"));
-    TQuoteNodeData q0 = quoteWith("Courage is grace", 100, 101);
+    QuoteRecord q0 = quoteWith("Courage is grace", 100, 101);
     q0.FolderIds[1] = 103;
     q0.Source.assign("Notebooks");
     db.quotes.push_back(q0);
@@ -430,7 +430,7 @@ private Q_SLOTS:
     {
         Database db;
         db.buildDefaultTree();
-        TQuoteNodeData gone = quoteWith("gone", 100, 101);
+        QuoteRecord gone = quoteWith("gone", 100, 101);
         gone.Deleted = 1;
         db.quotes.push_back(gone);
         WindowFixture f;

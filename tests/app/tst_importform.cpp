@@ -30,7 +30,7 @@ void fillSample(Database& db)
 {
     db.buildDefaultTree();
     db.AddFolderNode(db.FindFolderNode(101), "Poems"); // 103
-    TAuthorNodeData hugo = authorWith(100, "Hugo", "Victor");
+    AuthorRecord hugo = authorWith(100, "Hugo", "Victor");
     hugo.QuoteCount = 1;
     db.authors.append(hugo);
     db.quotes.push_back(quoteWith("Old", 100, 103));
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(live.quotes[before + 2].Text, QByteArray("A line\r\n%\r\nwith a percent line"));
         w.commands().action(Cmd::Undo)->trigger();
         std::size_t liveCount = 0;
-        for (const TQuoteNodeData& q : w.session().db().quotes)
+        for (const QuoteRecord& q : w.session().db().quotes)
             liveCount += q.isLive() ? 1 : 0;
         QCOMPARE(liveCount, before + 1);
     }

@@ -587,7 +587,7 @@ private Q_SLOTS:
         Database db;
         db.buildDefaultTree();
         const std::int32_t sub = db.AddFolderNode(db.FindFolderNode(101), "Sub");
-        TAuthorNodeData seneca = authorWith(100, "Seneca", "Lucius");
+        AuthorRecord seneca = authorWith(100, "Seneca", "Lucius");
         db.authors.append(seneca);
         db.quotes.push_back(quoteWith("Second", 100, 101));
         db.quotes.push_back(quoteWith("First\r\nline two", 100, 101));

@@ -36,7 +36,7 @@ void fillSample(Database& db)
     db.AddFolderNode(db.folders.firstNode(), "Poems");
     db.authors.append(authorWith(100, "Seneca", "Lucius"));
     db.quotes.push_back(quoteWith("One", 100, 101));
-    TQuoteNodeData two = quoteWith("Two", 100, 101);
+    QuoteRecord two = quoteWith("Two", 100, 101);
     two.FolderIds[1] = 104;
     db.quotes.push_back(two);
     db.quotes.push_back(quoteWith("Three", 100, 101));

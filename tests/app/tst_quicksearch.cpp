@@ -174,7 +174,7 @@ private Q_SLOTS:
                       {"Gamma", 100, 101, "On TRUTH"},  {"Delta truth", 100, otherId, ""},
                       {"Epsilon", 100, 101, ""}};
         for (const auto& q : quotes) {
-            TQuoteNodeData r = quoteWith(q.text, q.author, q.folder);
+            QuoteRecord r = quoteWith(q.text, q.author, q.folder);
             r.Source.assign(q.source);
             db.quotes.push_back(r);
         }

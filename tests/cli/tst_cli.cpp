@@ -24,16 +24,16 @@ void makeSample(const QString& dir)
     Database db;
     db.buildDefaultTree();
     const std::int32_t poems = db.AddFolderNode(db.folders.firstNode(), "Po\xE8mes");
-    TAuthorNodeData a = authorWith(100, "Hugo", "Victor");
+    AuthorRecord a = authorWith(100, "Hugo", "Victor");
     a.BirthDate = DateTimeValue::fromDate(QDate(1802, 2, 26));
     db.authors.append(a);
-    TQuoteNodeData q = quoteWith("L'\xE9t\xE9.\r\nFin", 100, 101);
+    QuoteRecord q = quoteWith("L'\xE9t\xE9.\r\nFin", 100, 101);
     q.FolderIds[1] = poems;
     q.DateAdded = DateTimeValue::fromQDateTime(QDateTime(QDate(2023, 3, 15), QTime(12, 0)));
     q.Rating = 90;
     q.Italic = 1;
     db.quotes.push_back(q);
-    TQuoteNodeData gone = quoteWith("deleted", 100, 101);
+    QuoteRecord gone = quoteWith("deleted", 100, 101);
     gone.Deleted = 1;
     db.quotes.push_back(gone);
     db.quotes.push_back(quoteWith("second", 100, poems));
@@ -211,13 +211,13 @@ private Q_SLOTS:
     {
         QTemporaryDir tmp;
         makeSample(tmp.path()); // folders 0, 101, 102; author 100
-        TQuoteNodeData twoGoneFolders = quoteWith("two gone folders", 100, 555);
+        QuoteRecord twoGoneFolders = quoteWith("two gone folders", 100, 555);
         twoGoneFolders.FolderIds[1] = 556;
-        TQuoteNodeData noSlots = quoteWith("no folder at all", 7, -1);
+        QuoteRecord noSlots = quoteWith("no folder at all", 7, -1);
         noSlots.FolderIds[2] = 0;
-        TQuoteNodeData goneAndDeleted = quoteWith("deleted", 8, 555);
+        QuoteRecord goneAndDeleted = quoteWith("deleted", 8, 555);
         goneAndDeleted.Deleted = 1;
-        TQuoteNodeData oneGoneOneKept = quoteWith("filed after all", 9, 555);
+        QuoteRecord oneGoneOneKept = quoteWith("filed after all", 9, 555);
         oneGoneOneKept.FolderIds[9] = 101;
         QuoteList quotes{quoteWith("fine", 100, 101),
                          twoGoneFolders,
@@ -372,7 +372,7 @@ private Q_SLOTS:
         Database db;
         ReadDatabaseFiles(tmp.path(), db);
         QCOMPARE(db.quotes.size(), std::size_t(5)); // the deleted one was not written
-        const TQuoteNodeData& hugo = db.quotes[2];
+        const QuoteRecord& hugo = db.quotes[2];
         QCOMPARE(hugo.Text, QByteArray("One\r\nTwo"));
         QCOMPARE(hugo.TextLength, 8);
         QCOMPARE(hugo.FolderIds[0], 101);
@@ -388,12 +388,12 @@ private Q_SLOTS:
         QVERIFY(added >= before && added <= QDateTime::currentDateTime().addSecs(2));
         QCOMPARE(db.authors[db.FindAuthorById(100)].QuoteCount, 1); // the sample's count was 0
 
-        const TAuthorNodeData& unknown = db.authors[db.FindAuthorById(db.quotes[3].AuthorId)];
+        const AuthorRecord& unknown = db.authors[db.FindAuthorById(db.quotes[3].AuthorId)];
         QCOMPARE(unknown.Surname.bytes(), QByteArray("Unknown"));
         QCOMPARE(unknown.QuoteCount, 1);
-        const TQuoteNodeData& wilde = db.quotes[4];
+        const QuoteRecord& wilde = db.quotes[4];
         QCOMPARE(wilde.FolderIds[1], -1); // the same folder twice is filed once
-        const TAuthorNodeData& made = db.authors[db.FindAuthorById(wilde.AuthorId)];
+        const AuthorRecord& made = db.authors[db.FindAuthorById(wilde.AuthorId)];
         QCOMPARE(made.Surname.bytes(), QByteArray("Wilde"));
         QVERIFY(made.AuthorId != unknown.AuthorId && made.AuthorId != 100);
     }
@@ -479,7 +479,7 @@ private Q_SLOTS:
         Database back;
         ReadDatabaseFiles(again, back);
         QStringList texts;
-        for (const TQuoteNodeData& q : back.quotes)
+        for (const QuoteRecord& q : back.quotes)
             texts << StoredText::decode(q.Text);
         for (const Entry& e : entries) {
             QVERIFY2(texts.contains(e.text), qPrintable(e.text));

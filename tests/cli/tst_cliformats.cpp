@@ -35,13 +35,13 @@ void makeFullDatabase(const QString& dir)
     const std::int32_t poems = db.AddFolderNode(db.FindFolderNode(101), "Po\xE8mes");
     const std::int32_t deep = db.AddFolderNode(db.FindFolderNode(poems), "Deep");
     const std::int32_t top = db.AddFolderNode(db.folders.firstNode(), "Philosophy");
-    TFolderNodeData& look = db.folders.edit(db.FindFolderNode(deep));
+    FolderRecord& look = db.folders.edit(db.FindFolderNode(deep));
     look.FlagMarker = 7;
     look.IconIndex = 12;
     look.TextColor = 0x00FF00;
     look.QuoteCount = 1;
     db.FindFolderNode(poems)->setExpanded(false);
-    TAuthorNodeData a = authorWith(100, "Hugo", "Victor");
+    AuthorRecord a = authorWith(100, "Hugo", "Victor");
     a.BirthDate = DateTimeValue::fromQDateTime(at(1802, 2, 26));
     a.DeathDate = DateTimeValue::fromQDateTime(at(1885, 5, 22));
     a.Email.assignText(QStringLiteral("victor@example.org"));
@@ -50,7 +50,7 @@ void makeFullDatabase(const QString& dir)
     a.QuoteCount = 2;
     db.authors.append(a);
     db.authors.append(authorWith(150, "Seneca"));
-    TQuoteNodeData q = quoteWith(StoredText::encode(QStringLiteral("Line one\r\n%\r\n\u0141\u00F3d\u017A \U0001F600 &#321;")), 100, deep);
+    QuoteRecord q = quoteWith(StoredText::encode(QStringLiteral("Line one\r\n%\r\n\u0141\u00F3d\u017A \U0001F600 &#321;")), 100, deep);
     q.FolderIds = {deep, top, -1, 0, -1, -1, -1, -1, -1, -1};
     q.Source.assignText(QStringLiteral("Les Mis\u00E9rables"));
     q.DateAdded = DateTimeValue::fromQDateTime(at(2021, 3, 4, 5, 6, 7));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         Database read;
         ReadDatabaseFiles(db, read);
         QCOMPARE(read.liveQuoteCount(), 4); // a clipping, two cookies, the file as one clipping
-        const TQuoteNodeData& clip = read.quotes[0];
+        const QuoteRecord& clip = read.quotes[0];
         QCOMPARE(clip.Source.text(), QStringLiteral("Meditations"));
         const FolderNode* book = read.FindFolderNode(clip.FolderIds[0]);
         QCOMPARE(book->data().Name.text(), QStringLiteral("Meditations"));

@@ -75,10 +75,10 @@ private Q_SLOTS:
         const auto loaded = load(dir);
         const Database& db = *loaded;
         QCOMPARE(db.quotes.size(), std::size_t(3));
-        const TQuoteNodeData& first = db.quotes[1];
+        const QuoteRecord& first = db.quotes[1];
         QCOMPARE(first.Text, QByteArray("First line,\r\nsecond line"));
         QCOMPARE(first.FolderIds[0], 103);
-        const TAuthorNodeData& bronte = db.authors[db.FindAuthorById(first.AuthorId)];
+        const AuthorRecord& bronte = db.authors[db.FindAuthorById(first.AuthorId)];
         QCOMPARE(bronte.Surname.bytes(), QByteArray("Bront\xEB"));
         QCOMPARE(bronte.FirstName.bytes(), QByteArray("Anne"));
         QCOMPARE(db.quotes[2].Text, QByteArray("He said \"no\"."));

@@ -123,7 +123,7 @@ private Q_SLOTS:
         const QStringList authors{QString::fromUtf8("Θαλῆς"), QString::fromUtf8("Szymborska"),
                                   QString::fromUtf8("Ахмат"), QString::fromUtf8("老子")};
         for (int i = 0; i < texts.size(); ++i) {
-            TAuthorNodeData a = authorWith(100 + i, "");
+            AuthorRecord a = authorWith(100 + i, "");
             a.Surname.assignText(authors[i]);
             db.authors.append(a);
             db.quotes.push_back(quoteWith(StoredText::encode(texts[i]), 100 + i, 101));

@@ -29,15 +29,15 @@ void makeSample(const QString& dir)
     const std::int32_t deep = db.AddFolderNode(db.FindFolderNode(wisdom), "Deep");
     db.authors.append(authorWith(100, "Hugo", "Victor"));
     db.authors.append(authorWith(101, "Plato"));
-    TQuoteNodeData q = quoteWith("Courage, mon \xE9t\xE9", 100, 101);
+    QuoteRecord q = quoteWith("Courage, mon \xE9t\xE9", 100, 101);
     q.FolderIds[1] = deep;
     q.Favorite = 1;
     q.Rating = 80;
     db.quotes.push_back(q);
-    TQuoteNodeData gone = quoteWith("courage deleted", 100, 101);
+    QuoteRecord gone = quoteWith("courage deleted", 100, 101);
     gone.Deleted = 1;
     db.quotes.push_back(gone);
-    TQuoteNodeData e = quoteWith("Encouragement\r\nhelps", 101, wisdom);
+    QuoteRecord e = quoteWith("Encouragement\r\nhelps", 101, wisdom);
     e.Rating = 20;
     db.quotes.push_back(e);
     db.quotes.push_back(quoteWith("No author here", 999, deep));

@@ -75,17 +75,17 @@ private Q_SLOTS:
         QFETCH(int, result);
         AuthorList authors;
         authors.append(authorWith(100, "Austen", "Jane"));
-        TAuthorNodeData gone = authorWith(101, "Gone");
+        AuthorRecord gone = authorWith(101, "Gone");
         gone.Deleted = 1;
         authors.append(gone);
         authors.append(authorWith(102, "Wilde", "Oscar"));
         authors.append(authorWith(103, "Wildewildewildewildewildewilde"));
-        TAuthorNodeData bronte;
+        AuthorRecord bronte;
         bronte.AuthorId = 104;
         bronte.Surname.assignText(QStringLiteral("Brontë"));
         bronte.FirstName.assign("Anne");
         authors.append(bronte);
-        TAuthorNodeData cyrillic;
+        AuthorRecord cyrillic;
         cyrillic.AuthorId = 105;
         cyrillic.Surname.assignText(QStringLiteral("ДДДД"));
         authors.append(cyrillic);
@@ -94,7 +94,7 @@ private Q_SLOTS:
 
     void applyCutsAndKeeps()
     {
-        TAuthorNodeData base = authorWith(117, "Old", "Name");
+        AuthorRecord base = authorWith(117, "Old", "Name");
         base.QuoteCount = 12;
         base.Deleted = 1;
         base.Description.assign("from the import");
@@ -108,7 +108,7 @@ private Q_SLOTS:
         f.email = QString(120, QLatin1Char('e'));
         f.homePage = QString(300, QLatin1Char('h'));
         f.deathDate = QString();
-        const TAuthorNodeData a = AuthorEntry::apply(base, f, kUK);
+        const AuthorRecord a = AuthorEntry::apply(base, f, kUK);
         QCOMPARE(a.Deleted, 0);
         QCOMPARE(a.AuthorId, 117);
         QCOMPARE(a.QuoteCount, 12);
@@ -127,13 +127,13 @@ private Q_SLOTS:
         Database db;
         db.authors.append(authorWith(100, "A"));
         db.authors.append(authorWith(101, "B"));
-        TQuoteNodeData orphan; // its author, 102, was deleted and dropped by a save
+        QuoteRecord orphan; // its author, 102, was deleted and dropped by a save
         orphan.AuthorId = 102;
         db.quotes.push_back(orphan);
         AuthorEntry::Fields f = named(QStringLiteral("Curie"), QStringLiteral("Marie"));
         f.birthDate = QStringLiteral("07/11/1867");
         f.email = QStringLiteral("marie@example.org");
-        const TAuthorNodeData a = AuthorEntry::newAuthor(f, db, kUK);
+        const AuthorRecord a = AuthorEntry::newAuthor(f, db, kUK);
         QCOMPARE(a.AuthorId, 103);
         QCOMPARE(a.QuoteCount, 0);
         QCOMPARE(a.Deleted, 0);
@@ -152,12 +152,12 @@ private Q_SLOTS:
         db.authors.append(authorWith(100, "Seneca"));
         db.authors.append(authorWith(101, "Cato"));
         db.authors.edit(0).QuoteCount = 5;
-        TQuoteNodeData both = quoteWith("in two folders", 100, 101);
+        QuoteRecord both = quoteWith("in two folders", 100, 101);
         both.FolderIds[1] = other;
         db.quotes.push_back(both);
         db.quotes.push_back(quoteWith("Cato's", 101, 101));
         db.quotes.push_back(quoteWith("Seneca's", 100, other));
-        TQuoteNodeData dead = quoteWith("deleted before", 100, 101);
+        QuoteRecord dead = quoteWith("deleted before", 100, 101);
         dead.Deleted = 1;
         db.quotes.push_back(dead);
         db.folders.edit(db.FindFolderNode(101)).QuoteCount = 9; // a stale count

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(int, image);
         Database db;
-        TAuthorNodeData a = authorWith(100, "Lovelace", first.constData());
+        AuthorRecord a = authorWith(100, "Lovelace", first.constData());
         a.Email.assign(email);
         a.HomePage.assign(homePage);
         db.authors.append(a);
@@ -130,7 +130,7 @@ private Q_SLOTS:
     {
         Database db;
         for (const auto& [name, count] : {std::pair{"A", 9}, {"B", 10}, {"C", 100}, {"D", 0}}) {
-            TAuthorNodeData a = authorWith(100 + count, name);
+            AuthorRecord a = authorWith(100 + count, name);
             a.QuoteCount = count;
             db.authors.append(a);
         }

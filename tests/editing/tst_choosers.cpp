@@ -30,7 +30,7 @@ FolderChoice::Exclusions excluding(std::initializer_list<std::int32_t> ids)
     return e;
 }
 
-TFolderNodeData counted(TFolderNodeData f, std::int32_t count)
+FolderRecord counted(FolderRecord f, std::int32_t count)
 {
     f.QuoteCount = count;
     return f;
@@ -368,7 +368,7 @@ private Q_SLOTS:
             authorWith(100, QByteArray(40, 'S').constData(), QByteArray(30, 'f').constData()));
         const AuthorChoice choice(authors);
         QCOMPARE(choice.row(0).name.size(), 72);
-        TAuthorNodeData longOne = authorWith(101, QByteArray(40, 'S').constData());
+        AuthorRecord longOne = authorWith(101, QByteArray(40, 'S').constData());
         longOne.FirstName.assign(QByteArray(30, 'f'));
         QCOMPARE(AuthorChoice::nameOf(longOne), QByteArray(40, 'S') + ", " + QByteArray(30, 'f'));
     }

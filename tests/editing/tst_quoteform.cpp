@@ -30,9 +30,9 @@ namespace
 {
 const QString kSubkey = QString::fromLatin1(SettingsKeys::QuoteForm);
 
-TAuthorNodeData author(std::int32_t id, const char* surname, const char* firstName)
+AuthorRecord author(std::int32_t id, const char* surname, const char* firstName)
 {
-    TAuthorNodeData a;
+    AuthorRecord a;
     a.AuthorId = id;
     a.Surname.assign(surname);
     a.FirstName.assign(firstName);
@@ -144,9 +144,9 @@ QAction* menuAction(QMenu* menu, const QString& text)
     return nullptr;
 }
 
-TQuoteNodeData everyField()
+QuoteRecord everyField()
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.Source.assign("Commentarii de Bello Gallico");
     q.QuoteYear = -49;
     q.IconIndex = 7;
@@ -377,7 +377,7 @@ private Q_SLOTS:
         QVERIFY(!f->isVisible());
         QCOMPARE(f->result(), int(MrYes));
         QCOMPARE(MessageSeam::log().size(), 3);
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.Text = "old";
         q.TextLength = 3;
         f->takeInto(q);
@@ -505,7 +505,7 @@ private Q_SLOTS:
         QTest::keyClicks(rate, QStringLiteral("2500"));
         QCOMPARE(rate->text(), QStringLiteral("250"));
 
-        TQuoteNodeData q;
+        QuoteRecord q;
         f->takeInto(q);
         QCOMPARE(q.QuoteYear, 0);
         QCOMPARE(q.Rating, 250);
@@ -555,7 +555,7 @@ private Q_SLOTS:
     {
         Fixture fx;
         auto f = fx.form();
-        const TQuoteNodeData original = everyField();
+        const QuoteRecord original = everyField();
         f->fillFrom(original);
         QCOMPARE(child<QLineEdit>(*f, "edQDate")->text(), QStringLiteral("49"));
         QVERIFY(child<QCheckBox>(*f, "cbBI")->isChecked());
@@ -566,7 +566,7 @@ private Q_SLOTS:
         QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
         QVERIFY(font.bold() && font.italic() && font.underline() && !font.strikeOut());
 
-        TQuoteNodeData back;
+        QuoteRecord back;
         back.AuthorId = 42;
         back.FolderIds = {9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
         back.DateAdded = 45555.5;
@@ -584,9 +584,9 @@ private Q_SLOTS:
 
         // A record without font, date or text keeps what the editor holds.
         auto fresh = fx.form();
-        TQuoteNodeData bare;
+        QuoteRecord bare;
         fresh->fillFrom(bare);
-        TQuoteNodeData out;
+        QuoteRecord out;
         fresh->takeInto(out);
         QCOMPARE(out.FontName.text(), QStringLiteral("Verdana"));
         QCOMPARE(out.FontSize, 8);
@@ -599,7 +599,7 @@ private Q_SLOTS:
     {
         Fixture fx;
         auto f = fx.form();
-        TQuoteNodeData q = everyField();
+        QuoteRecord q = everyField();
         f->fillFrom(q);
         QFont chosen(QStringLiteral("DejaVu Sans Mono"), 17);
         chosen.setStrikeOut(true);
@@ -640,7 +640,7 @@ private Q_SLOTS:
         QCOMPARE(f->result(), int(MrYes));
         QVERIFY(MessageSeam::log().isEmpty());
         QCOMPARE(f->authorFields().surname, QString::fromUtf8("Łukasiewicz"));
-        TQuoteNodeData q;
+        QuoteRecord q;
         f->takeInto(q);
         QVERIFY(q.Text.startsWith("p &#8594; q, \xE9 &#128512; &#947;"));
         QCOMPARE(StoredText::decode(q.Text), text);
@@ -712,7 +712,7 @@ private Q_SLOTS:
         child<QLineEdit>(*f, "RzMultiEdit9")->setText("1900-05-01");
         child<QPushButton>(*f, "bSaveQ")->click();
         QCOMPARE(f->result(), int(MrYes));
-        TQuoteNodeData q;
+        QuoteRecord q;
         f->takeInto(q);
         QCOMPARE(q.CopyrightDate, DateTimeValue::fromDate(QDate(1900, 5, 1)));
         QVERIFY(fx.unexpected().isEmpty());

@@ -16,9 +16,9 @@ QString latin(const char* s)
 
 // A quotation with every field the editor shows set to something other
 // than its default.
-TQuoteNodeData fullQuote()
+QuoteRecord fullQuote()
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.Source.assignText(latin("Meditations, Book Ä"));
     q.QuoteYear = -44;
     q.IconIndex = 17;
@@ -191,7 +191,7 @@ private Q_SLOTS:
 
     void roundTripEveryField()
     {
-        const TQuoteNodeData original = fullQuote();
+        const QuoteRecord original = fullQuote();
         QuoteFields fields;
         fields.fill(original);
         QCOMPARE(fields.yearText, QStringLiteral("44"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(fields.ratingText, QStringLiteral("85"));
         QCOMPARE(fields.text, latin("Alea iacta est.\r\n\r\nVeni, vidi, vici é€"));
 
-        TQuoteNodeData back;
+        QuoteRecord back;
         back.AuthorId = 321;
         back.FolderIds.fill(7);
         back.DateAdded = 45000.5;
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QByteArray all;
         for (int b = 1; b < 256; ++b)
             all += char(b);
-        TQuoteNodeData original = fullQuote();
+        QuoteRecord original = fullQuote();
         original.Text = all;
         original.TextLength = std::int32_t(all.size());
         original.Source.assign(all.first(100));
@@ -234,7 +234,7 @@ private Q_SLOTS:
         original.Edition.assign(all.sliced(215, 40));
         QuoteFields fields;
         fields.fill(original);
-        TQuoteNodeData back = original;
+        QuoteRecord back = original;
         fields.takeInto(back);
         QCOMPARE(RecordImage::encode(back), RecordImage::encode(original));
         QCOMPARE(back.Text, original.Text);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         fields.font.color = 0x123456;
         fields.copyrightDate = 1000;
         fields.text = QStringLiteral("typed");
-        TQuoteNodeData q; // no font name, size, date or text
+        QuoteRecord q; // no font name, size, date or text
         q.Rating = -1;    // "Unrated"
         fields.fill(q);
         QCOMPARE(fields.font.name, QStringLiteral("Verdana"));
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(fields.yearText, QStringLiteral("0"));
         QCOMPARE(fields.ratingText, QStringLiteral("-1"));
 
-        TQuoteNodeData back;
+        QuoteRecord back;
         fields.takeInto(back);
         QCOMPARE(back.Rating, -1);
     }
@@ -270,7 +270,7 @@ private Q_SLOTS:
         fields.language = QString(40, QLatin1Char('l'));
         fields.font.name = QString(40, QLatin1Char('f'));
         fields.text = QStringLiteral("");
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.TextLength = 99;
         fields.takeInto(q);
         QCOMPARE(q.Source.size(), 100);

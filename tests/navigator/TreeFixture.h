@@ -21,7 +21,7 @@ inline void build(Database& db, const QStringList& lines)
         const QByteArray name = line.section(QLatin1Char(' '), 1).toLatin1();
         lastAt.resize(std::size_t(depth));
         FolderNode* parent = depth > 0 ? lastAt.back() : nullptr;
-        TFolderNodeData d;
+        FolderRecord d;
         d.Name.assign(name);
         d.FolderId = db.folders.isEmpty() ? 0 : ++db.NextFolderId;
         lastAt.push_back(db.folders.insert(parent, d));

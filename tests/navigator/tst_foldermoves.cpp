@@ -16,9 +16,9 @@ namespace
 
 const QStringList kTree{"0 Root", "1 A", "2 A1", "2 A2", "1 B", "2 B1", "1 C"};
 
-TQuoteNodeData filedIn(std::initializer_list<std::int32_t> folders)
+QuoteRecord filedIn(std::initializer_list<std::int32_t> folders)
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.FolderIds.fill(-1);
     int slot = 0;
     for (std::int32_t f : folders)
@@ -171,7 +171,7 @@ private Q_SLOTS:
     void copiedQuotationsTakeAFreeSlot()
     {
         Database db;
-        TQuoteNodeData full = filedIn({1, 2, 3, 4, 5, 6, 8, 9, 10, 11});
+        QuoteRecord full = filedIn({1, 2, 3, 4, 5, 6, 8, 9, 10, 11});
         db.quotes = {filedIn({5}), filedIn({5, 7}), full, filedIn({})};
         db.quotes.edit(3).Deleted = 1;
         QCOMPARE(fileQuotations(db, {0, 1, 2, 3}, 7), 1);
@@ -197,8 +197,8 @@ private Q_SLOTS:
                                                  "..A", "...A1", "...A2"}));
         const auto pasted = db.folders.preOrder();
         for (int i = 0; i < 3; ++i) {
-            const TFolderNodeData& copy = pasted[std::size_t(7 + i)]->data();
-            const TFolderNodeData& from = pasted[std::size_t(1 + i)]->data();
+            const FolderRecord& copy = pasted[std::size_t(7 + i)]->data();
+            const FolderRecord& from = pasted[std::size_t(1 + i)]->data();
             QCOMPARE(copy.FolderId, from.FolderId);
             QCOMPARE(copy.Name, from.Name);
             QCOMPARE(copy.IconIndex, from.IconIndex);

@@ -91,7 +91,7 @@ struct Harness {
             const QStringList parts = line.section(QLatin1Char(' '), 1).split(QLatin1Char('#'));
             const int depth = line.section(QLatin1Char(' '), 0, 0).toInt();
             lastAt.resize(std::size_t(depth));
-            TFolderNodeData d;
+            FolderRecord d;
             d.Name.assign(parts[0].toLatin1());
             d.FolderId = db().folders.isEmpty() ? 0 : ++db().NextFolderId;
             d.QuoteCount = parts.size() > 1 ? parts[1].toInt() : 0;

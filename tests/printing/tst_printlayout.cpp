@@ -109,7 +109,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, source);
         QFETCH(PrintDetails, details);
         QFETCH(QStringList, expected);
-        TQuoteNodeData q = quoteWith("Text");
+        QuoteRecord q = quoteWith("Text");
         q.QuoteYear = year;
         q.Rating = rating;
         q.Source.assign(source);
@@ -118,7 +118,7 @@ private Q_SLOTS:
 
     void quotationLinesStayOneParagraph()
     {
-        const TQuoteNodeData q = quoteWith("L'\xE9t\xE9\r\nfin");
+        const QuoteRecord q = quoteWith("L'\xE9t\xE9\r\nfin");
         const QStringList p = QuotationParagraphs(q, {}, {}, PrintDetails{false});
         QCOMPARE(p, QStringList{QString::fromUtf8("L'été") + QChar::LineSeparator + "fin"});
     }

@@ -9,10 +9,10 @@
 
 #include <vector>
 
-inline TQuoteNodeData quoteIn(std::initializer_list<std::int32_t> folders, std::int32_t authorId,
+inline QuoteRecord quoteIn(std::initializer_list<std::int32_t> folders, std::int32_t authorId,
                               const QByteArray& text = "text")
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.FolderIds.fill(-1);
     std::size_t slot = 0;
     for (std::int32_t f : folders)
@@ -24,15 +24,15 @@ inline TQuoteNodeData quoteIn(std::initializer_list<std::int32_t> folders, std::
 
 inline void fillSampleDatabase(Database& db)
 {
-    TFolderNodeData root;
+    FolderRecord root;
     root.FolderId = 0;
     root.Name.assign("Pithbook");
     FolderNode* top = db.folders.insert(nullptr, root);
-    TFolderNodeData poetry;
+    FolderRecord poetry;
     poetry.FolderId = 101;
     poetry.Name.assign("Poetry");
     db.folders.insert(top, poetry);
-    TFolderNodeData prose;
+    FolderRecord prose;
     prose.FolderId = 102;
     prose.Name.assign("Prose");
     db.folders.insert(top, prose);

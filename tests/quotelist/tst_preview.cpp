@@ -47,7 +47,7 @@ private Q_SLOTS:
         QFETCH(int, fontSize);
         QFETCH(int, zoom);
         QFETCH(int, points);
-        TQuoteNodeData q = quoteWith("x");
+        QuoteRecord q = quoteWith("x");
         q.FontSize = fontSize;
         q.FontName.assign("Georgia");
         q.TextColor = 0x0000FF; // red as 0x00BBGGRR
@@ -63,7 +63,7 @@ private Q_SLOTS:
     void linesBecomeParagraphsAndMatchesAreMarked()
     {
         QTextDocument doc;
-        TQuoteNodeData q = quoteWith("L'\xC9T\xC9 est l\xE0.\r\nUn \xE9t\xE9 de plus");
+        QuoteRecord q = quoteWith("L'\xC9T\xC9 est l\xE0.\r\nUn \xE9t\xE9 de plus");
         PreviewPane::Render(&doc, &q, 100, QString::fromUtf8("été"));
         QCOMPARE(doc.blockCount(), 2);
         QCOMPARE(doc.toPlainText(), QString::fromUtf8("L'ÉTÉ est là.\nUn été de plus"));
@@ -76,7 +76,7 @@ private Q_SLOTS:
     void searchTextIsTakenUntrimmed()
     {
         QTextDocument doc;
-        TQuoteNodeData q = quoteWith("cat catalogue cat");
+        QuoteRecord q = quoteWith("cat catalogue cat");
         PreviewPane::Render(&doc, &q, 100, QStringLiteral("cat "));
         // Only the occurrences followed by a space.
         QCOMPARE(PreviewPane::HighlightCount(&doc), 1);
@@ -97,13 +97,13 @@ private Q_SLOTS:
     {
         FolderTree tree;
         FolderNode* root = tree.insert(nullptr, folderRecord(0, "r", 0));
-        TFolderNodeData a = folderRecord(101, "a", 0);
+        FolderRecord a = folderRecord(101, "a", 0);
         a.QuoteCount = 3;
         FolderNode* na = tree.insert(root, a);
-        TFolderNodeData a1 = folderRecord(102, "a1", 0);
+        FolderRecord a1 = folderRecord(102, "a1", 0);
         a1.QuoteCount = 4;
         tree.insert(na, a1);
-        TFolderNodeData b = folderRecord(103, "b", 0);
+        FolderRecord b = folderRecord(103, "b", 0);
         b.QuoteCount = 10;
         tree.insert(root, b);
         const StatusCounts all = CountFolderSubtree(root);

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QFETCH(int, year);
         QFETCH(QByteArray, text);
         QFETCH(QString, expected);
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.Rating = rating;
         q.QuoteYear = year;
         q.Text = text;
@@ -223,7 +223,7 @@ private Q_SLOTS:
 
     void fieldColumns()
     {
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.Source.assign("Hamlet");
         q.Edition.assign("2nd");
         q.PageNumber.assign("p. 12");
@@ -314,7 +314,7 @@ private Q_SLOTS:
         };
         std::vector<QuoteRowData> rows;
         for (const auto& d : data) {
-            TQuoteNodeData q = quoteIn({101}, 100, d.text);
+            QuoteRecord q = quoteIn({101}, 100, d.text);
             q.Rating = d.rating;
             q.QuoteYear = d.year;
             q.Source.assign(d.source);
@@ -501,7 +501,7 @@ private Q_SLOTS:
         s.ListRatingTextColorDef = 0x00EE0000;
         for (int i = 0; i < RatingColourBands; ++i)
             s.ListRatingTextColor[std::size_t(i)] = i + 1; // red 1..10
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.Rating = rating;
         q.TextColor = textColor;
         const auto c = QuoteCellPainting::CellColoursFor(
@@ -547,7 +547,7 @@ private Q_SLOTS:
 
     void fonts()
     {
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.FontSize = 14;
         q.Bold = 1;
         q.Italic = 1;
@@ -557,8 +557,8 @@ private Q_SLOTS:
         const QFont other = QuoteCellPainting::CellFont(q, QuoteColumn::Source);
         QCOMPARE(other.pointSize(), 8);
         QVERIFY(!other.bold());
-        QVERIFY(QuoteCellPainting::RowHeight(q) > QuoteCellPainting::RowHeight(TQuoteNodeData()));
-        QCOMPARE(QuoteCellPainting::RowHeight(TQuoteNodeData()),
+        QVERIFY(QuoteCellPainting::RowHeight(q) > QuoteCellPainting::RowHeight(QuoteRecord()));
+        QCOMPARE(QuoteCellPainting::RowHeight(QuoteRecord()),
                  QFontMetrics(QuoteCellPainting::ListFont()).height() + 8);
     }
 };

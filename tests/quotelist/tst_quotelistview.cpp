@@ -383,7 +383,7 @@ private Q_SLOTS:
     void favouriteRowIsTaller()
     {
         ListFixture f(3);
-        TQuoteNodeData& favourite = f.db.quotes.edit(1);
+        QuoteRecord& favourite = f.db.quotes.edit(1);
         favourite.Favorite = 1;
         favourite.FontName.assign("Arial");
         favourite.FontSize = 14;

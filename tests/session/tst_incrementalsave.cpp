@@ -38,7 +38,7 @@ QList<QByteArray> reloadedTexts(const QString& dir)
     Database db;
     ReadDatabaseFiles(dir, db);
     QList<QByteArray> texts;
-    for (const TQuoteNodeData& q : db.quotes)
+    for (const QuoteRecord& q : db.quotes)
         if (q.isLive())
             texts << q.Text;
     return texts;
@@ -47,7 +47,7 @@ QList<QByteArray> reloadedTexts(const QString& dir)
 QList<QByteArray> liveTexts(const Database& db)
 {
     QList<QByteArray> texts;
-    for (const TQuoteNodeData& q : db.quotes)
+    for (const QuoteRecord& q : db.quotes)
         if (q.isLive())
             texts << q.Text;
     return texts;

@@ -14,7 +14,7 @@ QList<QByteArray> textsOnDisk(const QString& dir)
     Database db;
     ReadDatabaseFiles(dir, db);
     QList<QByteArray> out;
-    for (const TQuoteNodeData& q : db.quotes)
+    for (const QuoteRecord& q : db.quotes)
         if (q.isLive())
             out << q.Text + '/' + QByteArray::number(q.Rating);
     return out;

@@ -50,7 +50,7 @@ struct Opened {
         Database db;
         ReadDatabaseFiles(dir(), db);
         QStringList texts;
-        for (const TQuoteNodeData& q : db.quotes)
+        for (const QuoteRecord& q : db.quotes)
             if (q.isLive())
                 texts << QString::fromLatin1(q.Text) + '/' + QString::number(q.Rating);
         texts.sort();
@@ -60,7 +60,7 @@ struct Opened {
 
 void addQuote(Database& db, const char* text)
 {
-    TQuoteNodeData q = db.quotes[0];
+    QuoteRecord q = db.quotes[0];
     q.Text = text;
     q.Rating = 0;
     db.quotes.push_back(q);

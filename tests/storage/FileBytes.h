@@ -16,10 +16,10 @@ inline QByteArray int32Bytes(std::int32_t v)
     return QByteArray(raw, 4);
 }
 
-inline TQuoteNodeData quoteWith(const QByteArray& text, std::int32_t authorId = 100,
+inline QuoteRecord quoteWith(const QByteArray& text, std::int32_t authorId = 100,
                                 std::int32_t folder = 101)
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.FolderIds.fill(-1);
     q.FolderIds[0] = folder;
     q.AuthorId = authorId;
@@ -29,16 +29,16 @@ inline TQuoteNodeData quoteWith(const QByteArray& text, std::int32_t authorId = 
 
 // One record as a quotes file stores it: the first `recordSize` bytes of the
 // image, the length, the text.
-inline QByteArray quoteEntry(const TQuoteNodeData& q, int recordSize = 520)
+inline QByteArray quoteEntry(const QuoteRecord& q, int recordSize = 520)
 {
     return RecordImage::encode(q).left(recordSize) + int32Bytes(std::int32_t(q.Text.size())) +
            q.Text;
 }
 
-inline TFolderNodeData folderRecord(std::int32_t id, const char* name, std::int32_t level,
+inline FolderRecord folderRecord(std::int32_t id, const char* name, std::int32_t level,
                                     bool expanded = true)
 {
-    TFolderNodeData f;
+    FolderRecord f;
     f.FolderId = id;
     f.Name.assign(name);
     f.Level = level;
@@ -46,7 +46,7 @@ inline TFolderNodeData folderRecord(std::int32_t id, const char* name, std::int3
     return f;
 }
 
-inline QByteArray foldersFile(std::initializer_list<TFolderNodeData> records)
+inline QByteArray foldersFile(std::initializer_list<FolderRecord> records)
 {
     QByteArray out(FileHeaders::Folders);
     for (const auto& r : records)
@@ -54,9 +54,9 @@ inline QByteArray foldersFile(std::initializer_list<TFolderNodeData> records)
     return out;
 }
 
-inline TAuthorNodeData authorWith(std::int32_t id, const char* surname, const char* first = "")
+inline AuthorRecord authorWith(std::int32_t id, const char* surname, const char* first = "")
 {
-    TAuthorNodeData a;
+    AuthorRecord a;
     a.AuthorId = id;
     a.Surname.assign(surname);
     a.FirstName.assign(first);

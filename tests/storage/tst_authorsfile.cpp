@@ -11,7 +11,7 @@ private Q_SLOTS:
     {
         AuthorList list;
         list.append(authorWith(101, "Wilde", "Oscar"));
-        TAuthorNodeData twain = authorWith(100, "Twain", "Mark");
+        AuthorRecord twain = authorWith(100, "Twain", "Mark");
         twain.HomePage.assign(QByteArray(255, 'w'));
         list.append(twain);
         const QByteArray file = SerializeAuthors(list);
@@ -36,7 +36,7 @@ private Q_SLOTS:
         QCOMPARE(SerializeAuthors(list).size(), 31); // all deleted: header only
 
         // A stored tombstone loads as one and is dropped by the next save.
-        TAuthorNodeData dead = authorWith(100, "Gone");
+        AuthorRecord dead = authorWith(100, "Gone");
         dead.Deleted = 1;
         const QByteArray file = QByteArray(FileHeaders::Authors) + RecordImage::encode(dead) +
                                 RecordImage::encode(authorWith(101, "Here"));
@@ -106,7 +106,7 @@ private Q_SLOTS:
     // damaged or unreadable file reads exactly as its bytes parse in memory.
     void readingInPiecesMatchesTheBytes()
     {
-        TAuthorNodeData gone = authorWith(102, "Gone");
+        AuthorRecord gone = authorWith(102, "Gone");
         gone.Deleted = 1;
         const QByteArray whole =
             QByteArray(FileHeaders::Authors) + RecordImage::encode(authorWith(100, "A", "Ann")) +

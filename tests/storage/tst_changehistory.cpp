@@ -49,7 +49,7 @@ Files filesOf(const Database& db)
 
 void deleteQuote(Database& db, int i)
 {
-    const TQuoteNodeData before = db.quotes[std::size_t(i)];
+    const QuoteRecord before = db.quotes[std::size_t(i)];
     db.quotes.edit(std::size_t(i)).Deleted = 1;
     db.QuoteChanged(i, before);
     recount(db);
@@ -78,13 +78,13 @@ const std::vector<Kind>& kinds()
         {"edit the text", [](Database& db) { db.quotes.edit(1).Text = "Know thyself, twice"; }},
         {"move to a folder",
          [](Database& db) {
-             const TQuoteNodeData before = db.quotes[0];
+             const QuoteRecord before = db.quotes[0];
              db.quotes.edit(0).FolderIds[0] = poems(db)->data().FolderId;
              db.QuoteChanged(0, before);
          }},
         {"add with a new author",
          [](Database& db) {
-             TQuoteNodeData q = quoteWith("New", 0, poems(db)->data().FolderId);
+             QuoteRecord q = quoteWith("New", 0, poems(db)->data().FolderId);
              q.AuthorId = ResolveAuthor(db, -1, TypedAuthor{"Wilde", "Oscar"});
              db.quotes.push_back(q);
              db.QuotesReplaced();

@@ -269,7 +269,7 @@ private Q_SLOTS:
     void rewritingTheQuotesFile()
     {
         QTemporaryDir tmp;
-        TQuoteNodeData gone = quoteWith("deleted");
+        QuoteRecord gone = quoteWith("deleted");
         gone.Deleted = 1;
         const QByteArray old = QByteArray(FileHeaders::Quotes20) +
                                quoteEntry(quoteWith("first"), 272) + quoteEntry(gone, 272) +

@@ -28,8 +28,8 @@ private Q_SLOTS:
         const QByteArray file = SerializeFolders(db.folders);
         QCOMPARE(file.size(), 298);
         QCOMPARE(file.left(34), QByteArray("Ovix - Pithbook v2.0 - Categories "));
-        const TFolderNodeData root = RecordImage::decodeFolder(file.mid(34, 132));
-        const TFolderNodeData child = RecordImage::decodeFolder(file.mid(166, 132));
+        const FolderRecord root = RecordImage::decodeFolder(file.mid(34, 132));
+        const FolderRecord child = RecordImage::decodeFolder(file.mid(166, 132));
         QCOMPARE(root.FolderId, 0);
         QCOMPARE(root.Level, 0);
         QCOMPARE(root.Expanded, std::uint8_t(1));
@@ -155,7 +155,7 @@ private Q_SLOTS:
     {
         FolderTree tree;
         FolderNode* root = tree.insert(nullptr, folderRecord(0, "r", 0));
-        TFolderNodeData d = folderRecord(117, "Poems", 0);
+        FolderRecord d = folderRecord(117, "Poems", 0);
         d.FlagMarker = 3;
         d.IconIndex = 12;
         d.TextColor = 0x00FF00;
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(record.size(), 155);
         QCOMPARE(record.left(23), QByteArray("Ovix - Branchly v1.2 - "));
 
-        TFolderNodeData back;
+        FolderRecord back;
         QVERIFY(LoadFolderNode(record, back));
         QCOMPARE(back.FolderId, 117);
         QCOMPARE(back.Name.bytes(), QByteArray("Poems"));

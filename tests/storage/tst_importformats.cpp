@@ -27,12 +27,12 @@ const QByteArray kUkHighlight = "- Your Highlight on page 3 | Location 40-42 | A
 const QByteArray kUsHighlight = "- Your Highlight on Location 98-100 | Added on Monday, March 26, "
                                 "2018 8:59:49 PM";
 
-QDateTime dateAdded(const TQuoteNodeData& q)
+QDateTime dateAdded(const QuoteRecord& q)
 {
     return DateTimeValue::toQDateTime(q.DateAdded);
 }
 
-const TAuthorNodeData& authorOf(const Database& db, const TQuoteNodeData& q)
+const AuthorRecord& authorOf(const Database& db, const QuoteRecord& q)
 {
     return db.authors[db.FindAuthorById(q.AuthorId)];
 }
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, surname);
         QFETCH(QString, firstName);
         QFETCH(QDateTime, added);
-        const TQuoteNodeData& q = db.quotes[0];
+        const QuoteRecord& q = db.quotes[0];
         QCOMPARE(q.Source.text(), source);
         QCOMPARE(authorOf(db, q).Surname.text(), surname);
         QCOMPARE(authorOf(db, q).FirstName.text(), firstName);
@@ -260,7 +260,7 @@ private Q_SLOTS:
         QCOMPARE(r.outcome, ImportReport::Outcome::Imported);
         QCOMPARE(r.imported, 3);
         QCOMPARE(db.quotes.size(), std::size_t(4));
-        const TQuoteNodeData& q = db.quotes[1];
+        const QuoteRecord& q = db.quotes[1];
         const FolderNode* poems = db.FindFolderNode(q.FolderIds[0]);
         QVERIFY(poems && q.FolderIds[0] != 102);
         QCOMPARE(poems->data().Name.text(), QStringLiteral("Poems"));
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(q.QuoteYear, -44);
         QCOMPARE(q.Source.text(), QStringLiteral("Essays"));
         QCOMPARE(dateAdded(q), QDateTime(QDate(2020, 2, 3), QTime(4, 5, 6)));
-        const TAuthorNodeData& wilde = authorOf(db, q);
+        const AuthorRecord& wilde = authorOf(db, q);
         QCOMPARE(wilde.Surname.text(), QStringLiteral("Wilde"));
         QVERIFY(wilde.AuthorId != 100);
         QCOMPARE(wilde.Email.text(), QStringLiteral("o@x.org"));

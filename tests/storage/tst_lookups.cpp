@@ -231,7 +231,7 @@ private Q_SLOTS:
     {
         Database db;
         db.authors.append(authorWith(100, "A"));
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.AuthorId = 101; // orphan: count + 100
         db.quotes.push_back(q);
         QCOMPARE(db.NewAuthorId(), 102);
@@ -388,7 +388,7 @@ private Q_SLOTS:
             if (op < 3 && step % 1500 > 1400) {
                 list.clear();
             } else if (op < 25 || list.isEmpty()) {
-                TAuthorNodeData a = authorWith(pick(2) ? anyId() : list.NewAuthorId(), "", "");
+                AuthorRecord a = authorWith(pick(2) ? anyId() : list.NewAuthorId(), "", "");
                 a.Surname.assign(anySurname());
                 a.FirstName.assign(anyFirstName());
                 a.Deleted = pick(6) == 0;
@@ -622,7 +622,7 @@ private Q_SLOTS:
         const std::int32_t folderIds[] = {-1, -1, 0, 101, 102, 103, 104};
         const std::int32_t authorIds[] = {100, 101, 102};
         const auto randomQuote = [&] {
-            TQuoteNodeData q = quoteWith("q", authorIds[pick(3)], -1);
+            QuoteRecord q = quoteWith("q", authorIds[pick(3)], -1);
             for (auto& id : q.FolderIds)
                 id = folderIds[pick(int(std::size(folderIds)))];
             q.Deleted = pick(8) == 0;
@@ -652,8 +652,8 @@ private Q_SLOTS:
                 db.quotes.push_back(randomQuote()); // appends are taken in untold
             } else {
                 const int i = pick(int(db.quotes.size()));
-                const TQuoteNodeData before = db.quotes[std::size_t(i)];
-                TQuoteNodeData& q = db.quotes.edit(std::size_t(i));
+                const QuoteRecord before = db.quotes[std::size_t(i)];
+                QuoteRecord& q = db.quotes.edit(std::size_t(i));
                 if (op < 60)
                     q.FolderIds[std::size_t(pick(int(q.FolderIds.size())))] = folderIds[pick(7)];
                 else if (op < 75)

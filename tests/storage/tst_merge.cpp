@@ -17,7 +17,7 @@ void sample(Database& db)
     db.buildDefaultTree();
     db.authors.append(authorWith(100, "Seneca"));
     for (const char* text : {"one", "two", "three"}) {
-        TQuoteNodeData q = quoteWith(text);
+        QuoteRecord q = quoteWith(text);
         q.FolderIds.fill(-1);
         q.FolderIds[0] = 101;
         q.Rating = 10;
@@ -36,7 +36,7 @@ int indexOf(const Database& db, const char* text)
 QStringList live(const Database& db)
 {
     QStringList out;
-    for (const TQuoteNodeData& q : db.quotes)
+    for (const QuoteRecord& q : db.quotes)
         if (q.isLive())
             out << QString::fromLatin1(q.Text) + '/' + QString::number(q.Rating);
     out.sort();
@@ -80,7 +80,7 @@ void remove(Database& db, const char* text)
 }
 void add(Database& db, const char* text, std::int32_t author = 100, std::int32_t folder = 101)
 {
-    TQuoteNodeData q = quoteWith(text, author);
+    QuoteRecord q = quoteWith(text, author);
     q.FolderIds.fill(-1);
     q.FolderIds[0] = folder;
     db.quotes.push_back(q);

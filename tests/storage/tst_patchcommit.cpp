@@ -30,7 +30,7 @@ QString authorsPath(const QString& dir)
 QList<QByteArray> liveTexts(const QString& dir)
 {
     QList<QByteArray> texts;
-    ReadQuotesOneByOne(dir, [&texts](const TQuoteNodeData& q, QByteArrayView text) {
+    ReadQuotesOneByOne(dir, [&texts](const QuoteRecord& q, QByteArrayView text) {
         if (q.isLive())
             texts << text.toByteArray();
     });
@@ -69,7 +69,7 @@ std::vector<DatabaseCommit::Patch> samplePatches(const QString& dir)
     DatabaseCommit::Patch authors;
     authors.file = DbFile::Authors;
     authors.expectedSize = QFileInfo(authorsPath(dir)).size();
-    TAuthorNodeData renamed = authorWith(100, "Seneca the Younger");
+    AuthorRecord renamed = authorWith(100, "Seneca the Younger");
     authors.overwrites.emplace_back(31 /* the header */, RecordImage::encode(renamed));
     return {quotes, authors};
 }

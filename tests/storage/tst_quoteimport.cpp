@@ -113,7 +113,7 @@ Snapshot snapshot(const Database& db)
             db.FindAuthorByName("HUGO", "victor")};
 }
 
-const TAuthorNodeData& authorOf(const Database& db, const TQuoteNodeData& q)
+const AuthorRecord& authorOf(const Database& db, const QuoteRecord& q)
 {
     return db.authors[db.FindAuthorById(q.AuthorId)];
 }
@@ -395,7 +395,7 @@ private Q_SLOTS:
                                       "caf\xE9 \x80 \x93q\x94 \x81\x9D", "&#321;\xF3" "d&#378;, \"x\"",
                                       "&#38;#321; & &#169;", "\"", ""};
         for (const QByteArray& t : texts) {
-            TQuoteNodeData q = quoteWith(t, 100, 101);
+            QuoteRecord q = quoteWith(t, 100, 101);
             q.Source.assign(t);
             db.quotes.push_back(q);
         }
@@ -458,7 +458,7 @@ private Q_SLOTS:
             importText(db, QStringLiteral("header\n") + line + u'\n', options(fields));
         QCOMPARE(r.outcome, ImportReport::Outcome::Imported);
         QCOMPARE(r.imported, 1);
-        const TQuoteNodeData& q = db.quotes.back();
+        const QuoteRecord& q = db.quotes.back();
         QCOMPARE(authorOf(db, q).Surname.bytes(), surname);
         QCOMPARE(authorOf(db, q).FirstName.bytes(), firstName);
         QCOMPARE(q.FolderIds[0], 101);
@@ -482,7 +482,7 @@ private Q_SLOTS:
         QCOMPARE(db.authors.size(), 3);
         QCOMPARE(db.authors[0].QuoteCount, 2);
         QCOMPARE(db.authors[0].Email.bytes(), QByteArray()); // existing authors are not changed
-        const TAuthorNodeData& wilde = db.authors[1];
+        const AuthorRecord& wilde = db.authors[1];
         QCOMPARE(wilde.Surname.bytes(), QByteArray("Wilde"));
         QCOMPARE(wilde.QuoteCount, 2);
         QCOMPARE(wilde.Email.bytes(), QByteArray("oscar@example.org"));
@@ -558,7 +558,7 @@ private Q_SLOTS:
         const QString longSource(150, u's');
         importText(db, "h\n\"Line one\nline \"\"two\"\"\"," + longSource + ",44 BC\n",
                      options({Text, Source, Year}));
-        const TQuoteNodeData& q = db.quotes.back();
+        const QuoteRecord& q = db.quotes.back();
         QCOMPARE(q.Text, QByteArray("Line one\r\nline \"two\""));
         QCOMPARE(q.TextLength, q.Text.size());
         QCOMPARE(q.Source.size(), 100);
@@ -625,7 +625,7 @@ private Q_SLOTS:
             importText(db, "h\nPoe,1809-01-19,long ago,x,1840\nHugo,1700,,y,sometime\n",
                          options({Surname, BirthDate, DeathDate, Text, Year}));
         QCOMPARE(r.datesNotRead, 2);
-        const TAuthorNodeData& poe = authorOf(db, db.quotes[1]);
+        const AuthorRecord& poe = authorOf(db, db.quotes[1]);
         QCOMPARE(poe.BirthDate, DateTimeValue::fromDate(QDate(1809, 1, 19)));
         QCOMPARE(poe.DeathDate, 0.0);
         QCOMPARE(db.quotes[1].QuoteYear, 1840);
@@ -763,7 +763,7 @@ private Q_SLOTS:
         const std::int32_t other = db.AddFolderNode(db.folders.firstNode(), "Caf\xE9");
         db.authors.append(authorWith(101, "Bront\xEB", "Anne"));
         db.authors.append(authorWith(102, "Plato"));
-        TQuoteNodeData q = quoteWith("Two lines,\r\nwith \"quotes\" and \xE9", 101, odd);
+        QuoteRecord q = quoteWith("Two lines,\r\nwith \"quotes\" and \xE9", 101, odd);
         q.FolderIds[1] = other;
         q.Source.assign("Agnes Grey, ch. 1");
         q.QuoteYear = -380;
@@ -794,8 +794,8 @@ private Q_SLOTS:
                                             options({Text, Author, Folder, Source, Year}));
         QCOMPARE(r.imported, 3);
         for (int i = 0; i < 3; ++i) {
-            const TQuoteNodeData& a = db.quotes[std::size_t(i)];
-            const TQuoteNodeData& b = fresh.quotes[std::size_t(i)];
+            const QuoteRecord& a = db.quotes[std::size_t(i)];
+            const QuoteRecord& b = fresh.quotes[std::size_t(i)];
             QCOMPARE(b.Text, a.Text);
             QCOMPARE(b.Source.bytes(), a.Source.bytes());
             QCOMPARE(b.QuoteYear, a.QuoteYear);

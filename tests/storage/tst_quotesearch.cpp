@@ -8,10 +8,10 @@
 namespace
 {
 
-TQuoteNodeData quote(const char* text, std::initializer_list<std::int32_t> folders,
+QuoteRecord quote(const char* text, std::initializer_list<std::int32_t> folders,
                      std::int32_t author, bool deleted = false)
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.Text = QByteArray(text);
     std::size_t slot = 0;
     for (std::int32_t f : folders)
@@ -24,7 +24,7 @@ TQuoteNodeData quote(const char* text, std::initializer_list<std::int32_t> folde
 void author(Database& db, std::int32_t id, const char* surname, const char* first,
             bool deleted = false)
 {
-    TAuthorNodeData a;
+    AuthorRecord a;
     a.AuthorId = id;
     a.Surname.assign(surname);
     a.FirstName.assign(first);
@@ -34,7 +34,7 @@ void author(Database& db, std::int32_t id, const char* surname, const char* firs
 
 FolderNode* folder(Database& db, FolderNode* parent, std::int32_t id, const char* name)
 {
-    TFolderNodeData d;
+    FolderRecord d;
     d.FolderId = id;
     d.Name.assign(name);
     d.QuoteCount = 0; // stale counts must not hide anything
@@ -121,7 +121,7 @@ std::vector<SearchHit> plainScan(const Database& db, const SearchQuery& q)
             continue;
         const std::int32_t id = f->data().FolderId;
         for (std::size_t i = 0; i < db.quotes.size(); ++i) {
-            const TQuoteNodeData& quote = db.quotes[i];
+            const QuoteRecord& quote = db.quotes[i];
             if (!quote.isLive() || id <= 0 || !quote.inFolder(id))
                 continue;
             bool hit = q.text.isEmpty() || contains(quote.Text, q.text);
@@ -238,7 +238,7 @@ private Q_SLOTS:
         for (int a = 1; a <= 5; ++a)
             author(db, a, randomText(4).constData(), "", a == 5);
         for (int i = 0; i < 400; ++i) {
-            TQuoteNodeData q;
+            QuoteRecord q;
             q.Text = randomText(rng.bounded(1, 30));
             for (int s = 0; s < rng.bounded(1, 4); ++s)
                 q.FolderIds[std::size_t(s)] = 199 + rng.bounded(42); // 199: no such folder
@@ -262,7 +262,7 @@ private Q_SLOTS:
             total += int(got.size());
             // The same hits when the quotations come one by one, as from the file.
             StreamingSearch streaming(db, q);
-            for (const TQuoteNodeData& quote : db.quotes)
+            for (const QuoteRecord& quote : db.quotes)
                 streaming.consider(quote, quote.Text);
             const std::vector<StreamingSearch::Hit> streamed = streaming.hits();
             const std::vector<int> live = LivePositions(db.quotes);
@@ -281,7 +281,7 @@ private Q_SLOTS:
 
     void extractIsTheFirst75Characters()
     {
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.Text = QByteArray(100, 'x') + "tail";
         QCOMPARE(SearchExtract(q), QByteArray(75, 'x'));
         q.Text = "short";

@@ -39,7 +39,7 @@ private Q_SLOTS:
 
     void everyFieldRoundTrips()
     {
-        TQuoteNodeData q = quoteWith("x");
+        QuoteRecord q = quoteWith("x");
         q.Source.assign("S");
         q.QuoteYear = -44;
         q.Rating = -1;
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void storedTombstonesLoadAsTombstones()
     {
-        TQuoteNodeData dead = quoteWith("gone");
+        QuoteRecord dead = quoteWith("gone");
         dead.Deleted = 1;
         const QByteArray file =
             QByteArray(FileHeaders::Quotes21) + quoteEntry(dead) + quoteEntry(quoteWith("here"));
@@ -86,7 +86,7 @@ private Q_SLOTS:
 
     void oldFilesAreRead()
     {
-        TQuoteNodeData q = quoteWith("Carpe diem.");
+        QuoteRecord q = quoteWith("Carpe diem.");
         q.Edition.assign("First edition"); // 13 characters: bytes 264..271 hold 7 of them
         q.Publisher.assign("never stored in old files");
         // A single short quotation: the whole file is far below 550 bytes.
@@ -154,7 +154,7 @@ private Q_SLOTS:
         QFETCH(int, cut);
         QFETCH(int, records);
         QFETCH(QByteArray, lastText);
-        TQuoteNodeData last = quoteWith("0123456789", 555);
+        QuoteRecord last = quoteWith("0123456789", 555);
         QByteArray file =
             QByteArray(FileHeaders::Quotes21) + quoteEntry(quoteWith("whole")) + quoteEntry(last);
         file.chop(cut);
@@ -187,7 +187,7 @@ private Q_SLOTS:
     // damaged or unreadable file reads exactly as its bytes parse in memory.
     void readingInPiecesMatchesTheBytes()
     {
-        TQuoteNodeData long_ = quoteWith(QByteArray(9000, 'L'), 101);
+        QuoteRecord long_ = quoteWith(QByteArray(9000, 'L'), 101);
         const QByteArray whole = QByteArray(FileHeaders::Quotes21) + quoteEntry(quoteWith("one")) +
                                  quoteEntry(long_) + quoteEntry(quoteWith("three\0hidden"));
         QList<QByteArray> files = {
@@ -249,7 +249,7 @@ private Q_SLOTS:
                     QuoteList seen;
                     const FileReport b = ReadQuotesOneByOne(
                         dir.path(),
-                        [&seen](const TQuoteNodeData& q, QByteArrayView text) {
+                        [&seen](const QuoteRecord& q, QByteArrayView text) {
                             QVERIFY(q.Text.isNull());
                             seen.push_back(q);
                             seen.lastAppended().Text = text.toByteArray();
@@ -267,7 +267,7 @@ private Q_SLOTS:
                     QVERIFY2(seen.size() == loaded.size(), at);
                     for (std::size_t i = 0; i < seen.size(); ++i) {
                         // Without texts, the text is all that is missing.
-                        TQuoteNodeData q = seen[i];
+                        QuoteRecord q = seen[i];
                         const bool textRight = q.Text == (texts ? loaded[i].Text : QByteArray());
                         q.Text = loaded[i].Text;
                         QVERIFY2(textRight && q.TextLength == loaded[i].TextLength &&

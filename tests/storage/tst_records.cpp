@@ -26,9 +26,9 @@ QByteArray shortAt(const QByteArray& b, int offset)
     return b.mid(offset + 1, quint8(b[offset]));
 }
 
-TQuoteNodeData sampleQuote()
+QuoteRecord sampleQuote()
 {
-    TQuoteNodeData q;
+    QuoteRecord q;
     q.Deleted = 0;
     q.FolderIds = {101, 102, 103, -1, -1, -1, -1, -1, -1, -1};
     q.AuthorId = 117;
@@ -96,8 +96,8 @@ private Q_SLOTS:
 
     void quoteDecodesWhatItEncodes()
     {
-        const TQuoteNodeData q = sampleQuote();
-        TQuoteNodeData back = RecordImage::decodeQuote(RecordImage::encode(q));
+        const QuoteRecord q = sampleQuote();
+        QuoteRecord back = RecordImage::decodeQuote(RecordImage::encode(q));
         QCOMPARE(back.TextLength, 17);
         QVERIFY(back.Text.isEmpty()); // the text travels after the record
         back.Text = q.Text;
@@ -109,7 +109,7 @@ private Q_SLOTS:
     void shortImagesReadAsZeroPastTheirEnd()
     {
         const QByteArray img = RecordImage::encode(sampleQuote());
-        const TQuoteNodeData old = RecordImage::decodeQuote(QByteArrayView(img).first(272));
+        const QuoteRecord old = RecordImage::decodeQuote(QByteArrayView(img).first(272));
         QCOMPARE(old.Italic, std::uint8_t(1));
         QCOMPARE(old.Edition.bytes(), QByteArray("2nd")); // bytes 264..271 hold it whole
         QVERIFY(old.PageNumber.isEmpty());
@@ -120,7 +120,7 @@ private Q_SLOTS:
 
     void shortStringsAreCutToTheirCapacity()
     {
-        TAuthorNodeData a;
+        AuthorRecord a;
         a.Surname.assign(QByteArray(45, 's'));
         QCOMPARE(a.Surname.size(), 40);
         // A length byte larger than the field is cut to the field when read.
@@ -131,7 +131,7 @@ private Q_SLOTS:
 
     void authorFieldsSitAtTheirOffsets()
     {
-        TAuthorNodeData a;
+        AuthorRecord a;
         a.Deleted = 1;
         a.AuthorId = 250;
         a.FirstName.assign("Marcus");
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     void folderFieldsSitAtTheirOffsets()
     {
-        TFolderNodeData f;
+        FolderRecord f;
         f.Expanded = 1;
         f.FolderId = 101;
         f.Name.assign("Folder 1");
@@ -184,7 +184,7 @@ private Q_SLOTS:
 
     void authorDisplayName()
     {
-        TAuthorNodeData a;
+        AuthorRecord a;
         a.Surname.assign("Smith");
         QCOMPARE(a.displayName(), QStringLiteral("Smith"));
         a.FirstName.assign("John");
@@ -220,7 +220,7 @@ private Q_SLOTS:
 
     void quoteFolderMembershipIgnoresEmptySlots()
     {
-        TQuoteNodeData q;
+        QuoteRecord q;
         q.FolderIds = {101, 0, -1, 105, 0, 0, 0, 0, 0, 0};
         QVERIFY(q.inFolder(101));
         QVERIFY(q.inFolder(105));

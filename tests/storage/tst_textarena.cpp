@@ -63,13 +63,13 @@ private Q_SLOTS:
         QVERIFY(SaveQuotes(dir.path(), list).ok());
         QuoteList loaded;
         QCOMPARE(LoadQuotes(dir.path(), loaded).state, FileReport::State::Read);
-        TQuoteNodeData copy = loaded[1];
+        QuoteRecord copy = loaded[1];
         copy.Text = QByteArray("two, edited");
         loaded.edit(0).Text.append(" and a longer ending");
         QCOMPARE(loaded[1].Text, QByteArray("two"));
         QCOMPARE(loaded[2].Text, QByteArray("three"));
         loaded.push_back(copy);
-        const TQuoteNodeData kept = loaded[2];
+        const QuoteRecord kept = loaded[2];
         loaded = QuoteList();
         QCOMPARE(LoadQuotes(dir.path(), loaded).state, FileReport::State::Read);
         QCOMPARE(kept.Text, QByteArray("three"));

@@ -78,7 +78,7 @@ std::vector<PrintRow> PrintRowsFor(const Database& db, std::int32_t id, bool byA
     const std::vector<int>& taken = byAuthor ? db.QuotesByAuthor(id) : db.QuotesInFolder(id);
     rows.reserve(taken.size());
     for (const int i : taken) {
-        const TQuoteNodeData& q = db.quotes[std::size_t(i)];
+        const QuoteRecord& q = db.quotes[std::size_t(i)];
         QString owner;
         if (byAuthor) {
             if (q.FolderIds[0] > 0 && db.FindFolderNode(q.FolderIds[0]))
@@ -105,7 +105,7 @@ QString AuthorDatesText(TDateTime birth, TDateTime death)
     return QStringLiteral("(%1 \u2013 %2)").arg(b, d);
 }
 
-QStringList QuotationParagraphs(const TQuoteNodeData& q, const QString& ownerText,
+QStringList QuotationParagraphs(const QuoteRecord& q, const QString& ownerText,
                                 const QString& authorDates, const PrintDetails& details)
 {
     QStringList out;
@@ -187,7 +187,7 @@ bool PrintDocument::addQuotations(const Database& db, const std::vector<PrintRow
         const PrintRow& row = rows[std::size_t(r)];
         if (row.QuoteIndex < 0 || std::size_t(row.QuoteIndex) >= db.quotes.size())
             continue;
-        const TQuoteNodeData& q = db.quotes[std::size_t(row.QuoteIndex)];
+        const QuoteRecord& q = db.quotes[std::size_t(row.QuoteIndex)];
         QString dates;
         if (details.authorDates)
             if (const int a = db.FindAuthorById(q.AuthorId); a >= 0)

@@ -34,7 +34,7 @@ std::vector<PrintRow> PrintRowsFor(const Database& db, std::int32_t id, bool byA
 // The paragraphs one quotation prints as, before its rule line: the text
 // (lines kept), then as the details ask the owner text, the author's dates,
 // "Year of Quote:", "Rating:" and "Source:".
-QStringList QuotationParagraphs(const TQuoteNodeData& q, const QString& ownerText,
+QStringList QuotationParagraphs(const QuoteRecord& q, const QString& ownerText,
                                 const QString& authorDates, const PrintDetails& details);
 // "(birth – death)" with a date that is 0 left out; empty when both are 0.
 QString AuthorDatesText(TDateTime birth, TDateTime death);
