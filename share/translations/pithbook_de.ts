@@ -667,6 +667,14 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>Find quotations whose texts are the same</source>
         <translation>Zitate mit gleichem Text finden</translation>
     </message>
+    <message>
+        <source>&amp;History...</source>
+        <translation>&amp;Verlauf...</translation>
+    </message>
+    <message>
+        <source>The steps Undo and Redo go through</source>
+        <translation>Die Schritte, die Rückgängig und Wiederholen durchgehen</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseDialogs</name>
@@ -1005,6 +1013,25 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
     <message>
         <source>Are you sure you want to clear all the items in this combobox list?</source>
         <translation>Möchten Sie wirklich alle Einträge aus dieser Liste entfernen?</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryWindow</name>
+    <message>
+        <source>Pithbook - History</source>
+        <translation>Pithbook - Verlauf</translation>
+    </message>
+    <message>
+        <source>Choose a step to go back or forward to:</source>
+        <translation>Wählen Sie den Schritt, zu dem Sie zurück- oder vorgehen wollen:</translation>
+    </message>
+    <message>
+        <source>The database as opened</source>
+        <translation>Die Datenbank wie geöffnet</translation>
+    </message>
+    <message>
+        <source>Undone; Redo makes it again</source>
+        <translation>Rückgängig gemacht; Wiederholen macht ihn erneut</translation>
     </message>
 </context>
 <context>

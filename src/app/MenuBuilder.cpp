@@ -96,7 +96,8 @@ void buildMenuBar(QMenuBar* bar, CommandMap& c, QMenu** reopenMenu, QMenu** tool
 
     QMenu* edit = addMenu(bar, "menuEdit", QT_TRANSLATE_NOOP("MenuBuilder", "&Edit"));
     addEntries(edit, c,
-               {{Cmd::Undo}, {Cmd::Redo}, {Cmd::Cut, false}, {Cmd::Copy, false}, {Cmd::Paste, false}});
+               {{Cmd::Undo}, {Cmd::Redo}, {Cmd::History}, {Cmd::Cut, false}, {Cmd::Copy, false},
+                {Cmd::Paste, false}});
 
     QMenu* view = addMenu(bar, "menuView", QT_TRANSLATE_NOOP("MenuBuilder", "&View"));
     addEntries(view, c,

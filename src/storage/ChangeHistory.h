@@ -77,6 +77,10 @@ public:
     const std::vector<std::size_t>& lastTouched() const { return m_touched; }
 
     int count() const { return int(m_list.size()); }
+    // The name of step i (0 the oldest kept), and how many of the steps are
+    // made (the others were undone and can be made again).
+    QString nameOf(int i) const { return m_list[std::size_t(i)].name; }
+    int done() const { return int(m_done); }
     std::size_t bytes() const { return m_held; }
 
 private:

@@ -27,6 +27,7 @@ const CommandInfo kCommands[] = {
     {Cmd::Exit, "actExit", QT_TRANSLATE_NOOP("Commands", "E&xit"), "Ctrl+Q", "exit", ""},
     {Cmd::Undo, "actUndo", QT_TRANSLATE_NOOP("Commands", "&Undo"), "Ctrl+Z", "undo", ""},
     {Cmd::Redo, "actRedo", QT_TRANSLATE_NOOP("Commands", "&Redo"), "Ctrl+Shift+Z;Ctrl+Y", "redo", ""},
+    {Cmd::History, "actHistory", QT_TRANSLATE_NOOP("Commands", "&History..."), "", "", QT_TRANSLATE_NOOP("Commands", "The steps Undo and Redo go through")},
     {Cmd::Cut, "actCut", QT_TRANSLATE_NOOP("Commands", "Cu&t"), "Ctrl+X", "cut", QT_TRANSLATE_NOOP("Commands", "Cut")},
     {Cmd::Copy, "actCopy", QT_TRANSLATE_NOOP("Commands", "&Copy"), "Ctrl+C", "copy", QT_TRANSLATE_NOOP("Commands", "Copy")},
     {Cmd::Paste, "actPaste", QT_TRANSLATE_NOOP("Commands", "&Paste"), "Ctrl+V", "paste", QT_TRANSLATE_NOOP("Commands", "Paste")},

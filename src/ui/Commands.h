@@ -26,6 +26,7 @@ enum class Cmd {
     // Edit
     Undo,
     Redo,
+    History,
     // Edit (folder clipboard)
     Cut,
     Copy,

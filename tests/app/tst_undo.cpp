@@ -2,6 +2,7 @@
 // keys, and the files and the views after each.
 
 #include "WindowFixture.h"
+#include "app/HistoryWindow.h"
 #include "navigator/NavigatorController.h"
 #include "navigator/NavigatorMoves.h"
 #include "storage/DatabaseFiles.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QListWidget>
 #include <QMenu>
 #include <QTest>
 
@@ -222,6 +224,50 @@ private Q_SLOTS:
         COMPARE_CONTENTS(contents(w.session().db()), after);
         COMPARE_CONTENTS(onDisk(f.databaseDir()), after);
         QCOMPARE(MessageSeam::log().size(), 0); // nothing went wrong on the way
+    }
+
+    // Edit > History lists the steps and goes back or forward to any of them.
+    void historyGoesToAnyStep()
+    {
+        WindowFixture f;
+        Database db;
+        fill(db);
+        QVERIFY(f.start(db));
+        MainWindow& w = *f.window;
+        w.settings().WarnIfDeleting = false;
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        QuoteListView* list = w.quoteList();
+        for (const int quote : {1, 2}) {
+            const int row = list->quoteModel()->rowOfQuote(quote);
+            list->focusRow(row);
+            list->selectionModel()->select(list->quoteModel()->index(row, 0),
+                                           QItemSelectionModel::ClearAndSelect |
+                                               QItemSelectionModel::Rows);
+            f.run(Cmd::QuoteDelete);
+        }
+        QCOMPARE(liveOnDisk(f.databaseDir()), 1);
+        f.run(Cmd::History);
+        auto* window = w.findChild<HistoryWindow*>();
+        QVERIFY(window && window->isVisible());
+        auto* steps = window->findChild<QListWidget*>("lstSteps");
+        const auto texts = [steps] {
+            QStringList out;
+            for (int r = 0; r < steps->count(); ++r)
+                out << steps->item(r)->text();
+            return out;
+        };
+        QCOMPARE(texts(), (QStringList{"The database as opened", "Delete Quotation",
+                                       "Delete Quotation"}));
+        QCOMPARE(steps->currentRow(), 2);
+
+        steps->setCurrentRow(0); // both taken back, each written
+        QCOMPARE(liveOnDisk(f.databaseDir()), 3);
+        QCOMPARE(w.session().history().done(), 0);
+        QCOMPARE(steps->currentRow(), 0);
+        QCOMPARE(steps->count(), 3); // the undone steps stay, to be made again
+        steps->setCurrentRow(1);
+        QCOMPARE(liveOnDisk(f.databaseDir()), 2);
+        QCOMPARE(w.commands().action(Cmd::Redo)->text(), QStringLiteral("&Redo Delete Quotation"));
     }
 
     // A change that is not written at once is a step of its own too, and
