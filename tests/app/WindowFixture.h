@@ -5,10 +5,15 @@
 
 #include "FileBytes.h"
 #include "app/MainWindow.h"
+#include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListModel.h"
+#include "quotelist/QuoteListView.h"
 #include "session/Settings.h"
 #include "storage/DatabaseDir.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +41,38 @@ struct WindowFixture {
         options.store = store.get();
         window = std::make_unique<MainWindow>(options);
         return window->start();
+    }
+
+    // The navigator's focus on folder `id`, its quotations listed.
+    void focusFolder(std::int32_t id)
+    {
+        window->navigatorController()->focusFolder(window->session().db().FindFolderNode(id));
+        window->refreshStatus();
+    }
+
+    // The window shown and active, with the keyboard focus in `widget` (the
+    // clipboard commands act where the focus is).
+    void focusWidget(QWidget* widget)
+    {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        widget->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), widget);
+        window->refreshStatus();
+    }
+
+    // The rows of these quotations selected in the list, the first focused.
+    void selectQuotes(std::initializer_list<int> quotes)
+    {
+        QuoteListView* list = window->quoteList();
+        list->focusRow(list->quoteModel()->rowOfQuote(*quotes.begin()));
+        QItemSelection rows;
+        for (const int quote : quotes) {
+            const int row = list->quoteModel()->rowOfQuote(quote);
+            rows.select(list->quoteModel()->index(row, 0), list->quoteModel()->index(row, 0));
+        }
+        list->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect |
+                                                 QItemSelectionModel::Rows);
     }
 
     // Carries out a command as its menu entry would, once the window has

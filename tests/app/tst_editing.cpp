@@ -82,11 +82,7 @@ class TestEditing : public QObject
     WindowFixture f;
 
     MainWindow& window() { return *f.window; }
-    void focusFolder(std::int32_t id)
-    {
-        window().navigatorController()->focusFolder(window().session().db().FindFolderNode(id));
-        window().refreshStatus();
-    }
+    void focusFolder(std::int32_t id) { f.focusFolder(id); }
 
 private Q_SLOTS:
     void init()

@@ -58,11 +58,7 @@ class TestMoves : public QObject
     MainWindow& w() { return *f.window; }
     NavigatorMoves* moves() { return w().findChild<NavigatorMoves*>(); }
     FolderNode* folder(std::int32_t id) { return w().session().db().FindFolderNode(id); }
-    void focusFolder(std::int32_t id)
-    {
-        w().navigatorController()->focusFolder(folder(id));
-        w().refreshStatus();
-    }
+    void focusFolder(std::int32_t id) { f.focusFolder(id); }
     // The middle, top or bottom edge of a folder's row in the navigator.
     QPoint pointOn(std::int32_t id, int where = 0)
     {
@@ -71,14 +67,7 @@ class TestMoves : public QObject
                : where > 0 ? QPoint(r.center().x(), r.bottom() - 1)
                            : r.center();
     }
-    void focusWidget(QWidget* widget)
-    {
-        w().show();
-        QVERIFY(QTest::qWaitForWindowActive(&w()));
-        widget->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), widget);
-        w().refreshStatus();
-    }
+    void focusWidget(QWidget* widget) { f.focusWidget(widget); }
 
 private Q_SLOTS:
     void init()

@@ -108,12 +108,9 @@ private Q_SLOTS:
         QCOMPARE(undo->text(), QStringLiteral("&Undo"));
 
         w.settings().WarnIfDeleting = false;
-        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        f.focusFolder(101);
         QuoteListView* list = w.quoteList();
-        list->focusRow(1);
-        list->selectionModel()->select(list->quoteModel()->index(1, 0),
-                                       QItemSelectionModel::ClearAndSelect |
-                                           QItemSelectionModel::Rows);
+        f.selectQuotes({1});
         f.run(Cmd::QuoteDelete);
         QCOMPARE(liveOnDisk(f.databaseDir()), 2);
         QCOMPARE(undo->text(), QStringLiteral("&Undo Delete Quotation"));
@@ -165,24 +162,8 @@ private Q_SLOTS:
         MainWindow& w = *f.window;
         w.settings().WarnIfDeleting = false;
         const Contents before = onDisk(f.databaseDir());
-        NavigatorController* navigator = w.navigatorController();
-        const auto focusFolder = [&](std::int32_t id) {
-            navigator->focusFolder(w.session().db().FindFolderNode(id));
-            w.refreshStatus();
-        };
-        const auto focusWidget = [&](QWidget* widget) {
-            w.show();
-            QVERIFY(QTest::qWaitForWindowActive(&w));
-            widget->setFocus();
-            QTRY_COMPARE(QApplication::focusWidget(), widget);
-        };
-        QuoteListView* list = w.quoteList();
-        focusFolder(101);
-        const int row = list->quoteModel()->rowOfQuote(0);
-        list->focusRow(row);
-        list->selectionModel()->select(list->quoteModel()->index(row, 0),
-                                       QItemSelectionModel::ClearAndSelect |
-                                           QItemSelectionModel::Rows);
+        f.focusFolder(101);
+        f.selectQuotes({0});
         switch (kind) {
         case Kind::DeleteQuotation:
             f.run(Cmd::QuoteDelete);
@@ -192,10 +173,10 @@ private Q_SLOTS:
             break;
         case Kind::PasteCopied:
         case Kind::PasteCut:
-            focusWidget(list);
+            f.focusWidget(w.quoteList());
             f.run(kind == Kind::PasteCut ? Cmd::Cut : Cmd::Copy);
-            focusFolder(other);
-            list->setFocus();
+            f.focusFolder(other);
+            w.quoteList()->setFocus();
             f.run(Cmd::Paste);
             break;
         case Kind::Drop:
@@ -203,12 +184,12 @@ private Q_SLOTS:
                 w.session().db().FindFolderNode(other));
             break;
         case Kind::DeleteFolder:
-            focusFolder(other);
+            f.focusFolder(other);
             f.run(Cmd::FolderDelete);
             break;
         case Kind::FolderIcon:
-            focusFolder(other);
-            navigator->setFolderIcon(3);
+            f.focusFolder(other);
+            w.navigatorController()->setFolderIcon(3);
             break;
         }
         const Contents after = contents(w.session().db());
@@ -235,14 +216,9 @@ private Q_SLOTS:
         QVERIFY(f.start(db));
         MainWindow& w = *f.window;
         w.settings().WarnIfDeleting = false;
-        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
-        QuoteListView* list = w.quoteList();
+        f.focusFolder(101);
         for (const int quote : {1, 2}) {
-            const int row = list->quoteModel()->rowOfQuote(quote);
-            list->focusRow(row);
-            list->selectionModel()->select(list->quoteModel()->index(row, 0),
-                                           QItemSelectionModel::ClearAndSelect |
-                                               QItemSelectionModel::Rows);
+            f.selectQuotes({quote});
             f.run(Cmd::QuoteDelete);
         }
         QCOMPARE(liveOnDisk(f.databaseDir()), 1);
@@ -281,13 +257,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(f.tmp.filePath("Data/Other")));
         QVERIFY(WriteDatabaseFiles(f.tmp.filePath("Data/Other"), db).ok());
         MainWindow& w = *f.window;
-        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
-        QuoteListView* list = w.quoteList();
-        const int row = list->quoteModel()->rowOfQuote(0);
-        list->focusRow(row);
-        list->selectionModel()->select(list->quoteModel()->index(row, 0),
-                                       QItemSelectionModel::ClearAndSelect |
-                                           QItemSelectionModel::Rows);
+        f.focusFolder(101);
+        f.selectQuotes({0});
         f.run(Cmd::QuoteRemoveColor);
         QCOMPARE(w.session().db().quotes[0].TextColor, 0);
         QAction* undo = w.commands().action(Cmd::Undo);
