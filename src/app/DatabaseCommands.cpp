@@ -91,18 +91,9 @@ void DatabaseCommands::createDatabase()
 
 QString DatabaseCommands::chooseDatabase()
 {
-    SettingsStore* store = m_store;
-    const QString subkey = QString::fromLatin1(SettingsKeys::ChooseDBForm);
-    WindowPlace place;
-    if (store) {
-        place.read = [store, subkey](const QString& name) {
-            return store->readSubkeyInt(subkey, name);
-        };
-        place.write = [store, subkey](const QString& name, int v) {
-            store->writeSubkeyInt(subkey, name, v);
-        };
-    }
-    DatabaseChooserDialog dialog(m_session.listDatabases(), place, m_window);
+    DatabaseChooserDialog dialog(
+        m_session.listDatabases(),
+        WindowPlace::inSettings(m_store, QString::fromLatin1(SettingsKeys::ChooseDBForm)), m_window);
     if (Ask::exec(dialog) != QDialog::Accepted)
         return QString();
     return dialog.chosenName();

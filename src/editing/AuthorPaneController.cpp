@@ -35,17 +35,7 @@ const char kDeletingTopic[] = "Application Dialog Messages\\Deleting.htm";
 // The author editor keeps its place under its own subkey.
 WindowPlace authorFormPlace(SettingsStore* store)
 {
-    WindowPlace place;
-    if (!store)
-        return place;
-    const QString subkey = QString::fromLatin1(SettingsKeys::AuthorForm);
-    place.read = [store, subkey](const QString& name) {
-        return store->readSubkeyInt(subkey, name);
-    };
-    place.write = [store, subkey](const QString& name, int v) {
-        store->writeSubkeyInt(subkey, name, v);
-    };
-    return place;
+    return WindowPlace::inSettings(store, QString::fromLatin1(SettingsKeys::AuthorForm));
 }
 
 // Sends the pane's released Delete key to the delete command.

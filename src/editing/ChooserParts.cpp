@@ -19,15 +19,7 @@ void ChooserTreeView::focusInEvent(QFocusEvent* event)
 
 WindowPlace ChooserPlace(SettingsStore* store, const char* subkey)
 {
-    WindowPlace place;
-    if (!store)
-        return place;
-    const QString key = QString::fromLatin1(subkey);
-    place.read = [store, key](const QString& name) { return store->readSubkeyInt(key, name); };
-    place.write = [store, key](const QString& name, int value) {
-        store->writeSubkeyInt(key, name, value);
-    };
-    return place;
+    return WindowPlace::inSettings(store, QString::fromLatin1(subkey));
 }
 
 QPushButton* ChooserHelpButton(QWidget* parent, const QString& objectName, const QString& topic)

@@ -88,26 +88,15 @@ void QuoteEditor::loadSettings()
     } else {
         setComboEntries(RzComboBox3, QuoteFormRules::builtInLanguages());
     }
-    if (m_store) {
-        SettingsStore* store = m_store;
-        WindowPlace place;
-        place.read = [store](const QString& name) { return store->readSubkeyInt(subkey(), name); };
-        place.restore(this);
-    }
+    WindowPlace::inSettings(m_store, subkey()).restore(this);
 }
 
 void QuoteEditor::saveSettings()
 {
     if (!m_store)
         return;
-    if (m_shown && !isMaximized()) {
-        SettingsStore* store = m_store;
-        WindowPlace place;
-        place.write = [store](const QString& name, int v) {
-            store->writeSubkeyInt(subkey(), name, v);
-        };
-        place.remember(this);
-    }
+    if (m_shown && !isMaximized())
+        WindowPlace::inSettings(m_store, subkey()).remember(this);
     m_store->writeSubkeyList(subkey(), kSourceCount, kSourcePrefix, sourceHistory());
     m_store->writeSubkeyList(subkey(), kPublisherCount, kPublisherPrefix, publisherHistory());
     m_store->writeSubkeyList(subkey(), kCityCount, kCityPrefix, cityHistory());

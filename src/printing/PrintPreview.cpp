@@ -274,8 +274,7 @@ void PrintPreviewDialog::restorePlace()
         setWindowState(windowState() | Qt::WindowMaximized);
         return;
     }
-    WindowPlace{[&store, key](const QString& n) { return store.readSubkeyInt(key, n); }, {}}
-        .restore(this);
+    WindowPlace::inSettings(&store, key).restore(this);
 }
 
 void PrintPreviewDialog::rememberPlace()
@@ -287,8 +286,7 @@ void PrintPreviewDialog::rememberPlace()
     if (isMaximized()) {
         store.writeSubkeyBool(key, QStringLiteral("Maximized"), true);
     } else {
-        WindowPlace{{}, [&store, key](const QString& n, int v) { store.writeSubkeyInt(key, n, v); }}
-            .remember(this);
+        WindowPlace::inSettings(&store, key).remember(this);
         store.writeSubkeyBool(key, QStringLiteral("Maximized"), false);
     }
     store.writeSubkeyInt(key, QStringLiteral("ZoomPercent"), m_zoom);

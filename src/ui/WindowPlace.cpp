@@ -1,5 +1,7 @@
 #include "WindowPlace.h"
 
+#include "session/Settings.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -100,4 +102,16 @@ void WindowPlace::remember(const QWidget* window) const
     write(QStringLiteral("Left"), g.left());
     write(QStringLiteral("Width"), g.width());
     write(QStringLiteral("Height"), g.height());
+}
+
+WindowPlace WindowPlace::inSettings(SettingsStore* store, const QString& subkey)
+{
+    WindowPlace place;
+    if (!store)
+        return place;
+    place.read = [store, subkey](const QString& name) { return store->readSubkeyInt(subkey, name); };
+    place.write = [store, subkey](const QString& name, int value) {
+        store->writeSubkeyInt(subkey, name, value);
+    };
+    return place;
 }

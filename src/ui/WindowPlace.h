@@ -8,6 +8,7 @@
 #include <optional>
 
 class QWidget;
+class SettingsStore;
 
 // Where a dialog keeps its position and size: the integers "Top", "Left",
 // "Width" and "Height" of its own settings subkey.
@@ -19,6 +20,10 @@ struct WindowPlace {
     // on a screen that has gone is brought onto one that is there.
     void restore(QWidget* window) const;
     void remember(const QWidget* window) const;
+
+    // The place kept under `subkey` of the program's settings; one that
+    // neither reads nor writes without them.
+    static WindowPlace inSettings(SettingsStore* store, const QString& subkey);
 };
 
 // `place` brought wholly onto the nearest of `screens` (their available
