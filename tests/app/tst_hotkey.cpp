@@ -120,8 +120,10 @@ private Q_SLOTS:
         QCOMPARE(key.registerKey(QStringLiteral("Ctrl+Alt+W")), GlobalHotKey::Outcome::Taken);
         // Nothing of a half-made grab is left: once the other lets go, it works.
         xcb_disconnect(other);
-        QTest::qWait(100);
-        QCOMPARE(key.registerKey(QStringLiteral("Ctrl+Alt+W")), GlobalHotKey::Outcome::Registered);
+        // The server lets the grabs go once it has seen the other leave,
+        // which takes longer on a busy machine.
+        QTRY_COMPARE_WITH_TIMEOUT(key.registerKey(QStringLiteral("Ctrl+Alt+W")),
+                                  GlobalHotKey::Outcome::Registered, 5000);
     }
 
 private:
