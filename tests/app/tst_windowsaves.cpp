@@ -7,9 +7,12 @@
 #include "app/MainWindow.h"
 #include "session/Settings.h"
 #include "navigator/NavigatorController.h"
+#include "quotelist/QuoteListModel.h"
+#include "quotelist/QuoteListView.h"
 #include "storage/DatabaseLock.h"
 #include "ui/MessageDialog.h"
 
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,6 +118,55 @@ private Q_SLOTS:
         ReadDatabaseFiles(data + "Default", back);
         QCOMPARE(back.quotes.size(), std::size_t(140));
         QCOMPARE(back.folders.firstNode()->child(0)->data().Name.text(), QStringLiteral("Renamed"));
+        m_window.reset(); // before its file system goes
+    }
+
+    // A change that cannot be written on a full disk is still a step: it and
+    // its undo are told, nothing on disk changes, and once there is room
+    // the files take what the window shows.
+    void undoOnAFullDisk()
+    {
+        SmallFileSystem fs(1 << 20);
+        if (!fs.isMounted())
+            QSKIP("mounting a small file system needs the super-user");
+        const QString data = fs.filePath("Data/");
+        makeDatabase(data + "Default", 3);
+        m_window = makeWindow(data);
+        MainWindow& w = *m_window;
+        QVERIFY(w.start());
+        w.settings().WarnIfDeleting = false;
+        w.navigatorController()->focusFolder(w.session().db().FindFolderNode(101));
+        QuoteListView* list = w.quoteList();
+        list->focusRow(0);
+        list->selectionModel()->select(list->quoteModel()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect |
+                                           QItemSelectionModel::Rows);
+        const auto before = directoryContents(data + "Default");
+        QVERIFY(fs.fill());
+
+        w.refreshStatus();
+        w.commands().action(Cmd::QuoteDelete)->trigger();
+        QCOMPARE(MessageSeam::log().size(), 1);
+        QVERIFY2(lastMessage().contains("No space left on device"), qPrintable(lastMessage()));
+        QCOMPARE(w.session().db().liveQuoteCount(), 2);
+        QCOMPARE(w.commands().action(Cmd::Undo)->text(), QStringLiteral("&Undo Delete Quotation"));
+
+        w.refreshStatus();
+        w.commands().action(Cmd::Undo)->trigger();
+        QCOMPARE(MessageSeam::log().size(), 2);
+        QCOMPARE(w.session().db().liveQuoteCount(), 3);
+        QCOMPARE(w.session().db().FindFolderNode(101)->data().QuoteCount, 3);
+        QCOMPARE(directoryContents(data + "Default"), before);
+
+        w.refreshStatus();
+        w.commands().action(Cmd::Redo)->trigger(); // the delete again, still no room
+        QCOMPARE(MessageSeam::log().size(), 3);
+        fs.unfill();
+        QVERIFY(w.saveAll());
+        Database back;
+        ReadDatabaseFiles(data + "Default", back);
+        QCOMPARE(back.liveQuoteCount(), 2);
+        QCOMPARE(back.FindFolderNode(101)->data().QuoteCount, 2);
         m_window.reset(); // before its file system goes
     }
 
