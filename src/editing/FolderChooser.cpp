@@ -1,4 +1,5 @@
 #include "FolderChooser.h"
+#include "ui/FolderTreeItems.h"
 
 #include "ChooserParts.h"
 #include "session/Settings.h"
@@ -30,7 +31,7 @@ const QColor Silver(192, 192, 192);
 
 // The chooser's own folder tree, read only. Folders the focus may not rest
 // on are neither enabled nor selectable, so the views step over them.
-class FolderChoiceModel : public QAbstractItemModel
+class FolderChoiceModel : public FolderTreeItems
 {
 public:
     enum Roles {
@@ -43,18 +44,10 @@ public:
     };
 
     FolderChoiceModel(const FolderChoice& choice, const FolderChooserDialog& dialog, QObject* parent)
-        : QAbstractItemModel(parent), m_choice(choice), m_dialog(dialog)
+        : FolderTreeItems(parent), m_choice(choice), m_dialog(dialog)
     {
     }
 
-    const FolderNode* nodeOf(const QModelIndex& index) const
-    {
-        return index.isValid() ? static_cast<const FolderNode*>(index.internalPointer()) : nullptr;
-    }
-    QModelIndex indexOf(const FolderNode* node) const
-    {
-        return node ? createIndex(node->row(), 0, const_cast<FolderNode*>(node)) : QModelIndex();
-    }
     bool canFocus(const FolderNode* node) const
     {
         return FolderChoice::canFocus(node, m_dialog.ExcludedFolderIds, m_dialog.IgnoreExclusions);
@@ -65,27 +58,6 @@ public:
         Q_EMIT layoutAboutToBeChanged();
         Q_EMIT layoutChanged();
     }
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
-    {
-        if (column != 0 || row < 0 || row >= rowCount(parent))
-            return {};
-        const FolderNode* p = nodeOf(parent);
-        return createIndex(row, 0, p ? p->child(row) : m_choice.tree().topLevel(row));
-    }
-    QModelIndex parent(const QModelIndex& child) const override
-    {
-        const FolderNode* n = nodeOf(child);
-        return n ? indexOf(n->parent()) : QModelIndex();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        if (parent.column() > 0)
-            return 0;
-        const FolderNode* p = nodeOf(parent);
-        return p ? p->childCount() : m_choice.tree().topLevelCount();
-    }
-    int columnCount(const QModelIndex& = {}) const override { return 1; }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
@@ -120,6 +92,9 @@ public:
             return {};
         }
     }
+
+protected:
+    const FolderTree* shownTree() const override { return &m_choice.tree(); }
 
 private:
     const FolderChoice& m_choice;

@@ -7,7 +7,7 @@
 #include <QColor>
 #include <QIcon>
 
-FolderTreeModel::FolderTreeModel(QObject* parent) : QAbstractItemModel(parent) {}
+FolderTreeModel::FolderTreeModel(QObject* parent) : FolderTreeItems(parent) {}
 
 void FolderTreeModel::setDatabase(Database* db, const QString& databaseName)
 {
@@ -47,46 +47,9 @@ QIcon FolderTreeModel::flagIcon(int image)
     return FolderRowDrawing::flagIcon(image);
 }
 
-FolderNode* FolderTreeModel::nodeOf(const QModelIndex& index) const
+const FolderTree* FolderTreeModel::shownTree() const
 {
-    return index.isValid() ? static_cast<FolderNode*>(index.internalPointer()) : nullptr;
-}
-
-QModelIndex FolderTreeModel::indexOf(const FolderNode* node) const
-{
-    if (!node)
-        return {};
-    return createIndex(node->row(), 0, const_cast<FolderNode*>(node));
-}
-
-QModelIndex FolderTreeModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (!m_db || column != 0 || row < 0)
-        return {};
-    const FolderNode* p = nodeOf(parent);
-    const int count = p ? p->childCount() : m_db->folders.topLevelCount();
-    if (row >= count)
-        return {};
-    return createIndex(row, 0, p ? p->child(row) : m_db->folders.topLevel(row));
-}
-
-QModelIndex FolderTreeModel::parent(const QModelIndex& child) const
-{
-    const FolderNode* n = nodeOf(child);
-    return n ? indexOf(n->parent()) : QModelIndex();
-}
-
-int FolderTreeModel::rowCount(const QModelIndex& parent) const
-{
-    if (!m_db || parent.column() > 0)
-        return 0;
-    const FolderNode* p = nodeOf(parent);
-    return p ? p->childCount() : m_db->folders.topLevelCount();
-}
-
-int FolderTreeModel::columnCount(const QModelIndex&) const
-{
-    return 1;
+    return m_db ? &m_db->folders : nullptr;
 }
 
 QVariant FolderTreeModel::data(const QModelIndex& index, int role) const

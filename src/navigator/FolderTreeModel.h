@@ -4,6 +4,7 @@ class DatabaseSession;
 
 #include "FolderMoves.h"
 #include "storage/Database.h"
+#include "ui/FolderTreeItems.h"
 
 #include <QAbstractItemModel>
 #include <QByteArrayView>
@@ -15,7 +16,7 @@ class DatabaseSession;
 // root folder shows the database's name instead of its stored one. Every
 // change the navigator makes to the tree goes through the edit functions
 // below, so that views hear of it.
-class FolderTreeModel : public QAbstractItemModel
+class FolderTreeModel : public FolderTreeItems
 {
     Q_OBJECT
 public:
@@ -40,13 +41,6 @@ public:
     const QString& databaseName() const { return m_databaseName; }
     void reset();
 
-    FolderNode* nodeOf(const QModelIndex& index) const;
-    QModelIndex indexOf(const FolderNode* node) const;
-
-    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // An edited name goes to the rename handler, which decides what happens.
@@ -78,6 +72,9 @@ public:
     // A branch from the clipboard as the last child of `parent`; null when the
     // data holds no folder.
     FolderNode* pasteBranch(FolderNode* parent, QByteArrayView data);
+
+protected:
+    const FolderTree* shownTree() const override;
 
 private:
     // Runs a change that moves nodes; views keep their expanded and current folders.
