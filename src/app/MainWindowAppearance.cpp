@@ -43,36 +43,8 @@ void MainWindow::ApplyTheme()
     m_commands.action(Cmd::ThemeStandard)->setChecked(kind == Theme::Standard);
 
     const QPalette system = QApplication::palette();
-    const Theme::Colours c = Theme::colours(kind, system);
     const QColor previewText = m_frame->preview->palette().color(QPalette::Text);
-    setPalette(Theme::palette(kind, system));
-
-    m_frame->gradient->setVisible(c.topGradientShown);
-    Theme::setGradient(m_frame->gradient, c.topGradientFrom, c.topGradientTo);
-    Theme::setGradient(m_frame->bottomBar, c.bottomGradientFrom, c.bottomGradientTo);
-    for (QWidget* list : {static_cast<QWidget*>(m_frame->quoteList), static_cast<QWidget*>(m_frame->authorView)}) {
-        QPalette p = list->palette();
-        p.setColor(QPalette::Base, c.listBackground);
-        list->setPalette(p);
-    }
-    QPalette welcome = m_frame->welcome->palette();
-    welcome.setColor(QPalette::Window, palette().color(QPalette::Base));
-    m_frame->welcome->setPalette(welcome);
-    if (QLineEdit* box = m_frame->searchBox->lineEdit())
-        box->setFrame(c.fieldFrames);
-    // Range bars, list headers and the images of toolbars and menus.
-    Theme::applyTo(this, kind, system);
-    QList<QWidget*> skinned{menuBar()};
-    for (QToolBar* bar : findChildren<QToolBar*>())
-        if (bar->window() == this)
-            skinned.append(bar);
-    for (QMenu* menu : findChildren<QMenu*>())
-        if (menu->parentWidget() && menu->parentWidget()->window() == this)
-            skinned.append(menu);
-    Theme::applySkin(skinned, kind, system);
-    for (QSplitter* split : findChildren<QSplitter*>())
-        for (int i = 0; i < split->count(); ++i)
-            split->handle(i)->update();
+    m_frame->applyTheme(kind, system);
     // The search window takes the new colours at once; the other dialogs
     // take them the next time they are shown.
     if (QWidget* search = m_finding->searchForm())

@@ -62,16 +62,7 @@ void MainWindow::applySettings()
     for (const ViewChoice& c : kViewChoices)
         setViewChoice(c.command, s.*c.shown);
 
-    if (QList<int> sizes = m_frame->splitter3->sizes(); sizes.size() == 2 && s.RzPanel5height > 0) {
-        const int total = sizes[0] + sizes[1];
-        m_frame->splitter3->setSizes({std::max(0, total - s.RzPanel5height), s.RzPanel5height});
-    }
-    if (auto* split = m_frame->quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1"));
-        split && s.RzPanel15height > 0) {
-        const QList<int> sizes = split->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        split->setSizes({std::max(0, total - s.RzPanel15height), s.RzPanel15height});
-    }
+    m_frame->applyPaneSizes(s);
 
     // Starting minimised turns minimise-to-tray on; without a tray the window
     // simply starts shown.
@@ -115,13 +106,6 @@ void MainWindow::collectSettings()
         m_commands.action(Cmd::ViewNavigatorToolbar)->isChecked();
     for (const ViewChoice& c : kViewChoices)
         s.*c.shown = m_commands.action(c.command)->isChecked();
-    if (const QList<int> sizes = m_frame->splitter3->sizes(); sizes.size() == 2)
-        s.RzPanel5height = sizes[1];
-    if (auto* split = m_frame->quoteArea->findChild<QSplitter*>(QStringLiteral("ExSplitter1")))
-        s.RzPanel15height = split->sizes().value(1, s.RzPanel15height);
-    if (m_frame->sidePanel->isVisible()) {
-        s.LastVstWidth = m_frame->sidePanel->width();
-        s.LastVstHeight = m_frame->sidePanel->height();
-    }
+    m_frame->collectPaneSizes(s);
     s.CurrentDatabaseName = m_session.CurrentDatabaseName();
 }

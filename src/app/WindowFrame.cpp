@@ -7,6 +7,7 @@
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
 #include "session/BuildInfo.h"
+#include "session/Settings.h"
 #include "ui/HistoryComboBox.h"
 #include "ui/Theme.h"
 
@@ -16,6 +17,8 @@
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QSplitter>
@@ -297,6 +300,7 @@ QWidget* WindowFrame::buildQuoteArea()
     layout->setContentsMargins(0, 0, 0, 0);
     auto* split = new ThemedSplitter(Qt::Vertical, area);
     split->setObjectName(QStringLiteral("ExSplitter1"));
+    previewSplitter = split;
     split->setChildrenCollapsible(false);
 
     quoteList = new QuoteListView(area);
@@ -390,4 +394,59 @@ QWidget* WindowFrame::buildBottomBar()
     searchLayout->addWidget(searchTools);
     layout->addWidget(search);
     return bar;
+}
+
+void WindowFrame::applyPaneSizes(const PithbookSettings& s)
+{
+    // The lower pane keeps its height; the upper one takes the rest.
+    const auto lowerHeight = [](QSplitter* split, int height) {
+        const QList<int> sizes = split->sizes();
+        if (sizes.size() == 2 && height > 0)
+            split->setSizes({std::max(0, sizes[0] + sizes[1] - height), height});
+    };
+    lowerHeight(splitter3, s.RzPanel5height);
+    lowerHeight(previewSplitter, s.RzPanel15height);
+}
+
+void WindowFrame::collectPaneSizes(PithbookSettings& s) const
+{
+    if (const QList<int> sizes = splitter3->sizes(); sizes.size() == 2)
+        s.RzPanel5height = sizes[1];
+    s.RzPanel15height = previewSplitter->sizes().value(1, s.RzPanel15height);
+    if (sidePanel->isVisible()) {
+        s.LastVstWidth = sidePanel->width();
+        s.LastVstHeight = sidePanel->height();
+    }
+}
+
+void WindowFrame::applyTheme(Theme::Kind kind, const QPalette& system)
+{
+    const Theme::Colours c = Theme::colours(kind, system);
+    m_window->setPalette(Theme::palette(kind, system));
+    gradient->setVisible(c.topGradientShown);
+    Theme::setGradient(gradient, c.topGradientFrom, c.topGradientTo);
+    Theme::setGradient(bottomBar, c.bottomGradientFrom, c.bottomGradientTo);
+    for (QWidget* list : {static_cast<QWidget*>(quoteList), static_cast<QWidget*>(authorView)}) {
+        QPalette p = list->palette();
+        p.setColor(QPalette::Base, c.listBackground);
+        list->setPalette(p);
+    }
+    QPalette page = welcome->palette();
+    page.setColor(QPalette::Window, m_window->palette().color(QPalette::Base));
+    welcome->setPalette(page);
+    if (QLineEdit* box = searchBox->lineEdit())
+        box->setFrame(c.fieldFrames);
+    // Range bars, list headers and the images of toolbars and menus.
+    Theme::applyTo(m_window, kind, system);
+    QList<QWidget*> skinned{m_window->menuBar()};
+    for (QToolBar* bar : m_window->findChildren<QToolBar*>())
+        if (bar->window() == m_window)
+            skinned.append(bar);
+    for (QMenu* menu : m_window->findChildren<QMenu*>())
+        if (menu->parentWidget() && menu->parentWidget()->window() == m_window)
+            skinned.append(menu);
+    Theme::applySkin(skinned, kind, system);
+    for (QSplitter* split : m_window->findChildren<QSplitter*>())
+        for (int i = 0; i < split->count(); ++i)
+            split->handle(i)->update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/Commands.h"
+#include "ui/Theme.h"
 
 #include <QString>
 
@@ -8,6 +9,7 @@
 #include <initializer_list>
 
 class AuthorListModel;
+struct PithbookSettings;
 class FolderTreeModel;
 class HistoryComboBox;
 class QLabel;
@@ -51,6 +53,7 @@ public:
     // Panes
     QSplitter* splitter1 = nullptr; // side panel | right area
     QSplitter* splitter3 = nullptr; // navigator over authors
+    QSplitter* previewSplitter = nullptr; // quote list over preview
     QWidget* sidePanel = nullptr;
     QWidget* navigatorCaption = nullptr;
     QWidget* authorsCaption = nullptr;
@@ -77,6 +80,13 @@ public:
     QLabel* panelBackground = nullptr; // what runs in the background (the day's backup...)
     HistoryComboBox* searchBox = nullptr;
     QLineEdit* filterBox = nullptr;
+
+    // The heights of the author pane and the preview, from the settings and
+    // into them (with the side panel's size).
+    void applyPaneSizes(const PithbookSettings& s);
+    void collectPaneSizes(PithbookSettings& s) const;
+    // Paints the bars, panes and lists in a colour theme.
+    void applyTheme(Theme::Kind kind, const QPalette& system);
 
 private:
     QWidget* buildSidePanel();
