@@ -52,6 +52,9 @@ void MainWindow::ApplyTheme()
     // A quotation without a colour of its own is drawn in the preview's text colour.
     if (m_frame->preview->palette().color(QPalette::Text) != previewText)
         m_quotes->showFocusedQuote();
+    // The menus take another width in another theme: the help links beside
+    // them make room again if they must.
+    fitMenuBarCorner();
     update();
 }
 
