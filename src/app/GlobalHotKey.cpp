@@ -1,5 +1,7 @@
 #include "GlobalHotKey.h"
 
+#include <QCoreApplication>
+
 #include <QGuiApplication>
 #include <QKeySequence>
 
@@ -186,4 +188,22 @@ bool GlobalHotKey::nativeEventFilter(const QByteArray& eventType, void* message,
         return false;
     Q_EMIT pressed();
     return true;
+}
+
+QString GlobalHotKey::problemOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Off:
+    case Outcome::Registered:
+        return QString();
+    case Outcome::Unsupported:
+        return QCoreApplication::translate(
+            "TMain", "this desktop does not let a program take a key for itself");
+    case Outcome::Taken:
+        return QCoreApplication::translate("TMain", "another program already uses it");
+    case Outcome::NoKey:
+        return QCoreApplication::translate("TMain",
+                                           "it is not a key combination this desktop knows");
+    }
+    return QString();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QKeyCombination>
 #include <QObject>
+#include <QString>
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +32,9 @@ public:
     // portable text form, "Ctrl+Alt+Q"; empty or "None" for no key).
     Outcome registerKey(const QString& shortcutText);
     void unregisterKey();
+    // Why a key could not be had, as the end of a sentence; empty when it
+    // was, or when none was asked for.
+    static QString problemOf(Outcome outcome);
 
     // The X11 grab of a key: the modifier mask and the key symbol; nothing
     // for a key without a modifier, or one X11 has no symbol for.

@@ -1,21 +1,18 @@
 // The settings dialog opened from the main window, what its "Apply" changes
 // in the window, and snapping the window to the desktop edges.
 
+#include "DesktopSnap.h"
 #include "GlobalHotKey.h"
 #include "MainWindow.h"
 #include "WindowTray.h"
 #include "SettingsDialog.h"
 #include "session/Settings.h"
-#include "session/WindowSnap.h"
 #include "quotelist/QuoteListView.h"
 #include "ui/Ask.h"
 #include "ui/MessageDialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QEvent>
-#include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTreeView>
 
 namespace
@@ -25,52 +22,17 @@ constexpr int kMinimumWidth = 400;
 constexpr int kMinimumHeight = 332;
 const char kGeneralTopic[] = "Application Dialog Messages\\General Information.htm";
 
-// Snaps the window after each move the window manager reports.
-class DesktopSnapper : public QObject
-{
-public:
-    DesktopSnapper(QWidget* window, std::function<void()> snap)
-        : QObject(window), m_window(window), m_snap(std::move(snap))
-    {
-        window->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Move && !m_moving) {
-            m_moving = true; // the snap's own move comes back here
-            m_snap();
-            m_moving = false;
-        }
-        return false;
-    }
-
-private:
-    QWidget* m_window;
-    std::function<void()> m_snap;
-    bool m_moving = false;
-};
-
 } // namespace
 
 void MainWindow::wireSettingsDialog()
 {
     m_commands.handle(Cmd::Settings, [this] { openSettingsDialog(); });
-    new DesktopSnapper(this, [this] { snapToDesktop(); });
+    FollowDesktopSnap(this, [this] { snapToDesktop(); });
 }
 
 void MainWindow::snapToDesktop()
 {
-    if (!isVisible() || isMaximized() || isFullScreen() || !screen())
-        return;
-    const PithbookSettings& s = *m_settings;
-    const QRect frame = frameGeometry();
-    const QPoint place = SnappedPosition(
-        frame, screen()->availableGeometry(),
-        WindowSnapRules{s.SnapToDesk, SettingsPage::ClampSnapThreshold(s.SnapThreshold),
-                        s.KeepInsideDesktop});
-    if (place != frame.topLeft())
-        move(place);
+    SnapToDesktop(this, *m_settings);
 }
 
 void MainWindow::applyPreferences()
@@ -91,20 +53,7 @@ QString MainWindow::registerHotKeyNow()
     m_hotKey->unregisterKey();
     if (!m_settings->UseAddURL_hotkey)
         return QString();
-    switch (m_hotKey->registerKey(m_settings->AddURL_hotkeytext)) {
-    case GlobalHotKey::Outcome::Off:
-    case GlobalHotKey::Outcome::Registered:
-        return QString();
-    case GlobalHotKey::Outcome::Unsupported:
-        return QCoreApplication::translate(
-            "TMain", "this desktop does not let a program take a key for itself");
-    case GlobalHotKey::Outcome::Taken:
-        return QCoreApplication::translate("TMain", "another program already uses it");
-    case GlobalHotKey::Outcome::NoKey:
-        return QCoreApplication::translate("TMain",
-                                           "it is not a key combination this desktop knows");
-    }
-    return QString();
+    return GlobalHotKey::problemOf(m_hotKey->registerKey(m_settings->AddURL_hotkeytext));
 }
 
 void MainWindow::openSettingsDialog()
