@@ -70,7 +70,17 @@ QByteArray difference(const char* file, const QByteArray& a, const QByteArray& b
         QVERIFY2(a_.folders == e_.folders, difference("folders", a_.folders, e_.folders));         \
     } while (false)
 
-enum class Kind { DeleteQuotation, RemoveColour, PasteCopied, PasteCut, Drop, DeleteFolder, FolderIcon };
+enum class Kind {
+    DeleteQuotation,
+    RemoveColour,
+    QuoteIcon,
+    Rating,
+    PasteCopied,
+    PasteCut,
+    Drop,
+    DeleteFolder,
+    FolderIcon
+};
 
 int liveOnDisk(const QString& dir)
 {
@@ -141,6 +151,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("step");
         QTest::newRow("delete a quotation") << Kind::DeleteQuotation << "Delete Quotation";
         QTest::newRow("remove a colour") << Kind::RemoveColour << "Remove Colour";
+        QTest::newRow("icon") << Kind::QuoteIcon << "Change Icon";
+        QTest::newRow("rating") << Kind::Rating << "Change Rating";
         QTest::newRow("paste what was copied") << Kind::PasteCopied << "Paste Quotations";
         QTest::newRow("paste what was cut") << Kind::PasteCut << "Paste Quotations";
         QTest::newRow("drop on a folder") << Kind::Drop << "Move Quotations";
@@ -170,6 +182,14 @@ private Q_SLOTS:
             break;
         case Kind::RemoveColour:
             f.run(Cmd::QuoteRemoveColor);
+            break;
+        case Kind::QuoteIcon:
+            f.run(Cmd::ChangeIcon);
+            break;
+        case Kind::Rating:
+            for (QAction* a : w.findChild<QMenu*>("menuQuoteRatings")->actions())
+                if (a->data().toInt() == 50)
+                    a->trigger();
             break;
         case Kind::PasteCopied:
         case Kind::PasteCut:
