@@ -257,6 +257,32 @@ private Q_SLOTS:
         QCOMPARE(r.status, 1);
         QVERIFY(r.out.isEmpty());
     }
+
+    // More quotations than one run of the folding threads: each text twice,
+    // 6,000 places apart, so that every pair crosses the runs the reader
+    // hands to the two threads in turn. Every pair is found, in order.
+    void duplicatesAcrossTheFoldingThreads()
+    {
+        QTemporaryDir tmp;
+        const QString db = tmp.filePath("db");
+        QDir().mkpath(db);
+        Database d;
+        d.buildDefaultTree();
+        d.authors.append(authorWith(100, "Hugo", "Victor"));
+        for (int i = 0; i < 12000; ++i)
+            d.quotes.push_back(quoteWith("Saying number " + QByteArray::number(i % 6000), 100, 101));
+        QVERIFY(WriteDatabaseFiles(db, d).ok());
+        const Run r = cli({"duplicates", db, "--format", "json"});
+        QCOMPARE(r.status, 0);
+        const QJsonArray groups = QJsonDocument::fromJson(r.out).object().value("groups").toArray();
+        QCOMPARE(groups.size(), 6000);
+        for (int g = 0; g < groups.size(); ++g) {
+            const QJsonArray members = groups[g].toArray();
+            QCOMPARE(members.size(), 2);
+            QCOMPARE(members[0].toObject().value("id").toInt(), g);
+            QCOMPARE(members[1].toObject().value("id").toInt(), g + 6000);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCliFormats)
