@@ -194,7 +194,7 @@ QWidget* WindowFrame::buildSidePanel()
     folderTree->setUniformRowHeights(true);
     folderModel = new FolderTreeModel(m_window);
     folderTree->setModel(folderModel);
-    navBlock->layout()->addWidget(WithRangeBar(folderTree, &rangeBars[0], navBlock));
+    navBlock->layout()->addWidget(WithRangeBar(folderTree, nullptr, navBlock));
 
     QWidget* authorBlock = paneBlock(
         splitter3, "RzPanel5", QCoreApplication::translate("TMain", " Authors"), "AuthorsCaption",
@@ -212,7 +212,7 @@ QWidget* WindowFrame::buildSidePanel()
     authorView->header()->resizeSection(AuthorListModel::NameColumn, 164);
     authorView->header()->resizeSection(AuthorListModel::QuotesColumn, 50);
     Theme::markHeader(authorView->header());
-    authorBlock->layout()->addWidget(WithRangeBar(authorView, &rangeBars[1], authorBlock));
+    authorBlock->layout()->addWidget(WithRangeBar(authorView, nullptr, authorBlock));
 
     splitter3->addWidget(navBlock);
     splitter3->addWidget(authorBlock);
@@ -318,9 +318,9 @@ QWidget* WindowFrame::buildQuoteArea()
     preview = new QTextBrowser(previewBlock);
     preview->setObjectName(QStringLiteral("prve"));
     preview->setAccessibleName(QCoreApplication::translate("TMain", "Quotation text"));
-    previewBlock->layout()->addWidget(WithRangeBar(preview, &rangeBars[3], previewBlock));
+    previewBlock->layout()->addWidget(WithRangeBar(preview, nullptr, previewBlock));
 
-    split->addWidget(WithRangeBar(quoteList, &rangeBars[2], split));
+    split->addWidget(WithRangeBar(quoteList, nullptr, split));
     split->addWidget(previewBlock);
     split->setStretchFactor(0, 1);
     split->setSizes({300, 118});

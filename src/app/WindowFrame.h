@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <array>
 #include <initializer_list>
 
 class AuthorListModel;
@@ -23,7 +22,6 @@ class QToolBar;
 class QTreeView;
 class QWidget;
 class QuoteListView;
-class RangeBar;
 
 // The main window's frame: the menu bar with its help links, the two
 // toolbars, the navigator and author panes, the welcome panel and the quote
@@ -67,9 +65,6 @@ public:
     QStackedWidget* rightArea = nullptr; // the welcome panel or the quote area
     QWidget* welcome = nullptr;
     QWidget* quoteArea = nullptr;
-    // The range bars of the folder tree, the author list, the quote list
-    // and the preview, shown in the blue theme.
-    std::array<RangeBar*, 4> rangeBars{};
 
     // Bottom bar
     QWidget* bottomBar = nullptr;

@@ -114,8 +114,7 @@ AuthorChooserDialog::AuthorChooserDialog(const AuthorList& authors, SettingsStor
     cancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    RangeBar* bar = nullptr;
-    layout->addWidget(WithRangeBar(m_list, &bar, this), 1);
+    layout->addWidget(WithRangeBar(m_list, nullptr, this), 1);
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(label);
     searchRow->addWidget(m_edit, 1);

@@ -231,8 +231,7 @@ FolderChooserDialog::FolderChooserDialog(const QString& databaseDir, SettingsSto
     cancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
-    RangeBar* bar = nullptr;
-    layout->addWidget(WithRangeBar(m_tree, &bar, this), 1);
+    layout->addWidget(WithRangeBar(m_tree, nullptr, this), 1);
     auto* buttons = new QHBoxLayout;
     QWidget* help =
         ChooserHelpButton(this, QStringLiteral("bHelp"), QString::fromLatin1(kHelpTopic));

@@ -138,8 +138,7 @@ void ImportWindow::buildControls()
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
-    RangeBar* bar = nullptr;
-    layout->addWidget(WithRangeBar(vst, &bar, this), 1);
+    layout->addWidget(WithRangeBar(vst, nullptr, this), 1);
     layout->addLayout(options);
     layout->addLayout(bottom);
 }

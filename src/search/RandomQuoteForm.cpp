@@ -70,8 +70,7 @@ RandomQuoteWindow::RandomQuoteWindow(std::function<RandomQuote()> pick, Settings
     pal.setColor(QPalette::Base, colours.listBackground);
     pal.setColor(QPalette::Text, colours.listText);
     m_rve->setPalette(pal);
-    RangeBar* bar = nullptr;
-    top->addWidget(WithRangeBar(m_rve, &bar, this), 1);
+    top->addWidget(WithRangeBar(m_rve, nullptr, this), 1);
 
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("menuRandomQuote"));

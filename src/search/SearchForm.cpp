@@ -196,8 +196,7 @@ void SearchWindow::buildControls()
                 if (current.isValid())
                     rowFocused(current.row());
             });
-    RangeBar* bar = nullptr;
-    resultsLayout->addWidget(WithRangeBar(m_grid, &bar, results));
+    resultsLayout->addWidget(WithRangeBar(m_grid, nullptr, results));
     auto* steps = new QHBoxLayout;
     m_first = button(results, "MFButton1", tr("First"));
     m_last = button(results, "MFButton2", tr("Last"));

@@ -499,7 +499,9 @@ QWidget* WithRangeBar(QAbstractScrollArea* view, RangeBar** bar, QWidget* parent
     layout->setSpacing(0);
     view->setParent(box);
     layout->addWidget(view);
-    *bar = new RangeBar(view, box);
-    layout->addWidget(*bar);
+    auto* range = new RangeBar(view, box);
+    layout->addWidget(range);
+    if (bar)
+        *bar = range;
     return box;
 }

@@ -158,5 +158,6 @@ private:
     bool m_togglesFrame = true;
 };
 
-// The view with its range bar beside it, in one widget for a layout.
+// The view with its range bar beside it, in one widget for a layout; the bar
+// is handed back through `bar` when the caller wants it.
 QWidget* WithRangeBar(QAbstractScrollArea* view, RangeBar** bar, QWidget* parent);
