@@ -23,7 +23,6 @@ class PrintingController;
 class QuoteEditingController;
 class QuoteListController;
 class GlobalHotKey;
-class NavigatorMoves;
 class RangeBar;
 class FolderNode;
 class NavigatorController;
@@ -184,7 +183,6 @@ private:
     bool m_startHidden = false;
     QStringList m_pendingMessages;
     GlobalHotKey* m_hotKey = nullptr;
-    NavigatorMoves* m_moves = nullptr;
     bool m_hotKeyProblemTold = false;
 
     // The menu bar, toolbars, panes and bottom bar.

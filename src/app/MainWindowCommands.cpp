@@ -78,10 +78,10 @@ void MainWindow::wireCommands()
     wireViewToggles();
     wireBrowsing();
     wireEditing();
-    m_moves = new NavigatorMoves(
+    auto* moves = new NavigatorMoves(
         m_frame->folderTree, m_frame->folderModel, partContext(), [this] { saveFoldersNow(); }, this);
-    connect(m_moves, &NavigatorMoves::treeChanged, this, &MainWindow::scheduleRefresh);
-    auto* clipboard = new ClipboardController(*m_frame, m_navigator, m_moves, partContext(), this);
+    connect(moves, &NavigatorMoves::treeChanged, this, &MainWindow::scheduleRefresh);
+    auto* clipboard = new ClipboardController(*m_frame, m_navigator, moves, partContext(), this);
     connect(clipboard, &ClipboardController::pasted, this, &MainWindow::onFolderFocused);
     connect(clipboard, &ClipboardController::quotationsMoved, this, [this] {
         m_quotes->showFocusedQuote();
