@@ -1,4 +1,5 @@
 #include "MainWindow.h"
+#include "BrowsingController.h"
 #include "WindowFrame.h"
 #include "ui/Theme.h"
 
@@ -87,45 +88,21 @@ void MainWindow::wireRefresh()
     }
     connect(m_frame->preview, &QTextBrowser::selectionChanged, this, later);
     connect(m_frame->searchBox, &QComboBox::editTextChanged, this, later);
-    // The focused folder's stored count is what its list shows.
-    QuoteListModel* list = m_frame->quoteList->quoteModel();
-    const auto keepCount = [this, list] {
-        FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
-        if (focused && list->listedFolder() == focused->data().FolderId &&
-            focused->data().QuoteCount != list->listedCount())
-            m_navigator->setQuoteCount(focused, list->listedCount());
-    };
-    connect(list, &QAbstractItemModel::modelReset, this, keepCount);
-    connect(list, &QAbstractItemModel::rowsInserted, this, keepCount);
-    connect(list, &QAbstractItemModel::rowsRemoved, this, keepCount);
 }
 
 MainWindow::~MainWindow() = default;
 
+NavigatorController* MainWindow::navigatorController() const { return m_browsing->navigator(); }
+QuoteListController* MainWindow::quoteListController() const { return m_browsing->quotes(); }
+AuthorPaneController* MainWindow::authorPaneController() const { return m_browsing->authorPane(); }
+
 void MainWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    fitMenuBarCorner();
+    m_frame->fitMenuBarCorner();
     // A narrow window gives its bottom bar to the status panels.
     if (QWidget* search = findChild<QWidget*>(QStringLiteral("RzPanel4")))
         search->setVisible(width() >= 630);
-}
-
-// The menus come first: when the window is too narrow for them and the help
-// links beside them, the small picture goes, then the links.
-void MainWindow::fitMenuBarCorner()
-{
-    if (!m_frame->menuCorner)
-        return;
-    QMenuBar* bar = menuBar();
-    m_frame->menuCorner->show();
-    m_frame->menuImage->show();
-    const int menus = bar->sizeHint().width() - m_frame->menuCorner->sizeHint().width();
-    if (menus + m_frame->menuCorner->sizeHint().width() <= bar->width())
-        return;
-    m_frame->menuImage->hide();
-    if (menus + m_frame->menuCorner->sizeHint().width() > bar->width())
-        m_frame->menuCorner->hide();
 }
 
 void MainWindow::scheduleRefresh()
@@ -140,7 +117,7 @@ void MainWindow::refreshStatus()
         return;
     m_refreshing = true;
     refreshCaption();
-    FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_navigator->focusedFolder();
+    FolderNode* focused = m_viewState.AuthorMode ? nullptr : m_browsing->navigator()->focusedFolder();
     const StatusCounts counts = CountFolderSubtree(focused);
     m_frame->panelFolders->setText(FoldersPanelText(counts.folders));
     m_frame->panelQuotes->setText(QuotesPanelText(counts.quotes));

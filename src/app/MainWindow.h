@@ -16,30 +16,20 @@
 #include <memory>
 #include <vector>
 
-class AuthorListModel;
 class AuthorPaneController;
+class BrowsingController;
 class FindingController;
 class PrintingController;
 class QuoteEditingController;
 class QuoteListController;
 class GlobalHotKey;
-class RangeBar;
-class FolderNode;
 class NavigatorController;
 class QuoteListView;
-struct QuoteRecord;
 class FolderTreeModel;
-class QLabel;
-class HistoryComboBox;
-class QLineEdit;
-class QMenu;
 class QProgressDialog;
-class QSplitter;
-class QStackedWidget;
 class WindowTray;
 class DatabaseCommands;
 class QTimer;
-class QToolBar;
 class QTreeView;
 class QTextBrowser;
 class SettingsStore;
@@ -70,11 +60,10 @@ public:
     PithbookSettings& settings() { return *m_settings; }
     FolderTreeModel* folderModel() const { return m_frame->folderModel; }
     QTreeView* navigator() const { return m_frame->folderTree; }
-    NavigatorController* navigatorController() const { return m_navigator; }
+    NavigatorController* navigatorController() const;
     QuoteListView* quoteList() const { return m_frame->quoteList; }
     QTextBrowser* preview() const { return m_frame->preview; }
-    void wireUndo();
-    QuoteListController* quoteListController() const { return m_quotes; }
+    QuoteListController* quoteListController() const;
 
     // The start: settings, then the database they name, unless it is in use
     // and the user chose no other (false). Problems are shown once the window
@@ -144,14 +133,10 @@ private:
     void wireCommands();
     void wireRefresh();
     void wireViewToggles();
-    void wireBrowsing();
     PartContext partContext()
     {
         return PartContext{m_session, *m_settings, m_viewState, m_commands, m_fileFolder};
     }
-    void saveFoldersNow();
-    void onFolderFocused(FolderNode* node);
-    void onQuoteFocused(int row);
     // Shows or hides a part through its View menu command.
     void setViewChoice(Cmd command, bool on);
     void applySettings();
@@ -159,13 +144,10 @@ private:
     void afterDatabaseOpened(const DatabaseLoadReport& report);
     void showLoadProblems(const DatabaseLoadReport& report);
     void refreshCaption();
-    void fitMenuBarCorner();
     void wireEditing();
-    // Appearance: the colour theme and the two views.
+    // Appearance: the colour theme and the switch of views.
     void wireAppearance();
     void ApplyTheme();
-    void ApplyView();
-    void ViewButtonClick();
     void tellPendingMessages();
 
     MainWindowOptions m_options;
@@ -187,29 +169,19 @@ private:
 
     // The menu bar, toolbars, panes and bottom bar.
     std::unique_ptr<WindowFrame> m_frame;
-    NavigatorController* m_navigator = nullptr;
-    QuoteListController* m_quotes = nullptr;
+    BrowsingController* m_browsing = nullptr;
     QuoteEditingController* m_editing = nullptr;
     WindowTray* m_tray = nullptr;
     DatabaseCommands* m_databases = nullptr;
 
     // Author pane
 public:
-    AuthorPaneController* authorPaneController() const { return m_authorPane; }
+    AuthorPaneController* authorPaneController() const;
     QTreeView* authorPane() const { return m_frame->authorView; }
-
-private:
-    // The quote list shows an author's quotations (he was focused in the pane).
-    void showQuotesOfAuthor(int authorIndex);
-    AuthorPaneController* m_authorPane = nullptr;
 
     // Finding
 public:
     FindingController* finding() const { return m_finding; }
-    // Goes to a hit of the search: its folder and row focused, the text
-    // highlighted in the preview, one repaint. Nothing for a quotation
-    // deleted since, or a folder that is gone.
-    void showSearchHit(std::int32_t folderId, int quoteIndex, const QString& searchText);
 
 private:
     FindingController* m_finding = nullptr;

@@ -1,26 +1,16 @@
-// Appearance: the two colour themes and the two views of the window.
+// Appearance: the two colour themes and the switch between the two views.
 
+#include "BrowsingController.h"
 #include "MainWindow.h"
 #include "quotelist/QuoteListController.h"
 #include "session/Settings.h"
-#include "quotelist/QuoteListView.h"
 #include "search/FindingController.h"
 #include "search/SearchForm.h"
-#include "ui/HistoryComboBox.h"
 #include "ui/Theme.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDialog>
-#include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSplitter>
-#include <QStackedWidget>
 #include <QTextBrowser>
-#include <QToolBar>
-#include <QTreeView>
 
 void MainWindow::wireAppearance()
 {
@@ -32,7 +22,7 @@ void MainWindow::wireAppearance()
         m_settings->PithTheme = Theme::Standard;
         ApplyTheme();
     });
-    m_commands.handle(Cmd::SwitchView, [this] { ViewButtonClick(); });
+    m_commands.handle(Cmd::SwitchView, [this] { m_frame->switchView(*m_settings); });
 }
 
 void MainWindow::ApplyTheme()
@@ -51,70 +41,9 @@ void MainWindow::ApplyTheme()
         Theme::applyToDialog(search, kind, system);
     // A quotation without a colour of its own is drawn in the preview's text colour.
     if (m_frame->preview->palette().color(QPalette::Text) != previewText)
-        m_quotes->showFocusedQuote();
+        m_browsing->quotes()->showFocusedQuote();
     // The menus take another width in another theme: the help links beside
     // them make room again if they must.
-    fitMenuBarCorner();
+    m_frame->fitMenuBarCorner();
     update();
-}
-
-void MainWindow::ViewButtonClick()
-{
-    PithbookSettings& s = *m_settings;
-    // The size is the client area's, the place the frame's: move() places
-    // the frame, and a place taken from the client area would walk the window
-    // down by its title bar at every switch.
-    const QSize client = size();
-    const QPoint place = pos();
-    if (s.ViewButtontag == 1) {
-        s.LastVClientWidth = client.width();
-        s.LastVClientHeight = client.height();
-        s.LastVstHeight = m_frame->sidePanel->height();
-        s.LastVX = place.x();
-        s.LastVY = place.y();
-        s.ViewButtontag = 0;
-    } else {
-        s.LastHClientWidth = client.width();
-        s.LastHClientHeight = client.height();
-        s.LastVstWidth = m_frame->sidePanel->width();
-        s.LastHX = place.x();
-        s.LastHY = place.y();
-        s.ViewButtontag = 1;
-    }
-    ApplyView();
-}
-
-void MainWindow::ApplyView()
-{
-    const PithbookSettings& s = *m_settings;
-    const bool vertical = s.ViewButtontag == 1;
-    setUpdatesEnabled(false);
-    QAction* button = m_commands.action(Cmd::SwitchView);
-    const QString caption =
-        vertical ? QCoreApplication::translate("TMain", "Switch to Horizontal Normal View")
-                 : QCoreApplication::translate("TMain", "Switch to Vertical Small View");
-    button->setText(caption);
-    button->setToolTip(caption);
-    button->setStatusTip(caption);
-
-    const QSize client = vertical ? QSize(s.LastVClientWidth, s.LastVClientHeight)
-                                  : QSize(s.LastHClientWidth, s.LastHClientHeight);
-    if (!isMaximized() && client.width() > 0 && client.height() > 0)
-        resize(client);
-    m_frame->splitter1->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
-    // The side panel: a quarter of the height at most above the list, a
-    // third of the width at most beside it; half or a third when it had no size.
-    const int total = vertical ? m_frame->splitter1->height() : m_frame->splitter1->width();
-    const int limit = vertical ? total / 4 : total / 3;
-    int side = vertical ? s.LastVstHeight : s.LastVstWidth;
-    if (side <= 2)
-        side = vertical ? total / 2 : total / 3;
-    else if (side > limit)
-        side = limit;
-    m_frame->splitter1->setSizes({side, std::max(0, total - side - m_frame->splitter1->handleWidth())});
-    const QPoint place = vertical ? QPoint(s.LastVX, s.LastVY) : QPoint(s.LastHX, s.LastHY);
-    if (!isMaximized())
-        move(place);
-    setUpdatesEnabled(true);
-    snapToDesktop();
 }

@@ -1,6 +1,7 @@
 // The main window's commands that belong to the shell: databases, help,
 // view toggles, the Tools menu, the tray icon, and the orderly end.
 
+#include "BrowsingController.h"
 #include "ClipboardController.h"
 #include "DatabaseCommands.h"
 #include "DatabaseDialogs.h"
@@ -76,15 +77,17 @@ void MainWindow::wireCommands()
     WireHelpCommands(c, this);
 
     wireViewToggles();
-    wireBrowsing();
+    m_browsing = new BrowsingController(*m_frame, partContext(), m_options.store,
+                                        [this] { refreshStatus(); }, this);
+    connect(m_browsing->navigator(), &NavigatorController::treeChanged, this, &MainWindow::scheduleRefresh);
     wireEditing();
     auto* moves = new NavigatorMoves(
-        m_frame->folderTree, m_frame->folderModel, partContext(), [this] { saveFoldersNow(); }, this);
+        m_frame->folderTree, m_frame->folderModel, partContext(), [this] { m_browsing->saveFolders(); }, this);
     connect(moves, &NavigatorMoves::treeChanged, this, &MainWindow::scheduleRefresh);
-    auto* clipboard = new ClipboardController(*m_frame, m_navigator, moves, partContext(), this);
-    connect(clipboard, &ClipboardController::pasted, this, &MainWindow::onFolderFocused);
+    auto* clipboard = new ClipboardController(*m_frame, m_browsing->navigator(), moves, partContext(), this);
+    connect(clipboard, &ClipboardController::pasted, m_browsing, &BrowsingController::folderFocused);
     connect(clipboard, &ClipboardController::quotationsMoved, this, [this] {
-        m_quotes->showFocusedQuote();
+        m_browsing->quotes()->showFocusedQuote();
         refreshStatus();
     });
     wireSettingsDialog();
@@ -101,9 +104,9 @@ void MainWindow::wireCommands()
         return std::make_pair(chooser.ChosenFolderId, chooser.ChosenFolderName);
     };
     m_finding = new FindingController(partContext(), m_options.store, finding, this);
-    connect(m_finding, &FindingController::hitChosen, this, &MainWindow::showSearchHit);
+    connect(m_finding, &FindingController::hitChosen, m_browsing, &BrowsingController::showSearchHit);
     ImportExportController::Services files;
-    files.focusedFolder = [this] { return m_navigator->focusedFolder(); };
+    files.focusedFolder = [this] { return m_browsing->navigator()->focusedFolder(); };
     files.chooseFolder = [this](QWidget* parent) {
         FolderChooserDialog chooser(m_session.directory(), m_options.store, parent);
         chooser.setWindowTitle(QCoreApplication::translate("TMain", "Import Into Which Folder?"));
@@ -113,10 +116,10 @@ void MainWindow::wireCommands()
     files.databaseReady = [this] { return m_started; };
     auto* importExport = new ImportExportController(partContext(), m_options.store, files, this);
     connect(importExport, &ImportExportController::imported, this, [this](FolderNode* target) {
-        m_navigator->reloadTree();
-        m_authorPane->rebuild();
+        m_browsing->navigator()->reloadTree();
+        m_browsing->authorPane()->rebuild();
         if (target)
-            m_navigator->focusFolder(target);
+            m_browsing->navigator()->focusFolder(target);
     });
     connect(importExport, &ImportExportController::restored, this, &MainWindow::afterDatabaseOpened);
     m_printing = new PrintingController(
@@ -206,11 +209,11 @@ void MainWindow::afterDatabaseOpened(const DatabaseLoadReport& report)
         QTimer::singleShot(0, this, &QWidget::close);
     // The models follow the session; the views start at their tops.
     m_viewState = ViewState{};
-    m_authorPane->reset();
-    m_navigator->reloadTree();
+    m_browsing->authorPane()->reset();
+    m_browsing->navigator()->reloadTree();
     // The root is focused, which shows the welcome panel.
     if (FolderNode* first = m_session.db().folders.firstNode())
-        m_navigator->focusFolder(first);
+        m_browsing->navigator()->focusFolder(first);
     refreshStatus();
     if (isVisible())
         showLoadProblems(report);
@@ -269,16 +272,7 @@ void MainWindow::showEvent(QShowEvent* event)
     m_firstShow = false;
     ApplyTheme();
     // The side panel gets its width once the window is laid out.
-    QTimer::singleShot(0, this, [this] {
-        if (m_settings->ViewButtontag == 1) {
-            ApplyView();
-            return;
-        }
-        const int side = m_settings->LastVstWidth > 0 ? m_settings->LastVstWidth : 232;
-        const int total = m_frame->splitter1->width();
-        if (total > side + m_frame->splitter1->handleWidth())
-            m_frame->splitter1->setSizes({side, total - side - m_frame->splitter1->handleWidth()});
-    });
+    QTimer::singleShot(0, this, [this] { m_frame->applyFirstView(*m_settings); });
     if (m_frame->folderTree->currentIndex().isValid())
         m_frame->folderTree->scrollTo(m_frame->folderTree->currentIndex());
     // Problems found while starting are told once the window is there to own

@@ -1,6 +1,7 @@
 // Adding and editing quotations: the editing part's controller, the
 // system-wide key, and what the list shows after a save.
 
+#include "BrowsingController.h"
 #include "GlobalHotKey.h"
 #include "MainWindow.h"
 #include "WindowTray.h"
@@ -18,7 +19,7 @@
 void MainWindow::wireEditing()
 {
     QuoteEditingController::Services services;
-    services.focusedFolder = [this] { return m_navigator->focusedFolder(); };
+    services.focusedFolder = [this] { return m_browsing->navigator()->focusedFolder(); };
     services.focusedQuote = [this] {
         if (!m_frame->quoteList->selectionModel()->hasSelection())
             return -1;
@@ -29,24 +30,8 @@ void MainWindow::wireEditing()
     m_editing = new QuoteEditingController(partContext(), m_options.store, services, this);
     connect(m_frame->quoteList, &QAbstractItemView::doubleClicked, m_editing,
             &QuoteEditingController::editQuote);
-    connect(m_editing, &QuoteEditingController::quoteAdded, this,
-            [this](FolderNode* folder, int quoteIndex) {
-                m_authorPane->rebuild();
-                onFolderFocused(folder);
-                m_frame->quoteList->clearSelection();
-                const int row = m_frame->quoteList->quoteModel()->rowOfQuote(quoteIndex);
-                if (row >= 0)
-                    m_frame->quoteList->focusRow(row, QAbstractItemView::PositionAtCenter);
-            });
-    connect(m_editing, &QuoteEditingController::quoteEdited, this,
-            [this](int quoteIndex, const QString& authorOwner, const QString& folderOwner) {
-                QuoteListModel* list = m_frame->quoteList->quoteModel();
-                const int row = list->rowOfQuote(quoteIndex);
-                list->setOwnerText(row, m_viewState.AuthorMode ? folderOwner : authorOwner);
-                list->refreshRow(row);
-                m_authorPane->rebuild();
-                onQuoteFocused(row);
-            });
+    connect(m_editing, &QuoteEditingController::quoteAdded, m_browsing, &BrowsingController::showAddedQuote);
+    connect(m_editing, &QuoteEditingController::quoteEdited, m_browsing, &BrowsingController::showEditedQuote);
     // The tray's entry is always there and adds for whatever folder is focused.
     m_commands.handle(Cmd::TrayAddQuote, [this] {
         m_tray->restoreWindow();

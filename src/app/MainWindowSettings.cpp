@@ -1,5 +1,6 @@
 // Applying the settings to the main window and collecting them back.
 
+#include "BrowsingController.h"
 #include "MainWindow.h"
 #include "WindowTray.h"
 #include "editing/AuthorPaneController.h"
@@ -51,7 +52,7 @@ void MainWindow::applySettings()
     applyPreferences();
 
     m_frame->quoteList->applySettings(s);
-    m_authorPane->applySettings();
+    m_browsing->authorPane()->applySettings();
     // The history comes back in its stored order; the text does not.
     m_frame->searchBox->setEntries(s.SearchHistory);
     m_frame->searchBox->setEditText(QString());
@@ -98,7 +99,7 @@ void MainWindow::collectSettings()
         }
     }
     m_frame->quoteList->collectSettings(s);
-    m_authorPane->collectSettings();
+    m_browsing->authorPane()->collectSettings();
     s.SearchHistory = m_frame->searchBox->entries();
     s.LastSearchText = m_frame->searchBox->currentText();
     s.showhints = TooltipSwitch::isEnabled();

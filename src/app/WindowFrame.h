@@ -83,6 +83,16 @@ public:
     // Paints the bars, panes and lists in a colour theme.
     void applyTheme(Theme::Kind kind, const QPalette& system);
 
+    // The two views: the side panel beside the quote area, or above it in
+    // the small view. Each keeps its own size and place in the settings.
+    void switchView(PithbookSettings& s);
+    void applyView(const PithbookSettings& s);
+    // The side panel's size once the window is first laid out.
+    void applyFirstView(const PithbookSettings& s);
+    // Hides the small picture beside the menus, then the help links, when
+    // the window is too narrow for them.
+    void fitMenuBarCorner();
+
 private:
     QWidget* buildSidePanel();
     QWidget* buildWelcomePanel();
