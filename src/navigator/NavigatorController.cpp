@@ -57,6 +57,12 @@ NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
     m_delegate = new FolderTreeDelegate(m_view, m_folderTree);
     m_folderTree->setItemDelegate(m_delegate);
     m_delegate->setEditConfirmedHandler([this](FolderNode* node) { editConfirmed(node); });
+    // A new folder and the name given it in place are one step; an editor
+    // left with Escape keeps the proposed name, and the step is taken then.
+    connect(m_delegate, &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (std::exchange(m_unnamedFolder, false))
+            m_session.noteChange(QCoreApplication::translate("NavigatorController", "New Folder"));
+    });
     m_model->setRenameHandler(
         [this](FolderNode* node, const QString& text) { return applyRename(node, text); });
 
@@ -313,7 +319,7 @@ void NavigatorController::addFolder()
     const FolderRules::NewFolderPlan plan = FolderRules::planAddFolder(
         m_session.db().folders, focused, m_settings.CanAllowDupTreeNames);
     FolderNode* node = m_model->addFolder(plan.parent, plan.name);
-    m_session.noteChange(QCoreApplication::translate("NavigatorController", "New Folder"));
+    m_unnamedFolder = true;
     focusFolder(node);
     startEditing(node);
     Q_EMIT treeChanged();
@@ -327,7 +333,7 @@ void NavigatorController::addSubfolder()
     const FolderRules::NewFolderPlan plan =
         FolderRules::planAddSubfolder(focused, m_settings.CanAllowDupTreeNames);
     FolderNode* node = m_model->addFolder(plan.parent, plan.name);
-    m_session.noteChange(QCoreApplication::translate("NavigatorController", "New Folder"));
+    m_unnamedFolder = true;
     focusFolder(node);
     startEditing(node);
     Q_EMIT treeChanged();
@@ -366,7 +372,9 @@ void NavigatorController::editConfirmed(FolderNode* node)
     m_folderTree->viewport()->update();
     scrollToMiddle(node);
     m_session.db().TreeModified = true;
-    m_session.noteChange(QCoreApplication::translate("NavigatorController", "Rename Folder"));
+    m_session.noteChange(std::exchange(m_unnamedFolder, false)
+                             ? QCoreApplication::translate("NavigatorController", "New Folder")
+                             : QCoreApplication::translate("NavigatorController", "Rename Folder"));
     Q_EMIT treeChanged();
     if (m_writeFolders)
         m_writeFolders();

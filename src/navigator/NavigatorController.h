@@ -114,4 +114,5 @@ private:
     QPointer<QMenu> m_contextMenu;
     QString m_rejectedName;
     bool m_reloading = false;
+    bool m_unnamedFolder = false; // a folder was added and its in-place editor is open
 };

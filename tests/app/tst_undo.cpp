@@ -3,18 +3,25 @@
 
 #include "WindowFixture.h"
 #include "app/HistoryWindow.h"
+#include "editing/AuthorForm.h"
+#include "editing/QuoteForm.h"
 #include "navigator/NavigatorController.h"
 #include "navigator/NavigatorMoves.h"
 #include "storage/DatabaseFiles.h"
 #include "storage/FolderCounts.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"
+#include "ui/Ask.h"
 #include "ui/MessageDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QTreeView>
 #include <QMenu>
 #include <QTest>
 
@@ -79,8 +86,60 @@ enum class Kind {
     PasteCut,
     Drop,
     DeleteFolder,
-    FolderIcon
+    FolderIcon,
+    NewFolder,
+    NewFolderLeftWithEscape,
+    RenameFolder,
+    Font,
+    Colour,
+    AddQuotation,
+    EditQuotation,
+    AddAuthor,
+    EditAuthor,
+    DeleteAuthor,
+    RemoveAuthorsQuotations,
+    Import
 };
+
+// Answers the next quotation or author editor: `fill` types into it, then
+// its Save button is pressed.
+template <typename Editor>
+void answerEditor(std::function<void(Editor&)> fill)
+{
+    AskSeam::queueDialog([fill](QDialog& d) {
+        auto& form = dynamic_cast<Editor&>(d);
+        fill(form);
+        form.template findChild<QPushButton*>("bSaveQ")->click();
+        return form.result();
+    });
+}
+
+void type(QWidget& form, const char* field, const QString& text)
+{
+    form.findChild<QLineEdit*>(field)->setText(text);
+}
+
+// Types a name into the navigator's open in-place editor and presses Enter,
+// or presses Escape when the name is empty.
+void typeFolderName(QTreeView* tree, const QString& name)
+{
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* e : tree->findChildren<QLineEdit*>())
+        if (e->isVisible())
+            editor = e;
+    QVERIFY(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, name);
+    QTest::keyClick(editor, name.isEmpty() ? Qt::Key_Escape : Qt::Key_Return);
+    QTRY_VERIFY(!editor->isVisible());
+}
+
+// The author pane's focus on its first row (the list shows his quotations).
+void focusFirstAuthor(MainWindow& w)
+{
+    w.authorPane()->setCurrentIndex(w.authorPane()->model()->index(0, 0));
+    w.refreshStatus();
+}
 
 int liveOnDisk(const QString& dir)
 {
@@ -158,6 +217,20 @@ private Q_SLOTS:
         QTest::newRow("drop on a folder") << Kind::Drop << "Move Quotations";
         QTest::newRow("delete a folder") << Kind::DeleteFolder << "Delete Folder";
         QTest::newRow("folder icon") << Kind::FolderIcon << "Folder Icon";
+        QTest::newRow("new folder, named in place") << Kind::NewFolder << "New Folder";
+        QTest::newRow("new folder, its name kept with Escape")
+            << Kind::NewFolderLeftWithEscape << "New Folder";
+        QTest::newRow("rename a folder in place") << Kind::RenameFolder << "Rename Folder";
+        QTest::newRow("font") << Kind::Font << "Change Font";
+        QTest::newRow("colour") << Kind::Colour << "Change Colour";
+        QTest::newRow("quotation editor, add") << Kind::AddQuotation << "Add Quotation";
+        QTest::newRow("quotation editor, edit") << Kind::EditQuotation << "Edit Quotation";
+        QTest::newRow("author editor, add") << Kind::AddAuthor << "Add Author";
+        QTest::newRow("author editor, edit") << Kind::EditAuthor << "Edit Author";
+        QTest::newRow("delete an author and his quotations") << Kind::DeleteAuthor << "Delete Author";
+        QTest::newRow("remove an author's quotations")
+            << Kind::RemoveAuthorsQuotations << "Remove the Author's Quotations";
+        QTest::newRow("import of a fortune file") << Kind::Import << "Import";
     }
     void everyKindIsUndoneOnDisk()
     {
@@ -165,6 +238,7 @@ private Q_SLOTS:
         QFETCH(QString, step);
         MessageSeam::reset();
         MessageSeam::setUnattended(true);
+        AskSeam::reset();
         WindowFixture f;
         Database db;
         fill(db);
@@ -211,7 +285,74 @@ private Q_SLOTS:
             f.focusFolder(other);
             w.navigatorController()->setFolderIcon(3);
             break;
+        case Kind::NewFolder:
+        case Kind::NewFolderLeftWithEscape:
+            f.focusWidget(w.navigator());
+            f.run(Cmd::FolderAdd);
+            typeFolderName(w.navigator(), kind == Kind::NewFolder ? QStringLiteral("Poems") : QString());
+            break;
+        case Kind::RenameFolder:
+            f.focusFolder(other);
+            f.focusWidget(w.navigator());
+            f.run(Cmd::FolderRename);
+            typeFolderName(w.navigator(), QStringLiteral("Prose"));
+            break;
+        case Kind::Font:
+            AskSeam::queueFont(QFont(QStringLiteral("Serif"), 14));
+            f.run(Cmd::QuoteFont);
+            break;
+        case Kind::Colour:
+            AskSeam::queueColor(QColor(200, 16, 32));
+            f.run(Cmd::QuoteColor);
+            break;
+        case Kind::AddQuotation:
+            answerEditor<QuoteEditor>([](QuoteEditor& form) {
+                type(form, "edQName", "Hugo");
+                type(form, "RzMultiEdit1", "Victor");
+                form.SetQuoteText("Even the darkest night will end");
+            });
+            f.run(Cmd::QuoteAdd);
+            break;
+        case Kind::EditQuotation:
+            answerEditor<QuoteEditor>([](QuoteEditor& form) {
+                type(form, "seRate", "75");
+                form.SetQuoteText("Courage, always");
+            });
+            f.run(Cmd::QuoteEdit);
+            break;
+        case Kind::AddAuthor:
+            answerEditor<AuthorEditor>([](AuthorEditor& form) {
+                type(form, "edQName", "Brontë");
+                type(form, "RzMultiEdit1", "Anne");
+            });
+            f.run(Cmd::AuthorAdd);
+            break;
+        case Kind::EditAuthor:
+            focusFirstAuthor(w);
+            answerEditor<AuthorEditor>([](AuthorEditor& form) { type(form, "RzMultiEdit5", "vh@example.org"); });
+            f.run(Cmd::AuthorEdit);
+            break;
+        case Kind::DeleteAuthor: // asked nothing: the deletion warning is off
+            focusFirstAuthor(w);
+            f.run(Cmd::AuthorDelete);
+            break;
+        case Kind::RemoveAuthorsQuotations:
+            focusFirstAuthor(w);
+            MessageSeam::queueAnswer(MrYes);
+            f.run(Cmd::AuthorRemoveQuotes);
+            break;
+        case Kind::Import: {
+            const QString file = f.tmp.filePath("cookies.txt");
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write("Fortune favours the bold.\n%\nThe die is cast.\n%\n");
+            out.close();
+            AskSeam::queueFileName(file);
+            f.run(Cmd::Import);
+            break;
         }
+        }
+        QVERIFY(!AskSeam::hasPending()); // every dialog was shown and answered
         const Contents after = contents(w.session().db());
         QVERIFY(!(after == before));
         QAction* undo = w.commands().action(Cmd::Undo);
@@ -224,7 +365,12 @@ private Q_SLOTS:
         f.run(Cmd::Redo);
         COMPARE_CONTENTS(contents(w.session().db()), after);
         COMPARE_CONTENTS(onDisk(f.databaseDir()), after);
-        QCOMPARE(MessageSeam::log().size(), 0); // nothing went wrong on the way
+        // Nothing went wrong on the way: the only message is the question of
+        // the removal or the import's report.
+        const bool told = kind == Kind::RemoveAuthorsQuotations || kind == Kind::Import;
+        QCOMPARE(MessageSeam::log().size(), told ? 1 : 0);
+        if (told)
+            QCOMPARE(MessageSeam::log().first().kind, kind == Kind::Import ? Information : Warning);
     }
 
     // Edit > History lists the steps and goes back or forward to any of them.
