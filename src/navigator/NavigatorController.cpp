@@ -45,10 +45,10 @@ bool isKey(const QKeyEvent* e, int key, Qt::KeyboardModifiers modifiers)
 }
 } // namespace
 
-NavigatorController::NavigatorController(QTreeView* vst, FolderTreeModel* model,
+NavigatorController::NavigatorController(QTreeView* tree, FolderTreeModel* model,
                                          const PartContext& context, FolderWriter writeFolders,
                                          QObject* parent)
-    : QObject(parent ? parent : vst), m_folderTree(vst), m_model(model), m_session(context.session),
+    : QObject(parent ? parent : tree), m_folderTree(tree), m_model(model), m_session(context.session),
       m_settings(context.settings), m_view(context.view), m_commands(context.commands),
       m_writeFolders(std::move(writeFolders))
 {

@@ -35,7 +35,7 @@ class NavigatorController : public QObject
 public:
     // Writes the folder file; the window's version reports a failure itself.
     using FolderWriter = std::function<void()>;
-    NavigatorController(QTreeView* vst, FolderTreeModel* model, const PartContext& context,
+    NavigatorController(QTreeView* tree, FolderTreeModel* model, const PartContext& context,
                         FolderWriter writeFolders, QObject* parent = nullptr);
 
     FolderNode* focusedFolder() const;

@@ -45,9 +45,9 @@ bool nameTakenUnder(const FolderNode* parent, const FolderNode* moved, bool allo
 }
 } // namespace
 
-NavigatorMoves::NavigatorMoves(QTreeView* vst, FolderTreeModel* model, const PartContext& context,
+NavigatorMoves::NavigatorMoves(QTreeView* tree, FolderTreeModel* model, const PartContext& context,
                                FolderWriter writeFolders, QObject* parent)
-    : QObject(parent ? parent : vst), m_folderTree(vst), m_model(model), m_session(context.session),
+    : QObject(parent ? parent : tree), m_folderTree(tree), m_model(model), m_session(context.session),
       m_settings(context.settings), m_view(context.view), m_writeFolders(std::move(writeFolders))
 {
     m_folderTree->setAcceptDrops(true);

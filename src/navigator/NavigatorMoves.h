@@ -28,7 +28,7 @@ class NavigatorMoves : public QObject
     Q_OBJECT
 public:
     using FolderWriter = std::function<void()>;
-    NavigatorMoves(QTreeView* vst, FolderTreeModel* model, const PartContext& context,
+    NavigatorMoves(QTreeView* tree, FolderTreeModel* model, const PartContext& context,
                    FolderWriter writeFolders, QObject* parent = nullptr);
 
     // The focused folder may go to the clipboard (the root never does).
