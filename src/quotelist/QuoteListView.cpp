@@ -402,6 +402,7 @@ void QuoteListView::sectionResized(int column, int, int newSize)
     m_widths[std::size_t(column)] = allowed;
     if (allowed != newSize)
         header()->resizeSection(column, allowed);
+    keepQuotationReadable();
 }
 
 void QuoteListView::setColumnShown(int column, bool shown)
@@ -409,6 +410,7 @@ void QuoteListView::setColumnShown(int column, bool shown)
     if (column < 0 || column >= QuoteColumn::Count)
         return;
     setColumnHidden(column, !shown);
+    keepQuotationReadable();
     syncColumnChecks();
 }
 
@@ -535,7 +537,29 @@ QRegion QuoteListView::visualRegionForSelection(const QItemSelection& selection)
 void QuoteListView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);
+    keepQuotationReadable();
     placeColumnButton();
+}
+
+// The quotation takes the width the other columns leave, but never less than
+// a readable width: a list too narrow for that (the small view) scrolls
+// sideways instead of hiding the text.
+void QuoteListView::keepQuotationReadable()
+{
+    constexpr int kReadable = 160;
+    const int q = QuoteColumn::Quotation;
+    if (!model() || model()->columnCount() <= q || isColumnHidden(q))
+        return;
+    int others = 0;
+    for (int c = 0; c < header()->count(); ++c)
+        if (c != q && !isColumnHidden(c))
+            others += header()->sectionSize(c);
+    const bool room = viewport()->width() - others >= kReadable;
+    const QHeaderView::ResizeMode mode = room ? QHeaderView::Stretch : QHeaderView::Interactive;
+    if (header()->sectionResizeMode(q) != mode)
+        header()->setSectionResizeMode(q, mode);
+    if (!room && header()->sectionSize(q) != kReadable)
+        header()->resizeSection(q, kReadable);
 }
 
 void QuoteListView::updateGeometries()

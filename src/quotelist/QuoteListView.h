@@ -108,6 +108,7 @@ protected:
 private:
     void headerClicked(int column);
     void sectionResized(int column, int oldSize, int newSize);
+    void keepQuotationReadable();
     void buildColumnMenu();
     void columnEntryTriggered(int column, bool checked);
     void syncColumnChecks();

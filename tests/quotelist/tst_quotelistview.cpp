@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionHeader>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -104,6 +105,16 @@ private Q_SLOTS:
         QCOMPARE(h->sectionViewportPosition(QuoteColumn::Owner) +
                      f.view.columnWidth(QuoteColumn::Owner),
                  f.view.viewport()->width()); // no blank space after the last column
+        // Too narrow for the other columns and the text (the small view): the
+        // text keeps a readable width and the list scrolls sideways; wider
+        // again, the text fills the free width as before.
+        f.view.resize(380, 300);
+        QTRY_VERIFY(f.view.columnWidth(QuoteColumn::Quotation) >= 160);
+        QTRY_VERIFY(f.view.horizontalScrollBar()->maximum() > 0);
+        f.view.resize(1100, 300);
+        QTRY_COMPARE(h->sectionViewportPosition(QuoteColumn::Owner) +
+                         f.view.columnWidth(QuoteColumn::Owner),
+                     f.view.viewport()->width());
         // A hidden column comes back wide enough for its caption and texts.
         menuEntry(f.view, "Source of Quote")->trigger();
         QVERIFY(f.view.columnWidth(QuoteColumn::Source) >= 100);
