@@ -4,7 +4,7 @@
 #include "AuthorPaneController.h"
 
 #include "AuthorEntry.h"
-#include "AuthorForm.h"
+#include "AuthorEditor.h"
 #include "AuthorListModel.h"
 #include "AuthorPaneRules.h"
 #include "session/DatabaseSession.h"

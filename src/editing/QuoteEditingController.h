@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QuoteForm.h"
+#include "QuoteEditor.h"
 #include "ui/PartContext.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 #include "editing/AuthorChooser.h"
 #include "editing/FolderChooser.h"
-#include "editing/QuoteForm.h"
+#include "editing/QuoteEditor.h"
 #include "import/ImportForm.h"
 #include "printing/PageSetupForm.h"
 #include "quotelist/QuoteListView.h"

@@ -6,7 +6,7 @@
 #include "SmallFileSystem.h"
 #include "WindowFixture.h"
 #include "../common/FocusChain.h"
-#include "editing/AuthorForm.h"
+#include "editing/AuthorEditor.h"
 #include "editing/AuthorListModel.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"

@@ -7,7 +7,7 @@
 #include "Shots.h"
 #include "WindowFixture.h"
 #include "quotelist/QuoteListController.h"
-#include "editing/QuoteForm.h"
+#include "editing/QuoteEditor.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListView.h"
 #include "search/RandomQuoteForm.h"

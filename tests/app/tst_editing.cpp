@@ -6,7 +6,7 @@
 #include "WindowFixture.h"
 #include "editing/AuthorPaneController.h"
 #include "editing/FolderChooser.h"
-#include "editing/QuoteForm.h"
+#include "editing/QuoteEditor.h"
 #include "navigator/NavigatorController.h"
 #include "quotelist/QuoteListModel.h"
 #include "quotelist/QuoteListView.h"

@@ -3,8 +3,8 @@
 
 #include "WindowFixture.h"
 #include "app/HistoryWindow.h"
-#include "editing/AuthorForm.h"
-#include "editing/QuoteForm.h"
+#include "editing/AuthorEditor.h"
+#include "editing/QuoteEditor.h"
 #include "navigator/NavigatorController.h"
 #include "navigator/NavigatorMoves.h"
 #include "storage/DatabaseFiles.h"

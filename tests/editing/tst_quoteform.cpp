@@ -1,6 +1,6 @@
 #include "storage/StoredText.h"
 #include "session/Settings.h"
-#include "editing/QuoteForm.h"
+#include "editing/QuoteEditor.h"
 #include "storage/TDateTime.h"
 #include "ui/Ask.h"
 #include "ui/HistoryComboBox.h"

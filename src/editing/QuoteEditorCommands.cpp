@@ -2,7 +2,7 @@
 // author chooser, the text commands, the key filters and text dropped on the
 // single-line fields.
 
-#include "QuoteForm.h"
+#include "QuoteEditor.h"
 
 #include "session/DateField.h"
 #include "editing/QuoteTextEdit.h"

@@ -1,4 +1,4 @@
-#include "AuthorForm.h"
+#include "AuthorEditor.h"
 
 #include "session/DateField.h"
 #include "session/Utilities.h"

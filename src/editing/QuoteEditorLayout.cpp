@@ -1,7 +1,7 @@
 // How the quote editor is put together: its controls with their design
 // names, the text toolbar and menus, the icon drop-down and the layout.
 
-#include "QuoteForm.h"
+#include "QuoteEditor.h"
 
 #include "session/DateField.h"
 #include "editing/QuoteTextEdit.h"

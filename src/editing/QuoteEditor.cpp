@@ -1,4 +1,4 @@
-#include "QuoteForm.h"
+#include "QuoteEditor.h"
 
 #include "session/Settings.h"
 #include "editing/QuoteTextEdit.h"
