@@ -47,17 +47,21 @@ public:
 
 private:
     bool flushFull();
-    void appendFolders(const QuoteRecord& q);
+    const QByteArray& folderField(const QuoteRecord& q);
+    void appendPath(std::int32_t id, bool& first);
 
     const Database& m_db;
     Write m_write;
+    static constexpr qsizetype kChunk = qsizetype(1) << 20; // handed on when this full
     QByteArray m_chunk;
     int m_rows = 0;
     // Each author's field and each folder's path, made once.
     QHash<std::int32_t, QByteArray> m_authorFields;
     QHash<std::int32_t, QByteArray> m_folderPaths;
     QSet<std::int32_t> m_missingFolders;
-    QByteArray m_folders; // the field being made
+    QHash<std::int32_t, QByteArray> m_singleFolderFields; // of quotations filed in one folder
+    QByteArray m_folders;     // the paths being joined
+    QByteArray m_folderField; // of a quotation filed in several
 };
 
 // The live quotations of `db` (only those filed in `folderId` when it is

@@ -393,7 +393,13 @@ private Q_SLOTS:
         db.authors.append(authorWith(100, "Hugo", "Victor"));
         const QList<QByteArray> texts{"plain", "a, b", "say \"hi\"", "two\r\nlines",
                                       "caf\xE9 \x80 \x93q\x94 \x81\x9D", "&#321;\xF3" "d&#378;, \"x\"",
-                                      "&#38;#321; & &#169;", "\"", ""};
+                                      "&#38;#321; & &#169;", "\"", "",
+                                      // Longer than the sixteen bytes taken at once: what
+                                      // must be treated apart falls on and off their edges.
+                                      "sixteen bytes ok and then thirty-two bytes of ASCII",
+                                      "0123456789abcdef\"0123456789abcde\xE9 tail",
+                                      "0123456789abcde\xE9" "0123456789abcdef,\r\n0123456789abcdef\x93",
+                                      "no comma at all in this text of forty-odd bytes\x80"};
         for (const QByteArray& t : texts) {
             QuoteRecord q = quoteWith(t, 100, 101);
             q.Source.assign(t);
