@@ -383,51 +383,73 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     DatabaseTransaction change(dbDir);
     if (Refused(change.begin(), change, err))
         return 1;
-    // The quotes file is rewritten from itself record by record, never held.
+    // The quotes file is rewritten from itself record by record, never held,
+    // in one pass that also counts what it holds. A default tree made for a
+    // missing folder file names the quotations' folders: they are read first.
     Database& db = change.db();
+    change.read(DatabaseTransaction::Reading::FoldersAndAuthors, {}, /*damagedAllowed=*/true);
+    if (change.report().defaultTree)
+        change.read(DatabaseTransaction::Reading::AllButQuotes, {}, /*damagedAllowed=*/true);
+    DatabaseLoadReport& report = change.report();
+    if (!reportLoad(report, err)) {
+        err << "pithbook-cli: nothing was written\n";
+        return 1;
+    }
+    // What a damaged file held beyond what could be read survives in a copy.
+    const auto keepCopy = [&err](FileReport& r) {
+        if (!r.isDamaged())
+            return true;
+        r.keptCopy = KeepCopyOfFile(r.path, QDateTime::currentDateTime());
+        if (r.keptCopy.isEmpty())
+            return false;
+        err << "pithbook-cli: a copy of the damaged file was kept as " << r.keptCopy << "\n";
+        return true;
+    };
+    for (FileReport* r : {&report.folders, &report.authors})
+        if (!keepCopy(*r)) {
+            err << "pithbook-cli: cannot keep a copy of " << r->path << "; nothing was written\n";
+            return 1;
+        }
     int liveQuotes = 0;
     QHash<std::int32_t, int> liveByAuthor;
-    change.read(
-        DatabaseTransaction::Reading::AllButQuotes,
+    int placeholders = 0;
+    FileReport quotesRead;
+    const SaveResult saved = RewriteDatabaseFiles(
+        dbDir, db,
         [&](const QuoteRecord& q, QByteArrayView) {
             if (q.isLive()) {
                 ++liveQuotes;
                 ++liveByAuthor[q.AuthorId];
             }
         },
-        /*damagedAllowed=*/true);
-    DatabaseLoadReport& report = change.report();
-    if (!reportLoad(report, err)) {
-        err << "pithbook-cli: nothing was written\n";
-        return 1;
-    }
-    // Quotations whose author is gone get a placeholder author of that id,
-    // so that no new author takes them over.
-    int placeholders = 0;
-    for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it) {
-        if (db.FindAuthorById(it.key()) >= 0)
-            continue;
-        AuthorRecord a;
-        a.AuthorId = it.key();
-        a.Surname.assign("Unknown author " + QByteArray::number(it.key()));
-        a.QuoteCount = it.value();
-        db.authors.append(a);
-        ++placeholders;
-    }
-    // What a damaged file held beyond what could be read survives in a copy.
-    for (FileReport* r : {&report.folders, &report.quotes, &report.authors}) {
-        if (!r->isDamaged())
-            continue;
-        r->keptCopy = KeepCopyOfFile(r->path, QDateTime::currentDateTime());
-        if (r->keptCopy.isEmpty()) {
-            err << "pithbook-cli: cannot keep a copy of " << r->path << "; nothing was written\n";
-            return 1;
-        }
-        err << "pithbook-cli: a copy of the damaged file was kept as " << r->keptCopy << "\n";
-    }
-    const SaveResult saved = RewriteDatabaseFiles(dbDir, db, report.quotes);
+        quotesRead,
+        [&] {
+            DatabaseLoadReport quotesOnly;
+            quotesOnly.quotes = quotesRead;
+            reportLoad(quotesOnly, err); // a damaged file is told
+            if (!keepCopy(quotesRead))
+                return QStringLiteral("cannot keep a copy of the damaged file");
+            // Quotations whose author is gone get a placeholder author of
+            // that id, so that no new author takes them over.
+            for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it) {
+                if (db.FindAuthorById(it.key()) >= 0)
+                    continue;
+                AuthorRecord a;
+                a.AuthorId = it.key();
+                a.Surname.assign("Unknown author " + QByteArray::number(it.key()));
+                a.QuoteCount = it.value();
+                db.authors.append(a);
+                ++placeholders;
+            }
+            return QString();
+        });
     if (!saved.ok()) {
-        err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error << "\n";
+        if (quotesRead.isUnreadable())
+            err << "pithbook-cli: cannot read " << quotesRead.path << ": "
+                << quotesRead.problems.join(QLatin1Char(' ')) << "\n";
+        else
+            err << "pithbook-cli: cannot write " << saved.path << ": " << saved.error << "\n";
+        err << "pithbook-cli: nothing was written\n";
         return 1;
     }
     out << "Upgraded " << dbDir << ": " << liveQuotes << " quotation(s), " << db.liveAuthorCount()

@@ -433,12 +433,16 @@ SaveResult CommitChanges(ChangePlan& plan, WrittenState& written)
     return r;
 }
 
-SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,
-                                const FileReport& quotesRead)
+SaveResult RewriteDatabaseFiles(const QString& dbDir, Database& db, const QuoteVisitor& visit,
+                                FileReport& quotesRead, const BeforeAuthors& beforeAuthors)
 {
     return DatabaseCommit::Commit(
         dbDir,
         {{DbFile::Folders, [&](const QString& to) { return SaveFolders(dbDir, db.folders, to); }},
-         {DbFile::Quotes, [&](const QString& to) { return RewriteQuotes(dbDir, quotesRead, to); }},
-         {DbFile::Authors, [&](const QString& to) { return SaveAuthors(dbDir, db.authors, to); }}});
+         {DbFile::Quotes, [&](const QString& to) { return RewriteQuotes(dbDir, visit, quotesRead, to); }},
+         {DbFile::Authors, [&](const QString& to) {
+              if (const QString why = beforeAuthors(); !why.isEmpty())
+                  return SaveResult{SaveResult::State::Failed, to, why};
+              return SaveAuthors(dbDir, db.authors, to);
+          }}});
 }

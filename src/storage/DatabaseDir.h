@@ -146,7 +146,12 @@ ChangePlan PlanChanges(const QString& dbDir, const Database& db,
                        DbFileSet leaveAlone = {}, bool sweep = true);
 // Commits the plan all or nothing; `written` takes its `after` once it is.
 SaveResult CommitChanges(ChangePlan& plan, WrittenState& written);
-// The same for a database read with ReadDatabaseFilesButQuotes, whose quotes
-// report is `quotesRead`: the quotes file is written anew from itself.
-SaveResult RewriteDatabaseFiles(const QString& dbDir, const Database& db,
-                                const FileReport& quotesRead);
+// Every file of a database written anew, all or nothing: the folders and
+// the authors as `db` holds them (read without the quotations), the quotes
+// file from itself in one pass (RewriteQuotes: `visit` sees its records,
+// `quotesRead` gets the reading's report). `beforeAuthors` runs once the
+// quotations are written and may still change the authors; an error it
+// gives stops the change.
+using BeforeAuthors = std::function<QString()>;
+SaveResult RewriteDatabaseFiles(const QString& dbDir, Database& db, const QuoteVisitor& visit,
+                                FileReport& quotesRead, const BeforeAuthors& beforeAuthors);

@@ -120,10 +120,11 @@ inline constexpr qint64 MaxQuoteTextBytes = 0x7FFFFFFF;
 SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes, const QString& to = {});
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors, const QString& to = {});
 // Writes the quotes file anew from itself, record by record, without holding
-// it: the file SaveQuotes would write after LoadQuotes. `expected` is what an
-// earlier read reported; when the file does not read the same again (it
-// changed, or failed), the old file is left as it was.
-SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const QString& to = {});
+// it: the file SaveQuotes would write after LoadQuotes. `visit` sees every
+// record read, live or not, and `read` gets the reading's report; a file
+// that cannot be read is left as it was.
+SaveResult RewriteQuotes(const QString& dbDir, const QuoteVisitor& visit, FileReport& read,
+                         const QString& to = {});
 SaveResult SaveFolders(const QString& dbDir, const FolderTree& tree, const QString& to = {});
 // Writes a file of the database from pieces, as the functions above do:
 // `fill` hands each piece to `put` in order and gives an empty string, or

@@ -332,22 +332,21 @@ SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes, const QStri
         dbDir, DbFile::Quotes, [&quotes](Output& out) { writeQuotes(quotes, out); }, to);
 }
 
-SaveResult RewriteQuotes(const QString& dbDir, const FileReport& expected, const QString& to)
+SaveResult RewriteQuotes(const QString& dbDir, const QuoteVisitor& visit, FileReport& read,
+                         const QString& to)
 {
     return saveFile(
         dbDir, DbFile::Quotes,
         [&](Output& out) {
             out.append(FileHeaders::Quotes21);
-            const FileReport r =
-                ReadQuotesOneByOne(dbDir, [&out](const QuoteRecord& q, QByteArrayView text) {
-                    if (q.isLive())
-                        writeQuote(q, text, out); // a record written again keeps no mark
-                });
-            if (r.state != expected.state || r.records != expected.records ||
-                r.problems != expected.problems)
-                out.abandon(r.isUnreadable()
-                                ? r.problems.join(QLatin1Char(' '))
-                                : QStringLiteral("The file changed while it was read."));
+            read = ReadQuotesOneByOne(dbDir, [&](const QuoteRecord& q, QByteArrayView text) {
+                if (visit)
+                    visit(q, text);
+                if (q.isLive())
+                    writeQuote(q, text, out); // a record written again keeps no mark
+            });
+            if (read.isUnreadable())
+                out.abandon(read.problems.join(QLatin1Char(' ')));
         },
         to);
 }

@@ -301,6 +301,28 @@ private Q_SLOTS:
         QCOMPARE(now.size(), 30 + 520 + 4 + 7);
     }
 
+    // A quotes file cut short is rewritten with what could be read, in the
+    // one pass that counts it, and what it was survives in a copy.
+    void upgradeKeepsACopyOfADamagedQuotesFile()
+    {
+        QTemporaryDir tmp;
+        makeSample(tmp.path());
+        const QByteArray cut = readFile(tmp.filePath("Quotes.pbd")).chopped(5);
+        writeFile(tmp.filePath("Quotes.pbd"), cut);
+        const Run r = cli({"upgrade", tmp.path()});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.contains("Quotes.pbd is damaged") &&
+                     r.err.contains("a copy of the damaged file was kept as"),
+                 r.err.constData());
+        const QStringList copies =
+            QDir(tmp.path()).entryList({QStringLiteral("Quotes.pbd.*")}, QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        QCOMPARE(readFile(tmp.filePath(copies.first())), cut);
+        const Run checked = cli({"check", tmp.path()});
+        QVERIFY2(checked.status == 0, checked.out.constData());
+        QVERIFY2(r.out.contains("2 quotation(s)"), r.out.constData()); // the cut one as far as it goes
+    }
+
     void upgradeRefusesUnreadableFiles()
     {
         QTemporaryDir tmp;

@@ -264,11 +264,21 @@ private Q_SLOTS:
     }
 
     // The quotes file written anew from itself holds what a load and a save
-    // of it would write; when it does not read as before, or the disk is
-    // full, the old file stays as it was and nothing is left beside it.
+    // of it would write, and the one pass sees every record; when it cannot
+    // be read, or the disk is full, the old file stays as it was and nothing
+    // is left beside it.
     void rewritingTheQuotesFile()
     {
         QTemporaryDir tmp;
+        const QByteArray foreign = "Ovix - Pithbook v3.0 - Quotes and more";
+        QVERIFY(writeFile(tmp.filePath("Quotes.pbd"), foreign));
+        FileReport read;
+        const SaveResult refused = RewriteQuotes(tmp.path(), {}, read);
+        QVERIFY(!refused.ok());
+        QVERIFY(read.isUnreadable());
+        QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), foreign);
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quotes.pbd"});
+
         QuoteRecord gone = quoteWith("deleted");
         gone.Deleted = 1;
         const QByteArray old = QByteArray(FileHeaders::Quotes20) +
@@ -276,17 +286,14 @@ private Q_SLOTS:
                                quoteEntry(quoteWith(QByteArray("cut\0here", 8)), 272);
         QVERIFY(writeFile(tmp.filePath("Quotes.pbd"), old));
         QuoteList loaded;
-        const FileReport read = LoadQuotes(tmp.path(), loaded);
+        QCOMPARE(LoadQuotes(tmp.path(), loaded).records, 3);
+        QByteArrayList seen;
+        QVERIFY(RewriteQuotes(
+                    tmp.path(), [&seen](const QuoteRecord&, QByteArrayView text) { seen << text.toByteArray(); },
+                    read)
+                    .ok());
         QCOMPARE(read.records, 3);
-
-        FileReport changed = read;
-        ++changed.records;
-        const SaveResult refused = RewriteQuotes(tmp.path(), changed);
-        QVERIFY(!refused.ok());
-        QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), old);
-        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Quotes.pbd"});
-
-        QVERIFY(RewriteQuotes(tmp.path(), read).ok());
+        QCOMPARE(seen, (QByteArrayList{"first", "deleted", "cut"})); // a text ends at a NUL
         QCOMPARE(readFile(tmp.filePath("Quotes.pbd")), SerializeQuotes(loaded));
 
         SmallFileSystem fs(2 << 20);
@@ -298,10 +305,9 @@ private Q_SLOTS:
         for (int i = 0; i < 400; ++i)
             big.push_back(quoteWith(QByteArray(1000, char('a' + i % 26))));
         QVERIFY(SaveQuotes(dir, big).ok());
-        const FileReport bigRead = ReadQuotesOneByOne(dir, {}, false);
         const auto before = directoryContents(dir);
         QVERIFY(fs.fill(48 * 1024));
-        const SaveResult full = RewriteQuotes(dir, bigRead);
+        const SaveResult full = RewriteQuotes(dir, {}, read);
         QVERIFY(!full.ok());
         QCOMPARE(full.error, QStringLiteral("No space left on device"));
         QCOMPARE(directoryContents(dir), before);
