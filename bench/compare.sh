@@ -4,8 +4,11 @@
 #   check:   `pithbook-cli check`           vs `cat` of the three files
 #   open:    `pithbook-opendb` (the program's open: everything held in memory)
 #                                           vs `cat` of the three files
-#   export:  `pithbook-cli export`          vs `cat` of the three files
-#   upgrade: `pithbook-cli upgrade`         vs `cp` of the files + `sync -d`
+#   export:  `pithbook-cli export` (JSON, then CSV) vs `cat` of the three files
+#   upgrade: `pithbook-cli upgrade`         vs `cp` of the files + `sync -d`,
+#            and vs a rewrite through user space: `dd` of the files, `sync -d`,
+#            and the blocks of a file that size freed (`rm`), as the
+#            upgrade's rename frees the old file's
 # Each figure is the median of REPS whole-process runs with warm caches; peak
 # memory (max RSS) is printed beside the database's size.
 # Usage: bench/compare.sh [BUILD_DIR] [SIZES...]   (default: build 100000 1000000)
@@ -45,6 +48,13 @@ copy_and_sync() {
     cp "$1"/*.pbd "$1.copy/"
     sync -d "$1.copy"/*.pbd
 }
+rewrite_and_sync() {
+    rm -rf "$1.copy"
+    mkdir "$1.copy"
+    for f in "$1"/*.pbd; do dd if="$f" of="$1.copy/${f##*/}" bs=1M status=none; done
+    sync -d "$1.copy"/*.pbd
+    rm -rf "$1.copy"
+}
 prepare_copy() { rm -rf "$1.up"; cp -r "$1" "$1.up"; }
 
 printf '%-10s %-8s %10s %10s %8s %12s\n' quotes what pithbook limit ratio "peak/db MB"
@@ -64,6 +74,9 @@ for n in "${sizes[@]}"; do
     t=$(median "$cli" export "$db")
     printf '%-10s %-8s %10.3f %10.3f %8s %12s\n' "$n" export "$t" "$limit" "$(ratio "$t" "$limit")" \
         "$(($(peak_kb "$cli" export "$db") / 1024))/$dbmb"
+    t=$(median "$cli" export "$db" --format csv)
+    printf '%-10s %-8s %10.3f %10.3f %8s %12s\n' "$n" csv "$t" "$limit" "$(ratio "$t" "$limit")" \
+        "$(($(peak_kb "$cli" export "$db" --format csv) / 1024))/$dbmb"
 
     limit=$(median copy_and_sync "$db")
     rm -rf "$db.copy"
@@ -77,4 +90,7 @@ for n in "${sizes[@]}"; do
     t=$(printf '%s\n' "${times[@]}" | sort -g | sed -n "$(((reps + 1) / 2))p")
     rm -rf "$db.up"
     printf '%-10s %-8s %10.3f %10.3f %8s\n' "$n" upgrade "$t" "$limit" "$(ratio "$t" "$limit")"
+    limit=$(median rewrite_and_sync "$db")
+    printf '%-10s %-8s %10.3f %10.3f %8s   (limit: dd + sync + rm)\n' "$n" upgrade "$t" "$limit" \
+        "$(ratio "$t" "$limit")"
 done
