@@ -375,6 +375,27 @@ int CheckCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
     return allWell ? 0 : 1;
 }
 
+namespace
+{
+// Quotations whose author is gone get a placeholder author of that id, so
+// that no new author takes them over; gives how many were made.
+int addPlaceholderAuthors(Database& db, const QHash<std::int32_t, int>& liveByAuthor)
+{
+    int made = 0;
+    for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it) {
+        if (db.FindAuthorById(it.key()) >= 0)
+            continue;
+        AuthorRecord a;
+        a.AuthorId = it.key();
+        a.Surname.assign("Unknown author " + QByteArray::number(it.key()));
+        a.QuoteCount = it.value();
+        db.authors.append(a);
+        ++made;
+    }
+    return made;
+}
+} // namespace
+
 int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
 {
     const QString& dbDir = args.positionals[0];
@@ -429,18 +450,7 @@ int UpgradeCommand(const ParsedArgs& args, QTextStream& out, QTextStream& err)
             reportLoad(quotesOnly, err); // a damaged file is told
             if (!keepCopy(quotesRead))
                 return QStringLiteral("cannot keep a copy of the damaged file");
-            // Quotations whose author is gone get a placeholder author of
-            // that id, so that no new author takes them over.
-            for (auto it = liveByAuthor.cbegin(); it != liveByAuthor.cend(); ++it) {
-                if (db.FindAuthorById(it.key()) >= 0)
-                    continue;
-                AuthorRecord a;
-                a.AuthorId = it.key();
-                a.Surname.assign("Unknown author " + QByteArray::number(it.key()));
-                a.QuoteCount = it.value();
-                db.authors.append(a);
-                ++placeholders;
-            }
+            placeholders = addPlaceholderAuthors(db, liveByAuthor);
             return QString();
         });
     if (!saved.ok()) {

@@ -59,15 +59,6 @@ void appendField(QByteArray& out, QByteArrayView utf8)
     out += '"';
 }
 
-// A short field (an author's, a folder's) copied at `o`: a loop beats a
-// call to memcpy for a few dozen bytes.
-char* putShort(char* o, const QByteArray& field)
-{
-    for (const char c : field)
-        *o++ = c;
-    return o;
-}
-
 QByteArray quotedField(QByteArrayView utf8)
 {
     QByteArray out;
@@ -85,8 +76,6 @@ QByteArray csvField(const QString& value)
 namespace
 {
 
-// A stored text as its field: code-page bytes straight to UTF-8, a text
-// holding references through its characters.
 // A stored text as its field: code-page bytes straight to UTF-8, a text
 // holding references through its characters (made at once, rare).
 class StoredField
@@ -203,15 +192,16 @@ bool CsvWriter::row(const QuoteRecord& q, QByteArrayView text)
     const QByteArray& folders = folderField(q);
     const StoredField quotation(text), source(q.Source.view());
     // The row is written in place, into room for the most it can take.
-    constexpr qsizetype kRestRoom = 4 + 2 * 12 + 2 + DateTimeValue::IsoTextMax + 4;
+    // Seven commas, year and rating, the favourite's digit, the date, CR LF.
+    constexpr qsizetype kRestRoom = 7 + 2 * 12 + 1 + DateTimeValue::IsoTextMax + 2;
     const qsizetype start = m_chunk.size();
     m_chunk.resize(start + quotation.room() + author->size() + folders.size() + source.room() +
                    kRestRoom);
     char* o = quotation.put(m_chunk.data() + start);
     *o++ = ',';
-    o = putShort(o, *author);
+    o = std::copy(author->cbegin(), author->cend(), o);
     *o++ = ',';
-    o = putShort(o, folders);
+    o = std::copy(folders.cbegin(), folders.cend(), o);
     *o++ = ',';
     o = source.put(o);
     *o++ = ',';
