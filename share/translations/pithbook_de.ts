@@ -1390,6 +1390,10 @@ Möchten Sie diesen Ordner wirklich löschen?</translation>
         <source>Move Folder</source>
         <translation>Ordner verschieben</translation>
     </message>
+    <message>
+        <source>Paste Folder</source>
+        <translation>Ordner einfügen</translation>
+    </message>
 </context>
 <context>
     <name>PageSetupDialog</name>

@@ -151,6 +151,10 @@ void NavigatorMoves::pasteFolders()
     m_folderTree->expand(m_model->indexOf(target));
     m_model->sortTree(m_settings.AutoSortTree);
     Q_EMIT treeChanged();
+    // One step, written at once like a drop.
+    m_session.noteChange(cut ? QCoreApplication::translate("NavigatorMoves", "Move Folder")
+                             : QCoreApplication::translate("NavigatorMoves", "Paste Folder"));
+    m_writeFolders();
 }
 
 // ---- drags -------------------------------------------------------------------------------

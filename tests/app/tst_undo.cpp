@@ -90,6 +90,8 @@ enum class Kind {
     NewFolder,
     NewFolderLeftWithEscape,
     RenameFolder,
+    PasteFolderCopied,
+    PasteFolderCut,
     Font,
     Colour,
     AddQuotation,
@@ -221,6 +223,8 @@ private Q_SLOTS:
         QTest::newRow("new folder, its name kept with Escape")
             << Kind::NewFolderLeftWithEscape << "New Folder";
         QTest::newRow("rename a folder in place") << Kind::RenameFolder << "Rename Folder";
+        QTest::newRow("paste a copied folder") << Kind::PasteFolderCopied << "Paste Folder";
+        QTest::newRow("paste a cut folder") << Kind::PasteFolderCut << "Move Folder";
         QTest::newRow("font") << Kind::Font << "Change Font";
         QTest::newRow("colour") << Kind::Colour << "Change Colour";
         QTest::newRow("quotation editor, add") << Kind::AddQuotation << "Add Quotation";
@@ -297,6 +301,16 @@ private Q_SLOTS:
             f.run(Cmd::FolderRename);
             typeFolderName(w.navigator(), QStringLiteral("Prose"));
             break;
+        case Kind::PasteFolderCopied:
+        case Kind::PasteFolderCut:
+            f.focusFolder(other);
+            f.focusWidget(w.navigator());
+            MessageSeam::queueAnswer(MrYes); // "&Copy" or "&Cut"
+            f.run(kind == Kind::PasteFolderCut ? Cmd::Cut : Cmd::Copy);
+            f.focusFolder(101);
+            w.navigator()->setFocus();
+            f.run(Cmd::Paste);
+            break;
         case Kind::Font:
             AskSeam::queueFont(QFont(QStringLiteral("Serif"), 14));
             f.run(Cmd::QuoteFont);
@@ -365,12 +379,15 @@ private Q_SLOTS:
         f.run(Cmd::Redo);
         COMPARE_CONTENTS(contents(w.session().db()), after);
         COMPARE_CONTENTS(onDisk(f.databaseDir()), after);
-        // Nothing went wrong on the way: the only message is the question of
-        // the removal or the import's report.
-        const bool told = kind == Kind::RemoveAuthorsQuotations || kind == Kind::Import;
-        QCOMPARE(MessageSeam::log().size(), told ? 1 : 0);
-        if (told)
-            QCOMPARE(MessageSeam::log().first().kind, kind == Kind::Import ? Information : Warning);
+        // Nothing went wrong on the way: the only message is a question the
+        // change asks (remove, copy, cut) or the import's report.
+        const QMap<Kind, MessageKind> told{{Kind::RemoveAuthorsQuotations, Warning},
+                                           {Kind::Import, Information},
+                                           {Kind::PasteFolderCopied, Confirmation},
+                                           {Kind::PasteFolderCut, Warning}};
+        QCOMPARE(MessageSeam::log().size(), told.contains(kind) ? 1 : 0);
+        if (told.contains(kind))
+            QCOMPARE(MessageSeam::log().first().kind, told.value(kind));
     }
 
     // Edit > History lists the steps and goes back or forward to any of them.
