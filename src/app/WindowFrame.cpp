@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -224,7 +225,7 @@ QWidget* WindowFrame::buildSidePanel()
 
 QWidget* WindowFrame::buildWelcomePanel()
 {
-    auto* panel = new QWidget(m_window);
+    auto* panel = new QWidget;
     panel->setObjectName(QStringLiteral("RzPanelHome"));
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
@@ -289,7 +290,14 @@ QWidget* WindowFrame::buildWelcomePanel()
                   panel, "lblVersion");
     version->setAlignment(Qt::AlignHCenter);
     layout->addWidget(version);
-    return panel;
+    // In a window too low for it (the small view) the panel scrolls rather
+    // than pressing its lines into each other.
+    auto* page = new QScrollArea(m_window);
+    page->setObjectName(QStringLiteral("WelcomePage"));
+    page->setFrameShape(QFrame::NoFrame);
+    page->setWidgetResizable(true);
+    page->setWidget(panel);
+    return page;
 }
 
 QWidget* WindowFrame::buildQuoteArea()
@@ -431,9 +439,10 @@ void WindowFrame::applyTheme(Theme::Kind kind, const QPalette& system)
         p.setColor(QPalette::Base, c.listBackground);
         list->setPalette(p);
     }
-    QPalette page = welcome->palette();
+    QWidget* panel = welcome->findChild<QWidget*>(QStringLiteral("RzPanelHome"));
+    QPalette page = panel->palette();
     page.setColor(QPalette::Window, m_window->palette().color(QPalette::Base));
-    welcome->setPalette(page);
+    panel->setPalette(page);
     if (QLineEdit* box = searchBox->lineEdit())
         box->setFrame(c.fieldFrames);
     // Range bars, list headers and the images of toolbars and menus.
