@@ -226,7 +226,7 @@ QWidget* WindowFrame::buildSidePanel()
 QWidget* WindowFrame::buildWelcomePanel()
 {
     auto* panel = new QWidget;
-    panel->setObjectName(QStringLiteral("RzPanelHome"));
+    panel->setObjectName(QStringLiteral("WelcomeContent"));
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
     pal.setColor(QPalette::Window, Qt::white);
@@ -293,7 +293,7 @@ QWidget* WindowFrame::buildWelcomePanel()
     // In a window too low for it (the small view) the panel scrolls rather
     // than pressing its lines into each other.
     auto* page = new QScrollArea(m_window);
-    page->setObjectName(QStringLiteral("WelcomePage"));
+    page->setObjectName(QStringLiteral("RzPanelHome"));
     page->setFrameShape(QFrame::NoFrame);
     page->setWidgetResizable(true);
     page->setWidget(panel);
@@ -439,7 +439,7 @@ void WindowFrame::applyTheme(Theme::Kind kind, const QPalette& system)
         p.setColor(QPalette::Base, c.listBackground);
         list->setPalette(p);
     }
-    QWidget* panel = welcome->findChild<QWidget*>(QStringLiteral("RzPanelHome"));
+    QWidget* panel = welcome->findChild<QWidget*>(QStringLiteral("WelcomeContent"));
     QPalette page = panel->palette();
     page.setColor(QPalette::Window, m_window->palette().color(QPalette::Base));
     panel->setPalette(page);
