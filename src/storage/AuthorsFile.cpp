@@ -101,18 +101,12 @@ QByteArray SerializeAuthors(const AuthorList& authors)
 
 FileReport LoadAuthors(const QString& dbDir, AuthorList& out)
 {
-    FileReport r;
-    r.path = DatabaseCommit::ReadPath(dbDir, DbFile::Authors);
-    QFile f(r.path);
-    if (!openForReading(f, r))
-        return r;
-    ChunkedFile src(f, DatabaseCommit::ReadOverlay(dbDir, DbFile::Authors));
-    r = parseAuthorsFrom(src, out);
-    if (src.failed())
-        r.problems =
-            QStringList{QStringLiteral("The file cannot be read: %1.").arg(f.errorString())};
-    r.path = f.fileName();
-    return r;
+    return readInChunks(dbDir, DbFile::Authors, [&](ChunkedFile& src, FileReport& r, bool) {
+        r = parseAuthorsFrom(src, out);
+        if (src.failed())
+            r.problems = QStringList{
+                QStringLiteral("The file cannot be read: %1.").arg(src.errorString())};
+    });
 }
 
 SaveResult SaveAuthors(const QString& dbDir, const AuthorList& authors, const QString& to)

@@ -217,6 +217,7 @@ public:
             m_failed = true;
     }
     bool failed() const { return m_failed; }
+    QString errorString() const { return m_file.errorString(); }
 
 private:
     // The overlay's bytes where they meet the `n` bytes read at `position`.
@@ -268,6 +269,25 @@ inline bool openForReading(QFile& f, FileReport& r)
         return false;
     }
     return true;
+}
+
+// Reads a file in pieces: `read(src, report, asItIs)` parses what a reader
+// sees, the new file of an unfinished commit, else the file with the old
+// bytes of an unfinished patch laid over it. `asItIs` says the bytes are the
+// database's own file as it stands. The report names the file read.
+template <typename Read> FileReport readInChunks(const QString& dbDir, DbFile which, Read read)
+{
+    FileReport r;
+    r.path = DatabaseCommit::ReadPath(dbDir, which);
+    QFile f(r.path);
+    if (!openForReading(f, r))
+        return r;
+    DatabaseCommit::Overlay overlay = DatabaseCommit::ReadOverlay(dbDir, which);
+    const bool asItIs = overlay.empty() && r.path == DatabaseFilePath(dbDir, which);
+    ChunkedFile src(f, std::move(overlay));
+    read(src, r, asItIs);
+    r.path = f.fileName();
+    return r;
 }
 
 // Reads a small file whole and hands its bytes to `parse`.

@@ -291,39 +291,25 @@ FileReport LoadQuotes(const QString& dbDir, QuoteList& out, const LoadProgress& 
                       QuoteFileMap* map)
 {
     // The quotes file is by far the largest: read in pieces, never held whole.
-    FileReport r;
-    r.path = DatabaseCommit::ReadPath(dbDir, DbFile::Quotes);
-    QFile f(r.path);
-    if (!openForReading(f, r))
-        return r;
-    DatabaseCommit::Overlay overlay = DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes);
-    // Read through an unfinished change, the file is not what was read: it
-    // is written whole next.
-    const bool asItIs = overlay.empty() && r.path == DatabaseFilePath(dbDir, DbFile::Quotes);
-    ChunkedFile src(f, std::move(overlay));
-    r = parseQuotesFrom(src, out, progress, asItIs ? map : nullptr);
-    if (map && !asItIs)
-        map->invalidate();
-    r.path = f.fileName();
-    return r;
+    return readInChunks(dbDir, DbFile::Quotes, [&](ChunkedFile& src, FileReport& r, bool asItIs) {
+        r = parseQuotesFrom(src, out, progress, asItIs ? map : nullptr);
+        // Read through an unfinished change, the file is not what was read:
+        // it is written whole next.
+        if (map && !asItIs)
+            map->invalidate();
+    });
 }
 
 FileReport ReadQuotesOneByOne(const QString& dbDir, const QuoteVisitor& visit, bool withTexts,
                               qint64* recordOffset)
 {
-    FileReport r;
-    r.path = DatabaseCommit::ReadPath(dbDir, DbFile::Quotes);
-    QFile f(r.path);
-    if (!openForReading(f, r))
-        return r;
-    ChunkedFile src(f, DatabaseCommit::ReadOverlay(dbDir, DbFile::Quotes));
-    int recordSize = 0;
-    if (readQuotesHeader(src, r, recordSize)) {
-        HandOn sink(visit, withTexts, recordOffset);
-        readQuoteRecords(src, recordSize, sink, r, {});
-    }
-    r.path = f.fileName();
-    return r;
+    return readInChunks(dbDir, DbFile::Quotes, [&](ChunkedFile& src, FileReport& r, bool) {
+        int recordSize = 0;
+        if (readQuotesHeader(src, r, recordSize)) {
+            HandOn sink(visit, withTexts, recordOffset);
+            readQuoteRecords(src, recordSize, sink, r, {});
+        }
+    });
 }
 
 SaveResult SaveQuotes(const QString& dbDir, const QuoteList& quotes, const QString& to)
