@@ -832,6 +832,10 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>Change</source>
         <translation>Änderung</translation>
     </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Speichern...</translation>
+    </message>
 </context>
 <context>
     <name>DateField</name>

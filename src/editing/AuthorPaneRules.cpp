@@ -34,7 +34,7 @@ int removeQuotesOfAuthor(Database& db, int authorIndex)
     std::set<std::int32_t> folders;
     for (const int i : quotes) {
         const QuoteRecord before = db.quotes[std::size_t(i)];
-        db.quotes.edit(std::size_t(i)).Deleted = 1;
+        db.quotes.setDeleted(std::size_t(i), 1);
         db.QuoteChanged(i, before);
         for (const std::int32_t f : before.FolderIds)
             if (f > 0)

@@ -46,7 +46,7 @@ void deleteQuotes(Database& db, const std::vector<int>& quotes)
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
         const QuoteRecord before = db.quotes[std::size_t(i)];
-        db.quotes.edit(std::size_t(i)).Deleted = 1;
+        db.quotes.setDeleted(std::size_t(i), 1);
         db.QuoteChanged(i, before);
     }
     db.TreeModified = true;
@@ -56,7 +56,7 @@ void removeAllQuotes(Database& db)
 {
     for (std::size_t i = 0; i < db.quotes.size(); ++i)
         if (db.quotes[i].isLive())
-            db.quotes.edit(i).Deleted = 1;
+            db.quotes.setDeleted(i, 1);
     db.QuotesReplaced();
     db.folders.forEachPreOrder([&db](FolderNode* n) { db.folders.edit(n).QuoteCount = 0; });
     db.TreeModified = true;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <memory>
 #include <utility>
 
 DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
@@ -32,6 +33,10 @@ DatabaseSession::DatabaseSession(const QString& dataDir, QObject* parent)
     connect(m_watcher, &QFileSystemWatcher::directoryChanged, m_watchDelay,
             qOverload<>(&QTimer::start));
     connect(m_watchDelay, &QTimer::timeout, this, [this] {
+        if (m_worker) { // what it writes is looked at once it is done
+            m_watchDelay->start();
+            return;
+        }
         watch(); // a file replaced by another is watched again
         if (m_loading || !changedOnDisk())
             return;
@@ -229,6 +234,8 @@ SaveResult DatabaseSession::save(bool wait)
         m_savePending = true;
         return SaveResult{SaveResult::State::Deferred, directory(), {}};
     }
+    if (!wait && commitInBackground(plan))
+        return SaveResult{SaveResult::State::Deferred, directory(), {}};
     const SaveResult r = withDailyBackup([&] {
         // A database directory removed while the program ran is made again, so
         // that the save does not silently write nothing.
@@ -495,8 +502,10 @@ bool DatabaseSession::backUpInBackground()
 
 void DatabaseSession::sweepInBackground()
 {
+    // Nor while a step of the history would bring back a deleted record:
+    // without its entry the file would have to be written whole here.
     if (m_worker || m_sweepFailed || !m_written.quotes.sweepDue() ||
-        m_leaveAlone.contains(DbFile::Quotes))
+        m_leaveAlone.contains(DbFile::Quotes) || m_history.mayRevive(m_db.quotes))
         return;
     // The sweep reads only the file, which is not written until it is done
     // (the changes wait here); then the file it wrote takes the old one's
@@ -531,6 +540,44 @@ void DatabaseSession::sweepInBackground()
         });
 }
 
+bool DatabaseSession::commitInBackground(ChangePlan& plan)
+{
+    // A few records are written here at once; many (a deletion of a hundred
+    // thousand quotations, or its undo) take seconds of a disk.
+    if (m_worker || m_size < m_backgroundFrom || !plan.heavy() || plan.readsRecords() ||
+        !lockedForSaving().isEmpty())
+        return false;
+    // The plan carries all it writes: the records change meanwhile, and what
+    // changes is written after it, against the files as it leaves them.
+    m_committing = std::exchange(m_unsaved, {});
+    m_committingOriginals = m_db.quotes.takeOriginals();
+    auto written = std::make_shared<ChangePlan>(std::move(plan));
+    startInBackground(
+        QCoreApplication::translate("DatabaseSession", "Saving..."),
+        [this, written] {
+            m_commitResult = DatabaseCommit::Commit(written->dbDir, written->changes,
+                                                    written->patches);
+        },
+        [this, written] {
+            if (m_commitResult.state == SaveResult::State::Written) {
+                m_written = std::move(written->after);
+                m_committingOriginals.clear();
+                noteStamps();
+                m_size = ScanDirectory(directory()).totalSize;
+            } else {
+                // Written again with the next save, compared with what was read.
+                m_unsaved.insert(m_unsaved.end(), m_committing.begin(), m_committing.end());
+                std::sort(m_unsaved.begin(), m_unsaved.end());
+                m_unsaved.erase(std::unique(m_unsaved.begin(), m_unsaved.end()), m_unsaved.end());
+                m_db.quotes.putBackOriginals(std::exchange(m_committingOriginals, {}));
+                m_commitFailure = m_commitResult;
+            }
+            m_committing.clear();
+            return QString();
+        });
+    return true;
+}
+
 void DatabaseSession::startInBackground(const QString& what, std::function<void()> work,
                                         std::function<QString()> done)
 {
@@ -550,6 +597,9 @@ void DatabaseSession::finishBackground(Held held)
     delete m_worker;
     m_worker = nullptr;
     const QString backupProblem = std::exchange(m_workerDone, {})();
+    // A write that failed is made again by the next save; the caller's, or
+    // the one held meanwhile, tells why should it fail again.
+    const std::optional<SaveResult> unwritten = std::exchange(m_commitFailure, {});
     Q_EMIT backgroundWorkChanged({});
     if (!backupProblem.isEmpty())
         m_backupError = backupProblem;
@@ -557,6 +607,12 @@ void DatabaseSession::finishBackground(Held held)
     if (held == Held::LeftToCaller || !pending) {
         if (!backupProblem.isEmpty())
             Q_EMIT dailyBackupFailed(backupProblem);
+        if (held == Held::WrittenThenMaybeSwept) {
+            if (unwritten)
+                Q_EMIT deferredSaveFailed(*unwritten);
+            else
+                sweepInBackground();
+        }
         return;
     }
     const SaveResult saved = save(held == Held::WrittenNow);

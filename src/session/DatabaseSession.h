@@ -16,6 +16,7 @@ class QTimer;
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 
 // The open database of the running program: which one it is, where it lives,
 // and the rules for opening, creating, switching and saving. The main window
@@ -62,8 +63,9 @@ public:
     SaveResult SaveDatabase();
     // The same after a change made in the window, except that the window is
     // never held up by a copy or a rewrite of the whole database: on a large
-    // database the day's backup, and the sweep of the quotes file once its
-    // deleted records pass a quarter of it, run beside the window while the
+    // database the day's backup, a change of many records, and the sweep of
+    // the quotes file once its deleted records pass a quarter of it (and no
+    // step of the history would bring one of them back), run beside the window while the
     // changes made meanwhile stay here (Deferred); then they are written,
     // and a failure is told (deferredSaveFailed).
     SaveResult saveChanges();
@@ -206,6 +208,9 @@ private:
     bool backUpInBackground();
     // Starts the sweep of the quotes file when it is due.
     void sweepInBackground();
+    // Starts writing a plan of many records in the background, on a large
+    // database; false when it is to be written here.
+    bool commitInBackground(ChangePlan& plan);
     // Runs `work` on a thread of its own; `done` runs on this one once it
     // ended and gives the backup's problem, if any.
     void startInBackground(const QString& what, std::function<void()> work,
@@ -260,6 +265,12 @@ private:
     std::function<QString()> m_workerDone; // what is left to do here once it ended
     Backups::Result m_backupResult;        // written by the worker until it ends
     SaveResult m_sweepResult;              // the same
+    SaveResult m_commitResult;             // the same
+    // While a plan is written in the background: the quotations it writes and
+    // their originals, put back should it fail (and told, when no save waits).
+    std::vector<std::size_t> m_committing;
+    QuoteOriginals m_committingOriginals;
+    std::optional<SaveResult> m_commitFailure;
     QuoteFileMap m_swept;                  // the same
     bool m_sweepFailed = false;            // not tried again until the database is read again
     bool m_savePending = false;            // changes held until it ends

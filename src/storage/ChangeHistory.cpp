@@ -6,7 +6,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <set>
+#include <unordered_set>
 
 namespace
 {
@@ -67,14 +69,14 @@ std::size_t ChangeStep::bytes() const
     std::size_t n = sizeof(ChangeStep) + std::size_t(foldersBefore.size() + foldersAfter.size());
     for (const Quote& q : quotes)
         n += sizeof(Quote) + std::size_t(q.before.Text.size() + q.after.Text.size());
-    return n + authors.size() * sizeof(Author);
+    return n + marks.size() * sizeof(Mark) + authors.size() * sizeof(Author);
 }
 
 void ApplyStep(Database& db, const ChangeStep& step, bool undo)
 {
     // The folders whose quotations change are counted again afterwards; the
     // counts the images hold are those of when they were taken.
-    std::set<std::int32_t> touched;
+    std::unordered_set<std::int32_t> touched;
     const auto touch = [&touched](const QuoteRecord& q) {
         for (const std::int32_t id : q.FolderIds)
             if (id > 0)
@@ -90,9 +92,15 @@ void ApplyStep(Database& db, const ChangeStep& step, bool undo)
         if (!undo)
             db.quotes.edit(q.index) = q.after;
         else if (q.appended)
-            db.quotes.edit(q.index).Deleted = 1;
+            db.quotes.setDeleted(q.index, 1);
         else
             db.quotes.edit(q.index) = q.before;
+    }
+    for (const ChangeStep::Mark& m : step.marks) {
+        if (m.index >= db.quotes.size())
+            continue;
+        touch(db.quotes[m.index]);
+        db.quotes.setDeleted(m.index, undo ? m.before : m.after);
     }
     for (const ChangeStep::Author& a : step.authors) {
         if (a.index >= db.authors.size())
@@ -115,7 +123,7 @@ void ApplyStep(Database& db, const ChangeStep& step, bool undo)
     }
     db.QuotesReplaced();
     if (!touched.empty()) {
-        RecountFolders(db, touched);
+        RecountFolders(db, std::set<std::int32_t>(touched.begin(), touched.end()));
         db.TreeModified = true;
     }
 }
@@ -156,7 +164,8 @@ bool ChangeHistory::record(const QString& name, Database& db)
         return size <= m_limit.bytes;
     };
     bool fitting = true;
-    for (auto& [i, before] : db.quotes.takeStepOriginals())
+    QuoteOriginals originals = db.quotes.takeStepOriginals();
+    for (auto& [i, before] : originals.records)
         if (fitting && i < m_quoteCount && !sameQuote(before, db.quotes[i])) {
             step.quotes.push_back({i, false, std::move(before), db.quotes[i]});
             fitting = fits(step.quotes.back());
@@ -165,6 +174,14 @@ bool ChangeHistory::record(const QString& name, Database& db)
         step.quotes.push_back({i, true, {}, db.quotes[i]});
         fitting = fits(step.quotes.back());
     }
+    // The marks come in list order.
+    for (std::size_t i = 0; i < std::min(originals.marks.size(), m_quoteCount); ++i) {
+        const std::int16_t before = originals.marks[i];
+        if (before >= 0 && std::uint8_t(before) != db.quotes[i].Deleted)
+            step.marks.push_back({i, std::uint8_t(before), db.quotes[i].Deleted});
+    }
+    size += step.marks.size() * sizeof(ChangeStep::Mark);
+    fitting = fitting && size <= m_limit.bytes;
     if (!fitting) {
         drop(0, m_list.size());
         m_done = 0;
@@ -227,11 +244,28 @@ bool ChangeHistory::redo(Database& db)
     return true;
 }
 
+bool ChangeHistory::mayRevive(const QuoteList& quotes) const
+{
+    const auto deadNow = [&quotes](std::size_t i) { return i < quotes.size() && !quotes[i].isLive(); };
+    for (const ChangeStep& step : m_list) {
+        for (const ChangeStep::Mark& m : step.marks)
+            if (deadNow(m.index) && (m.before == 0 || m.after == 0))
+                return true;
+        for (const ChangeStep::Quote& q : step.quotes)
+            if (deadNow(q.index) && (q.after.isLive() || (!q.appended && q.before.isLive())))
+                return true;
+    }
+    return false;
+}
+
 void ChangeHistory::noteTouched(const ChangeStep& step)
 {
     m_touched.clear();
     for (const ChangeStep::Quote& q : step.quotes)
         m_touched.push_back(q.index);
+    for (const ChangeStep::Mark& m : step.marks)
+        m_touched.push_back(m.index);
+    std::sort(m_touched.begin(), m_touched.end());
 }
 
 void ChangeHistory::drop(std::size_t from, std::size_t to)

@@ -24,13 +24,23 @@ struct ChangeStep {
         bool appended = false;
         AuthorRecord before, after;
     };
+    // A quotation whose deleted mark alone changed (deleting many keeps
+    // sixteen bytes of each).
+    struct Mark {
+        std::size_t index = 0;
+        std::uint8_t before = 0, after = 0;
+    };
     std::vector<Quote> quotes;
+    std::vector<Mark> marks;
     std::vector<Author> authors;
     // The folder tree as its file holds it; both empty when it did not change.
     QByteArray foldersBefore, foldersAfter;
     std::int32_t nextFolderIdBefore = 0, nextFolderIdAfter = 0;
 
-    bool isEmpty() const { return quotes.empty() && authors.empty() && foldersBefore.isEmpty(); }
+    bool isEmpty() const
+    {
+        return quotes.empty() && marks.empty() && authors.empty() && foldersBefore.isEmpty();
+    }
     // The memory the step holds, near enough.
     std::size_t bytes() const;
 };
@@ -75,6 +85,10 @@ public:
 
     // The quotations the last undo or redo changed, in list order.
     const std::vector<std::size_t>& lastTouched() const { return m_touched; }
+
+    // Whether taking back or making again a kept step would make a
+    // quotation that is deleted now live again.
+    bool mayRevive(const QuoteList& quotes) const;
 
     int count() const { return int(m_list.size()); }
     // The name of step i (0 the oldest kept), and how many of the steps are

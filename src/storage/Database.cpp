@@ -418,6 +418,40 @@ void Database::QuotesReplaced()
     m_quotesIndexed = 0;
 }
 
+const QuoteRecord* QuoteOriginals::find(std::size_t i, const QuoteRecord& now) const
+{
+    if (const auto it = records.find(i); it != records.end())
+        return &it->second;
+    if (i >= marks.size() || marks[i] < 0)
+        return nullptr;
+    QuoteRecord& whole = records.emplace(i, now).first->second;
+    whole.Deleted = std::uint8_t(std::exchange(marks[i], -1));
+    return &whole;
+}
+
+void QuoteOriginals::putBack(QuoteOriginals&& older)
+{
+    for (auto& [i, record] : older.records) {
+        if (i < marks.size())
+            marks[i] = -1;
+        records.insert_or_assign(i, std::move(record));
+    }
+    for (std::size_t i = 0; i < older.marks.size(); ++i) {
+        const std::int16_t mark = older.marks[i];
+        if (mark < 0)
+            continue;
+        // Only the mark changed then, so the rest of the record is as it
+        // was when it changed again.
+        if (const auto it = records.find(i); it != records.end())
+            it->second.Deleted = std::uint8_t(mark);
+        else {
+            if (marks.size() <= i)
+                marks.resize(older.marks.size(), -1);
+            marks[i] = mark;
+        }
+    }
+}
+
 std::vector<std::size_t> QuoteList::takeEdited()
 {
     std::vector<std::size_t> edited;

@@ -7,10 +7,51 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
 #include <vector>
+
+// Quotations as they were before their first change since some moment: a
+// record whose deleted mark alone changed keeps only its old mark, any other
+// change keeps the whole record. A record has one or the other, not both.
+class QuoteOriginals
+{
+public:
+    // Kept before `now` (record i) changes; nothing when it has its original.
+    void keepRecord(std::size_t i, const QuoteRecord& now)
+    {
+        if (records.find(i) != records.end())
+            return;
+        QuoteRecord& kept = records.emplace(i, now).first->second;
+        if (i < marks.size() && marks[i] >= 0)
+            kept.Deleted = std::uint8_t(std::exchange(marks[i], -1));
+    }
+    // Kept before the mark alone of record i (of `count`) changes.
+    void keepMark(std::size_t i, std::uint8_t now, std::size_t count)
+    {
+        if (!records.empty() && records.find(i) != records.end())
+            return;
+        if (marks.size() <= i)
+            marks.resize(std::max(i + 1, count), -1);
+        if (marks[i] < 0)
+            marks[i] = now;
+    }
+    // Record i as it was, given it as it is now; null when it has not changed.
+    const QuoteRecord* find(std::size_t i, const QuoteRecord& now) const;
+    // `older` originals, of a moment before these, take their places.
+    void putBack(QuoteOriginals&& older);
+    void clear()
+    {
+        records.clear();
+        marks.clear();
+    }
+
+    // Mutable: find() makes a whole record of a mark when it is asked for.
+    mutable std::unordered_map<std::size_t, QuoteRecord> records;
+    mutable std::vector<std::int16_t> marks; // by index; -1: none kept
+};
 
 // All quotations of the open database in file order, then those added during
 // the run. Views hold indexes into it; a deleted quotation stays as a
@@ -44,10 +85,21 @@ public:
     QuoteRecord& edit(std::size_t i)
     {
         m_edited.push_back(i);
-        m_originals.try_emplace(i, m_items[i]);
+        m_originals.keepRecord(i, m_items[i]);
         if (m_tracksSteps)
-            m_stepOriginals.try_emplace(i, m_items[i]);
+            m_stepOriginals.keepRecord(i, m_items[i]);
         return m_items[i];
+    }
+    // Record i marked deleted (or live again), noted as edit() notes a
+    // change; of the record as it was, only its old mark is kept, so that
+    // deleting many quotations copies none.
+    void setDeleted(std::size_t i, std::uint8_t mark)
+    {
+        m_edited.push_back(i);
+        m_originals.keepMark(i, m_items[i].Deleted, m_items.size());
+        if (m_tracksSteps)
+            m_stepOriginals.keepMark(i, m_items[i].Deleted, m_items.size());
+        m_items[i].Deleted = mark;
     }
     // The same for the steps of a change history (ChangeHistory), when asked
     // for: the records changed since the last takeStepOriginals(), as they
@@ -57,16 +109,22 @@ public:
         m_tracksSteps = on;
         m_stepOriginals.clear();
     }
-    std::unordered_map<std::size_t, QuoteRecord> takeStepOriginals()
-    {
-        return std::exchange(m_stepOriginals, {});
-    }
+    QuoteOriginals takeStepOriginals() { return std::exchange(m_stepOriginals, {}); }
     // Record i as it was before it was first changed since the last
     // forgetOriginals(); null when it was not changed since.
     const QuoteRecord* originalOf(std::size_t i) const
     {
-        const auto it = m_originals.find(i);
-        return it == m_originals.end() ? nullptr : &it->second;
+        return i < m_items.size() ? m_originals.find(i, m_items[i]) : nullptr;
+    }
+    // The originals taken away, for a write that runs beside the list: the
+    // changes made meanwhile keep their own. Should the write fail, they are
+    // put back (putBackOriginals), the older ones taking precedence.
+    QuoteOriginals takeOriginals() { return std::exchange(m_originals, {}); }
+    void putBackOriginals(QuoteOriginals&& older) { m_originals.putBack(std::move(older)); }
+    // Whether record i changed since forgetOriginals() in its deleted mark alone.
+    bool onlyMarkChanged(std::size_t i) const
+    {
+        return i < m_originals.marks.size() && m_originals.marks[i] >= 0;
     }
     // The records as they are now are the ones to compare with from here on
     // (they were written).
@@ -92,9 +150,9 @@ public:
 private:
     std::vector<QuoteRecord> m_items;
     std::vector<std::size_t> m_edited;
-    std::unordered_map<std::size_t, QuoteRecord> m_originals;
+    QuoteOriginals m_originals;
     bool m_tracksSteps = false;
-    std::unordered_map<std::size_t, QuoteRecord> m_stepOriginals;
+    QuoteOriginals m_stepOriginals;
 };
 
 // All authors of the open database, in the same order and with the same

@@ -200,14 +200,52 @@ bool rollBack(const QString& dbDir, const std::vector<Overlay>& overlays)
     return true;
 }
 
+// Bytes read from or written to an unbuffered file at an offset; a patch may
+// hold hundreds of thousands of them (a deletion of many).
+bool readAt(QFile& f, qint64 offset, char* to, qint64 n)
+{
+#ifdef Q_OS_UNIX
+    while (n > 0) {
+        const ssize_t got = ::pread(f.handle(), to, std::size_t(n), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        to += got, offset += got, n -= got;
+    }
+    return true;
+#else
+    return f.seek(offset) && f.read(to, n) == n;
+#endif
+}
+
+bool writeAt(QFile& f, qint64 offset, QByteArrayView bytes)
+{
+#ifdef Q_OS_UNIX
+    const char* from = bytes.data();
+    qint64 n = bytes.size();
+    while (n > 0) {
+        const ssize_t put = ::pwrite(f.handle(), from, std::size_t(n), off_t(offset));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        from += put, offset += put, n -= put;
+    }
+    return true;
+#else
+    return f.seek(offset) && f.write(bytes.data(), bytes.size()) == bytes.size();
+#endif
+}
+
 // Applies the patch to the file and syncs it; why not, empty when done.
 QString applyPatch(QFile& f, const Patch& p)
 {
     errno = 0;
     for (const auto& [offset, bytes] : p.overwrites)
-        if (!f.seek(offset) || f.write(bytes) != bytes.size())
+        if (!writeAt(f, offset, bytes))
             return ReasonOf(f);
-    if (!p.append.isEmpty() && (!f.seek(p.expectedSize) || f.write(p.append) != p.append.size()))
+    if (!p.append.isEmpty() && !writeAt(f, p.expectedSize, p.append))
         return ReasonOf(f);
     if (!SyncFile(f))
         return ReasonOf(f);
@@ -343,16 +381,16 @@ SaveResult Commit(const QString& dbDir, const std::vector<Change>& changes,
             if (p.empty())
                 continue;
             QFile file(DatabaseFilePath(dbDir, p.file));
-            if (!file.open(QIODevice::ReadOnly)) {
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
                 removeNewFiles();
                 return {SaveResult::State::Failed, file.fileName(), file.errorString()};
             }
             Overlay o{p.file, p.expectedSize, {}};
             for (const auto& [offset, bytes] : p.overwrites) {
-                QByteArray was;
-                if (offset + bytes.size() <= p.expectedSize && file.seek(offset))
-                    was = file.read(bytes.size());
-                if (was.size() != bytes.size()) { // never overwritten without its old bytes kept
+                QByteArray was(bytes.size(), Qt::Uninitialized);
+                if (offset < 0 || offset + bytes.size() > p.expectedSize ||
+                    !readAt(file, offset, was.data(), was.size())) {
+                    // never overwritten without its old bytes kept
                     removeNewFiles();
                     return {SaveResult::State::Failed, file.fileName(),
                             QStringLiteral("cannot read what is to be overwritten")};

@@ -423,6 +423,25 @@ ChangePlan PlanChanges(const QString& dbDir, const Database& db,
     return plan;
 }
 
+bool ChangePlan::heavy() const
+{
+    std::size_t regions = 0;
+    qint64 bytes = 0;
+    for (const DatabaseCommit::Patch& p : patches) {
+        regions += p.overwrites.size();
+        bytes += p.append.size();
+        for (const auto& o : p.overwrites)
+            bytes += o.second.size();
+    }
+    return regions >= 1000 || bytes >= (4 << 20);
+}
+
+bool ChangePlan::readsRecords() const
+{
+    return std::any_of(changes.begin(), changes.end(),
+                       [](const DatabaseCommit::Change& c) { return c.file == DbFile::Quotes; });
+}
+
 SaveResult CommitChanges(ChangePlan& plan, WrittenState& written)
 {
     const SaveResult r = plan.empty()

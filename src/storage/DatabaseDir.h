@@ -140,6 +140,12 @@ struct ChangePlan {
     std::vector<DatabaseCommit::Patch> patches;
     WrittenState after; // what the files hold once it is committed
     bool empty() const { return changes.empty() && patches.empty(); }
+    // Whether it writes many records (thousands, or megabytes): worth writing
+    // beside the window.
+    bool heavy() const;
+    // Whether committing it reads the records it was planned from (a whole
+    // quotes file written from the list) rather than only what it holds.
+    bool readsRecords() const;
 };
 ChangePlan PlanChanges(const QString& dbDir, const Database& db,
                        const std::vector<std::size_t>& edited, const WrittenState& written,

@@ -340,7 +340,7 @@ private:
         for (qsizetype k = pairs; k < ours.size(); ++k) {
             if (!takeEarlier(ourContent(ours[k])))
                 continue;
-            m_ours.quotes.edit(std::size_t(ours[k])).Deleted = 1;
+            m_ours.quotes.setDeleted(std::size_t(ours[k]), 1);
             ++m_report.quotesDeleted;
         }
     }

@@ -588,7 +588,7 @@ int KeepOneOfDuplicates(Database& db, int keep, const std::vector<int>& others)
             filedMore = true;
         }
         const QuoteRecord gone = db.quotes[std::size_t(i)];
-        db.quotes.edit(std::size_t(i)).Deleted = 1;
+        db.quotes.setDeleted(std::size_t(i), 1);
         db.QuoteChanged(i, gone);
         ++deleted;
     }

@@ -91,8 +91,9 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
         }
         return true;
     };
+    static const QByteArray deletedMark(1, '\1'), liveMark(1, '\0');
     const auto markDeleted = [&](std::size_t i) {
-        patch.overwrites.emplace_back(after.m_offsets[i], QByteArray(1, '\1'));
+        patch.overwrites.emplace_back(after.m_offsets[i], deletedMark);
         after.m_deleted[i] = 1;
         after.m_deadBytes += EntryOverhead + after.m_lengths[i];
     };
@@ -113,6 +114,11 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
                 return false;
             after.m_deleted[i] = 0;
             after.m_deadBytes -= EntryOverhead + after.m_lengths[i];
+            // Its entry holds it as it is but for the mark.
+            if (quotes.onlyMarkChanged(i)) {
+                patch.overwrites.emplace_back(offset, liveMark);
+                continue;
+            }
         } else if (!q.isLive()) {
             markDeleted(i);
             continue;

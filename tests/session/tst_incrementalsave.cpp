@@ -3,6 +3,7 @@
 // nothing did; the list keeps its order across a reload.
 
 #include "FileBytes.h"
+#include "SmallFileSystem.h"
 #include "session/DatabaseSession.h"
 
 #include <QFileInfo>
@@ -64,6 +65,18 @@ std::pair<qint64, qint64> changedRange(const QByteArray& a, const QByteArray& b)
             last = i;
         }
     return {first, last};
+}
+
+// The bytes this process has handed to write calls so far.
+long long writtenBytes()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 constexpr qint64 kHeader = 30;
@@ -202,15 +215,25 @@ private Q_SLOTS:
         open(o, 40);
         o.session->setBackgroundWorkFrom(0);
         QVERIFY(o.session->backupBeforeBulkChange()); // today's backup is made
-        QSignalSpy work(o.session.get(), &DatabaseSession::backgroundWorkChanged);
         o.db().quotes.edit(3).Text = "a longer text, so written again at the end";
         o.db().quotes.push_back(quoteWith("new at the end"));
         for (std::size_t i = 20; i < 32; ++i)
-            o.db().quotes.edit(i).Deleted = 1;
+            o.db().quotes.setDeleted(i, 1);
+        // Not while an undo could bring the deleted records back...
+        QCOMPARE(o.session->saveChanges().state, SaveResult::State::Written);
+        QVERIFY(!o.session->isWorkingInBackground());
+        QCOMPARE(reloadedTexts(o.dir()), liveTexts(o.db())); // written where they stand
+
+        // ... which it no longer can once the database is opened again.
+        o.session.reset();
+        o.session = std::make_unique<DatabaseSession>(o.tmp.filePath("Data"));
+        QVERIFY(o.session->startUp("Default").opened);
+        o.session->setBackgroundWorkFrom(0);
+        QSignalSpy work(o.session.get(), &DatabaseSession::backgroundWorkChanged);
+        o.db().quotes.edit(7).Rating = 12;
         QCOMPARE(o.session->saveChanges().state, SaveResult::State::Written);
         QVERIFY(o.session->isWorkingInBackground());
         QCOMPARE(work.count(), 1);
-        QCOMPARE(reloadedTexts(o.dir()), liveTexts(o.db())); // written where they stand
 
         o.db().quotes.edit(5).Rating = 55;
         o.db().quotes.edit(6).Text = "changed while the file is swept";
@@ -222,6 +245,7 @@ private Q_SLOTS:
         Database again;
         ReadDatabaseFiles(o.dir(), again);
         QCOMPARE(again.quotes[5].Rating, 55);
+        QCOMPARE(again.quotes[7].Rating, 12);
         QCOMPARE(reloadedTexts(o.dir()), liveTexts(o.db()));
         QuoteList list;
         QCOMPARE(LoadQuotes(o.dir(), list).tombstones, 1); // the record of quotation 6, moved
@@ -234,6 +258,84 @@ private Q_SLOTS:
         QuoteFileMap swept;
         QVERIFY(!written.quotes.sweep(o.dir(), QuoteFileMap::sweptPath(o.dir()), swept).ok());
         QVERIFY(!QFileInfo::exists(QuoteFileMap::sweptPath(o.dir())));
+    }
+
+    // On a large database a change of many records (a deletion of
+    // thousands) is written beside the window, and changes made meanwhile
+    // after it. Its undo writes the marks back and nothing else; the sweep
+    // waits while an undo could bring the deleted records back.
+    void aChangeOfManyIsWrittenInTheBackground()
+    {
+        Opened o;
+        open(o, 3000);
+        o.session->setBackgroundWorkFrom(0);
+        QVERIFY(o.session->backupBeforeBulkChange());
+        QSignalSpy failed(o.session.get(), &DatabaseSession::deferredSaveFailed);
+        const QByteArray start = readFile(o.quotesFile());
+        for (std::size_t i = 0; i < 3000; i += 2)
+            o.db().quotes.setDeleted(i, 1);
+        o.session->noteChange(QStringLiteral("Delete Quotations"));
+        QCOMPARE(o.session->saveChanges().state, SaveResult::State::Deferred);
+        QVERIFY(o.session->isWorkingInBackground());
+        o.db().quotes.edit(1).Rating = 66;
+        QCOMPARE(o.session->saveChanges().state, SaveResult::State::Deferred);
+        QTRY_VERIFY(!o.session->isWorkingInBackground());
+        QCOMPARE(failed.count(), 0);
+        QCOMPARE(reloadedTexts(o.dir()), liveTexts(o.db()));
+        Database again;
+        ReadDatabaseFiles(o.dir(), again);
+        QCOMPARE(again.quotes[1].Rating, 66);
+        QuoteList list;
+        QCOMPARE(LoadQuotes(o.dir(), list).tombstones, 1500); // not swept
+        QVERIFY(!QFileInfo::exists(QDir(o.dir()).filePath(DatabaseCommit::JournalName)));
+
+        QVERIFY(o.session->undo().ok()); // the rating: a record, written here
+        QCOMPARE(o.session->undo().state, SaveResult::State::Deferred);
+        QTRY_VERIFY(!o.session->isWorkingInBackground());
+        QCOMPARE(readFile(o.quotesFile()), start);
+        QCOMPARE(failed.count(), 0);
+    }
+
+    // A change of many written in the background on a full disk fails
+    // whole, is told, and is written by the next save once there is room.
+    void aChangeOfManyOnAFullDisk()
+    {
+        SmallFileSystem fs(8 << 20);
+        if (!fs.isMounted())
+            QSKIP("needs the super-user to mount a small file system");
+        const QString data = fs.filePath("Data");
+        QVERIFY(writeSampleDatabase(data + "/Default", 3000));
+        DatabaseSession session(data);
+        QVERIFY(session.startUp("Default").opened);
+        session.setBackgroundWorkFrom(0);
+        QVERIFY(session.backupBeforeBulkChange());
+        const QString dir = session.directory();
+        for (std::size_t i = 0; i < 3000; i += 3)
+            session.db().quotes.setDeleted(i, 1);
+        session.noteChange(QStringLiteral("Delete Quotations"));
+        QVERIFY(session.SaveDatabase().ok());
+        const QByteArray deleted = readFile(DatabaseFilePath(dir, DbFile::Quotes));
+
+        // Its undo brings 1,000 quotations back, on a disk with no room left.
+        QSignalSpy failed(&session, &DatabaseSession::deferredSaveFailed);
+        QVERIFY(fs.fill());
+        const auto files = directoryContents(dir);
+        QCOMPARE(session.undo().state, SaveResult::State::Deferred);
+        QTRY_VERIFY(!session.isWorkingInBackground());
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(directoryContents(dir), files);
+
+        fs.unfill();
+        const long long before = writtenBytes();
+        QCOMPARE(session.saveChanges().state, SaveResult::State::Deferred);
+        QTRY_VERIFY(!session.isWorkingInBackground());
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(reloadedTexts(dir), liveTexts(session.db()));
+        QCOMPARE(reloadedTexts(dir).size(), qsizetype(3000));
+        // The marks alone, and the journal of their old bytes.
+        QVERIFY2(writtenBytes() - before < 64 * 1024,
+                 qPrintable(QString::number(writtenBytes() - before)));
+        QVERIFY(readFile(DatabaseFilePath(dir, DbFile::Quotes)) != deleted);
     }
 
     // A sweep writes what a whole write of the list writes, record for record.

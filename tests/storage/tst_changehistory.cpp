@@ -50,7 +50,7 @@ Files filesOf(const Database& db)
 void deleteQuote(Database& db, int i)
 {
     const QuoteRecord before = db.quotes[std::size_t(i)];
-    db.quotes.edit(std::size_t(i)).Deleted = 1;
+    db.quotes.setDeleted(std::size_t(i), 1); // as the window deletes
     db.QuoteChanged(i, before);
     recount(db);
 }
@@ -76,6 +76,14 @@ const std::vector<Kind>& kinds()
              db.quotes.edit(2).Favorite = 1;
          }},
         {"edit the text", [](Database& db) { db.quotes.edit(1).Text = "Know thyself, twice"; }},
+        {"delete, bring back and rate",
+         [](Database& db) {
+             db.quotes.setDeleted(0, 1);
+             db.quotes.setDeleted(0, 0);
+             db.quotes.edit(0).Rating = 30;
+             deleteQuote(db, 2);
+             db.quotes.edit(2).Rating = 40;
+         }},
         {"move to a folder",
          [](Database& db) {
              const QuoteRecord before = db.quotes[0];
@@ -189,6 +197,73 @@ private Q_SLOTS:
         QCOMPARE(db.FindFolderName(id), QByteArray("Poems"));
         QCOMPARE(db.FindFolderNode(101)->data().Expanded, std::uint8_t(0));
         QCOMPARE(db.FindFolderNode(id)->data().Expanded, std::uint8_t(0));
+    }
+
+    // A deletion of many keeps only the marks, and goes back and forth.
+    void aDeletionOfManyKeepsMarks()
+    {
+        Database db;
+        fill(db);
+        for (int i = 0; i < 20000; ++i)
+            db.quotes.push_back(quoteWith("Many " + QByteArray::number(i), 100, 101));
+        recount(db);
+        ChangeHistory history;
+        history.reset(db);
+        const Files before = filesOf(db);
+        for (std::size_t i = 0; i < db.quotes.size(); i += 2)
+            db.quotes.setDeleted(i, 1);
+        recount(db);
+        const Files after = filesOf(db);
+        QVERIFY(history.record(QStringLiteral("Delete"), db));
+        QVERIFY2(history.bytes() < 10002 * 32, qPrintable(QString::number(history.bytes())));
+        QVERIFY(history.mayRevive(db.quotes)); // an undo brings them back
+        QVERIFY(history.undo(db));
+        QCOMPARE(filesOf(db), before);
+        QCOMPARE(history.lastTouched().size(), std::size_t(10002));
+        QVERIFY(std::is_sorted(history.lastTouched().begin(), history.lastTouched().end()));
+        QVERIFY(!history.mayRevive(db.quotes)); // all live: nothing to bring back
+        QVERIFY(history.redo(db));
+        QCOMPARE(filesOf(db), after);
+        QCOMPARE(db.QuotesInFolder(101).size(), std::size_t(10000)); // counted again
+    }
+
+    // What a save compares with: a record whose mark alone changed keeps its
+    // old mark, one changed otherwise itself; older ones put back win.
+    void originalsOfMarks()
+    {
+        QuoteList quotes;
+        for (int i = 0; i < 6; ++i)
+            quotes.push_back(quoteWith("q" + QByteArray::number(i), 100, 101));
+        quotes.setDeleted(1, 1);
+        quotes.setDeleted(2, 1);
+        quotes.edit(3).Rating = 7;
+        QVERIFY(quotes.onlyMarkChanged(1) && !quotes.onlyMarkChanged(3));
+        QuoteOriginals older = quotes.takeOriginals();
+        QVERIFY(!quotes.onlyMarkChanged(1) && !quotes.originalOf(1));
+
+        // Changed again while the older ones are away.
+        quotes.edit(1).Text = "q1 edited";
+        quotes.setDeleted(3, 1);
+        quotes.setDeleted(4, 1);
+        quotes.putBackOriginals(std::move(older));
+        struct Case {
+            std::size_t i;
+            QByteArray text;
+            std::uint8_t deleted;
+            int rating;
+            bool markOnly;
+        };
+        for (const Case& c : {Case{1, "q1", 0, 0, false}, Case{2, "q2", 0, 0, true},
+                              Case{3, "q3", 0, 0, false}, Case{4, "q4", 0, 0, true}}) {
+            const bool markOnly = quotes.onlyMarkChanged(c.i);
+            const QuoteRecord* was = quotes.originalOf(c.i);
+            QVERIFY2(was, qPrintable(QString::number(c.i)));
+            QCOMPARE(was->Text, c.text);
+            QCOMPARE(was->Deleted, c.deleted);
+            QCOMPARE(was->Rating, c.rating);
+            QCOMPARE(markOnly, c.markOnly);
+        }
+        QVERIFY(!quotes.originalOf(0) && !quotes.originalOf(5));
     }
 
     // The oldest steps go past the limit of steps or of memory.
