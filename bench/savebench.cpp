@@ -5,12 +5,15 @@
 //   text    one quotation's text, made longer
 //   add     one new quotation
 //   none    no change (what closing does)
-//   sweep   three quotations in ten deleted: the save marks them deleted
-//           where they stand, then the file is swept in the background
+//   sweep   three quotations in ten deleted, as the window deletes them: the
+//           save marks them deleted where they stand (in the background on a
+//           large database); the sweep waits until the deletion can no
+//           longer be undone, so it is not timed here
+//   undomany  the same deletion written, then its undo timed
 //   daily   one quotation's rating, as the first change of the day: the
 //           day's backup runs in the background first, the save after it
 // Prints: seconds of the save, and the bytes the process handed to write
-// calls meanwhile (/proc/self/io's wchar); for sweep and daily also the seconds until
+// calls meanwhile (/proc/self/io's wchar); for sweep, undomany and daily also the seconds until
 // the background work ended (the window stays usable meanwhile).
 
 #include "session/DatabaseSession.h"
@@ -41,7 +44,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: pithbook-savebench DATA_DIR NAME "
-                             "rating|text|add|none|sweep|daily|delete|undo\n");
+                             "rating|text|add|none|sweep|undomany|daily|delete|undo\n");
         return 2;
     }
     DatabaseSession session(args[0]);
@@ -78,15 +81,26 @@ int main(int argc, char** argv)
             return r.ok() ? 0 : 1;
         }
     }
-    const bool background = kind == QLatin1String("sweep") || kind == QLatin1String("daily");
-    if (kind == QLatin1String("sweep"))
+    const bool undoMany = kind == QLatin1String("undomany");
+    const bool background = kind == QLatin1String("sweep") || kind == QLatin1String("daily") || undoMany;
+    QElapsedTimer t;
+    if (kind == QLatin1String("sweep") || undoMany) {
+        t.start();
         for (std::size_t i = 0; i < db.quotes.size(); ++i)
             if (i % 10 < 3)
-                db.quotes.edit(i).Deleted = 1;
+                db.quotes.setDeleted(i, 1);
+        session.noteChange(QStringLiteral("Delete Quotations"));
+        std::fprintf(stderr, "marked and noted in %.4f s\n", double(t.nsecsElapsed()) / 1e9);
+    }
+    if (undoMany) {
+        if (!session.SaveDatabase().ok())
+            return 1;
+        while (session.isWorkingInBackground())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     const long long before = writtenBytes();
-    QElapsedTimer t;
     t.start();
-    const SaveResult r = background ? session.saveChanges() : session.SaveDatabase();
+    const SaveResult r = undoMany ? session.undo() : background ? session.saveChanges() : session.SaveDatabase();
     const double seconds = double(t.nsecsElapsed()) / 1e9;
     if (!background) {
         std::printf("%.4f %lld\n", seconds, writtenBytes() - before);

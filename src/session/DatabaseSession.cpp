@@ -560,7 +560,7 @@ bool DatabaseSession::commitInBackground(ChangePlan& plan)
         },
         [this, written] {
             if (m_commitResult.state == SaveResult::State::Written) {
-                m_written = std::move(written->after);
+                written->takeInto(m_written);
                 m_committingOriginals.clear();
                 noteStamps();
                 m_size = ScanDirectory(directory()).totalSize;

@@ -245,6 +245,12 @@ QString applyPatch(QFile& f, const Patch& p)
     for (const auto& [offset, bytes] : p.overwrites)
         if (!writeAt(f, offset, bytes))
             return ReasonOf(f);
+    for (const qint64 offset : p.ones)
+        if (!writeAt(f, offset, "\1"))
+            return ReasonOf(f);
+    for (const qint64 offset : p.zeros)
+        if (!writeAt(f, offset, QByteArrayView("\0", 1)))
+            return ReasonOf(f);
     if (!p.append.isEmpty() && !writeAt(f, p.expectedSize, p.append))
         return ReasonOf(f);
     if (!SyncFile(f))
@@ -386,16 +392,25 @@ SaveResult Commit(const QString& dbDir, const std::vector<Change>& changes,
                 return {SaveResult::State::Failed, file.fileName(), file.errorString()};
             }
             Overlay o{p.file, p.expectedSize, {}};
-            for (const auto& [offset, bytes] : p.overwrites) {
-                QByteArray was(bytes.size(), Qt::Uninitialized);
-                if (offset < 0 || offset + bytes.size() > p.expectedSize ||
-                    !readAt(file, offset, was.data(), was.size())) {
-                    // never overwritten without its old bytes kept
-                    removeNewFiles();
-                    return {SaveResult::State::Failed, file.fileName(),
-                            QStringLiteral("cannot read what is to be overwritten")};
-                }
-                o.regions.emplace_back(offset, was);
+            o.regions.reserve(p.regions());
+            const auto keep = [&](qint64 offset, qint64 length) {
+                QByteArray was(length, Qt::Uninitialized);
+                if (offset < 0 || offset + length > p.expectedSize ||
+                    !readAt(file, offset, was.data(), was.size()))
+                    return false;
+                o.regions.emplace_back(offset, std::move(was));
+                return true;
+            };
+            bool kept = true;
+            for (const auto& [offset, bytes] : p.overwrites)
+                kept = kept && keep(offset, bytes.size());
+            for (const std::vector<qint64>* marks : {&p.ones, &p.zeros})
+                for (const qint64 offset : *marks)
+                    kept = kept && keep(offset, 1);
+            if (!kept) { // never overwritten without its old bytes kept
+                removeNewFiles();
+                return {SaveResult::State::Failed, file.fileName(),
+                        QStringLiteral("cannot read what is to be overwritten")};
             }
             old.push_back(std::move(o));
         }

@@ -39,7 +39,14 @@ struct Patch {
     qint64 expectedSize = -1; // the size of the file the patch was made for
     std::vector<std::pair<qint64, QByteArray>> overwrites; // bytes put at an offset
     QByteArray append;                                     // bytes added at the end
-    bool empty() const { return overwrites.empty() && append.isEmpty(); }
+    // A byte 1 or 0 put at each offset (records' deleted marks): kept apart,
+    // as a deletion of many writes hundreds of thousands of them.
+    std::vector<qint64> ones = {}, zeros = {};
+    bool empty() const
+    {
+        return overwrites.empty() && ones.empty() && zeros.empty() && append.isEmpty();
+    }
+    std::size_t regions() const { return overwrites.size() + ones.size() + zeros.size(); }
 };
 
 // What a reader lays over a file while a patch is unfinished: the bytes it

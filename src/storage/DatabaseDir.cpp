@@ -381,7 +381,7 @@ ChangePlan PlanChanges(const QString& dbDir, const Database& db,
                        const std::vector<std::size_t>& edited, const WrittenState& written,
                        DbFileSet leaveAlone, bool sweep)
 {
-    ChangePlan plan{dbDir, {}, {}, {}};
+    ChangePlan plan{dbDir, {}, {}, {}, {}};
     plan.after.folders = written.folders;
     plan.after.authors = written.authors;
     // The authors and the folders are small: written whole when they changed.
@@ -400,21 +400,19 @@ ChangePlan PlanChanges(const QString& dbDir, const Database& db,
     };
     whole(DbFile::Folders, SerializeFolders(db.folders), plan.after.folders);
     whole(DbFile::Authors, SerializeAuthors(db.authors), plan.after.authors);
-    if (leaveAlone.contains(DbFile::Quotes)) {
-        plan.after.quotes = written.quotes;
+    if (leaveAlone.contains(DbFile::Quotes))
         return plan;
-    }
     DatabaseCommit::Patch patch;
-    QuoteFileMap after;
     const bool patched =
         written.quotes.valid() &&
         QFileInfo(DatabaseFilePath(dbDir, DbFile::Quotes)).size() == written.quotes.fileSize() &&
-        written.quotes.plan(db.quotes, edited, patch, after) && !(sweep && after.sweepDue());
+        written.quotes.plan(db.quotes, edited, patch, plan.quotesUpdate) &&
+        !(sweep && plan.quotesUpdate.sweepDue());
     if (patched) {
         if (!patch.empty())
             plan.patches.push_back(std::move(patch));
-        plan.after.quotes = std::move(after);
     } else {
+        plan.quotesUpdate = {};
         plan.changes.push_back({DbFile::Quotes, [dbDir, quotes = &db.quotes](const QString& to) {
                                     return SaveQuotes(dbDir, *quotes, to);
                                 }});
@@ -423,12 +421,22 @@ ChangePlan PlanChanges(const QString& dbDir, const Database& db,
     return plan;
 }
 
+void ChangePlan::takeInto(WrittenState& written)
+{
+    if (after.quotes.valid())
+        written.quotes = std::move(after.quotes);
+    else
+        written.quotes.apply(quotesUpdate);
+    written.folders = after.folders;
+    written.authors = after.authors;
+}
+
 bool ChangePlan::heavy() const
 {
     std::size_t regions = 0;
     qint64 bytes = 0;
     for (const DatabaseCommit::Patch& p : patches) {
-        regions += p.overwrites.size();
+        regions += p.regions();
         bytes += p.append.size();
         for (const auto& o : p.overwrites)
             bytes += o.second.size();
@@ -448,7 +456,7 @@ SaveResult CommitChanges(ChangePlan& plan, WrittenState& written)
                              ? SaveResult{SaveResult::State::Written, plan.dbDir, {}}
                              : DatabaseCommit::Commit(plan.dbDir, plan.changes, plan.patches);
     if (r.state == SaveResult::State::Written)
-        written = std::move(plan.after);
+        plan.takeInto(written);
     return r;
 }
 

@@ -138,8 +138,13 @@ struct ChangePlan {
     QString dbDir;
     std::vector<DatabaseCommit::Change> changes;
     std::vector<DatabaseCommit::Patch> patches;
-    WrittenState after; // what the files hold once it is committed
+    // What the files hold once it is committed: the quotes file's map whole
+    // when it is written whole, otherwise the change to the present one.
+    WrittenState after;
+    QuoteFileMap::Update quotesUpdate;
     bool empty() const { return changes.empty() && patches.empty(); }
+    // Makes `written` what the files hold once the plan is committed.
+    void takeInto(WrittenState& written);
     // Whether it writes many records (thousands, or megabytes): worth writing
     // beside the window.
     bool heavy() const;

@@ -63,25 +63,23 @@ QuoteFileMap QuoteFileMap::afterWholeWrite(const QuoteList& quotes)
 }
 
 bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>& edited,
-                        DatabaseCommit::Patch& patch, QuoteFileMap& after) const
+                        DatabaseCommit::Patch& patch, Update& update) const
 {
     if (!valid() || quotes.size() < m_known)
         return false;
-    after = *this;
-    const std::size_t n = quotes.size();
-    after.m_offsets.resize(n, -1);
-    after.m_lengths.resize(n, 0);
-    after.m_origins.resize(n, -1);
-    after.m_deleted.resize(n, 0);
-    patch = DatabaseCommit::Patch{DbFile::Quotes, m_fileSize, {}, {}};
+    update = Update{};
+    update.fileSize = m_fileSize;
+    update.deadBytes = m_deadBytes;
+    update.known = quotes.size();
+    patch = DatabaseCommit::Patch{};
+    patch.file = DbFile::Quotes;
+    patch.expectedSize = m_fileSize;
     const auto appendRecord = [&](std::size_t i, qint64 origin) {
         const QuoteRecord& q = quotes[i];
         if (q.Text.size() > MaxQuoteTextBytes)
             return false;
-        after.m_offsets[i] = m_fileSize + patch.append.size();
-        after.m_lengths[i] = std::int32_t(q.Text.size());
-        after.m_origins[i] = origin;
-        after.m_deleted[i] = 0;
+        update.entries.push_back(
+            {i, m_fileSize + patch.append.size(), origin, std::int32_t(q.Text.size()), 0});
         if (origin < 0) {
             appendEntry(patch.append, q);
         } else {
@@ -91,58 +89,86 @@ bool QuoteFileMap::plan(const QuoteList& quotes, const std::vector<std::size_t>&
         }
         return true;
     };
-    static const QByteArray deletedMark(1, '\1'), liveMark(1, '\0');
-    const auto markDeleted = [&](std::size_t i) {
-        patch.overwrites.emplace_back(after.m_offsets[i], deletedMark);
-        after.m_deleted[i] = 1;
-        after.m_deadBytes += EntryOverhead + after.m_lengths[i];
+    // The record where it stands, its mark now `deleted`.
+    const auto mark = [&](std::size_t i, bool deleted) {
+        (deleted ? patch.ones : patch.zeros).push_back(m_offsets[i]);
+        (deleted ? update.marked : update.unmarked).push_back(i);
+        update.deadBytes += (deleted ? 1 : -1) * (EntryOverhead + m_lengths[i]);
     };
-    for (const std::size_t i : edited) {
+    // The records are far apart in memory: the next ones are fetched ahead.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t k = 0; k < edited.size(); ++k) {
+        if (k + kAhead < edited.size() && edited[k + kAhead] < quotes.size())
+            __builtin_prefetch(&quotes[edited[k + kAhead]]);
+        const std::size_t i = edited[k];
         if (i >= m_known)
             continue; // appended: written below
         const QuoteRecord& q = quotes[i];
-        const qint64 offset = after.m_offsets[i];
-        const bool wasDeleted = offset < 0 || after.m_deleted[i];
-        if (wasDeleted && !q.isLive())
+        const qint64 offset = m_offsets[i];
+        const bool wasDeleted = offset < 0 || m_deleted[i];
+        if (!q.isLive()) {
+            if (!wasDeleted)
+                mark(i, true);
             continue;
+        }
         if (wasDeleted) {
-            // Live again (a deletion undone). Its entry still in the file
-            // is written over, or it is written anew with that place marked,
-            // so that it keeps its place in the list; with no entry left (the
-            // file was swept since) only a whole write keeps the order.
+            // Live again (a deletion undone). With no entry left (the file
+            // was swept since) only a whole write keeps its place in the list.
             if (offset < 0)
                 return false;
-            after.m_deleted[i] = 0;
-            after.m_deadBytes -= EntryOverhead + after.m_lengths[i];
-            // Its entry holds it as it is but for the mark.
             if (quotes.onlyMarkChanged(i)) {
-                patch.overwrites.emplace_back(offset, liveMark);
+                mark(i, false); // its entry holds it as it is but for the mark
                 continue;
             }
-        } else if (!q.isLive()) {
-            markDeleted(i);
-            continue;
+            update.deadBytes -= EntryOverhead + m_lengths[i];
         }
-        if (q.Text.size() == after.m_lengths[i]) {
+        // Its entry is written over when the text keeps its length; otherwise
+        // it is written anew with that place marked, so that it keeps its
+        // place in the list.
+        if (q.Text.size() == m_lengths[i]) {
             QByteArray entry;
             QuoteRecord same = q;
-            if (after.m_origins[i] >= 0)
-                markMoved(same, after.m_origins[i]);
+            if (m_origins[i] >= 0)
+                markMoved(same, m_origins[i]);
             appendEntry(entry, same);
             patch.overwrites.emplace_back(offset, entry);
+            update.entries.push_back({i, offset, m_origins[i], m_lengths[i], 0});
             continue;
         }
-        const qint64 origin = after.m_origins[i] >= 0 ? after.m_origins[i] : offset;
-        markDeleted(i);
+        const qint64 origin = m_origins[i] >= 0 ? m_origins[i] : offset;
+        patch.ones.push_back(offset);
+        update.deadBytes += EntryOverhead + m_lengths[i];
         if (!appendRecord(i, origin))
             return false;
     }
-    for (std::size_t i = m_known; i < n; ++i)
+    for (std::size_t i = m_known; i < quotes.size(); ++i)
         if (quotes[i].isLive() && !appendRecord(i, -1))
             return false;
-    after.m_known = n;
-    after.m_fileSize = m_fileSize + patch.append.size();
+    update.fileSize = m_fileSize + patch.append.size();
     return true;
+}
+
+void QuoteFileMap::apply(const Update& update)
+{
+    if (update.fileSize < 0)
+        return;
+    m_offsets.resize(update.known, -1);
+    m_lengths.resize(update.known, 0);
+    m_origins.resize(update.known, -1);
+    m_deleted.resize(update.known, 0);
+    for (const Update::Entry& e : update.entries) {
+        m_offsets[e.index] = e.offset;
+        m_origins[e.index] = e.origin;
+        m_lengths[e.index] = e.length;
+        m_deleted[e.index] = e.deleted;
+    }
+    for (const std::size_t i : update.marked)
+        m_deleted[i] = 1;
+    for (const std::size_t i : update.unmarked)
+        m_deleted[i] = 0;
+    m_known = update.known;
+    m_fileSize = update.fileSize;
+    m_deadBytes = update.deadBytes;
 }
 
 void QuoteFileMap::startReading(qint64 fileSize, std::size_t expected)

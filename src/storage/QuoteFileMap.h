@@ -32,12 +32,31 @@ public:
     // The map of a list just written whole (tombstones are not in the file).
     static QuoteFileMap afterWholeWrite(const QuoteList& quotes);
 
+    // What a patch changes in the map, to apply() once it is written: the
+    // records it writes or moves, those whose mark alone it changes, and the
+    // file's new size.
+    struct Update {
+        struct Entry {
+            std::size_t index;
+            qint64 offset, origin;
+            std::int32_t length;
+            std::uint8_t deleted;
+        };
+        std::vector<Entry> entries;
+        std::vector<std::size_t> marked, unmarked; // records only marked deleted, or live again
+        qint64 fileSize = -1;                      // -1: nothing planned
+        qint64 deadBytes = 0;
+        std::size_t known = 0;
+        bool sweepDue() const { return deadBytes > fileSize / 4; }
+    };
+
     // The patch that makes the file hold `quotes`, given the records changed
     // since the map was made (`edited`, in order) and those appended to the
     // list. False when a patch cannot do it (the file must be written whole).
-    // `after` is the map once the patch is written.
+    // `update` makes the map that of the file once the patch is written.
     bool plan(const QuoteList& quotes, const std::vector<std::size_t>& edited,
-              DatabaseCommit::Patch& patch, QuoteFileMap& after) const;
+              DatabaseCommit::Patch& patch, Update& update) const;
+    void apply(const Update& update);
 
     // Writes the file the map describes anew to `to`, as a whole write of the
     // list would write it (no deleted records, no marks, the list's order),
