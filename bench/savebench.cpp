@@ -59,6 +59,9 @@ int main(int argc, char** argv)
         session.SaveDatabase();
     }
     const std::size_t middle = db.quotes.size() / 2;
+    // The window lists a folder: the index of the quotations by folder is built.
+    if (middle < db.quotes.size())
+        db.QuotesInFolder(db.quotes[middle].FolderIds[0]);
     if (kind == QLatin1String("rating") || kind == QLatin1String("daily")) {
         db.quotes.edit(middle).Rating = (db.quotes[middle].Rating + 7) % 100;
     } else if (kind == QLatin1String("text")) {

@@ -32,14 +32,15 @@ int removeQuotesOfAuthor(Database& db, int authorIndex)
     // A copy: marking them deleted takes them out of the index walked.
     const std::vector<int> quotes = db.QuotesByAuthor(authorId);
     std::set<std::int32_t> folders;
+    std::vector<std::size_t> marked;
     for (const int i : quotes) {
-        const QuoteRecord before = db.quotes[std::size_t(i)];
         db.quotes.setDeleted(std::size_t(i), 1);
-        db.QuoteChanged(i, before);
-        for (const std::int32_t f : before.FolderIds)
+        marked.push_back(std::size_t(i));
+        for (const std::int32_t f : db.quotes[std::size_t(i)].FolderIds)
             if (f > 0)
                 folders.insert(f);
     }
+    db.QuotesMarked(marked); // in list order, as the index gave them
     RecountFolders(db, folders);
     db.authors.edit(authorIndex).QuoteCount = 0;
     db.TreeModified = true;

@@ -2,6 +2,8 @@
 
 #include "storage/Database.h"
 
+#include <algorithm>
+
 namespace
 {
 template <typename Change> void forEach(Database& db, const std::vector<int>& quotes, Change change)
@@ -42,13 +44,16 @@ void removeFontStyle(Database& db, const std::vector<int>& quotes)
 
 void deleteQuotes(Database& db, const std::vector<int>& quotes)
 {
+    std::vector<std::size_t> marked;
+    marked.reserve(quotes.size());
     for (const int i : quotes) {
         if (i < 0 || std::size_t(i) >= db.quotes.size())
             continue;
-        const QuoteRecord before = db.quotes[std::size_t(i)];
         db.quotes.setDeleted(std::size_t(i), 1);
-        db.QuoteChanged(i, before);
+        marked.push_back(std::size_t(i));
     }
+    std::sort(marked.begin(), marked.end());
+    db.QuotesMarked(marked);
     db.TreeModified = true;
 }
 

@@ -96,11 +96,14 @@ void ApplyStep(Database& db, const ChangeStep& step, bool undo)
         else
             db.quotes.edit(q.index) = q.before;
     }
+    std::vector<std::size_t> marked;
+    marked.reserve(step.marks.size());
     for (const ChangeStep::Mark& m : step.marks) {
         if (m.index >= db.quotes.size())
             continue;
         touch(db.quotes[m.index]);
         db.quotes.setDeleted(m.index, undo ? m.before : m.after);
+        marked.push_back(m.index);
     }
     for (const ChangeStep::Author& a : step.authors) {
         if (a.index >= db.authors.size())
@@ -121,7 +124,11 @@ void ApplyStep(Database& db, const ChangeStep& step, bool undo)
                 touched.insert(node->data().FolderId);
         });
     }
-    db.QuotesReplaced();
+    // A step of marks alone (a deletion of many) keeps the index.
+    if (step.quotes.empty() && step.foldersBefore.isEmpty())
+        db.QuotesMarked(marked);
+    else
+        db.QuotesReplaced();
     if (!touched.empty()) {
         RecountFolders(db, std::set<std::int32_t>(touched.begin(), touched.end()));
         db.TreeModified = true;

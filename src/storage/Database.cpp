@@ -407,6 +407,45 @@ void Database::QuoteChanged(int index, const QuoteRecord& before)
     indexQuote(index);
 }
 
+void Database::QuotesMarked(const std::vector<std::size_t>& indexes)
+{
+    for (const std::size_t i : indexes)
+        if (i < m_authorIdsScanned)
+            noteQuoteAuthorId(quotes[i].AuthorId);
+    if (!m_quoteIndexBuilt)
+        return; // built when it is next asked for
+    // The quotations each list gains or loses, then each list merged with
+    // them once: each is in it when it is live now, whatever it was.
+    QHash<std::int32_t, std::vector<int>> byFolder, byAuthor;
+    for (const std::size_t i : indexes) {
+        if (i >= m_quotesIndexed)
+            continue;
+        const QuoteRecord& q = quotes[i];
+        forEachFolderOf(q, [&](std::int32_t id) { byFolder[id].push_back(int(i)); });
+        byAuthor[q.AuthorId].push_back(int(i));
+    }
+    const auto merge = [this](QuoteIndex& index, const QHash<std::int32_t, std::vector<int>>& changed) {
+        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
+            std::vector<int>& list = index[it.key()];
+            std::vector<int> merged;
+            merged.reserve(list.size() + it->size());
+            auto from = list.cbegin();
+            for (const int i : *it) {
+                for (; from != list.cend() && *from < i; ++from)
+                    merged.push_back(*from);
+                if (from != list.cend() && *from == i)
+                    ++from;
+                if (quotes[std::size_t(i)].isLive())
+                    merged.push_back(i);
+            }
+            merged.insert(merged.end(), from, list.cend());
+            list.swap(merged);
+        }
+    };
+    merge(m_byFolder, byFolder);
+    merge(m_byAuthor, byAuthor);
+}
+
 void Database::QuotesReplaced()
 {
     m_quoteIndexBuilt = false;

@@ -614,7 +614,8 @@ private Q_SLOTS:
     }
 
     // The quotations of a folder and of an author, kept through appends and
-    // told changes, against a scan of the whole list.
+    // told changes (one by one, or many marks at once), against a scan of
+    // the whole list.
     void quotesByFolderAndAuthorMatchAScan()
     {
         std::mt19937 rng(815);
@@ -650,6 +651,16 @@ private Q_SLOTS:
                 db.clear();
             } else if (op < 40 || db.quotes.empty()) {
                 db.quotes.push_back(randomQuote()); // appends are taken in untold
+            } else if (op < 48) {
+                // Many marks flipped at once, told together (a deletion or its undo).
+                std::vector<std::size_t> marked;
+                for (int k = pick(40); k >= 0; --k)
+                    marked.push_back(std::size_t(pick(int(db.quotes.size()))));
+                std::sort(marked.begin(), marked.end());
+                marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
+                for (const std::size_t i : marked)
+                    db.quotes.setDeleted(i, db.quotes[i].Deleted ? 0 : 1);
+                db.QuotesMarked(marked);
             } else {
                 const int i = pick(int(db.quotes.size()));
                 const QuoteRecord before = db.quotes[std::size_t(i)];
