@@ -53,6 +53,7 @@ void deleteQuotes(Database& db, const std::vector<int>& quotes)
         marked.push_back(std::size_t(i));
     }
     std::sort(marked.begin(), marked.end());
+    marked.erase(std::unique(marked.begin(), marked.end()), marked.end());
     db.QuotesMarked(marked);
     db.TreeModified = true;
 }

@@ -409,37 +409,59 @@ void Database::QuoteChanged(int index, const QuoteRecord& before)
 
 void Database::QuotesMarked(const std::vector<std::size_t>& indexes)
 {
-    for (const std::size_t i : indexes)
-        if (i < m_authorIdsScanned)
-            noteQuoteAuthorId(quotes[i].AuthorId);
+    // The author ids the quotations name stay as they were.
     if (!m_quoteIndexBuilt)
         return; // built when it is next asked for
     // The quotations each list gains or loses, then each list merged with
-    // them once: each is in it when it is live now, whatever it was.
+    // them once: each is in it when it is live now, whatever it was. A
+    // quotation live now is noted as its index, one deleted as ~index.
     QHash<std::int32_t, std::vector<int>> byFolder, byAuthor;
-    for (const std::size_t i : indexes) {
+    constexpr std::size_t kAhead = 8; // the records are far apart: fetched ahead
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+        if (k + kAhead < indexes.size() && indexes[k + kAhead] < quotes.size())
+            __builtin_prefetch(&quotes[indexes[k + kAhead]]);
+        const std::size_t i = indexes[k];
         if (i >= m_quotesIndexed)
             continue;
         const QuoteRecord& q = quotes[i];
-        forEachFolderOf(q, [&](std::int32_t id) { byFolder[id].push_back(int(i)); });
-        byAuthor[q.AuthorId].push_back(int(i));
+        const int noted = q.isLive() ? int(i) : ~int(i);
+        forEachFolderOf(q, [&](std::int32_t id) { byFolder[id].push_back(noted); });
+        byAuthor[q.AuthorId].push_back(noted);
     }
-    const auto merge = [this](QuoteIndex& index, const QHash<std::int32_t, std::vector<int>>& changed) {
+    // In place, from the back, so that a list brought back to the length
+    // it had needs no new memory.
+    const auto merge = [](QuoteIndex& index, const QHash<std::int32_t, std::vector<int>>& changed) {
+        std::vector<int> added;
         for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
             std::vector<int>& list = index[it.key()];
-            std::vector<int> merged;
-            merged.reserve(list.size() + it->size());
-            auto from = list.cbegin();
-            for (const int i : *it) {
-                for (; from != list.cend() && *from < i; ++from)
-                    merged.push_back(*from);
-                if (from != list.cend() && *from == i)
-                    ++from;
-                if (quotes[std::size_t(i)].isLive())
-                    merged.push_back(i);
+            const std::vector<int>& notes = *it;
+            const auto at = [&notes](std::size_t c) { return notes[c] < 0 ? ~notes[c] : notes[c]; };
+            // Those deleted now leave; those live now and not in it come in.
+            added.clear();
+            std::size_t c = 0, kept = 0;
+            for (std::size_t k = 0; k < list.size(); ++k) {
+                const int x = list[k];
+                for (; c < notes.size() && at(c) < x; ++c)
+                    if (notes[c] >= 0)
+                        added.push_back(notes[c]);
+                if (c < notes.size() && at(c) == x && notes[c++] < 0)
+                    continue;
+                list[kept++] = x;
             }
-            merged.insert(merged.end(), from, list.cend());
-            list.swap(merged);
+            for (; c < notes.size(); ++c)
+                if (notes[c] >= 0)
+                    added.push_back(notes[c]);
+            list.resize(kept);
+            if (added.empty())
+                continue;
+            std::size_t from = list.size(), take = added.size();
+            list.resize(list.size() + added.size());
+            for (std::size_t to = list.size(); take > 0;) {
+                if (from > 0 && list[from - 1] > added[take - 1])
+                    list[--to] = list[--from];
+                else
+                    list[--to] = added[--take];
+            }
         }
     };
     merge(m_byFolder, byFolder);

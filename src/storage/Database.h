@@ -280,7 +280,7 @@ public:
     const std::vector<int>& QuotesByAuthor(std::int32_t authorId) const;
     // `before` is the record as it was indexed.
     void QuoteChanged(int index, const QuoteRecord& before);
-    // The quotations `indexes` (in order) changed their Deleted flag and
+    // The quotations `indexes` (in order, each once) changed their Deleted flag and
     // nothing else: the index follows at the cost of the lists they are in,
     // however many they are (a deletion of thousands, or its undo).
     void QuotesMarked(const std::vector<std::size_t>& indexes);
