@@ -204,10 +204,12 @@ SaveResult DatabaseSession::save(bool wait)
     // What changed since the files were last read or written is written, and
     // only that; when nothing did, nothing is (not even the day's backup).
     std::vector<std::size_t> edited = m_db.quotes.takeEdited();
-    edited.insert(edited.end(), m_unsaved.begin(), m_unsaved.end());
-    std::sort(edited.begin(), edited.end());
-    edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
-    m_unsaved = edited; // until they are written
+    if (!m_unsaved.empty()) {
+        edited.insert(edited.end(), m_unsaved.begin(), m_unsaved.end());
+        std::sort(edited.begin(), edited.end());
+        edited.erase(std::unique(edited.begin(), edited.end()), edited.end());
+    }
+    m_unsaved = std::move(edited); // until they are written
     if (m_loading)
         return notWhileLoading(directory());
     if (!wait && m_worker) {
@@ -221,13 +223,13 @@ SaveResult DatabaseSession::save(bool wait)
         QString why;
         if (!takeInChangesOnDisk(&why))
             return SaveResult{SaveResult::State::Failed, directory(), why};
-        edited = m_db.quotes.takeEdited();
-        m_unsaved = edited;
+        m_unsaved = m_db.quotes.takeEdited();
     }
     // A large quotes file is never written whole here: its sweep runs in the
     // background (see sweepInBackground).
     const bool sweepHere = m_size < m_backgroundFrom;
-    ChangePlan plan = PlanChanges(directory(), m_db, edited, m_written, m_leaveAlone, sweepHere);
+    ChangePlan plan =
+        PlanChanges(directory(), m_db, m_unsaved, m_written, m_leaveAlone, sweepHere);
     if (plan.empty())
         return SaveResult{SaveResult::State::Written, directory(), {}};
     if (!wait && backUpInBackground()) {

@@ -272,7 +272,8 @@ void ChangeHistory::noteTouched(const ChangeStep& step)
         m_touched.push_back(q.index);
     for (const ChangeStep::Mark& m : step.marks)
         m_touched.push_back(m.index);
-    std::sort(m_touched.begin(), m_touched.end());
+    if (!step.quotes.empty() && !step.marks.empty()) // each comes in order
+        std::sort(m_touched.begin(), m_touched.end());
 }
 
 void ChangeHistory::drop(std::size_t from, std::size_t to)

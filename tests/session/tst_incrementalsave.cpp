@@ -338,6 +338,34 @@ private Q_SLOTS:
         QVERIFY(readFile(DatabaseFilePath(dir, DbFile::Quotes)) != deleted);
     }
 
+    // A save that waits for a change of many written in the background
+    // writes it again when it failed, and so fails too on a full disk: it
+    // never says the change is written when it is not.
+    void aSaveWaitingForAFailedChangeOfMany()
+    {
+        SmallFileSystem fs(8 << 20);
+        if (!fs.isMounted())
+            QSKIP("needs the super-user to mount a small file system");
+        const QString data = fs.filePath("Data");
+        QVERIFY(writeSampleDatabase(data + "/Default", 3000));
+        DatabaseSession session(data);
+        QVERIFY(session.startUp("Default").opened);
+        session.setBackgroundWorkFrom(0);
+        QVERIFY(session.backupBeforeBulkChange());
+        QVERIFY(fs.fill());
+        for (std::size_t i = 0; i < 1500; ++i) // records written over: no count changes
+            session.db().quotes.edit(i).Rating = 9;
+        QCOMPARE(session.saveChanges().state, SaveResult::State::Deferred);
+        QVERIFY(!session.SaveDatabase().ok());
+        QVERIFY(!session.isWorkingInBackground());
+        fs.unfill();
+        QVERIFY(session.SaveDatabase().ok());
+        Database again;
+        ReadDatabaseFiles(session.directory(), again);
+        for (std::size_t i = 0; i < 1500; ++i)
+            QCOMPARE(again.quotes[i].Rating, 9);
+    }
+
     // A sweep writes what a whole write of the list writes, record for record.
     void aSweepWritesWhatAWholeWriteWrites()
     {
