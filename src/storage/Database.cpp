@@ -309,6 +309,38 @@ template <typename F> void forEachFolderOf(const QuoteRecord& q, F f)
     }
 }
 
+// A quotation noted under a folder's or an author's id.
+struct Note {
+    std::int32_t key;
+    int noted;
+};
+
+// The notes grouped by key, each group keeping their order: counted out by
+// key when the keys are near each other (ids are), sorted otherwise.
+void groupByKey(std::vector<Note>& notes)
+{
+    if (notes.empty())
+        return;
+    const auto [low, high] = std::minmax_element(
+        notes.begin(), notes.end(), [](const Note& a, const Note& b) { return a.key < b.key; });
+    const std::int64_t range = std::int64_t(high->key) - low->key + 1;
+    if (range > std::int64_t(notes.size()) * 4 + 4096) {
+        std::stable_sort(notes.begin(), notes.end(),
+                         [](const Note& a, const Note& b) { return a.key < b.key; });
+        return;
+    }
+    const std::int32_t base = low->key;
+    std::vector<std::size_t> start(std::size_t(range) + 1, 0);
+    for (const Note& n : notes)
+        ++start[std::size_t(n.key - base) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    std::vector<Note> grouped(notes.size());
+    for (const Note& n : notes)
+        grouped[start[std::size_t(n.key - base)]++] = n;
+    notes.swap(grouped);
+}
+
 void insertSorted(std::vector<int>& v, int index)
 {
     if (v.empty() || v.back() < index)
@@ -415,7 +447,9 @@ void Database::QuotesMarked(const std::vector<std::size_t>& indexes)
     // The quotations each list gains or loses, then each list merged with
     // them once: each is in it when it is live now, whatever it was. A
     // quotation live now is noted as its index, one deleted as ~index.
-    QHash<std::int32_t, std::vector<int>> byFolder, byAuthor;
+    std::vector<Note> byFolder, byAuthor;
+    byAuthor.reserve(indexes.size());
+    byFolder.reserve(indexes.size());
     constexpr std::size_t kAhead = 8; // the records are far apart: fetched ahead
     for (std::size_t k = 0; k < indexes.size(); ++k) {
         if (k + kAhead < indexes.size() && indexes[k + kAhead] < quotes.size())
@@ -425,32 +459,39 @@ void Database::QuotesMarked(const std::vector<std::size_t>& indexes)
             continue;
         const QuoteRecord& q = quotes[i];
         const int noted = q.isLive() ? int(i) : ~int(i);
-        forEachFolderOf(q, [&](std::int32_t id) { byFolder[id].push_back(noted); });
-        byAuthor[q.AuthorId].push_back(noted);
+        forEachFolderOf(q, [&](std::int32_t id) { byFolder.push_back({id, noted}); });
+        byAuthor.push_back({q.AuthorId, noted});
     }
     // In place, from the back, so that a list brought back to the length
     // it had needs no new memory.
-    const auto merge = [](QuoteIndex& index, const QHash<std::int32_t, std::vector<int>>& changed) {
+    const auto merge = [](QuoteIndex& index, std::vector<Note>& notes) {
+        groupByKey(notes);
         std::vector<int> added;
-        for (auto it = changed.cbegin(); it != changed.cend(); ++it) {
-            std::vector<int>& list = index[it.key()];
-            const std::vector<int>& notes = *it;
-            const auto at = [&notes](std::size_t c) { return notes[c] < 0 ? ~notes[c] : notes[c]; };
+        for (std::size_t run = 0; run < notes.size();) {
+            const std::int32_t key = notes[run].key;
+            std::size_t end = run;
+            while (end < notes.size() && notes[end].key == key)
+                ++end;
+            std::vector<int>& list = index[key];
+            const auto at = [&notes](std::size_t c) {
+                return notes[c].noted < 0 ? ~notes[c].noted : notes[c].noted;
+            };
             // Those deleted now leave; those live now and not in it come in.
             added.clear();
-            std::size_t c = 0, kept = 0;
+            std::size_t c = run, kept = 0;
             for (std::size_t k = 0; k < list.size(); ++k) {
                 const int x = list[k];
-                for (; c < notes.size() && at(c) < x; ++c)
-                    if (notes[c] >= 0)
-                        added.push_back(notes[c]);
-                if (c < notes.size() && at(c) == x && notes[c++] < 0)
+                for (; c < end && at(c) < x; ++c)
+                    if (notes[c].noted >= 0)
+                        added.push_back(notes[c].noted);
+                if (c < end && at(c) == x && notes[c++].noted < 0)
                     continue;
                 list[kept++] = x;
             }
-            for (; c < notes.size(); ++c)
-                if (notes[c] >= 0)
-                    added.push_back(notes[c]);
+            for (; c < end; ++c)
+                if (notes[c].noted >= 0)
+                    added.push_back(notes[c].noted);
+            run = end;
             list.resize(kept);
             if (added.empty())
                 continue;

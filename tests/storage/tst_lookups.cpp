@@ -621,9 +621,9 @@ private Q_SLOTS:
         std::mt19937 rng(815);
         const auto pick = [&rng](int n) { return int(rng() % std::uint32_t(n)); };
         const std::int32_t folderIds[] = {-1, -1, 0, 101, 102, 103, 104};
-        const std::int32_t authorIds[] = {100, 101, 102};
+        const std::int32_t authorIds[] = {100, 101, 102, 1000000}; // ids far apart too
         const auto randomQuote = [&] {
-            QuoteRecord q = quoteWith("q", authorIds[pick(3)], -1);
+            QuoteRecord q = quoteWith("q", authorIds[pick(4)], -1);
             for (auto& id : q.FolderIds)
                 id = folderIds[pick(int(std::size(folderIds)))];
             q.Deleted = pick(8) == 0;
@@ -668,7 +668,7 @@ private Q_SLOTS:
                 if (op < 60)
                     q.FolderIds[std::size_t(pick(int(q.FolderIds.size())))] = folderIds[pick(7)];
                 else if (op < 75)
-                    q.AuthorId = authorIds[pick(3)];
+                    q.AuthorId = authorIds[pick(4)];
                 else
                     q.Deleted = q.Deleted ? 0 : 1;
                 db.QuoteChanged(i, before);
