@@ -67,6 +67,20 @@ std::pair<qint64, qint64> changedRange(const QByteArray& a, const QByteArray& b)
     return {first, last};
 }
 
+// 3,000 quotations in DATA/Default, opened as a large database (its changes
+// of many written in the background) whose backup of today is made; null
+// when that fails.
+std::unique_ptr<DatabaseSession> openLarge(const QString& data)
+{
+    if (!writeSampleDatabase(data + "/Default", 3000))
+        return nullptr;
+    auto session = std::make_unique<DatabaseSession>(data);
+    if (!session->startUp("Default").opened)
+        return nullptr;
+    session->setBackgroundWorkFrom(0);
+    return session->backupBeforeBulkChange() ? std::move(session) : nullptr;
+}
+
 // The bytes this process has handed to write calls so far.
 long long writtenBytes()
 {
@@ -303,12 +317,9 @@ private Q_SLOTS:
         SmallFileSystem fs(8 << 20);
         if (!fs.isMounted())
             QSKIP("needs the super-user to mount a small file system");
-        const QString data = fs.filePath("Data");
-        QVERIFY(writeSampleDatabase(data + "/Default", 3000));
-        DatabaseSession session(data);
-        QVERIFY(session.startUp("Default").opened);
-        session.setBackgroundWorkFrom(0);
-        QVERIFY(session.backupBeforeBulkChange());
+        std::unique_ptr<DatabaseSession> opened = openLarge(fs.filePath("Data"));
+        QVERIFY(opened);
+        DatabaseSession& session = *opened;
         const QString dir = session.directory();
         for (std::size_t i = 0; i < 3000; i += 3)
             session.db().quotes.setDeleted(i, 1);
@@ -346,12 +357,9 @@ private Q_SLOTS:
         SmallFileSystem fs(8 << 20);
         if (!fs.isMounted())
             QSKIP("needs the super-user to mount a small file system");
-        const QString data = fs.filePath("Data");
-        QVERIFY(writeSampleDatabase(data + "/Default", 3000));
-        DatabaseSession session(data);
-        QVERIFY(session.startUp("Default").opened);
-        session.setBackgroundWorkFrom(0);
-        QVERIFY(session.backupBeforeBulkChange());
+        std::unique_ptr<DatabaseSession> opened = openLarge(fs.filePath("Data"));
+        QVERIFY(opened);
+        DatabaseSession& session = *opened;
         QVERIFY(fs.fill());
         for (std::size_t i = 0; i < 1500; ++i) // records written over: no count changes
             session.db().quotes.edit(i).Rating = 9;
