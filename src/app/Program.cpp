@@ -255,9 +255,12 @@ int RunPithbook(int argc, char** argv)
 
     if (quitSignalled())
         return 0;
+    // Told on the terminal too, for a start from one (or from a script).
     const auto cannotStart = [](const QString& text) {
-        if (!quitSignalled())
+        if (!quitSignalled()) {
+            QTextStream(stderr) << "pithbook: " << text << Qt::endl;
             MessageOk(Error, text, QString());
+        }
         return 1;
     };
     const QString dataDir = SettleDataDir(QCoreApplication::applicationDirPath(), cmd.dataDir);

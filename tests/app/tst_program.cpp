@@ -160,8 +160,11 @@ private Q_SLOTS:
         p.setProcessEnvironment(environment());
         p.start(PITHBOOK_APP, {"-nosplash", "--data-dir", path("file/Data")});
         QVERIFY(p.waitForStarted());
-        // Signals are caught from the first; the copy listens soon after.
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()), 10000);
+        // The message is told on the terminal just before it shows; a signal
+        // that came earlier would end the start before it asked anything.
+        QByteArray told;
+        QTRY_VERIFY_WITH_TIMEOUT((told += p.readAllStandardError()).contains("data folder"),
+                                 10000);
         ::kill(pid_t(p.processId()), SIGTERM);
         QVERIFY2(p.waitForFinished(10000), "the message kept the program running");
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
