@@ -12,6 +12,11 @@
 //   undomany  the same deletion written, then its undo timed
 //   daily   one quotation's rating, as the first change of the day: the
 //           day's backup runs in the background first, the save after it
+//   bulkbackup  the backup made before a change of many quotations; prints
+//           its seconds, the bytes written and the longest the event loop
+//           went without turning (a 5 ms timer's longest gap)
+//   recordbackup  the same backup written from the records, as it is when
+//           the files lack a change that could not be saved
 // Prints: seconds of the save, and the bytes the process handed to write
 // calls meanwhile (/proc/self/io's wchar); for sweep, undomany and daily also the seconds until
 // the background work ended (the window stays usable meanwhile).
@@ -21,6 +26,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 
@@ -44,7 +52,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 3) {
         std::fprintf(stderr, "usage: pithbook-savebench DATA_DIR NAME "
-                             "rating|text|add|none|sweep|undomany|daily|delete|undo\n");
+                             "rating|text|add|none|sweep|undomany|daily|delete|undo|bulkbackup|recordbackup\n");
         return 2;
     }
     DatabaseSession session(args[0]);
@@ -58,6 +66,7 @@ int main(int argc, char** argv)
         db.quotes.edit(0);
         session.SaveDatabase();
     }
+    QElapsedTimer t;
     const std::size_t middle = db.quotes.size() / 2;
     // The window lists a folder: the index of the quotations by folder is built.
     if (middle < db.quotes.size())
@@ -77,16 +86,35 @@ int main(int argc, char** argv)
         if (!session.SaveDatabase().ok())
             return 1;
         if (kind == QLatin1String("undo")) {
-            QElapsedTimer t;
             t.start();
             const SaveResult r = session.undo();
             std::printf("%.4f\n", double(t.nsecsElapsed()) / 1e9);
             return r.ok() ? 0 : 1;
         }
     }
+    if (kind == QLatin1String("bulkbackup") || kind == QLatin1String("recordbackup")) {
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTick.restart());
+        });
+        ticks.start(5);
+        const long long before = writtenBytes();
+        t.start();
+        sinceTick.start();
+        const bool ok = kind == QLatin1String("bulkbackup")
+                            ? session.backupBeforeBulkChange()
+                            : Backups::MakeBackupOf(session.directory(), db, {}, {},
+                                                    QDateTime::currentDateTime())
+                                  .ok;
+        longest = std::max(longest, sinceTick.elapsed());
+        std::printf("%.4f %lld %.4f\n", double(t.nsecsElapsed()) / 1e9, writtenBytes() - before,
+                    double(longest) / 1e3);
+        return ok ? 0 : 1;
+    }
     const bool undoMany = kind == QLatin1String("undomany");
     const bool background = kind == QLatin1String("sweep") || kind == QLatin1String("daily") || undoMany;
-    QElapsedTimer t;
     if (kind == QLatin1String("sweep") || undoMany) {
         t.start();
         for (std::size_t i = 0; i < db.quotes.size(); ++i)

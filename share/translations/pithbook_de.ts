@@ -836,6 +836,10 @@ Möchten Sie ohne Sicherung fortfahren?</translation>
         <source>Saving...</source>
         <translation>Speichern...</translation>
     </message>
+    <message>
+        <source>Making a backup...</source>
+        <translation>Sicherung wird angelegt...</translation>
+    </message>
 </context>
 <context>
     <name>DateField</name>

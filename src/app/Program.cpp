@@ -13,11 +13,13 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStorageInfo>
 #include <QTextStream>
+#include <QTimer>
 
 #include <atomic>
 #include <csignal>
@@ -143,6 +145,26 @@ bool quitSignalled()
 void watchQuitSignals(QObject*, std::function<void()>) {}
 #endif
 
+// For measuring: with PITHBOOK_REPORT_STALLS=MS set, each time the event
+// loop went more than MS milliseconds without turning (the window could not
+// repaint or take a key) is told on the terminal.
+void reportStalls(QObject* owner)
+{
+    bool given = false;
+    const int limit = qEnvironmentVariableIntValue("PITHBOOK_REPORT_STALLS", &given);
+    if (!given || limit <= 0)
+        return;
+    auto* tick = new QTimer(owner);
+    auto since = std::make_shared<QElapsedTimer>();
+    since->start();
+    QObject::connect(tick, &QTimer::timeout, owner, [since, limit] {
+        if (const qint64 gap = since->restart(); gap > limit)
+            QTextStream(stderr) << "pithbook: the event loop stood still for " << gap << " ms"
+                                << Qt::endl;
+    });
+    tick->start(5);
+}
+
 } // namespace
 
 QString SettleDataDir(const QString& programDir, const QString& overrideDir)
@@ -237,6 +259,7 @@ int RunPithbook(int argc, char** argv)
     };
     QObject quitWatch; // declared last, so gone before what endOnQuit reaches
     watchQuitSignals(&quitWatch, endOnQuit);
+    reportStalls(&quitWatch);
 
     SettingsStore store;
     const EntrySettings entry = ReadEntrySettings(store);

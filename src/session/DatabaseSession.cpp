@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTemporaryDir>
@@ -581,12 +582,11 @@ bool DatabaseSession::commitInBackground(ChangePlan& plan)
 }
 
 void DatabaseSession::startInBackground(const QString& what, std::function<void()> work,
-                                        std::function<QString()> done)
+                                        std::function<QString()> done, Held held)
 {
     m_workerDone = std::move(done);
     m_worker = QThread::create(std::move(work));
-    connect(m_worker, &QThread::finished, this,
-            [this] { finishBackground(Held::WrittenThenMaybeSwept); });
+    connect(m_worker, &QThread::finished, this, [this, held] { finishBackground(held); });
     m_worker->start(QThread::LowPriority);
     Q_EMIT backgroundWorkChanged(what);
 }
@@ -649,6 +649,45 @@ SaveResult DatabaseSession::withDailyBackup(const std::function<SaveResult()>& s
     return r;
 }
 
+Backups::Result DatabaseSession::backUpAsItIs(Backups::Limit keep)
+{
+    const QString dir = directory();
+    QDir().mkpath(dir);
+    const QDateTime now = Clock::now();
+    // This backup is the day's, should that be due: the save makes none.
+    const QDate backedUpOn = std::exchange(m_backedUpOn, now.date());
+    const Backups::Result r = copyAsItIs(dir, keep, now);
+    if (!r.ok)
+        m_backedUpOn = backedUpOn;
+    return r;
+}
+
+Backups::Result DatabaseSession::copyAsItIs(const QString& dir, Backups::Limit keep,
+                                            const QDateTime& now)
+{
+    if (!save(true).ok()) {
+        // What the files lack is written from the records.
+        return Backups::MakeBackupOf(dir, m_db, m_leaveAlone, keep, now);
+    }
+    if (m_size < m_backgroundFrom)
+        return Backups::MakeBackup(dir, keep, now);
+    // The files hold all the window shows: they are copied (cloned where the
+    // file system can) by a worker. The window is painted meanwhile but takes
+    // no input, as what comes next waits for the copy; saves asked for
+    // meanwhile wait too, and so do changes arriving from disk.
+    QEventLoop loop;
+    startInBackground(
+        QCoreApplication::translate("DatabaseSession", "Making a backup..."),
+        [this, dir, keep, now] { m_backupResult = Backups::MakeBackup(dir, keep, now); },
+        [&loop] {
+            loop.quit();
+            return QString(); // told by the caller, not as the day's backup
+        },
+        Held::WrittenNow); // no sweep: the caller goes on with the files
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return m_backupResult;
+}
+
 bool DatabaseSession::backupBeforeBulkChange()
 {
     finishBackground(Held::WrittenNow);
@@ -658,12 +697,8 @@ bool DatabaseSession::backupBeforeBulkChange()
             QCoreApplication::translate("DatabaseSession", "the database is still being opened");
         return false;
     }
-    QDir().mkpath(directory());
-    const Backups::Result r =
-        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, m_backupLimit, Clock::now());
+    const Backups::Result r = backUpAsItIs(m_backupLimit);
     m_backupError = r.error;
-    if (r.ok)
-        m_backedUpOn = Clock::now().date();
     return r.ok;
 }
 
@@ -677,8 +712,7 @@ DatabaseSession::RestoreResult DatabaseSession::restoreBackup(const QString& nam
         return result;
     }
     // Made without pruning, so that the backup to restore stays, however old.
-    const Backups::Result safety =
-        Backups::MakeBackupOf(directory(), m_db, m_leaveAlone, INT_MAX, Clock::now());
+    const Backups::Result safety = backUpAsItIs(INT_MAX);
     if (!safety.ok) {
         result.error = safety.error;
         return result;

@@ -148,8 +148,10 @@ public:
     qint64 backupRoom() const { return m_backupLimit.bytes; }
     // Called before a change of many records (an import, removing all
     // quotations, those of an author, a folder holding quotations): a backup
-    // of the open database as it is now, unsaved changes included. False
-    // when none could be made; backupError() says why.
+    // of the open database as it is now, unsaved changes written first (or
+    // included from the records, when they cannot be). On a large database
+    // the files are copied by a worker while the window paints. False when
+    // none could be made; backupError() says why.
     bool backupBeforeBulkChange();
     const QString& backupError() const { return m_backupError; }
     std::vector<Backups::BackupInfo> listBackups() const
@@ -206,18 +208,25 @@ private:
     // Starts the day's backup in the background when it is due and the
     // database is large; true when work is running in the background.
     bool backUpInBackground();
+    // A backup of the open database as the window shows it (see
+    // backupBeforeBulkChange), pruned to `keep`; it stands for the day's.
+    Backups::Result backUpAsItIs(Backups::Limit keep);
+    Backups::Result copyAsItIs(const QString& dir, Backups::Limit keep, const QDateTime& now);
     // Starts the sweep of the quotes file when it is due.
     void sweepInBackground();
     // Starts writing a plan of many records in the background, on a large
     // database; false when it is to be written here.
     bool commitInBackground(ChangePlan& plan);
+    // How the changes held while work ran in the background are written once
+    // it ended: by the caller, at once, or at once and then the sweep when due.
+    enum class Held { LeftToCaller, WrittenNow, WrittenThenMaybeSwept };
     // Runs `work` on a thread of its own; `done` runs on this one once it
-    // ended and gives the backup's problem, if any.
+    // ended and gives the backup's problem, if any; then `held` applies.
     void startInBackground(const QString& what, std::function<void()> work,
-                           std::function<QString()> done);
+                           std::function<QString()> done,
+                           Held held = Held::WrittenThenMaybeSwept);
     // Waits for the work running in the background and takes its result;
     // then the changes held meanwhile are written as `held` says.
-    enum class Held { LeftToCaller, WrittenNow, WrittenThenMaybeSwept };
     void finishBackground(Held held);
     // Writes what changed; `wait`: see SaveDatabase and saveChanges.
     SaveResult save(bool wait);

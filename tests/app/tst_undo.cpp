@@ -33,7 +33,9 @@ namespace
 void fill(Database& db)
 {
     db.buildDefaultTree();
-    db.authors.append(authorWith(100, "Hugo", "Victor"));
+    AuthorRecord hugo = authorWith(100, "Hugo", "Victor");
+    hugo.QuoteCount = 3; // as focusing him counts them
+    db.authors.append(hugo);
     for (const char* text : {"Courage", "Know thyself", "Be kind"})
         db.quotes.push_back(quoteWith(text, 100, 101));
     db.quotes.edit(0).TextColor = 0x123456;

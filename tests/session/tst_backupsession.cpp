@@ -127,20 +127,40 @@ private Q_SLOTS:
     }
 
     // Before a bulk change: the records as they are, unsaved ones included;
-    // restoring gives them back, keeping the present state as a backup.
+    // restoring gives them back, keeping the present state as a backup. On a
+    // large database both backups are copied by a worker, the window painted
+    // meanwhile; what the window does next waits for them.
+    void bulkChangeBackupAndRestore_data()
+    {
+        QTest::addColumn<bool>("beside");
+        QTest::newRow("small") << false;
+        QTest::newRow("large") << true;
+    }
     void bulkChangeBackupAndRestore()
     {
+        QFETCH(bool, beside);
         QTemporaryDir tmp;
         makeDatabase(tmp.filePath("Default"), 2);
         ChanceSeam::setNow(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
         DatabaseSession s(tmp.path());
         s.setBackupsToKeep(3);
+        if (beside)
+            s.setBackgroundWorkFrom(0);
         QVERIFY(s.startUp("Default").opened);
+        QSignalSpy working(&s, &DatabaseSession::backgroundWorkChanged);
         s.db().quotes.push_back(quoteWith("not saved yet"));
         QVERIFY(s.backupBeforeBulkChange());
+        QVERIFY(!s.isWorkingInBackground());
+        const QStringList told = beside ? QStringList{"Making a backup...", ""} : QStringList{};
+        QStringList said;
+        for (const QList<QVariant>& signal : working)
+            said << signal.at(0).toString();
+        QCOMPARE(said, told);
         const auto list = s.listBackups();
         QCOMPARE(list.size(), std::size_t(1));
         QCOMPARE(list.front().quotations, 3);
+        QCOMPARE(readFile(list.front().path + "/Quotes.pbd"),
+                 readFile(s.directory() + "/Quotes.pbd"));
 
         for (std::size_t i = 0; i < s.db().quotes.size(); ++i)
             s.db().quotes.edit(i).Deleted = 1;
