@@ -196,6 +196,11 @@ private Q_SLOTS:
         QVERIFY(fs.fill());
         QVERIFY(!s.backupBeforeBulkChange());
         QVERIFY2(s.backupError().contains("No space left on device"), qPrintable(s.backupError()));
+        s.setBackgroundWorkFrom(0); // the files copied by a worker
+        QVERIFY(!s.backupBeforeBulkChange());
+        QVERIFY2(s.backupError().contains("No space left on device"), qPrintable(s.backupError()));
+        QVERIFY(!s.isWorkingInBackground());
+        s.setBackgroundWorkFrom(64 * 1024 * 1024);
         QVERIFY(!s.restoreBackup("20990101-000000").ok);
         for (std::size_t i = 10; i < s.db().quotes.size(); ++i) // a smaller file
             s.db().quotes.edit(i).Deleted = 1;
